@@ -1,0 +1,22 @@
+#include "app/Globals.h"
+
+Level* currentLevel = nullptr;
+MainGame* mainGame = nullptr;
+MainMenu* mainMenu = nullptr;
+Lives* lives = nullptr;
+HowToPlay* howToPlay = nullptr;
+GameOver* gameOver = nullptr;
+TimeUp* timeUp = nullptr;
+YouWin* youWin = nullptr;
+
+AudioManager* audioManager = nullptr;
+EnemyManager* enemyManager = nullptr;
+GameItemsManager* gameItems = nullptr;
+MoveablesManager* moveablesManager = nullptr;
+MapLoader* mapLoader = nullptr;
+GameItems* currentItem = nullptr;
+
+float timer = 0.f;
+float levelTime = 0.f;
+bool timeStopped = false;
+bool flagSliding = false;

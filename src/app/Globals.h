@@ -1,0 +1,42 @@
+#pragma once
+
+// Every global of the game lives here: the single managers and screens, and the few shared values that tie the
+// timed rules together. All of them are touched only on the main thread.
+
+class Level;
+class MainGame;
+class MainMenu;
+class Lives;
+class HowToPlay;
+class GameOver;
+class TimeUp;
+class YouWin;
+class AudioManager;
+class EnemyManager;
+class GameItemsManager;
+class MoveablesManager;
+class MapLoader;
+class GameItems;
+
+extern Level* currentLevel;  // screen that gets input, update and render; written by the entry point and screens
+extern MainGame* mainGame;   // the seven screens, created once at start-up
+extern MainMenu* mainMenu;
+extern Lives* lives;
+extern HowToPlay* howToPlay;
+extern GameOver* gameOver;
+extern TimeUp* timeUp;
+extern YouWin* youWin;
+
+extern AudioManager* audioManager;          // the sound board; created before any screen
+extern EnemyManager* enemyManager;          // re-created by every level reset
+extern GameItemsManager* gameItems;         // the item store; re-created by every level reset
+extern MoveablesManager* moveablesManager;  // the power-up pool; re-created by every level reset
+extern MapLoader* mapLoader;                // re-created by every level reset
+extern GameItems* currentItem;              // item the store's pass is testing; read by the forwarding response
+
+// Seconds accumulated by whichever timed wait is running. Every wait adds its dt and resets it to 0 only when
+// its own limit is reached, never when it starts, so waits that overlap shorten or restart each other.
+extern float timer;
+extern float levelTime;    // level clock in time units; written only by the main game
+extern bool timeStopped;   // set by pausing and by the pole; cleared by unpausing and the level reset
+extern bool flagSliding;   // set by the pole's first touch, cleared by the flag at the foot of the pole

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "items/Coin.h"
+#include "player/Pemble.h"
+#include "sprites/Cursor.h"
+#include "sprites/MySprite.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
+
+struct Input;
+
+// Base of every screen, and, as a plain Level, the frame loop's dispatcher: the base operations forward to the
+// current screen. Every construction loads the font and registers the whole sound table with the sound board.
+class Level {
+public:
+    static constexpr const char* kFontFile = "Assets/Font/zub.ttf";
+
+    Level(sf::RenderWindow* window, Input* input);
+    virtual ~Level() = default;
+
+    // The dispatcher's versions forward to `currentLevel`; every screen overrides all three.
+    virtual void handleInput(float dt);
+    virtual void update(float dt);
+    virtual void render();
+
+    sf::Texture playerTexture;  // hero sprite sheet, loaded by the main game
+    Pemble player;
+    bool paused = false;  // main game only; read by the frame loop every frame
+    sf::RenderWindow* window = nullptr;
+    Input* input = nullptr;
+    sf::Font font;
+    Cursor cursor;
+    sf::View view;  // the main game's camera
+    sf::Text playerLabel;
+    sf::Text scoreText;
+    sf::Text coinsText;
+    sf::Text worldLabel;
+    sf::Text worldText;
+    sf::Text timeLabel;
+    sf::Text timeText;
+    sf::Text pausedText;
+    Coin hudCoin;
+    sf::Texture backgroundTexture;
+    MySprite background;
+    bool musicStarted = false;
+
+protected:
+    // Loads `backgroundTexture` and stretches it over the whole window.
+    void loadBackground(const char* fileName);
+
+private:
+    static void registerSoundTable();
+};

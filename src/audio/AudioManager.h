@@ -1,0 +1,51 @@
+#pragma once
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Audio/Sound.hpp>
+#include <SFML/Audio/SoundBuffer.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The game's sound board: every effect and music track is registered under a short name and played by that name.
+// Effects are decoded when registered; music streams from its file through one player, so one track plays at a
+// time. Names may be registered many times (every screen registers the whole table); the first one plays.
+class AudioManager {
+public:
+    static constexpr float kMusicVolume = 50.f;
+
+    struct SoundEntry {
+        sf::Sound sound;
+        std::string name;
+        const sf::SoundBuffer* buffer = nullptr;  // owned by the board, which outlives every entry
+    };
+
+    struct MusicEntry {
+        std::string file;  // opened each time the track starts
+        std::string name;
+    };
+
+    AudioManager();
+    ~AudioManager();
+
+    // The operations below act on the one board behind `audioManager`; without a board they do nothing.
+    static void addSound(std::string file, std::string name);
+    static void playSoundbyName(std::string name);
+    static void stopAllSounds();
+    static void addMusic(std::string file, std::string name);
+    static void playMusicbyName(std::string name, bool loop);
+    static void stopAllMusic();
+
+    // Decoded samples, one per distinct file; declared first so that they outlive every sound that plays them.
+    std::vector<std::unique_ptr<sf::SoundBuffer>> buffers;
+    std::map<std::string, const sf::SoundBuffer*> buffersByFile;
+    std::vector<SoundEntry> sounds;
+    std::vector<MusicEntry> musicTracks;
+    sf::Music music;
+    SoundEntry blankSound;  // each new effect entry starts as a copy of this
+
+private:
+    const sf::SoundBuffer* bufferFor(const std::string& file);
+};

@@ -1,0 +1,180 @@
+#include "enemies/EnemyManager.h"
+
+#include "app/Globals.h"
+#include "audio/AudioManager.h"
+#include "enemies/Glumpet.h"
+#include "enemies/Torvik.h"
+#include "level/GameItemsManager.h"
+#include "player/Pemble.h"
+#include "sprites/Collision.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kGlumpetStompPoints = 100;
+
+bool isSlidingShell(const Enemy& enemy) {
+    return enemy.typeCode == TypeCode::Torvik && static_cast<const Torvik&>(enemy).state == Torvik::ShellSliding;
+}
+}  // namespace
+
+EnemyManager::EnemyManager() : texture(TextureCache::load(kTextureFile)) {}
+
+void EnemyManager::update(Pemble* hero, float dt) {
+    if (enemyManager != nullptr) {
+        enemyManager->pass(hero, dt);
+    }
+}
+
+void EnemyManager::draw(sf::RenderWindow* window) {
+    if (enemyManager == nullptr) {
+        return;
+    }
+    for (const auto& enemy : enemyManager->enemies) {
+        if (enemy->alive || enemy->dying) {
+            window->draw(*enemy);
+        }
+    }
+}
+
+void EnemyManager::pass(Pemble* hero, float dt) {
+    const std::vector<GameItems*> items = gameItems != nullptr ? gameItems->getItems() : std::vector<GameItems*>();
+
+    // Enemies knocked out by a sliding shell are destroyed at once and leave an empty slot, so the walk by index
+    // neither skips nor revisits anyone; the slots are closed up when the walk is over.
+    for (std::size_t i = 0; i < enemies.size(); ++i) {
+        if (enemies[i] == nullptr) {
+            continue;
+        }
+        Enemy& enemy = *enemies[i];
+
+        // The flattened countdown runs on the shared timer, even while the hero is dead.
+        if (enemy.dying) {
+            timer += dt;
+            if (timer >= enemy.deathTime) {
+                enemy.alive = false;
+                timer = 0.f;
+            }
+        }
+        if (!hero->alive || !enemy.alive) {
+            continue;
+        }
+
+        const bool touching = Collision::checkBoundingBox(hero, &enemy) && !hero->invincible && !enemy.dying;
+        if (touching) {
+            touchHero(enemy, hero);
+        } else {
+            meetLevel(enemy, hero, items, dt);
+            if (isSlidingShell(enemy)) {
+                knockOutWithShell(i);
+            }
+        }
+        enemy.update(dt);
+    }
+    removeEmptySlots();
+
+    spawn(hero);
+    cull(hero);
+}
+
+void EnemyManager::touchHero(Enemy& enemy, Pemble* hero) {
+    if (enemy.typeCode == TypeCode::Glumpet && enemy.getPosition().y >= hero->getPosition().y && hero->airborne) {
+        hero->score += kGlumpetStompPoints;
+        Enemy::stompBounce(*hero);
+        static_cast<Glumpet&>(enemy).squish();
+    } else if (enemy.typeCode == TypeCode::Torvik) {
+        static_cast<Torvik&>(enemy).hitByPlayer(hero);
+    } else {
+        hero->powerDown();
+    }
+}
+
+void EnemyManager::meetLevel(Enemy& enemy, Pemble* hero, const std::vector<GameItems*>& items, float dt) {
+    for (GameItems* item : items) {
+        if (!item->alive || !Collision::checkBoundingBox(&enemy, item)) {
+            continue;
+        }
+        if (item->typeCode == TypeCode::Pipe) {
+            enemy.velocity.x = -enemy.velocity.x;
+            if (isSlidingShell(enemy)) {
+                AudioManager::playSoundbyName("Collide");
+            }
+        } else if (item->typeCode == TypeCode::Block) {
+            item->collisionResponse(&enemy, dt);
+            // An enemy on a block that the hero bumps from below is knocked out, silently.
+            const sf::Vector2f b = item->getPosition();
+            const sf::Vector2f z = item->getSize();
+            const sf::Vector2f p = hero->getPosition();
+            const sf::Vector2f s = hero->getSize();
+            if (Collision::checkBoundingBox(item, hero) && hero->velocity.y <= 0.f &&
+                static_cast<double>(p.y) >= static_cast<double>(b.y) + kBumpLine * static_cast<double>(z.y) &&
+                p.x + s.x > b.x && b.x + z.x > p.x) {
+                enemy.alive = false;
+            }
+        }
+    }
+}
+
+void EnemyManager::knockOutWithShell(std::size_t shellIndex) {
+    const Enemy* shell = enemies[shellIndex].get();
+    for (std::size_t j = 0; j < enemies.size(); ++j) {
+        if (j == shellIndex || enemies[j] == nullptr) {
+            continue;
+        }
+        if (Collision::checkBoundingBox(enemies[j].get(), shell)) {
+            enemies[j]->alive = false;
+            enemies[j].reset();
+            AudioManager::playSoundbyName("Squish");
+        }
+    }
+}
+
+void EnemyManager::removeEmptySlots() {
+    enemies.erase(std::remove(enemies.begin(), enemies.end(), nullptr), enemies.end());
+}
+
+void EnemyManager::spawn(Pemble* hero) {
+    const float heroX = hero->getPosition().x;
+    for (auto& record : spawns) {
+        if (heroX + kSpawnAhead > record->position.x && !record->spawned) {
+            record->spawned = true;
+            std::unique_ptr<Enemy> enemy;
+            if (record->kind == TypeCode::Glumpet) {
+                enemy = std::make_unique<Glumpet>();
+            } else if (record->kind == TypeCode::Torvik) {
+                enemy = std::make_unique<Torvik>();
+            } else {
+                continue;
+            }
+            enemy->alive = true;
+            enemy->setTexture(texture.get(), false);
+            enemy->setPosition(record->position);
+            enemies.push_back(std::move(enemy));
+        } else if (heroX - kDropBehind > record->position.x && record->spawned) {
+            record.reset();
+        }
+    }
+    spawns.erase(std::remove(spawns.begin(), spawns.end(), nullptr), spawns.end());
+}
+
+void EnemyManager::cull(Pemble* hero) {
+    const float heroX = hero->getPosition().x;
+    auto gone = [heroX](const std::unique_ptr<Enemy>& enemy) {
+        if (enemy->alive) {
+            const sf::Vector2f position = enemy->getPosition();
+            const float width = enemy->getSize().x;
+            const bool fallen = position.y >= kFallenY;
+            const bool farLeft = heroX - kHalfView - width > position.x && heroX > width + kHalfView;
+            const bool farRight = position.x > heroX + kCullAhead;
+            if (fallen || farLeft || farRight) {
+                enemy->alive = false;
+                return true;
+            }
+            return false;
+        }
+        // A flattened enemy whose time is over goes; one knocked out by a block bump stays, inert, until the
+        // manager is destroyed.
+        return enemy->dying;
+    };
+    enemies.erase(std::remove_if(enemies.begin(), enemies.end(), gone), enemies.end());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "enemies/Enemy.h"
+#include "enemies/EnemySpawn.h"
+#include "sprites/TextureCache.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <memory>
+#include <vector>
+
+class Pemble;
+
+// Owns the level's enemies and their start points: spawns enemies as the hero approaches, applies the
+// hero-enemy contact rules, lets enemies meet pipes, blocks and sliding shells, moves them and removes the gone.
+class EnemyManager {
+public:
+    static constexpr const char* kTextureFile = "Assets/Sprites/EnemySprites.png";
+    static constexpr float kSpawnAhead = 600.f;     // a start point this close to the right of the hero spawns
+    static constexpr float kDropBehind = 560.f;     // a spawned start point this far left of the hero is dropped
+    static constexpr float kHalfView = 512.f;       // enemies further left than this past the screen are culled
+    static constexpr float kCullAhead = 2050.f;
+    static constexpr float kFallenY = 768.f;
+    static constexpr double kBumpLine = 0.75;  // fraction of a block's height: a hero below it bumps the block
+
+    EnemyManager();
+
+    // The per-frame pass and the drawing, on the one manager behind `enemyManager`.
+    static void update(Pemble* hero, float dt);
+    static void draw(sf::RenderWindow* window);
+
+    void spawn(Pemble* hero);
+    void cull(Pemble* hero);
+
+    std::vector<std::unique_ptr<Enemy>> enemies;      // in spawn order
+    std::vector<std::unique_ptr<EnemySpawn>> spawns;  // in the order the level image gave them
+    SharedTexture texture;                            // the sheet every enemy draws with
+
+private:
+    void pass(Pemble* hero, float dt);
+    void touchHero(Enemy& enemy, Pemble* hero);
+    void meetLevel(Enemy& enemy, Pemble* hero, const std::vector<class GameItems*>& items, float dt);
+    void knockOutWithShell(std::size_t shellIndex);
+    void removeEmptySlots();
+};

@@ -1,0 +1,199 @@
+#include "items/Block.h"
+
+#include "app/Globals.h"
+#include "audio/AudioManager.h"
+#include "player/Pemble.h"
+#include "powerups/MoveablesManager.h"
+
+namespace {
+
+const std::string kFolder = "Assets/Sprites/Game Items/Block/";
+constexpr float kQuestionFrameTime = 0.2f;
+constexpr float kReleaseFrameTime = 1.f / 24.f;
+constexpr int kReleaseFrames = 17;
+constexpr double kLandingLine = 0.65;   // fraction of a sprite's height above which a block's top lands it
+constexpr float kKnockBackGap = 3.f;    // below the block's bottom after a hit from below
+constexpr float kSidePushGap = 2.f;
+constexpr float kPowerUpHeight = 50.f;  // a released power-up stands on the block's top
+const sf::IntRect kUsedFrame(0, 0, 16, 16);
+const sf::FloatRect kBlockBox(0.f, 0.f, Block::kSize, Block::kSize);
+// While a power-up rises the block is twice as tall, but only its lower square is solid.
+const sf::FloatRect kReleasingBox(0.f, 45.f, Block::kSize, Block::kSize);
+
+const char* textureFileFor(int type) {
+    switch (type) {
+    case Block::Invisible: return "Invisible.png";
+    case Block::Destructable:
+    case Block::DestructableItem: return "Destructable.png";
+    case Block::Floor: return "Floor.png";
+    case Block::Stair: return "Stair.png";
+    case Block::Question: return "Question.png";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+Block::Block() {
+    mushroomReleaseTexture = TextureCache::load(kFolder + "MushroomRelease.png");
+    oneUpReleaseTexture = TextureCache::load(kFolder + "OneUpRelease.png");
+    questionAnimation.addFrame({0, 0, 16, 16});
+    questionAnimation.addFrame({16, 0, 16, 16});
+    questionAnimation.addFrame({32, 0, 16, 16});
+    for (int i = 0; i < kReleaseFrames; ++i) {
+        mushroomReleaseAnimation.addFrame({16 * i, 0, 16, 32});
+        oneUpReleaseAnimation.addFrame({16 * i, 0, 16, 32});
+    }
+    questionAnimation.setFrameTime(kQuestionFrameTime);
+    mushroomReleaseAnimation.setFrameTime(kReleaseFrameTime);
+    oneUpReleaseAnimation.setFrameTime(kReleaseFrameTime);
+    collidable = true;
+    currentAnimation = nullptr;
+}
+
+void Block::setType(int type, int newContent) {
+    blockType = type;
+    typeCode = TypeCode::Block;
+    if (const char* file = textureFileFor(type)) {
+        texture = TextureCache::load(kFolder + file);
+    }
+    if (type == Question) {
+        currentAnimation = &questionAnimation;
+        setTextureRect(questionAnimation.getCurrentFrame());
+    }
+    setTexture(texture.get(), false);
+    setSize({kSize, kSize});
+    collisionBox = kBlockBox;
+    content = newContent;
+}
+
+void Block::update(float dt) {
+    if (currentAnimation != nullptr) {
+        currentAnimation->animate(dt);
+        setTextureRect(currentAnimation->getCurrentFrame());
+    }
+    if (!releasing) {
+        return;
+    }
+    // The release ends on the shared timer, which the bump did not reset: other waits running at the same time
+    // shorten or lengthen it.
+    timer += dt;
+    if (timer >= kReleaseSeconds) {
+        timer = 0.f;
+        showUsed();
+        setSize({kSize, kSize});
+        collisionBox = kBlockBox;
+        move(0.f, kSize);
+        const sf::Vector2f top(getPosition().x, getPosition().y - kPowerUpHeight);
+        if (content == Mushroom) {
+            MoveablesManager::release(TypeCode::Mushroom, top);
+        } else if (content == OneUp) {
+            MoveablesManager::release(TypeCode::OneUp, top);
+        }
+        content = Empty;
+        releasing = false;
+    }
+}
+
+void Block::collisionResponse(MySprite* other, float) {
+    const sf::Vector2f p = other->getPosition();
+    const sf::Vector2f s = other->getSize();
+    sf::Vector2f& v = other->velocity;
+    const sf::Vector2f b = getPosition();
+    const sf::Vector2f z = getSize();
+
+    // The two height tests are made in double precision: a sprite standing exactly on the line must land.
+    if (static_cast<double>(b.y) >= static_cast<double>(p.y) + kLandingLine * static_cast<double>(s.y) &&
+        v.y >= 0.f) {
+        v.y = 0.f;
+        if (other->airborne) {
+            other->airborne = false;
+            v.x = 0.f;
+        }
+        other->setPosition(p.x, b.y - s.y);
+        return;
+    }
+
+    if (v.y <= 0.f && static_cast<double>(p.y) >= static_cast<double>(b.y) + kLandingLine * static_cast<double>(z.y) &&
+        p.x + s.x > b.x && b.x + z.x > p.x) {
+        v.y = 0.f;
+        other->airborne = true;
+        other->setPosition(p.x, b.y + kSize + kKnockBackGap);
+        bump(other);
+        return;
+    }
+
+    if (other->typeCode == TypeCode::Hero) {
+        v.x = 0.f;
+        other->airborne = true;
+    } else {
+        v.x = -v.x;
+        // Every Torvik, walking or in its shell, clicks when it turns at a block's side.
+        if (other->typeCode == TypeCode::Torvik) {
+            AudioManager::playSoundbyName("Collide");
+        }
+    }
+    if (p.x + s.x >= b.x + 0.5f * z.x) {
+        other->setPosition(b.x + z.x + kSidePushGap, p.y);
+    } else {
+        other->setPosition(b.x - s.x - kSidePushGap, p.y);
+    }
+}
+
+void Block::bump(MySprite* other) {
+    if (releasing) {
+        return;
+    }
+    // Only the hero collects coins and breaks bricks; an enemy or a power-up pushed up into a block only stops.
+    auto* hero = dynamic_cast<Pemble*>(other);
+    switch (blockType) {
+    case Invisible:
+    case DestructableItem:
+    case Question:
+        if (content == Coin) {
+            if (hero == nullptr) {
+                return;
+            }
+            releasing = false;
+            showUsed();
+            hero->collectCoin();
+            content = Empty;
+        } else if (content == Mushroom) {
+            startRelease(mushroomReleaseTexture, mushroomReleaseAnimation);
+        } else if (content == OneUp) {
+            startRelease(oneUpReleaseTexture, oneUpReleaseAnimation);
+        }
+        break;
+    case Destructable:
+        if (hero == nullptr) {
+            return;
+        }
+        if (hero->powerState == Pemble::kBig) {
+            AudioManager::playSoundbyName("BlockBreak");
+            alive = false;
+        } else {
+            AudioManager::playSoundbyName("Collide");
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Block::showUsed() {
+    currentAnimation = nullptr;
+    setTextureRect(kUsedFrame);
+    texture = TextureCache::load(kFolder + "Hit.png");
+    setTexture(texture.get(), false);
+}
+
+void Block::startRelease(const SharedTexture& strip, Animation& animation) {
+    AudioManager::playSoundbyName("ReleaseItem");
+    setTexture(strip.get(), false);
+    setSize({kSize, 2.f * kSize});
+    move(0.f, -kSize);
+    currentAnimation = &animation;
+    collisionBox = kReleasingBox;
+    animation.setLooping(false);  // plays once and stays on its last frame
+    releasing = true;
+}

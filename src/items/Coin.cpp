@@ -1,0 +1,36 @@
+#include "items/Coin.h"
+
+#include "player/Pemble.h"
+
+namespace {
+constexpr float kSpinFrameTime = 1.f / 6.f;
+const sf::Vector2f kCoinSize(30.f, 42.f);  // each 10 by 14 frame drawn three times larger
+}  // namespace
+
+Coin::Coin() {
+    collidable = true;
+    typeCode = TypeCode::Coin;
+    texture = TextureCache::load(kTextureFile);
+    coinAnimation.addFrame({0, 0, 10, 14});
+    coinAnimation.addFrame({16, 0, 10, 14});
+    coinAnimation.addFrame({32, 0, 10, 14});
+    coinAnimation.addFrame({48, 0, 10, 14});
+    coinAnimation.setFrameTime(kSpinFrameTime);
+    setTextureRect(coinAnimation.getCurrentFrame());
+    collisionBox = {0.f, 0.f, kCoinSize.x, kCoinSize.y};
+    setTexture(texture.get(), false);
+    setSize(kCoinSize);
+    currentAnimation = &coinAnimation;
+}
+
+void Coin::update(float dt) {
+    coinAnimation.animate(dt);
+    setTextureRect(coinAnimation.getCurrentFrame());
+}
+
+void Coin::collisionResponse(MySprite* other, float) {
+    alive = false;
+    if (auto* hero = dynamic_cast<Pemble*>(other)) {
+        hero->collectCoin();
+    }
+}

@@ -1,0 +1,36 @@
+#include "items/Flag.h"
+
+#include "app/Globals.h"
+#include "audio/AudioManager.h"
+
+namespace {
+const sf::Vector2f kFlagSize(55.f, 54.f);
+}  // namespace
+
+Flag::Flag() {
+    showTexture("Assets/Sprites/Game Items/Flag/flag.png");
+    setSize(kFlagSize);
+    collidable = false;
+    typeCode = TypeCode::Flag;
+    alive = true;
+}
+
+void Flag::update(float dt) {
+    if (flagSliding) {
+        slideDown(dt);
+    }
+}
+
+bool Flag::slideDown(float dt) {
+    velocity = {0.f, baseSpeed * kSlideFactor};
+    // Tested before the move: the flag may pass the foot by one frame's step and is then put back on it.
+    if (getPosition().y >= kFootY && flagSliding) {
+        setPosition(getPosition().x, kFootY);
+        velocity = {0.f, 0.f};
+        flagSliding = false;
+        AudioManager::playMusicbyName("LevelComplete", false);
+        return true;
+    }
+    move(velocity.x * dt, velocity.y * dt);
+    return false;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+class GameItemsManager;
+class EnemyManager;
+
+// Builds a level from an image: each marker pixel's colour names the item whose top-left corner it marks.
+class MapLoader {
+public:
+    // Appends the level's items to `items` and its enemy start points to `enemies`. False when the image cannot
+    // be read; then nothing is added.
+    bool loadMap(std::string fileName, GameItemsManager* items, EnemyManager* enemies);
+};

@@ -1,0 +1,229 @@
+#include "player/Pemble.h"
+
+#include "app/Input.h"
+#include "audio/AudioManager.h"
+#include "app/Globals.h"
+
+namespace {
+
+constexpr float kWalkFrameTime = 1.f / 12.f;
+const sf::FloatRect kSmallBox(0.f, 0.f, 50.f, 50.f);
+const sf::FloatRect kBigBox(0.f, 0.f, 50.f, 100.f);
+// While jumping the box is a little shorter at the top, so a jump into a low ceiling is not cut short at once.
+const sf::FloatRect kSmallJumpBox(0.f, 4.f, 50.f, 46.f);
+const sf::FloatRect kBigJumpBox(0.f, 7.f, 50.f, 93.f);
+const sf::Vector2f kSmallSize(50.f, 50.f);
+const sf::Vector2f kBigSize(50.f, 100.f);
+
+sf::IntRect bigFrame(int left) {
+    return {left, 1, 16, 32};
+}
+
+sf::IntRect smallFrame(int left) {
+    return {left, 34, 16, 16};
+}
+
+}  // namespace
+
+Pemble::Pemble() {
+    bigStand.addFrame(bigFrame(80));
+    bigWalk.addFrame(bigFrame(97));
+    bigWalk.addFrame(bigFrame(114));
+    bigWalk.addFrame(bigFrame(131));
+    bigJump.addFrame(bigFrame(165));
+    bigCrouch.addFrame(bigFrame(182));
+    bigPole.addFrame(bigFrame(216));
+    smallStand.addFrame(smallFrame(80));
+    smallWalk.addFrame(smallFrame(97));
+    smallWalk.addFrame(smallFrame(114));
+    smallWalk.addFrame(smallFrame(131));
+    smallJump.addFrame(smallFrame(165));
+    smallCrouch.addFrame(smallFrame(80));  // the small hero has no crouch picture of its own
+    smallPole.addFrame(smallFrame(216));
+    deathAnimation.addFrame(smallFrame(182));
+    bigWalk.setFrameTime(kWalkFrameTime);
+    smallWalk.setFrameTime(kWalkFrameTime);
+
+    currentAnimation = &smallStand;
+    setTextureRect(currentAnimation->getCurrentFrame());
+
+    // Built big and shrunk at once, so a new hero goes through the same size change as a hit one; the shrink
+    // sound and the invincibility that come with it are undone straight away.
+    airborne = true;
+    alive = true;
+    lifeCount = kStartLives;
+    powerState = kBig;
+    powerDown();
+    AudioManager::stopAllSounds();
+    invincible = false;
+    invincibleTime = 0.f;
+}
+
+void Pemble::update(float dt) {
+    currentAnimation->animate(dt);
+    setTextureRect(currentAnimation->getCurrentFrame());
+
+    // Gravity always pulls, on the ground too: the landing rules of blocks and pipes put the hero back on top.
+    velocity.y += gravity * dt;
+
+    // The standing picture shows from the next frame, unless the keys choose a walk again before then.
+    if (!airborne && alive) {
+        switchAnimation(sized(bigStand, smallStand));
+    }
+
+    if (invincible) {
+        timer += dt;
+        if (timer >= invincibleTime) {
+            timer = 0.f;
+            invincible = false;
+            invincibleTime = 0.f;
+        }
+    }
+
+    if (getPosition().y > getSize().y + kWindowHeight && alive) {
+        setPosition(getPosition().x, kFallenY);
+        die();
+    }
+
+    move(velocity.x * dt, velocity.y * dt);
+}
+
+void Pemble::handleInput() {
+    if (!alive || !controlsEnabled || input == nullptr) {
+        return;
+    }
+    const bool left = input->keys[KeyCode::Left];
+    const bool right = input->keys[KeyCode::Right];
+    const bool up = input->keys[KeyCode::Up];
+    const bool down = input->keys[KeyCode::Down];
+
+    // Don't allow a new jump until the jump key has been released on the ground.
+    if (!airborne && !up) {
+        canJump = true;
+    }
+
+    if (up && !airborne && canJump) {
+        velocity.y = baseSpeed * kJumpSpeedFactor;
+        canJump = false;
+        airborne = true;
+        AudioManager::playSoundbyName("Jump");
+        restartAnimation(sized(bigJump, smallJump));
+        chooseCollisionBox(kSmallJumpBox, kBigJumpBox);
+    }
+
+    if (left) {
+        velocity.x = -kWalkSpeed;
+        if (!airborne) {
+            switchAnimation(sized(bigWalk, smallWalk));
+            chooseCollisionBox(kSmallBox, kBigBox);
+        }
+        currentAnimation->setMirrored(true);
+    }
+
+    // Checked after Left, so with both held the hero goes right.
+    if (right) {
+        velocity.x = kWalkSpeed;
+        if (!airborne) {
+            switchAnimation(sized(bigWalk, smallWalk));
+            chooseCollisionBox(kSmallBox, kBigBox);
+        }
+        currentAnimation->setMirrored(false);
+    }
+
+    if (down && !airborne) {
+        velocity.x = 0.f;
+        restartAnimation(sized(bigCrouch, smallCrouch));
+    }
+
+    if (!left && !right) {
+        velocity.x = 0.f;
+    }
+}
+
+void Pemble::collectCoin() {
+    AudioManager::playSoundbyName("CollectCoin");
+    score += kPointsPerCoin;
+    coins += 1;
+    if (coins >= kCoinsPerLife) {
+        AudioManager::playSoundbyName("1UP");
+        lifeCount += 1;
+        coins = 0;
+    }
+}
+
+void Pemble::die() {
+    AudioManager::stopAllMusic();
+    AudioManager::playSoundbyName("Death");
+    lifeCount -= 1;
+    alive = false;
+    controlsEnabled = false;
+    velocity = {0.f, baseSpeed * kJumpSpeedFactor};  // the death hop
+    // Never mirrored: the hero always faces the player when he dies.
+    currentAnimation = &deathAnimation;
+    setTextureRect(currentAnimation->getCurrentFrame());
+}
+
+void Pemble::powerUp() {
+    AudioManager::playSoundbyName("PowerUp");
+    if (powerState != kBig) {
+        move(0.f, -kSizeShift);
+    }
+    powerState = kBig;
+    setSize(kBigSize);
+    score += kPointsPerPowerUp;
+    collisionBox = kBigBox;
+}
+
+void Pemble::powerDown() {
+    invincible = true;
+    invincibleTime = kHitInvincibility;
+    if (powerState == kSmall) {
+        die();
+    } else if (powerState == kBig) {
+        AudioManager::playSoundbyName("PowerDown");
+        powerState = kSmall;
+        setSize(kSmallSize);
+        move(0.f, kSizeShift);
+    }
+    collisionBox = powerState == kSmall ? kSmallBox : kBigBox;
+}
+
+void Pemble::slideDownPole() {
+    controlsEnabled = false;
+    switchAnimation(sized(bigPole, smallPole));
+    velocity = {0.f, baseSpeed * kPoleSlideFactor};
+    if (getPosition().y >= kPoleFootY) {
+        velocity = {0.f, 0.f};
+    }
+}
+
+bool Pemble::walkToCastle() {
+    airborne = false;
+    velocity.x = kCastleWalkSpeed;
+    switchAnimation(sized(bigWalk, smallWalk));
+    if (getPosition().x >= kCastleDoorX) {
+        velocity = {0.f, 0.f};
+        setFillColor(sf::Color::Transparent);  // gone through the door
+        return true;
+    }
+    return false;
+}
+
+void Pemble::chooseCollisionBox(sf::FloatRect small, sf::FloatRect big) {
+    collisionBox = powerState == kSmall ? small : big;
+}
+
+void Pemble::switchAnimation(Animation& next) {
+    next.setMirrored(currentAnimation->isMirrored());
+    currentAnimation = &next;
+}
+
+void Pemble::restartAnimation(Animation& next) {
+    switchAnimation(next);
+    next.reset();
+    setTextureRect(next.getCurrentFrame());
+}
+
+Animation& Pemble::sized(Animation& big, Animation& small) {
+    return powerState == kBig ? big : small;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "sprites/Animation.h"
+#include "sprites/MySprite.h"
+
+// Pemble, the hero the player steers: walks, jumps, crouches, grows and shrinks, collects coins, dies, and at the
+// end of the level slides down the pole and walks into the castle. Other parts of the game write several of its
+// public fields directly (the item store and blocks set `airborne`, enemies bounce it, the pole ends the level).
+class Pemble final : public MySprite {
+public:
+    static constexpr float kWalkSpeed = 225.f;
+    static constexpr float kJumpSpeedFactor = -4.7f;  // times baseSpeed: -1034 px/s
+    static constexpr float kPoleSlideFactor = 1.5f;   // times baseSpeed: 330 px/s down
+    static constexpr float kPoleFootY = 580.f;
+    static constexpr float kCastleWalkSpeed = 300.f;
+    static constexpr float kCastleDoorX = 10935.f;
+    static constexpr float kWindowHeight = 768.f;  // fall-out line is this plus the hero's height
+    static constexpr float kFallenY = 1500.f;
+    static constexpr float kHitInvincibility = 2.f;
+    static constexpr float kSizeShift = 50.f;  // a size change moves the top so the feet stay put
+    static constexpr int kPointsPerCoin = 200;
+    static constexpr int kCoinsPerLife = 10;
+    static constexpr int kPointsPerPowerUp = 1000;
+    static constexpr int kStartLives = 3;
+    static constexpr int kSmall = 0;
+    static constexpr int kBig = 1;
+
+    Pemble();
+
+    using MySprite::handleInput;
+    void update(float dt) override;
+    // The keyboard rules, read from `input` once per frame by the main game.
+    void handleInput();
+    void collectCoin();
+    void die();
+    void powerUp();
+    void powerDown();
+    void slideDownPole();
+    // True once the hero has reached the castle door and vanished.
+    bool walkToCastle();
+    void chooseCollisionBox(sf::FloatRect small, sf::FloatRect big);
+    // Shows `next`, facing the way the current animation faces.
+    void switchAnimation(Animation& next);
+
+    bool canJump = true;  // set again only on the ground with the jump key up: one jump per press
+    bool controlsEnabled = true;
+    Animation bigStand;
+    Animation bigWalk;
+    Animation bigJump;
+    Animation bigCrouch;
+    Animation bigPole;
+    Animation smallStand;
+    Animation smallWalk;
+    Animation smallJump;
+    Animation smallCrouch;
+    Animation smallPole;
+    Animation deathAnimation;
+    Animation* currentAnimation = &smallStand;
+    int powerState = kSmall;
+    int score = 0;
+    int coins = 0;  // towards the next extra life, 0 to 9
+    int lifeCount = kStartLives;
+    bool levelEnd = false;  // set by the pole; the main game then walks the hero to the castle
+
+private:
+    void restartAnimation(Animation& next);
+    Animation& sized(Animation& big, Animation& small);
+};

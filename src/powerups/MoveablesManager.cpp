@@ -1,0 +1,73 @@
+#include "powerups/MoveablesManager.h"
+
+#include "app/Globals.h"
+#include "level/GameItemsManager.h"
+#include "player/Pemble.h"
+#include "powerups/Mushroom.h"
+#include "powerups/OneUp.h"
+#include "sprites/Collision.h"
+
+namespace {
+constexpr int kPairs = 2;
+}  // namespace
+
+MoveablesManager::MoveablesManager() {
+    for (int pair = 0; pair < kPairs; ++pair) {
+        moveables.push_back(std::make_unique<Mushroom>());
+        moveables.back()->alive = false;
+        moveables.push_back(std::make_unique<OneUp>());
+        moveables.back()->alive = false;
+    }
+}
+
+void MoveablesManager::release(int typeCode, sf::Vector2f position) {
+    if (moveablesManager == nullptr) {
+        return;
+    }
+    for (auto& moveable : moveablesManager->moveables) {
+        if (!moveable->alive && moveable->typeCode == typeCode) {
+            // The velocity is kept from the last time this one was in play.
+            moveable->alive = true;
+            moveable->setPosition(position);
+            return;
+        }
+    }
+}
+
+void MoveablesManager::update(Pemble* hero, float dt) {
+    if (moveablesManager == nullptr) {
+        return;
+    }
+    const std::vector<GameItems*> items = gameItems != nullptr ? gameItems->getItems() : std::vector<GameItems*>();
+    for (auto& moveable : moveablesManager->moveables) {
+        if (!hero->alive || !moveable->alive) {
+            continue;
+        }
+        if (Collision::checkBoundingBox(hero, moveable.get())) {
+            moveable->collisionResponse(hero, dt);
+        } else {
+            for (GameItems* item : items) {
+                if (!item->alive || !Collision::checkBoundingBox(moveable.get(), item)) {
+                    continue;
+                }
+                if (item->typeCode == TypeCode::Pipe) {
+                    moveable->velocity.x = -moveable->velocity.x;
+                } else if (item->typeCode == TypeCode::Block) {
+                    item->collisionResponse(moveable.get(), dt);
+                }
+            }
+        }
+        moveable->update(dt);
+    }
+}
+
+void MoveablesManager::draw(sf::RenderWindow* window) {
+    if (moveablesManager == nullptr) {
+        return;
+    }
+    for (const auto& moveable : moveablesManager->moveables) {
+        if (moveable->alive) {
+            window->draw(*moveable);
+        }
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "powerups/Moveables.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <memory>
+#include <vector>
+
+class Pemble;
+
+// A fixed pool of two mushrooms and two extra lives, created idle; a block that has finished its release puts the
+// first idle one of the wanted kind on its top.
+class MoveablesManager {
+public:
+    MoveablesManager();
+
+    // These act on the one manager behind `moveablesManager`; without a manager they do nothing.
+    static void release(int typeCode, sf::Vector2f position);
+    static void update(Pemble* hero, float dt);
+    static void draw(sf::RenderWindow* window);
+
+    std::vector<std::unique_ptr<Moveables>> moveables;  // Mushroom, OneUp, Mushroom, OneUp
+};

@@ -1,0 +1,16 @@
+#include "powerups/OneUp.h"
+
+#include "audio/AudioManager.h"
+#include "player/Pemble.h"
+
+OneUp::OneUp() {
+    setUp(TypeCode::OneUp, "Assets/Sprites/Moveables/oneUp.png");
+}
+
+void OneUp::collisionResponse(MySprite* other, float) {
+    alive = false;
+    AudioManager::playSoundbyName("1UP");
+    if (auto* hero = dynamic_cast<Pemble*>(other)) {
+        hero->lifeCount += 1;
+    }
+}

@@ -1,0 +1,29 @@
+#include "screens/HowToPlay.h"
+
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "app/TextFormat.h"
+#include "screens/Lives.h"
+#include "screens/MainGame.h"
+#include "screens/MenuButton.h"
+
+HowToPlay::HowToPlay(sf::RenderWindow* window, Input* input) : Level(window, input) {
+    loadBackground("Assets/Sprites/Levels/How To Play/background.png");
+    MenuButton::setUp(startButton, startTexture, MenuButton::kStartFile, MenuButton::kHowToPlayStart);
+    // The cursor keeps its zero size here: only the pointer's own position counts.
+}
+
+void HowToPlay::handleInput(float) {}
+
+void HowToPlay::update(float) {
+    MenuButton::followMouse(cursor, *input);
+    if (input->mouseLeft && Collision::checkBoundingBox(&cursor, &startButton)) {
+        TextFormat::setLivesText(mainGame->player);
+        currentLevel = lives;
+    }
+}
+
+void HowToPlay::render() {
+    window->draw(background);
+    window->draw(startButton);
+}

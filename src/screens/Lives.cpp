@@ -1,0 +1,16 @@
+#include "screens/Lives.h"
+
+#include "app/Globals.h"
+#include "screens/MainGame.h"
+
+Lives::Lives(sf::RenderWindow* window, Input* input)
+    : TimedScreen(window, input, "Assets/Sprites/Levels/Lives/background.png", kWaitSeconds) {}
+
+void Lives::render() {
+    TimedScreen::render();
+    window->draw(countText);
+}
+
+Level* Lives::next() {
+    return mainGame;
+}

@@ -1,0 +1,288 @@
+#include "screens/MainGame.h"
+
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "app/TextFormat.h"
+#include "audio/AudioManager.h"
+#include "enemies/EnemyManager.h"
+#include "level/GameItemsManager.h"
+#include "level/MapLoader.h"
+#include "powerups/MoveablesManager.h"
+#include "screens/GameOver.h"
+#include "screens/Lives.h"
+#include "screens/TimeUp.h"
+#include "screens/YouWin.h"
+
+namespace {
+
+const sf::Vector2f kHeroStart(100.f, 600.f);
+const sf::Vector2f kHudCoinPosition(340.f, 50.f);
+
+// Each HUD element keeps its place on the screen: after a camera move its x is the hero's x plus this offset
+// (its position at reset minus half the view).
+constexpr float kPlayerLabelOffset = -442.f;
+constexpr float kScoreOffset = -442.f;
+constexpr float kCoinsOffset = -132.f;
+constexpr float kHudCoinOffset = -172.f;
+constexpr float kWorldLabelOffset = 88.f;
+constexpr float kWorldTextOffset = 113.f;
+constexpr float kTimeLabelOffset = 338.f;
+constexpr float kTimeTextOffset = 338.f;
+constexpr float kPausedY = 384.f;
+
+void shiftX(sf::Transformable& element, float x) {
+    element.setPosition(x, element.getPosition().y);
+}
+
+}  // namespace
+
+MainGame::MainGame(sf::RenderWindow* window, Input* input) : Level(window, input) {
+    resetLevel();
+}
+
+void MainGame::resetLevel() {
+    delete enemyManager;
+    delete gameItems;
+    delete moveablesManager;
+    delete mapLoader;
+    enemyManager = nullptr;
+    gameItems = nullptr;
+    moveablesManager = nullptr;
+    mapLoader = nullptr;
+    enemyManager = new EnemyManager();
+    gameItems = new GameItemsManager();
+    moveablesManager = new MoveablesManager();
+    mapLoader = new MapLoader();
+
+    mapLoader->loadMap(kLevelFile, gameItems, enemyManager);
+
+    backgroundTexture.loadFromFile(kSkyFile);
+    background.setTexture(&backgroundTexture, false);
+    background.setSize({kSkyWidth, kViewHeight});
+
+    setUpText(playerLabel, "PEMBLE", {70.f, 30.f});
+    setUpText(scoreText, "000300", {70.f, 60.f});
+    setUpText(coinsText, "x00", {380.f, 60.f});
+    setUpText(worldLabel, "WORLD", {600.f, 30.f});
+    setUpText(worldText, "1-1", {625.f, 60.f});
+    setUpText(timeLabel, "TIME", {850.f, 30.f});
+    setUpText(timeText, "180", {850.f, 60.f});
+    setUpText(pausedText, "GAME PAUSED", {kHalfViewWidth, kPausedY});
+    hudCoin.setPosition(kHudCoinPosition);
+
+    view.reset({0.f, 0.f, kViewWidth, kViewHeight});
+    view.setViewport({0.f, 0.f, 1.f, 1.f});
+    view.setCenter(kHalfViewWidth, kViewHeight / 2.f);
+
+    levelTime = kLevelTimeAtStart;
+    timeStopped = false;
+
+    // Every life starts small; the shrink's sound is silenced at once.
+    if (player.powerState == Pemble::kBig) {
+        player.powerDown();
+        AudioManager::stopAllSounds();
+    }
+    player.setFillColor(sf::Color::White);  // undoes the vanishing into the castle
+
+    playerTexture.loadFromFile(kHeroSheetFile);
+    player.input = input;
+    player.setTexture(&playerTexture, false);
+
+    player.setPosition(kHeroStart);
+    player.alive = true;
+    player.velocity = {0.f, 0.f};
+    player.controlsEnabled = true;
+    player.levelEnd = false;
+
+    musicStarted = false;
+}
+
+void MainGame::handleInput(float) {
+    if (input->keys[KeyCode::Escape]) {
+        AudioManager::playSoundbyName("Pause");
+        // Consumed: one press toggles once (a held key toggles again at the platform's key-repeat rate).
+        input->keys[KeyCode::Escape] = false;
+        if (paused) {
+            paused = false;
+            player.controlsEnabled = true;
+            timeStopped = false;
+            musicStarted = false;  // the theme starts again from its beginning
+            player.handleInput();
+            return;
+        }
+        paused = true;
+        player.controlsEnabled = false;
+        timeStopped = true;
+        AudioManager::stopAllMusic();
+    }
+    player.handleInput();
+}
+
+void MainGame::update(float dt) {
+    scoreText.setString(scoreString());
+    coinsText.setString(TextFormat::coinCounterText(player.coins));
+
+    if (!player.alive) {
+        updateDeathWait(dt);
+    } else if (player.levelEnd) {
+        updateLevelEnd(dt);
+    } else {
+        updatePlaying(dt);
+    }
+
+    // Every frame, whatever happened above, also while paused (then dt is 0) and in the frame the screen is left.
+    player.update(dt);
+    EnemyManager::update(&player, dt);
+    MoveablesManager::update(&player, dt);
+    if (gameItems != nullptr) {
+        gameItems->updateItems(&player, dt);
+    }
+    hudCoin.update(dt);
+}
+
+void MainGame::updateDeathWait(float dt) {
+    timer += dt;
+    if (timer < kDeathWait) {
+        return;
+    }
+    timer = 0.f;
+    if (player.lifeCount <= 0) {
+        leaveFor(gameOver);
+        player.lifeCount = Pemble::kStartLives;
+        player.coins = 0;
+        player.score = 0;
+        AudioManager::playSoundbyName("GameOver");
+        return;
+    }
+    if (!timeStopped) {
+        levelTime -= dt;
+    }
+    if (static_cast<int>(levelTime) > 0) {
+        TextFormat::setLivesText(player);
+        leaveFor(lives);
+    } else {
+        leaveFor(timeUp);
+    }
+}
+
+void MainGame::updateLevelEnd(float dt) {
+    if (!player.walkToCastle()) {
+        return;
+    }
+    if (!timeStopped) {
+        levelTime -= dt;
+    }
+    const int wholeTime = static_cast<int>(levelTime);
+    timer += dt;
+    if (wholeTime > 0) {
+        // The time bonus: one unit of the clock becomes points at every step.
+        if (timer >= kCountDownStep) {
+            timer = 0.f;
+            AudioManager::playSoundbyName("ScoreBeep");
+            levelTime = static_cast<float>(updateLevelTime(dt) - 1);
+            timeText.setString(TextFormat::decimalText(updateLevelTime(dt)));
+            player.score += kPointsPerTimeUnit;
+        }
+        return;
+    }
+    if (timer >= kFinalWait) {
+        timer = 0.f;
+        leaveFor(youWin);
+        player.lifeCount = Pemble::kStartLives;
+        player.coins = 0;
+        player.score = 0;
+        AudioManager::playMusicbyName("Victory", false);
+    }
+}
+
+void MainGame::updatePlaying(float dt) {
+    if (!timeStopped) {
+        levelTime -= dt;
+    }
+    if (static_cast<int>(levelTime) <= 0) {
+        player.die();
+        return;
+    }
+    if (paused) {
+        return;
+    }
+    if (!musicStarted) {
+        AudioManager::playMusicbyName("LevelTheme", true);
+        musicStarted = true;
+    }
+    // Read after the clock has run once above: in normal play the clock falls at twice real time.
+    timeText.setString(TextFormat::decimalText(updateLevelTime(dt)));
+    followHero();
+
+    // The hero cannot leave the screen to the left.
+    const float leftEdge = view.getCenter().x - kHalfViewWidth;
+    if (leftEdge >= player.getPosition().x) {
+        player.setPosition(leftEdge, player.getPosition().y);
+    }
+}
+
+void MainGame::followHero() {
+    // The camera only moves right, and only while the hero walks right at or past the middle of the screen.
+    const sf::Vector2f p = player.getPosition();
+    if (!(p.x >= view.getCenter().x && player.velocity.x > 0.f)) {
+        return;
+    }
+    view.reset({p.x - kHalfViewWidth, 0.f, kViewWidth, kViewHeight});
+    shiftX(playerLabel, p.x + kPlayerLabelOffset);
+    shiftX(scoreText, p.x + kScoreOffset);
+    shiftX(coinsText, p.x + kCoinsOffset);
+    shiftX(hudCoin, p.x + kHudCoinOffset);
+    shiftX(worldLabel, p.x + kWorldLabelOffset);
+    shiftX(worldText, p.x + kWorldTextOffset);
+    shiftX(timeLabel, p.x + kTimeLabelOffset);
+    shiftX(timeText, p.x + kTimeTextOffset);
+    pausedText.setPosition(p.x, kPausedY);
+}
+
+void MainGame::leaveFor(Level* next) {
+    // The other screens draw unscrolled.
+    window->setView(window->getDefaultView());
+    currentLevel = next;
+    resetLevel();
+}
+
+void MainGame::render() {
+    window->setView(view);
+    window->draw(background);
+    if (gameItems != nullptr) {
+        gameItems->drawItems(window);
+    }
+    EnemyManager::draw(window);
+    MoveablesManager::draw(window);
+    window->draw(playerLabel);
+    window->draw(scoreText);
+    window->draw(coinsText);
+    window->draw(hudCoin);
+    window->draw(worldLabel);
+    window->draw(worldText);
+    window->draw(timeLabel);
+    window->draw(timeText);
+    window->draw(player);  // over the HUD
+    if (paused) {
+        window->draw(pausedText);
+    }
+}
+
+std::string MainGame::scoreString() const {
+    return TextFormat::scoreText(player.score);
+}
+
+int MainGame::updateLevelTime(float dt) {
+    if (!timeStopped) {
+        levelTime -= dt;
+    }
+    return static_cast<int>(levelTime);
+}
+
+void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f position) {
+    text.setFont(font);
+    text.setCharacterSize(TextFormat::kHudCharacterSize);
+    text.setFillColor(sf::Color::White);
+    text.setString(string);
+    text.setPosition(position);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/Level.h"
+
+#include <string>
+
+// The screen on which the level is played: the level clock, the HUD, the camera, pause, the hero and the three
+// sprite collections, and the exits to the lives, game-over, time-up and you-win screens.
+class MainGame final : public Level {
+public:
+    static constexpr const char* kLevelFile = "Assets/Sprites/Tile Maps/1-1.png";
+    static constexpr const char* kSkyFile = "Assets/Sprites/skyBackground.png";
+    static constexpr const char* kHeroSheetFile = "Assets/Sprites/PembleSprites.png";
+    static constexpr float kLevelTimeAtStart = 400.f;
+    static constexpr float kDeathWait = 4.f;
+    static constexpr float kCountDownStep = 0.02f;
+    static constexpr float kFinalWait = 3.f;
+    static constexpr int kPointsPerTimeUnit = 50;
+    static constexpr float kHalfViewWidth = 512.f;
+    static constexpr float kViewWidth = 1024.f;
+    static constexpr float kViewHeight = 768.f;
+    static constexpr float kSkyWidth = 11637.f;
+
+    MainGame(sf::RenderWindow* window, Input* input);
+
+    // Rebuilds the level and resets the hero, the HUD, the camera and the clock. Lives, coins and score stay.
+    void resetLevel();
+    void handleInput(float dt) override;
+    void update(float dt) override;
+    void render() override;
+    std::string scoreString() const;
+    // Runs the clock unless it is stopped; the clock's whole value.
+    int updateLevelTime(float dt);
+
+private:
+    void updateDeathWait(float dt);
+    void updateLevelEnd(float dt);
+    void updatePlaying(float dt);
+    void followHero();
+    void leaveFor(Level* next);
+    void setUpText(sf::Text& text, const char* string, sf::Vector2f position);
+};

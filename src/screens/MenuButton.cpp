@@ -1,0 +1,15 @@
+#include "screens/MenuButton.h"
+
+#include "app/Input.h"
+
+void MenuButton::setUp(MySprite& button, sf::Texture& texture, const char* fileName, const Placement& placement) {
+    texture.loadFromFile(fileName);
+    button.setTexture(&texture, false);
+    button.setPosition(placement.x, placement.y);
+    button.setSize({placement.width, placement.height});
+    button.collisionBox = {0.f, 0.f, placement.width, placement.height};
+}
+
+void MenuButton::followMouse(MySprite& cursor, const Input& input) {
+    cursor.setPosition(static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));
+}

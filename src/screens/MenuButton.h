@@ -1,0 +1,28 @@
+#pragma once
+
+#include "sprites/Collision.h"
+#include "sprites/MySprite.h"
+
+#include <SFML/Graphics/Texture.hpp>
+
+struct Input;
+
+// The picture buttons of the menus and where they sit on the window.
+class MenuButton {
+public:
+    static constexpr const char* kStartFile = "Assets/Sprites/Levels/Main Menu/startGame.png";
+    static constexpr const char* kHowToPlayFile = "Assets/Sprites/Levels/Main Menu/howToPlay.png";
+
+    struct Placement {
+        float x, y;           // top-left corner, window pixels
+        float width, height;  // the picture is stretched over this, and all of it is clickable
+    };
+    static constexpr Placement kMenuStart{330.f, 500.f, 297.f, 26.f};
+    static constexpr Placement kMenuHowToPlay{330.f, 550.f, 348.f, 28.f};
+    static constexpr Placement kHowToPlayStart{720.f, 640.f, 297.f, 26.f};
+
+    // Loads the picture, shows it whole on a shape of the button's size, and makes the whole shape clickable.
+    static void setUp(MySprite& button, sf::Texture& texture, const char* fileName, const Placement& placement);
+    // Puts the cursor's top-left corner on the mouse pointer.
+    static void followMouse(MySprite& cursor, const Input& input);
+};

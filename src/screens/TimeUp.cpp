@@ -1,0 +1,14 @@
+#include "screens/TimeUp.h"
+
+#include "app/Globals.h"
+#include "app/TextFormat.h"
+#include "screens/Lives.h"
+#include "screens/MainGame.h"
+
+TimeUp::TimeUp(sf::RenderWindow* window, Input* input)
+    : TimedScreen(window, input, "Assets/Sprites/Levels/Time Up/background.png", kWaitSeconds) {}
+
+Level* TimeUp::next() {
+    TextFormat::setLivesText(mainGame->player);
+    return lives;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "sprites/MySprite.h"
+#include "sprites/TextureCache.h"
+
+#include <string>
+
+class Animation;
+
+// Base of every static level item in the item store: blocks, pipes, coins, the pole and flag, the scenery.
+class GameItems : public MySprite {
+public:
+    // Forwards to the item the store is testing right now (the global currentItem). Only items that are never
+    // collidable keep this: a collidable item without its own response would call itself for ever.
+    virtual void collisionResponse(MySprite* other, float dt);
+
+    Animation* currentAnimation = nullptr;  // animation stepped and shown; points into the item's own fields
+    SharedTexture texture;                  // the item's picture
+
+protected:
+    // Loads the picture and attaches it without resetting the texture rectangle: a shape that had no texture
+    // and no rectangle then shows the whole picture.
+    void showTexture(const std::string& fileName);
+};

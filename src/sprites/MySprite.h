@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sprites/TypeCode.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+struct Input;
+
+// The root of every sprite: a textured rectangle whose position is its top-left corner, plus the movement and
+// game fields that the other classes read and write directly.
+class MySprite : public sf::RectangleShape {
+public:
+    static constexpr float kBaseSpeed = 220.f;
+    static constexpr float kGravity = 2156.f;
+
+    MySprite();
+    ~MySprite() override = default;
+
+    // World collision box: `collisionBox` offset by the current position.
+    sf::FloatRect getCollisionBox() const;
+
+    virtual void update(float dt);
+    virtual void handleInput(float dt);
+
+    sf::Vector2f velocity;         // pixels per second, +x right, +y down
+    bool alive = false;            // takes part in the game; clearing it collects, breaks or uses the sprite up
+    sf::FloatRect collisionBox;    // left/top offsets from the position, then width and height
+    bool collidable = false;       // the item store calls collisionResponse only when set
+    Input* input = nullptr;        // keyboard and mouse, for the sprites that read them
+    float baseSpeed = kBaseSpeed;  // scalar for jumps, bounces and slides
+    float gravity = kGravity;      // pixels per second squared
+    int typeCode = TypeCode::Hero;
+    bool invincible = false;     // enemy contacts are suspended while set
+    bool airborne = false;       // in the air: no jump may start
+    float invincibleTime = 0.f;  // seconds the current invincibility lasts, on the shared timer
+};

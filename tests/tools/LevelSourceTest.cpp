@@ -1,0 +1,224 @@
+// The level tool's parser and image writer: what the source's characters and statements become, and the
+// mistakes it must catch before they turn into a level with silently missing items.
+
+#include "LevelImageComparer.h"
+#include "LevelImageWriter.h"
+#include "LevelSource.h"
+#include "LevelSourceError.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+LevelSource parse(const std::string& text)
+{
+    std::istringstream in(text);
+    return LevelSource::parse(in);
+}
+
+struct Placement {
+    std::string source; // everything after the size line
+    MarkerKind  kind;
+    int         x;
+    int         y;
+};
+
+class LevelSourcePlacementTest : public testing::TestWithParam<Placement> {};
+
+TEST_P(LevelSourcePlacementTest, PlacesTheMarkerAtItsTopLeftCorner)
+{
+    const auto& placement = GetParam();
+    const auto level = parse("size 800 768\n" + placement.source);
+    ASSERT_EQ(level.markers().size(), 1u);
+    const auto& marker = level.markers().front();
+    EXPECT_EQ(marker.kind, placement.kind);
+    EXPECT_EQ(marker.x, placement.x);
+    EXPECT_EQ(marker.y, placement.y);
+}
+
+// Pipes are written where their foot stands: the digits on row 10 put the foot on the ground top, y 650.
+INSTANTIATE_TEST_SUITE_P(Cells, LevelSourcePlacementTest,
+                         testing::Values(Placement{"grid 0\n11|#\nend\n", MarkerKind::Floor, 0, 650},
+                                         Placement{"grid 0\n12|.#\nend\n", MarkerKind::Floor, 55, 705},
+                                         Placement{"grid 2\n7|B\nend\n", MarkerKind::Brick, 110, 430},
+                                         Placement{"grid 0\n7|  ?\nend\n", MarkerKind::CoinQuestion, 110, 430},
+                                         Placement{"grid 0\n3|M\nend\n", MarkerKind::MushroomQuestion, 0, 210},
+                                         Placement{"grid 0\n7|U\nend\n", MarkerKind::HiddenOneUp, 0, 430},
+                                         Placement{"grid 0\n10|S\nend\n", MarkerKind::Stair, 0, 595},
+                                         Placement{"grid 4\n10|11\nend\n", MarkerKind::PipeSmall, 220, 540},
+                                         Placement{"grid 0\n10|22\nend\n", MarkerKind::PipeMedium, 0, 480},
+                                         Placement{"grid 0\n10|33\nend\n", MarkerKind::PipeBig, 0, 425},
+                                         Placement{"grid 0\n9|11\nend\n", MarkerKind::PipeSmall, 0, 485}));
+
+INSTANTIATE_TEST_SUITE_P(Objects, LevelSourcePlacementTest,
+                         testing::Values(Placement{"glumpet 700 600\n", MarkerKind::Glumpet, 700, 600},
+                                         Placement{"torvik 20 575 # a comment\n", MarkerKind::Torvik, 20, 575},
+                                         Placement{"pole 615 129\n", MarkerKind::Pole, 615, 129},
+                                         Placement{"cloud small 1 60\n", MarkerKind::CloudSmall, 1, 60},
+                                         Placement{"cloud medium 2 70\n", MarkerKind::CloudMedium, 2, 70},
+                                         Placement{"cloud big 3 80\n", MarkerKind::CloudBig, 3, 80},
+                                         Placement{"bush small 4 595\n", MarkerKind::BushSmall, 4, 595},
+                                         Placement{"bush medium 5 595\n", MarkerKind::BushMedium, 5, 595},
+                                         Placement{"bush big 6 595\n", MarkerKind::BushBig, 6, 595},
+                                         Placement{"hill small 7 585\n", MarkerKind::HillSmall, 7, 585},
+                                         Placement{"hill big 8 530\n", MarkerKind::HillBig, 8, 530}));
+
+TEST(LevelSourceTest, ListsMarkersInTheLoadersScanOrder)
+{
+    const auto level = parse("size 800 768\n"
+                             "glumpet 300 600\n"
+                             "grid 0\n"
+                             " 7|  ?\n"
+                             "11|##\n"
+                             "end\n"
+                             "cloud small 500 60\n");
+    ASSERT_EQ(level.markers().size(), 5u);
+    const int expected[][2] = {{500, 60}, {110, 430}, {300, 600}, {0, 650}, {55, 650}};
+    for (std::size_t i = 0; i < level.markers().size(); ++i) {
+        EXPECT_EQ(level.markers()[i].x, expected[i][0]) << "marker " << i;
+        EXPECT_EQ(level.markers()[i].y, expected[i][1]) << "marker " << i;
+    }
+}
+
+TEST(LevelSourceTest, TrailingBlanksAndCarriageReturnsDoNotMatter)
+{
+    const auto level = parse("size 800 768\r\ngrid 0\r\n11|#.  \r\nend\r\n");
+    ASSERT_EQ(level.markers().size(), 1u);
+    EXPECT_EQ(level.markers().front().x, 0);
+}
+
+struct Mistake {
+    const char* what;
+    std::string source;
+    int         line;
+    std::string message; // a part of the message that names the fault
+};
+
+class LevelSourceMistakeTest : public testing::TestWithParam<Mistake> {};
+
+TEST_P(LevelSourceMistakeTest, IsReportedWithItsLine)
+{
+    const auto& mistake = GetParam();
+    try {
+        parse(mistake.source);
+        FAIL() << mistake.what << " was accepted";
+    } catch (const LevelSourceError& error) {
+        EXPECT_EQ(error.line(), mistake.line) << mistake.what << ": " << error.what();
+        EXPECT_NE(error.message().find(mistake.message), std::string::npos) << mistake.what << ": " << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mistakes, LevelSourceMistakeTest,
+    testing::Values(
+        Mistake{"unknown character", "size 800 768\ngrid 0\n11|##\n10|.x\nend\n", 4, "unknown grid character 'x'"},
+        Mistake{"tab in a row", "size 800 768\ngrid 0\n11|#\t#\nend\n", 3, "unknown grid character"},
+        Mistake{"object outside", "size 800 768\nglumpet 800 600\n", 2, "outside the 800 x 768 image"},
+        Mistake{"negative position", "size 800 768\ncloud big -1 60\n", 2, "outside"},
+        Mistake{"cell outside", "size 100 768\ngrid 1\n11|##\nend\n", 3, "ground at (110, 650) lies outside"},
+        Mistake{"pipe too tall", "size 800 768\ngrid 0\n 2|33\nend\n", 3, "big pipe at (0, -15) lies outside"},
+        Mistake{"half a pipe", "size 800 768\ngrid 0\n10|2.\nend\n", 3, "a pipe stands on two cells"},
+        Mistake{"unknown statement", "size 800 768\nmushroom 1 2\n", 2, "unknown statement 'mushroom 1 2'"},
+        Mistake{"unknown size", "size 800 768\nhill medium 1 2\n", 2, "unknown statement"},
+        Mistake{"block as object", "size 800 768\nbrick 1 2\n", 2, "unknown statement"},
+        Mistake{"not a number", "size 800 768\ntorvik 1O 575\n", 2, "must be a whole number, not '1O'"},
+        Mistake{"bad row label", "size 800 768\ngrid 0\n11 ##\nend\n", 3, "expected a grid row"},
+        Mistake{"row twice", "size 800 768\ngrid 0\n11|#\n11|.#\nend\n", 4, "row 11 already appears"},
+        Mistake{"cell twice", "size 800 768\ngrid 0\n11|##\nend\ngrid 1\n11|#\nend\n", 6, "already filled on line 3"},
+        Mistake{"no end", "size 800 768\n\ngrid 0\n11|#\n", 3, "has no 'end'"},
+        Mistake{"stray end", "size 800 768\nend\n", 2, "without a 'grid'"},
+        Mistake{"marker before size", "glumpet 1 2\nsize 800 768\n", 1, "must come before any marker"},
+        Mistake{"no size", "# nothing\n", 1, "no 'size' line"},
+        Mistake{"size twice", "size 800 768\nsize 800 768\n", 2, "given twice"},
+        // The game's loader skips the 54 columns after a block and the 109 after a pipe in the same pixel row.
+        Mistake{"cloud inside a block's columns", "size 800 768\ngrid 0\n3|B\nend\ncloud small 54 210\n", 5,
+                "cloud small at (54, 210) is hidden by the brick at (0, 210) from line 3"},
+        Mistake{"bush inside a pipe's columns", "size 800 768\nbush small 109 540\ngrid 0\n10|11\nend\n", 2,
+                "hidden by the small pipe"},
+        Mistake{"two markers on one pixel", "size 800 768\nglumpet 5 600\ntorvik 5 600\n", 3, "hidden by"}));
+
+TEST(LevelSourceTest, AMarkerJustPastASkippedSpanIsRead)
+{
+    const auto level = parse("size 800 768\ngrid 0\n3|B\n10|11\nend\ncloud small 55 210\nbush small 110 540\n");
+    EXPECT_EQ(level.markers().size(), 4u);
+}
+
+// The colours the game's loader looks for; every marker pixel is opaque and everything else transparent.
+struct MarkerColour {
+    std::string statement;
+    sf::Color   colour;
+};
+
+class LevelImageWriterTest : public testing::TestWithParam<MarkerColour> {};
+
+TEST_P(LevelImageWriterTest, PaintsOneOpaquePixelOfTheMarkersColour)
+{
+    const auto level = parse("size 4 3\n" + GetParam().statement + " 1 2\n");
+    const auto image = LevelImageWriter::render(level);
+    ASSERT_EQ(image.getSize(), sf::Vector2u(4, 3));
+    for (unsigned y = 0; y < 3; ++y) {
+        for (unsigned x = 0; x < 4; ++x) {
+            const bool marker = x == 1 && y == 2;
+            EXPECT_EQ(image.getPixel(x, y), marker ? GetParam().colour : sf::Color::Transparent)
+                << "pixel (" << x << ", " << y << ")";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, LevelImageWriterTest,
+                         testing::Values(MarkerColour{"pole", sf::Color(0, 0, 255, 255)},
+                                         MarkerColour{"glumpet", sf::Color(160, 100, 0, 255)},
+                                         MarkerColour{"torvik", sf::Color(0, 255, 170, 255)},
+                                         MarkerColour{"cloud small", sf::Color(85, 85, 85, 255)},
+                                         MarkerColour{"cloud medium", sf::Color(85, 170, 85, 255)},
+                                         MarkerColour{"cloud big", sf::Color(85, 255, 85, 255)},
+                                         MarkerColour{"bush small", sf::Color(85, 85, 170, 255)},
+                                         MarkerColour{"bush medium", sf::Color(170, 85, 170, 255)},
+                                         MarkerColour{"bush big", sf::Color(255, 85, 170, 255)},
+                                         MarkerColour{"hill small", sf::Color(85, 85, 255, 255)},
+                                         MarkerColour{"hill big", sf::Color(255, 85, 255, 255)}));
+
+TEST(LevelImageWriterTest, PaintsEveryGridItemInItsColour)
+{
+    // One item per row, at column 0, each on a row of its own so no skip hides another.
+    const auto level = parse("size 60 768\ngrid 0\n"
+                             " 0|#\n 1|B\n 2|?\n 3|M\n 4|U\n 5|S\n 8|11\n10|22\n12|33\n"
+                             "end\n");
+    const auto image = LevelImageWriter::render(level);
+    const struct {
+        unsigned  y;
+        sf::Color colour;
+    } expected[] = {
+        {45, sf::Color::Black},        {100, sf::Color::White},          {155, sf::Color::Yellow},
+        {210, sf::Color::Red},         {265, sf::Color(0, 255, 200)},    {320, sf::Color(118, 118, 118)},
+        {430, sf::Color(0, 85, 0)},    {480, sf::Color(0, 170, 0)},      {535, sf::Color(0, 255, 0)},
+    };
+    for (const auto& item : expected) {
+        EXPECT_EQ(image.getPixel(0, item.y), item.colour) << "row y " << item.y;
+    }
+}
+
+TEST(LevelImageComparerTest, FindsTheFirstDifferingPixelAndSizeChanges)
+{
+    sf::Image expected;
+    expected.create(3, 2, sf::Color::Transparent);
+    sf::Image actual = expected;
+    std::string difference;
+    EXPECT_TRUE(LevelImageComparer::equal(expected, actual, difference));
+
+    // Black with alpha 0 is not black to the game's loader, so alpha alone must count as a difference.
+    actual.setPixel(2, 1, sf::Color(0, 0, 0, 0));
+    actual.setPixel(1, 1, sf::Color(0, 0, 0, 1));
+    EXPECT_FALSE(LevelImageComparer::equal(expected, actual, difference));
+    EXPECT_EQ(difference, "pixel (1, 1) is (0, 0, 0, 1), expected (0, 0, 0, 0)");
+
+    sf::Image wider;
+    wider.create(4, 2, sf::Color::Transparent);
+    EXPECT_FALSE(LevelImageComparer::equal(expected, wider, difference));
+    EXPECT_EQ(difference, "sizes differ: 3 x 2 against 4 x 2");
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// pellimor-art: paints every picture of the game from the text sources in tools/art/sources and writes them under
+// Assets/, or, with --check, compares them with the committed pictures pixel for pixel.
+
+#include "GlyphSet.h"
+#include "Palette.h"
+#include "PictureScript.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kExitFault = 2;      // bad sources or arguments
+constexpr int kExitDifferent = 1;  // --check found a picture that differs from the committed one
+const std::string kSourceDir = "tools/art/sources";
+const std::string kPaletteFile = "tools/art/palette.txt";
+const std::string kGlyphFile = "tools/font/glyphs.txt";
+
+void usage()
+{
+    std::cerr << "usage: pellimor-art [--root DIR] [--out DIR] [--check]\n"
+                 "  --root DIR  repository root holding the sources (default: .)\n"
+                 "  --out DIR   where the Assets/ tree is written (default: the root)\n"
+                 "  --check     write nothing; exit 1 if any committed picture differs\n";
+}
+
+bool samePixels(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize())
+        return false;
+    const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
+    return bytes == 0 || std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string root = ".";
+    std::string out;
+    bool check = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--check") {
+            check = true;
+        } else if ((arg == "--root" || arg == "--out") && i + 1 < argc) {
+            (arg == "--root" ? root : out) = argv[++i];
+        } else {
+            usage();
+            return kExitFault;
+        }
+    }
+    if (out.empty())
+        out = root;
+
+    std::string error;
+    Palette palette;
+    GlyphSet glyphs;
+    if (!palette.loadFromFile(root + "/" + kPaletteFile, error) || !glyphs.loadFromFile(root + "/" + kGlyphFile, error)) {
+        std::cerr << "pellimor-art: " << error << "\n";
+        return kExitFault;
+    }
+
+    // Only the top level of the source folder names pictures; its subfolders hold parts that sources include.
+    std::vector<std::string> sources;
+    std::error_code listFault;
+    for (const auto& entry : fs::directory_iterator(root + "/" + kSourceDir, listFault))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            sources.push_back(entry.path().filename().string());
+    if (listFault || sources.empty()) {
+        std::cerr << "pellimor-art: no sources in " << root << "/" << kSourceDir << "\n";
+        return kExitFault;
+    }
+    std::sort(sources.begin(), sources.end());
+
+    PictureScript script(palette, glyphs, root + "/" + kSourceDir);
+    for (const auto& source : sources) {
+        if (!script.run(source, error)) {
+            std::cerr << "pellimor-art: " << error << "\n";
+            return kExitFault;
+        }
+    }
+
+    int differing = 0;
+    for (const auto& picture : script.pictures()) {
+        if (check) {
+            sf::Image committed;
+            if (!committed.loadFromFile(root + "/" + picture.path) || !samePixels(committed, picture.image)) {
+                std::cerr << "differs from its source: " << picture.path << "\n";
+                ++differing;
+            }
+            continue;
+        }
+        const fs::path target = fs::path(out) / picture.path;
+        fs::create_directories(target.parent_path());
+        if (!picture.image.saveToFile(target.string())) {
+            std::cerr << "pellimor-art: cannot write " << target << "\n";
+            return kExitFault;
+        }
+    }
+    if (check) {
+        std::cout << script.pictures().size() - differing << " passed, " << differing << " failed\n";
+        return differing == 0 ? 0 : kExitDifferent;
+    }
+    std::cout << "wrote " << script.pictures().size() << " pictures under " << out << "\n";
+    return 0;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "LevelSource.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <string>
+
+// Paints a level into the image the game loads: one opaque pixel of the marker's colour at each item's top-left
+// corner, every other pixel fully transparent.
+class LevelImageWriter {
+public:
+    static sf::Image render(const LevelSource& level);
+    static bool save(const LevelSource& level, const std::string& path);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "LevelMarker.h"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <string>
+#include <vector>
+
+// Everything the tool knows about a marker kind: the pixel colour the game's loader looks for, how many columns
+// the loader skips after it, the size of the item the game builds from it and the colour of its overview box.
+// The colours and skips must match the game's loader exactly, or the level silently loses items.
+class MarkerCatalog {
+public:
+    struct Entry {
+        MarkerKind  kind;
+        std::string name;          // how the level source and the messages call it, e.g. "cloud medium"
+        sf::Color   colour;        // marker pixel, always fully opaque
+        int         skippedColumns;// columns the loader jumps over after reading this marker
+        int         width;         // size of the item in the game, in world pixels
+        int         height;
+        sf::Color   sketchColour;  // fill of the item's box in the overview picture
+    };
+
+    static const Entry&              entry(MarkerKind kind);
+    static const std::vector<Entry>& entries();
+};

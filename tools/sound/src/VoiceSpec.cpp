@@ -1,0 +1,102 @@
+#include "VoiceSpec.h"
+
+#include "Pitch.h"
+
+namespace {
+constexpr double kMaxGain = 4.0;
+constexpr double kMaxSeconds = 30.0;
+constexpr double kMaxVibratoRate = 60.0;
+constexpr double kMaxVibratoDepth = 0.5;
+constexpr std::size_t kAdsrParts = 4;
+constexpr std::size_t kMinVibratoParts = 2;
+constexpr std::size_t kMaxVibratoParts = 3;
+constexpr std::size_t kFixedPitchParts = 1;
+constexpr std::size_t kGlidingPitchParts = 3;
+
+double pitchOf(const RecipeLine& line, const std::string& word) {
+    double hertz = 0.0;
+    if (!Pitch::parse(word, hertz)) {
+        line.fail("not a note or frequency: '" + word + "'");
+    }
+    return hertz;
+}
+} // namespace
+
+VoiceSpec VoiceSpec::parse(const RecipeLine& line, std::size_t firstWord) {
+    if (firstWord >= line.words.size()) {
+        line.fail("missing voice kind (square, pulse, triangle or noise)");
+    }
+    VoiceSpec spec;
+    if (!Oscillator::parseWaveform(line.words[firstWord], spec.tone.waveform)) {
+        line.fail("unknown voice kind '" + line.words[firstWord] + "' (square, pulse, triangle or noise)");
+    }
+    for (std::size_t i = firstWord + 1; i < line.words.size(); ++i) {
+        const std::string& word = line.words[i];
+        const auto equals = word.find('=');
+        if (equals == std::string::npos) {
+            line.fail("expected key=value, found '" + word + "'");
+        }
+        const std::string key = word.substr(0, equals);
+        const std::string value = word.substr(equals + 1);
+        if (key == "duty") {
+            spec.tone.duty = line.numberIn(value, 0.01, 0.99, "duty");
+        } else if (key == "gain") {
+            spec.tone.gain = line.numberIn(value, 0.0, kMaxGain, "gain");
+        } else if (key == "adsr") {
+            const auto parts = line.numbers(value, "adsr");
+            if (parts.size() != kAdsrParts) {
+                line.fail("adsr needs attack,decay,sustain,release");
+            }
+            for (double part : parts) {
+                line.within(part, 0.0, kMaxSeconds, "adsr time");
+            }
+            line.within(parts[2], 0.0, 1.0, "adsr sustain level");
+            spec.tone.envelope = Envelope(parts[0], parts[1], parts[2], parts[3]);
+        } else if (key == "vibrato") {
+            const auto parts = line.numbers(value, "vibrato");
+            if (parts.size() < kMinVibratoParts || parts.size() > kMaxVibratoParts) {
+                line.fail("vibrato needs rate,depth[,delay]");
+            }
+            spec.tone.vibratoRate = line.within(parts[0], 0.0, kMaxVibratoRate, "vibrato rate");
+            spec.tone.vibratoDepth = line.within(parts[1], 0.0, kMaxVibratoDepth, "vibrato depth");
+            if (parts.size() == kMaxVibratoParts) {
+                spec.tone.vibratoDelay = line.within(parts[2], 0.0, kMaxSeconds, "vibrato delay");
+            }
+        } else if (key == "start") {
+            spec.offset = line.numberIn(value, 0.0, kMaxSeconds, "start");
+        } else if (key == "length") {
+            spec.length = line.numberIn(value, 0.0, kMaxSeconds, "length");
+        } else if (key == "pitch") {
+            std::vector<std::string> parts;
+            std::size_t begin = 0;
+            while (begin <= value.size()) {
+                const auto comma = value.find(',', begin);
+                const auto end = comma == std::string::npos ? value.size() : comma;
+                parts.push_back(value.substr(begin, end - begin));
+                begin = end + 1;
+            }
+            if (parts.size() != kFixedPitchParts && parts.size() != kGlidingPitchParts) {
+                line.fail("pitch needs a note, or from,to,seconds");
+            }
+            spec.fromHertz = pitchOf(line, parts[0]);
+            spec.toHertz = spec.fromHertz;
+            if (parts.size() == kGlidingPitchParts) {
+                spec.toHertz = pitchOf(line, parts[1]);
+                spec.glide = line.numberIn(parts[2], 0.0, kMaxSeconds, "pitch glide");
+            }
+        } else {
+            line.fail("unknown voice setting '" + key + "'");
+        }
+    }
+    return spec;
+}
+
+ToneEvent VoiceSpec::note(double start, double gate, double fromHertz, double toHertz, double glide) const {
+    ToneEvent event = tone;
+    event.start = start;
+    event.gate = gate;
+    event.fromHertz = fromHertz;
+    event.toHertz = toHertz;
+    event.glide = glide;
+    return event;
+}
