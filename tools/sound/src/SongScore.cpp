@@ -199,33 +199,46 @@ void readSetting(Score& score, const RecipeLine& line) {
         line.fail("unknown word '" + keyword + "'");
     }
 }
+
+void closePattern(Score& score, const RecipeLine& endLine, const std::string& name,
+                  const std::vector<RecipeLine>& tracks, Pattern& pattern) {
+    for (const RecipeLine& track : tracks) {
+        const double beats = readTrack(score, track, pattern);
+        if (pattern.beats > 0.0 && std::fabs(beats - pattern.beats) > kBeatTolerance) {
+            track.fail("this voice lasts " + std::to_string(beats) + " beats, the pattern's first voice " +
+                       std::to_string(pattern.beats));
+        }
+        pattern.beats = beats;
+    }
+    if (pattern.beats <= 0.0) {
+        endLine.fail("pattern '" + name + "' is empty");
+    }
+    if (!score.onBarLine(pattern.beats)) {
+        endLine.fail("pattern '" + name + "' does not fill whole bars");
+    }
+}
 } // namespace
 
 Composition SongScore::read(const std::string& text, const std::string& source) {
     Score score;
     Pattern* openPattern = nullptr;
     const RecipeLine* patternLine = nullptr;
+    std::vector<RecipeLine> tracks;  // the open pattern's voices, each with its continuation lines joined on
     const std::vector<RecipeLine> lines = RecipeLine::split(text, source);
     for (const RecipeLine& line : lines) {
         const std::string& keyword = line.words[0];
         if (openPattern) {
             if (keyword == "end") {
-                if (openPattern->beats <= 0.0) {
-                    line.fail("pattern '" + patternLine->words[1] + "' is empty");
-                }
-                if (!score.onBarLine(openPattern->beats)) {
-                    line.fail("pattern '" + patternLine->words[1] + "' does not fill whole bars");
-                }
+                closePattern(score, line, patternLine->words[1], tracks, *openPattern);
                 openPattern = nullptr;
+                tracks.clear();
             } else if (keyword.size() > 1 && keyword.back() == ':') {
-                const double beats = readTrack(score, line, *openPattern);
-                if (openPattern->beats > 0.0 && std::fabs(beats - openPattern->beats) > kBeatTolerance) {
-                    line.fail("this line lasts " + std::to_string(beats) + " beats, the pattern's first " +
-                              std::to_string(openPattern->beats));
-                }
-                openPattern->beats = beats;
+                tracks.push_back(line);
+            } else if (!tracks.empty()) {
+                // A long voice line goes on over the next lines until the next "name:".
+                tracks.back().words.insert(tracks.back().words.end(), line.words.begin(), line.words.end());
             } else {
-                line.fail("expected 'voice:' line or 'end' inside pattern");
+                line.fail("expected a 'voice:' line or 'end' inside a pattern");
             }
             continue;
         }
