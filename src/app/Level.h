@@ -48,10 +48,10 @@ public:
     MySprite background;
     bool musicStarted = false;
 
+    // Registers every effect and music track of the game with the sound board, in the table's order.
+    static void registerSoundTable();
+
 protected:
     // Loads `backgroundTexture` and stretches it over the whole window.
     void loadBackground(const char* fileName);
-
-private:
-    static void registerSoundTable();
 };

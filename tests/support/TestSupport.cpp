@@ -1,0 +1,100 @@
+#include "support/TestSupport.h"
+
+#include "app/Globals.h"
+#include "app/Level.h"
+#include "audio/AudioManager.h"
+
+namespace testing_support {
+
+namespace {
+void resetShared() {
+    timer = 0.f;
+    levelTime = 0.f;
+    timeStopped = false;
+    flagSliding = false;
+    currentItem = nullptr;
+}
+}  // namespace
+
+ScopedGlobals::ScopedGlobals() {
+    resetShared();
+}
+
+ScopedGlobals::~ScopedGlobals() {
+    resetShared();
+}
+
+SoundBoard::SoundBoard() {
+    delete audioManager;
+    audioManager = new AudioManager();
+    Level::registerSoundTable();
+}
+
+SoundBoard::~SoundBoard() {
+    delete audioManager;
+    audioManager = nullptr;
+}
+
+bool isPlaying(const std::string& name) {
+    if (audioManager == nullptr) {
+        return false;
+    }
+    for (const auto& entry : audioManager->sounds) {
+        if (entry.name == name) {
+            return entry.sound.getStatus() == sf::SoundSource::Playing;
+        }
+    }
+    return false;
+}
+
+void silence() {
+    AudioManager::stopAllSounds();
+    AudioManager::stopAllMusic();
+}
+
+bool musicPlaying() {
+    return audioManager != nullptr && audioManager->music.getStatus() == sf::SoundSource::Playing;
+}
+
+bool musicLooping() {
+    return audioManager != nullptr && audioManager->music.getLoop();
+}
+
+GameHarness::GameHarness() : instance(std::make_unique<Game>()) {}
+
+GameHarness::~GameHarness() {
+    instance.reset();
+}
+
+void GameHarness::frames(int count, float dt) {
+    for (int i = 0; i < count; ++i) {
+        instance->frame(dt);
+    }
+}
+
+void GameHarness::hold(int key) {
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = {static_cast<sf::Keyboard::Key>(key), false, false, false, false};
+    instance->handleEvent(event);
+}
+
+void GameHarness::release(int key) {
+    sf::Event event;
+    event.type = sf::Event::KeyReleased;
+    event.key = {static_cast<sf::Keyboard::Key>(key), false, false, false, false};
+    instance->handleEvent(event);
+}
+
+void GameHarness::mouse(int x, int y, bool leftHeld) {
+    sf::Event move;
+    move.type = sf::Event::MouseMoved;
+    move.mouseMove = {x, y};
+    instance->handleEvent(move);
+    sf::Event button;
+    button.type = leftHeld ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+    button.mouseButton = {sf::Mouse::Left, x, y};
+    instance->handleEvent(button);
+}
+
+}  // namespace testing_support
