@@ -287,6 +287,12 @@ bool PictureScript::readGrid(std::istream& in, int& lineNumber, Grid& grid, std:
             error = "grid rows differ in length";
             return false;
         }
+        // Colours are checked here, while the line being read is the one to blame.
+        for (const char cell : row) {
+            sf::Color unused;
+            if (cell != Palette::kKeep && !colour(std::string(1, cell), unused, error))
+                return false;
+        }
         grid.push_back(row);
     }
     error = "grid without 'end'";

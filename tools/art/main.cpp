@@ -24,8 +24,8 @@ void usage()
 {
     std::cerr << "usage: pellimor-art [--root DIR] [--out DIR] [--check]\n"
                  "  --root DIR  repository root holding the sources (default: .)\n"
-                 "  --out DIR   where the Assets/ tree is written (default: the root)\n"
-                 "  --check     write nothing; exit 1 if any committed picture differs\n";
+                 "  --out DIR   where the Assets/ tree is written or checked (default: the root)\n"
+                 "  --check     write nothing; exit 1 if any picture under the Assets/ tree differs\n";
 }
 
 bool samePixels(const sf::Image& a, const sf::Image& b)
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     for (const auto& picture : script.pictures()) {
         if (check) {
             sf::Image committed;
-            if (!committed.loadFromFile(root + "/" + picture.path) || !samePixels(committed, picture.image)) {
+            if (!committed.loadFromFile(out + "/" + picture.path) || !samePixels(committed, picture.image)) {
                 std::cerr << "differs from its source: " << picture.path << "\n";
                 ++differing;
             }
