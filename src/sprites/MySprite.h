@@ -16,6 +16,10 @@ public:
     MySprite();
     ~MySprite() override = default;
 
+    // Sprites that exist right now, of every kind. A level reset must bring it back to the same figure each time,
+    // so the reliability checks read it to see that nothing piles up from life to life.
+    static long liveCount() { return live; }
+
     // World collision box: `collisionBox` offset by the current position.
     sf::FloatRect getCollisionBox() const;
 
@@ -33,4 +37,15 @@ public:
     bool invincible = false;     // enemy contacts are suspended while set
     bool airborne = false;       // in the air: no jump may start
     float invincibleTime = 0.f;  // seconds the current invincibility lasts, on the shared timer
+
+private:
+    // Counts itself in and out, so a sprite is counted however it is made, copied or destroyed.
+    struct Census {
+        Census() { ++live; }
+        Census(const Census&) { ++live; }
+        Census& operator=(const Census&) { return *this; }
+        ~Census() { --live; }
+    };
+    static inline long live = 0;
+    Census census;
 };
