@@ -21,17 +21,17 @@ std::vector<AudioCheck::Expectation> AudioCheck::gameFiles() {
     // bonus, the death phrase must end inside the 4 s wait before the next screen, and the victory tune must
     // fit the 17 s victory screen. The level theme loops, and a short loop wears on the player.
     return {
-        {"1UP.ogg", 0.3, 1.5},          {"Jump.ogg", 0.1, 0.5},          {"BlockBreak.ogg", 0.2, 0.8},
-        {"CollectCoin.ogg", 0.2, 1.0},  {"Death.ogg", 1.8, 3.2},         {"FlagMove.ogg", 0.7, 1.5},
-        {"GameOver.ogg", 2.8, 4.5},     {"Kick.ogg", 0.05, 0.3},         {"LevelComplete.ogg", 2.5, 7.0},
-        {"LevelTheme.ogg", 40.0, 120.0}, {"LosePowerUp.ogg", 0.3, 1.2},  {"Pause.ogg", 0.1, 0.6},
-        {"PowerUp.ogg", 0.3, 1.2},      {"ReleaseItem.ogg", 0.3, 1.0},   {"ScoreBeep.ogg", 0.01, 0.06},
-        {"Collide.ogg", 0.05, 0.3},     {"SquishEnemy.ogg", 0.1, 0.5},   {"Victory.ogg", 10.0, 17.0},
+        {"1UP.ogg", 0.3, 1.5},           {"Jump.ogg", 0.1, 0.5},        {"BlockBreak.ogg", 0.2, 0.8},
+        {"CollectCoin.ogg", 0.2, 1.0},   {"Death.ogg", 1.8, 3.2},       {"FlagMove.ogg", 0.7, 1.5},
+        {"GameOver.ogg", 2.8, 4.5},      {"Kick.ogg", 0.05, 0.3},       {"LevelComplete.ogg", 2.5, 7.0},
+        {"LevelTheme.ogg", 40.0, 120.0}, {"LosePowerUp.ogg", 0.3, 1.2}, {"Pause.ogg", 0.1, 0.6},
+        {"PowerUp.ogg", 0.3, 1.2},       {"ReleaseItem.ogg", 0.3, 1.0}, {"ScoreBeep.ogg", 0.01, 0.06},
+        {"Collide.ogg", 0.05, 0.3},      {"SquishEnemy.ogg", 0.1, 0.5}, {"Victory.ogg", 10.0, 17.0},
     };
 }
 
-std::string AudioCheck::problemWith(const std::string& path, const Expectation& expectation,
-                                    std::string& summary) const {
+std::string AudioCheck::problemWith(const std::string &path, const Expectation &expectation,
+                                    std::string &summary) const {
     if (!std::ifstream(path).good()) {
         return "missing";
     }
@@ -43,7 +43,7 @@ std::string AudioCheck::problemWith(const std::string& path, const Expectation& 
     if (!music.openFromFile(path)) {
         return "does not open as a music stream";
     }
-    const sf::Int16* samples = buffer.getSamples();
+    const sf::Int16 *samples = buffer.getSamples();
     const std::size_t count = buffer.getSampleCount();
     if (count == 0 || buffer.getChannelCount() == 0) {
         return "holds no samples";
@@ -61,8 +61,8 @@ std::string AudioCheck::problemWith(const std::string& path, const Expectation& 
     const double lastShare = std::abs(samples[count - 1]) / kFullScale;
 
     std::ostringstream line;
-    line << std::fixed << std::setprecision(3) << seconds << " s, peak " << peakShare << ", dc " << dcShare
-         << ", ends " << firstShare << "/" << lastShare;
+    line << std::fixed << std::setprecision(3) << seconds << " s, peak " << peakShare << ", dc " << dcShare << ", ends "
+         << firstShare << "/" << lastShare;
     summary = line.str();
 
     std::ostringstream problem;
@@ -83,9 +83,9 @@ std::string AudioCheck::problemWith(const std::string& path, const Expectation& 
     return problem.str();
 }
 
-int AudioCheck::run(const std::string& folder, std::ostream& report) const {
+int AudioCheck::run(const std::string &folder, std::ostream &report) const {
     int failures = 0;
-    for (const Expectation& expectation : expectations) {
+    for (const Expectation &expectation : expectations) {
         std::string summary;
         const std::string problem = problemWith(folder + "/" + expectation.file, expectation, summary);
         if (problem.empty()) {

@@ -6,7 +6,7 @@ Envelope::Envelope(double attack, double decay, double sustain, double release)
     : attack(attack), decay(decay), sustain(sustain), release(release) {}
 
 namespace {
-double heldLevel(const Envelope& envelope, double time) {
+double heldLevel(const Envelope &envelope, double time) {
     if (time < envelope.attack) {
         return time / envelope.attack;
     }
