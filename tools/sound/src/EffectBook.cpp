@@ -2,7 +2,7 @@
 
 #include "Pitch.h"
 #include "RecipeLine.h"
-#include "VoiceSpec.h"
+#include "VoicePreset.h"
 
 #include <memory>
 
@@ -22,8 +22,8 @@ double pitchOf(const RecipeLine &line, const std::string &word) {
 
 struct OpenEffect {
     Composition composition;
-    std::unique_ptr<VoiceSpec> voice; // the voice that notes and sweeps go to
-    double cursor = 0.0;              // where that voice's next note starts
+    std::unique_ptr<VoicePreset> voice; // the voice that notes and sweeps go to
+    double cursor = 0.0;                // where that voice's next note starts
 };
 
 void addNotes(const RecipeLine &line, OpenEffect &effect, std::uint32_t &seed) {
@@ -88,7 +88,7 @@ std::vector<Composition> EffectBook::read(const std::string &text, const std::st
             }
             open->composition.peak = line.numberIn(line.words[1], 0.0, kMaxPeak, "peak");
         } else if (keyword == "voice") {
-            open->voice = std::make_unique<VoiceSpec>(VoiceSpec::parse(line, 1));
+            open->voice = std::make_unique<VoicePreset>(VoicePreset::parse(line, 1));
             open->cursor = open->voice->offset;
         } else if (keyword == "notes" || keyword == "sweep") {
             if (!open->voice) {

@@ -3,7 +3,7 @@
 #include "NoteLength.h"
 #include "Pitch.h"
 #include "RecipeLine.h"
-#include "VoiceSpec.h"
+#include "VoicePreset.h"
 
 #include <cmath>
 #include <map>
@@ -32,8 +32,8 @@ struct Score {
     Composition composition;
     double tempo = 0.0;
     double beatsPerBar = 4.0;
-    std::map<std::string, VoiceSpec> instruments;
-    std::map<std::string, std::vector<VoiceSpec>> drums;
+    std::map<std::string, VoicePreset> instruments;
+    std::map<std::string, std::vector<VoicePreset>> drums;
     std::map<std::string, Pattern> patterns;
     std::uint32_t seed = 1;
     double playedSeconds = 0.0;
@@ -76,7 +76,7 @@ std::vector<std::string> expandRepeats(const RecipeLine &line, std::size_t &pos,
     return flat;
 }
 
-void addNote(const Score &score, const VoiceSpec &voice, double startBeats, double beats, double hertz,
+void addNote(const Score &score, const VoicePreset &voice, double startBeats, double beats, double hertz,
              std::uint32_t seed, Pattern &pattern) {
     const double slot = score.seconds(beats);
     ToneEvent event = voice.note(score.seconds(startBeats), 0.0, hertz, hertz, 0.0);
@@ -86,10 +86,10 @@ void addNote(const Score &score, const VoiceSpec &voice, double startBeats, doub
     pattern.events.push_back(event);
 }
 
-void addDrum(const Score &score, const std::vector<VoiceSpec> &layers, double startBeats, double beats,
+void addDrum(const Score &score, const std::vector<VoicePreset> &layers, double startBeats, double beats,
              std::uint32_t seed, Pattern &pattern) {
     const double slot = score.seconds(beats);
-    for (const VoiceSpec &layer : layers) {
+    for (const VoicePreset &layer : layers) {
         ToneEvent event = layer.note(score.seconds(startBeats), 0.0, layer.fromHertz, layer.toHertz, layer.glide);
         event.envelope.release = std::min(event.envelope.release, slot * kLongestFadeShare);
         event.gate = std::min(layer.length, slot - event.envelope.release);
@@ -172,12 +172,12 @@ void readSetting(Score &score, const RecipeLine &line) {
         if (line.words.size() < 3) {
             line.fail("instrument needs a name and a voice");
         }
-        score.instruments[line.words[1]] = VoiceSpec::parse(line, 2);
+        score.instruments[line.words[1]] = VoicePreset::parse(line, 2);
     } else if (keyword == "drum") {
         if (line.words.size() < 3) {
             line.fail("drum needs a name and a voice");
         }
-        const VoiceSpec layer = VoiceSpec::parse(line, 2);
+        const VoicePreset layer = VoicePreset::parse(line, 2);
         if (layer.fromHertz <= 0.0 || layer.length <= 0.0) {
             line.fail("drum needs pitch= and length=");
         }

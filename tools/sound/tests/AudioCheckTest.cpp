@@ -10,6 +10,8 @@
 #include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -35,9 +37,8 @@ double cleanNote(std::size_t i, std::size_t count) {
 class AudioCheckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("pellimor-sound-check-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() / ("pellimor-sound-check-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
     }
     void TearDown() override {

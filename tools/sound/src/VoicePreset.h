@@ -6,9 +6,9 @@
 // How one voice sounds, read from "KIND key=value ..." words: the shared setting of every note it plays.
 // Keys: duty, gain, adsr=attack,decay,sustain,release, vibrato=rate,depth[,delay], and for placing a voice
 // start=seconds (effect layers), pitch=from[,to,seconds] and length=seconds (drum hits).
-class VoiceSpec final {
+class VoicePreset final {
 public:
-    static VoiceSpec parse(const RecipeLine &line, std::size_t firstWord);
+    static VoicePreset parse(const RecipeLine &line, std::size_t firstWord);
 
     // A note of this voice: `gate` seconds from `start`, gliding from one pitch to another over `glide`.
     ToneEvent note(double start, double gate, double fromHertz, double toHertz, double glide) const;

@@ -1,4 +1,4 @@
-#include "VoiceSpec.h"
+#include "VoicePreset.h"
 
 #include "Pitch.h"
 
@@ -22,12 +22,12 @@ double pitchOf(const RecipeLine &line, const std::string &word) {
 }
 } // namespace
 
-VoiceSpec VoiceSpec::parse(const RecipeLine &line, std::size_t firstWord) {
+VoicePreset VoicePreset::parse(const RecipeLine &line, std::size_t firstWord) {
     if (firstWord >= line.words.size()) {
         line.fail("missing voice kind (square, pulse, triangle or noise)");
     }
-    VoiceSpec spec;
-    if (!Oscillator::parseWaveform(line.words[firstWord], spec.tone.waveform)) {
+    VoicePreset preset;
+    if (!Oscillator::parseWaveform(line.words[firstWord], preset.tone.waveform)) {
         line.fail("unknown voice kind '" + line.words[firstWord] + "' (square, pulse, triangle or noise)");
     }
     for (std::size_t i = firstWord + 1; i < line.words.size(); ++i) {
@@ -39,9 +39,9 @@ VoiceSpec VoiceSpec::parse(const RecipeLine &line, std::size_t firstWord) {
         const std::string key = word.substr(0, equals);
         const std::string value = word.substr(equals + 1);
         if (key == "duty") {
-            spec.tone.duty = line.numberIn(value, 0.01, 0.99, "duty");
+            preset.tone.duty = line.numberIn(value, 0.01, 0.99, "duty");
         } else if (key == "gain") {
-            spec.tone.gain = line.numberIn(value, 0.0, kMaxGain, "gain");
+            preset.tone.gain = line.numberIn(value, 0.0, kMaxGain, "gain");
         } else if (key == "adsr") {
             const auto parts = line.numbers(value, "adsr");
             if (parts.size() != kAdsrParts) {
@@ -51,21 +51,21 @@ VoiceSpec VoiceSpec::parse(const RecipeLine &line, std::size_t firstWord) {
                 line.within(part, 0.0, kMaxSeconds, "adsr time");
             }
             line.within(parts[2], 0.0, 1.0, "adsr sustain level");
-            spec.tone.envelope = Envelope(parts[0], parts[1], parts[2], parts[3]);
+            preset.tone.envelope = Envelope(parts[0], parts[1], parts[2], parts[3]);
         } else if (key == "vibrato") {
             const auto parts = line.numbers(value, "vibrato");
             if (parts.size() < kMinVibratoParts || parts.size() > kMaxVibratoParts) {
                 line.fail("vibrato needs rate,depth[,delay]");
             }
-            spec.tone.vibratoRate = line.within(parts[0], 0.0, kMaxVibratoRate, "vibrato rate");
-            spec.tone.vibratoDepth = line.within(parts[1], 0.0, kMaxVibratoDepth, "vibrato depth");
+            preset.tone.vibratoRate = line.within(parts[0], 0.0, kMaxVibratoRate, "vibrato rate");
+            preset.tone.vibratoDepth = line.within(parts[1], 0.0, kMaxVibratoDepth, "vibrato depth");
             if (parts.size() == kMaxVibratoParts) {
-                spec.tone.vibratoDelay = line.within(parts[2], 0.0, kMaxSeconds, "vibrato delay");
+                preset.tone.vibratoDelay = line.within(parts[2], 0.0, kMaxSeconds, "vibrato delay");
             }
         } else if (key == "start") {
-            spec.offset = line.numberIn(value, 0.0, kMaxSeconds, "start");
+            preset.offset = line.numberIn(value, 0.0, kMaxSeconds, "start");
         } else if (key == "length") {
-            spec.length = line.numberIn(value, 0.0, kMaxSeconds, "length");
+            preset.length = line.numberIn(value, 0.0, kMaxSeconds, "length");
         } else if (key == "pitch") {
             std::vector<std::string> parts;
             std::size_t begin = 0;
@@ -78,20 +78,20 @@ VoiceSpec VoiceSpec::parse(const RecipeLine &line, std::size_t firstWord) {
             if (parts.size() != kFixedPitchParts && parts.size() != kGlidingPitchParts) {
                 line.fail("pitch needs a note, or from,to,seconds");
             }
-            spec.fromHertz = pitchOf(line, parts[0]);
-            spec.toHertz = spec.fromHertz;
+            preset.fromHertz = pitchOf(line, parts[0]);
+            preset.toHertz = preset.fromHertz;
             if (parts.size() == kGlidingPitchParts) {
-                spec.toHertz = pitchOf(line, parts[1]);
-                spec.glide = line.numberIn(parts[2], 0.0, kMaxSeconds, "pitch glide");
+                preset.toHertz = pitchOf(line, parts[1]);
+                preset.glide = line.numberIn(parts[2], 0.0, kMaxSeconds, "pitch glide");
             }
         } else {
             line.fail("unknown voice setting '" + key + "'");
         }
     }
-    return spec;
+    return preset;
 }
 
-ToneEvent VoiceSpec::note(double start, double gate, double fromHertz, double toHertz, double glide) const {
+ToneEvent VoicePreset::note(double start, double gate, double fromHertz, double toHertz, double glide) const {
     ToneEvent event = tone;
     event.start = start;
     event.gate = gate;
