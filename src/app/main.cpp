@@ -9,7 +9,7 @@ int main() {
     // Without a display the window library aborts; say why instead.
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
-        std::cout << "Pellimor needs a graphical display, but DISPLAY is not set." << std::endl;
+        std::cerr << "Pellimor needs a graphical display, but DISPLAY is not set." << std::endl;
         return 1;
     }
 

@@ -3,7 +3,9 @@
 #include "app/Globals.h"
 
 void GameItems::collisionResponse(MySprite* other, float dt) {
-    if (currentItem != nullptr) {
+    // The tested item answering to itself through this default would recurse without end; every chain of
+    // forwarding calls ends at currentItem, so stopping there is enough.
+    if (currentItem != nullptr && currentItem != this) {
         currentItem->collisionResponse(other, dt);
     }
 }

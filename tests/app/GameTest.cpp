@@ -1,0 +1,267 @@
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/Level.h"
+#include "audio/AudioManager.h"
+#include "enemies/EnemyManager.h"
+#include "level/GameItemsManager.h"
+#include "powerups/MoveablesManager.h"
+#include "screens/GameOver.h"
+#include "screens/HowToPlay.h"
+#include "screens/Lives.h"
+#include "screens/MainGame.h"
+#include "screens/MainMenu.h"
+#include "screens/TimeUp.h"
+#include "screens/YouWin.h"
+
+#include "app/RecordingLevel.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr float kDt = 0.02f;
+constexpr int kKeyA = 0;
+constexpr int kUnknownKey = -1;
+constexpr int kLastKey = 255;
+constexpr int kPastLastKey = 256;
+
+sf::Event keyEvent(sf::Event::EventType type, int code) {
+    sf::Event event;
+    event.type = type;
+    event.key = {static_cast<sf::Keyboard::Key>(code), false, false, false, false};
+    return event;
+}
+sf::Event press(int code) {
+    return keyEvent(sf::Event::KeyPressed, code);
+}
+sf::Event releaseKey(int code) {
+    return keyEvent(sf::Event::KeyReleased, code);
+}
+sf::Event button(sf::Event::EventType type, sf::Mouse::Button which) {
+    sf::Event event;
+    event.type = type;
+    event.mouseButton = {which, 10, 10};
+    return event;
+}
+sf::Event down(sf::Mouse::Button which) {
+    return button(sf::Event::MouseButtonPressed, which);
+}
+sf::Event up(sf::Mouse::Button which) {
+    return button(sf::Event::MouseButtonReleased, which);
+}
+sf::Event moveTo(int x, int y) {
+    sf::Event event;
+    event.type = sf::Event::MouseMoved;
+    event.mouseMove = {x, y};
+    return event;
+}
+sf::Event plain(sf::Event::EventType type) {
+    sf::Event event;
+    event.type = type;
+    return event;
+}
+
+// What the input record should hold after a case: the held keys, the mouse position and the two buttons.
+struct Expected {
+    std::vector<int> held;
+    int mouseX;
+    int mouseY;
+    bool left;
+    bool right;
+};
+
+struct EventCase {
+    const char* name;
+    std::vector<sf::Event> events;
+    Expected expected;
+};
+
+std::vector<EventCase> eventCases() {
+    using M = sf::Mouse;
+    return {
+        {"AKeyIsNeverRecorded", {press(kKeyA)}, {{}, 0, 0, false, false}},
+        {"UnknownKeyIsIgnored", {press(kUnknownKey), releaseKey(kUnknownKey)}, {{}, 0, 0, false, false}},
+        {"KeyPastTheTableIsIgnored", {press(kPastLastKey)}, {{}, 0, 0, false, false}},
+        {"FirstAndLastCodesAreRecorded", {press(1), press(kLastKey)}, {{1, kLastKey}, 0, 0, false, false}},
+        {"PressHoldsReleaseLets", {press(KeyCode::Up), press(KeyCode::Right), releaseKey(KeyCode::Up)},
+         {{KeyCode::Right}, 0, 0, false, false}},
+        {"ReleaseOfAKeyNotHeldChangesNothing", {releaseKey(KeyCode::Left)}, {{}, 0, 0, false, false}},
+        {"FocusLossKeepsKeysDown", {press(KeyCode::Left), plain(sf::Event::LostFocus), plain(sf::Event::GainedFocus)},
+         {{KeyCode::Left}, 0, 0, false, false}},
+        {"LeftAndRightButtons", {down(M::Left), down(M::Right)}, {{}, 0, 0, true, true}},
+        {"LeftReleaseKeepsRight", {down(M::Left), down(M::Right), up(M::Left)}, {{}, 0, 0, false, true}},
+        {"RightReleaseKeepsLeft", {down(M::Left), down(M::Right), up(M::Right)}, {{}, 0, 0, true, false}},
+        {"MiddleButtonIsIgnored", {down(M::Middle), down(M::Left), down(M::Right), up(M::Middle)},
+         {{}, 0, 0, true, true}},
+        {"OtherButtonsAreIgnored", {down(M::XButton1), down(M::XButton2)}, {{}, 0, 0, false, false}},
+        {"MouseMoveKeepsTheLastPosition", {moveTo(300, 400), moveTo(-5, 1500)}, {{}, -5, 1500, false, false}},
+        {"MouseWheelIsIgnored", {plain(sf::Event::MouseWheelScrolled), plain(sf::Event::TextEntered)},
+         {{}, 0, 0, false, false}},
+    };
+}
+
+// One game for the whole event table: handling an event touches only the input record (and the view), which
+// each case starts afresh.
+class EventTable : public testing::TestWithParam<EventCase> {
+public:
+    static void SetUpTestSuite() { harness = std::make_unique<GameHarness>(); }
+    static void TearDownTestSuite() { harness.reset(); }
+
+protected:
+    static std::unique_ptr<GameHarness> harness;
+};
+std::unique_ptr<GameHarness> EventTable::harness;
+
+TEST_P(EventTable, FillsTheInputRecord) {
+    const EventCase& c = GetParam();
+    Input& input = harness->input();
+    input = Input();
+    for (const sf::Event& event : c.events) {
+        harness->game().handleEvent(event);
+    }
+    for (int key = 0; key < Input::kKeyCount; ++key) {
+        const bool wanted = std::find(c.expected.held.begin(), c.expected.held.end(), key) != c.expected.held.end();
+        EXPECT_EQ(input.keys[key], wanted) << "key " << key;
+    }
+    EXPECT_EQ(input.mouseX, c.expected.mouseX);
+    EXPECT_EQ(input.mouseY, c.expected.mouseY);
+    EXPECT_EQ(input.mouseLeft, c.expected.left);
+    EXPECT_EQ(input.mouseRight, c.expected.right);
+    EXPECT_TRUE(harness->game().window.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EventTable, testing::ValuesIn(eventCases()),
+                         [](const testing::TestParamInfo<EventCase>& info) { return std::string(info.param.name); });
+
+TEST(Game, ResizedShowsTheNewSizeFromTheTopLeft) {
+    GameHarness harness;
+    sf::Event event;
+    event.type = sf::Event::Resized;
+    event.size = {800u, 600u};
+    harness.game().handleEvent(event);
+    const sf::View& view = harness.game().window.getView();
+    EXPECT_EQ(view.getSize(), sf::Vector2f(800.f, 600.f));
+    EXPECT_EQ(view.getCenter(), sf::Vector2f(400.f, 300.f));
+}
+
+TEST(Game, StartUpBuildsEverythingAndShutdownClearsEveryGlobal) {
+    {
+        GameHarness harness;
+        for (const void* global : std::initializer_list<const void*>{
+                 mainGame, mainMenu, lives, howToPlay, gameOver, timeUp, youWin, audioManager, enemyManager,
+                 gameItems, moveablesManager, harness.game().dispatcher.get()}) {
+            EXPECT_NE(global, nullptr);
+        }
+        EXPECT_EQ(currentLevel, mainMenu);
+        EXPECT_FALSE(mainGame->paused);
+        EXPECT_FALSE(gameItems->getItems().empty());  // the level was built while the main game was
+    }
+    for (const void* global : std::initializer_list<const void*>{
+             currentLevel, mainGame, mainMenu, lives, howToPlay, gameOver, timeUp, youWin, audioManager, enemyManager,
+             gameItems, moveablesManager, mapLoader, currentItem}) {
+        EXPECT_EQ(global, nullptr);
+    }
+}
+
+// Every screen and the dispatcher register the whole table: eight copies of each of the 18 names, in table order.
+TEST(Game, StartUpRegistersTheSoundTableEightTimes) {
+    GameHarness harness;
+    const std::vector<std::string> effects = {"1UP",   "Jump",    "BlockBreak", "CollectCoin", "Death",
+                                              "FlagMove", "GameOver", "Kick",    "PowerDown", "Pause",
+                                              "PowerUp", "ReleaseItem", "ScoreBeep", "Collide", "Squish"};
+    const std::vector<std::string> tracks = {"LevelComplete", "LevelTheme", "Victory"};
+    constexpr std::size_t kCopies = 8;
+    const auto& sounds = audioManager->sounds;
+    const auto& music = audioManager->musicTracks;
+    ASSERT_EQ(sounds.size(), effects.size() * kCopies);
+    ASSERT_EQ(music.size(), tracks.size() * kCopies);
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        EXPECT_EQ(sounds[i].name, effects[i % effects.size()]) << "entry " << i;
+    }
+    for (std::size_t i = 0; i < music.size(); ++i) {
+        EXPECT_EQ(music[i].name, tracks[i % tracks.size()]) << "track " << i;
+        EXPECT_EQ(music[i].file, "Assets/Audio/" + tracks[i % tracks.size()] + ".ogg");
+    }
+}
+
+class FrameLoop : public testing::Test {
+protected:
+    GameHarness harness;
+    RecordingLevel first{harness.game()};
+    RecordingLevel second{harness.game()};
+
+    void SetUp() override { currentLevel = &first; }
+};
+
+TEST_F(FrameLoop, CurrentScreenGetsInputUpdateAndRenderWithTheFrameTime) {
+    harness.frames(3, kDt);
+    EXPECT_EQ(first.inputTimes, std::vector<float>(3, kDt));
+    EXPECT_EQ(first.updateTimes, std::vector<float>(3, kDt));
+    EXPECT_EQ(first.renders, 3);
+    EXPECT_TRUE(second.updateTimes.empty());
+}
+
+TEST_F(FrameLoop, PauseAndUnpauseTakeEffectFromTheNextFrame) {
+    int frame = 0;
+    first.onInput = [&] {
+        ++frame;
+        if (frame == 2) {
+            mainGame->paused = true;
+        } else if (frame == 4) {
+            mainGame->paused = false;
+        }
+    };
+    harness.frames(5, kDt);
+    EXPECT_EQ(first.inputTimes, (std::vector<float>{kDt, kDt, 0.f, 0.f, kDt}));
+    EXPECT_EQ(first.updateTimes, (std::vector<float>{kDt, kDt, 0.f, 0.f, kDt}));
+    EXPECT_EQ(first.renders, 5);
+}
+
+TEST_F(FrameLoop, EveryScreenGetsZeroWhileTheMainGameIsPaused) {
+    mainGame->paused = true;
+    harness.frames(2, kDt);
+    currentLevel = &second;
+    harness.frames(2, kDt);
+    EXPECT_EQ(first.updateTimes, std::vector<float>(2, 0.f));
+    EXPECT_EQ(second.inputTimes, std::vector<float>(2, 0.f));
+    EXPECT_EQ(second.updateTimes, std::vector<float>(2, 0.f));
+}
+
+TEST_F(FrameLoop, SwitchInInputSendsThatFramesUpdateAndRenderToTheNewScreen) {
+    first.onInput = [&] { currentLevel = &second; };
+    harness.frames(1, kDt);
+    EXPECT_EQ(first.inputTimes.size(), 1u);
+    EXPECT_TRUE(first.updateTimes.empty());
+    EXPECT_EQ(first.renders, 0);
+    EXPECT_TRUE(second.inputTimes.empty());
+    EXPECT_EQ(second.updateTimes, std::vector<float>{kDt});
+    EXPECT_EQ(second.renders, 1);
+}
+
+TEST_F(FrameLoop, ClosingRunsTheCurrentFrameToItsEnd) {
+    harness.game().handleEvent(plain(sf::Event::Closed));
+    EXPECT_FALSE(harness.game().window.isOpen());
+    harness.frames(1, kDt);
+    EXPECT_EQ(first.inputTimes, std::vector<float>{kDt});
+    EXPECT_EQ(first.updateTimes, std::vector<float>{kDt});
+    EXPECT_EQ(first.renders, 1);
+}
+
+TEST_F(FrameLoop, FramesWithoutACurrentScreenDoNothing) {
+    currentLevel = nullptr;
+    harness.frames(2, kDt);
+    EXPECT_TRUE(first.inputTimes.empty());
+    EXPECT_EQ(first.renders, 0);
+    EXPECT_EQ(currentLevel, nullptr);
+}
+
+}  // namespace
