@@ -1,0 +1,166 @@
+// Feeds arbitrary bytes to the map loader as the level image. Whatever the bytes, the loader must either report the
+// file as unreadable and create nothing, or create items and enemy start points that the store and the enemy
+// manager own, each placed on its marker pixel, and that all go away with their owners. A broken rule aborts,
+// which the fuzzer records as a crash together with the input.
+//
+// Runs from the repository root (the items load their pictures from Assets/) under a display, since pictures
+// become textures.
+
+#include "enemies/EnemyManager.h"
+#include "level/GameItemsManager.h"
+#include "level/MapLoader.h"
+#include "sprites/MySprite.h"
+#include "sprites/TextureCache.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kItemPictureFolder = "Assets/Sprites/Game Items";
+const sf::Vector2f kFlagFromPole(-41.f, 31.f);
+const sf::Vector2f kCastleFromPole(206.f, 301.f);
+const sf::Color kGlumpetMarker(160, 100, 0);
+const sf::Color kTorvikMarker(0, 255, 170);
+
+// Every item picture and the enemy sheet, decoded once and held for the whole run, so that an input costs the
+// decoding of its own bytes and nothing else.
+std::vector<SharedTexture>& heldPictures() {
+    static std::vector<SharedTexture> pictures;
+    return pictures;
+}
+
+std::string& levelFile() {
+    static std::string file;
+    return file;
+}
+
+void require(bool holds, const char* rule) {
+    if (!holds) {
+        std::fprintf(stderr, "level image fuzzer: broken rule: %s\n", rule);
+        std::abort();
+    }
+}
+
+bool sameRgb(sf::Color a, sf::Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+bool wholePixel(sf::Vector2f at) {
+    return at.x == static_cast<float>(static_cast<long>(at.x)) && at.y == static_cast<float>(static_cast<long>(at.y));
+}
+
+bool insideImage(sf::Vector2f at, sf::Vector2u size) {
+    return wholePixel(at) && at.x >= 0.f && at.y >= 0.f && at.x < static_cast<float>(size.x) &&
+           at.y < static_cast<float>(size.y);
+}
+
+bool isLevelItem(int code) {
+    switch (code) {
+    case TypeCode::Block:
+    case TypeCode::Pipe:
+    case TypeCode::Pole:
+    case TypeCode::Flag:
+    case TypeCode::Castle:
+    case TypeCode::Cloud:
+    case TypeCode::Bush:
+    case TypeCode::Hill: return true;
+    default: return false;
+    }
+}
+
+// The pole marker places the flag and the castle after it, relative to it; every other item sits on its own
+// marker, which is never a transparent pixel.
+void checkItems(const GameItemsManager& items, const sf::Image& image) {
+    const sf::Vector2u size = image.getSize();
+    const auto& list = items.items;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const GameItems* item = list[i].get();
+        require(item != nullptr, "every listed item exists");
+        require(item->alive, "every item starts alive");
+        require(isLevelItem(item->typeCode), "every item is a level item");
+        if (item->typeCode == TypeCode::Flag || item->typeCode == TypeCode::Castle) {
+            continue;
+        }
+        const sf::Vector2f at = item->getPosition();
+        require(insideImage(at, size), "an item sits on a pixel of the image");
+        require(image.getPixel(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y)) != sf::Color::Transparent,
+                "an item sits on a marker pixel");
+        if (item->typeCode == TypeCode::Pole) {
+            require(i + 2 < list.size(), "the pole comes with a flag and a castle");
+            require(list[i + 1]->typeCode == TypeCode::Flag && list[i + 1]->getPosition() == at + kFlagFromPole,
+                    "the flag follows the pole at its place");
+            require(list[i + 2]->typeCode == TypeCode::Castle && list[i + 2]->getPosition() == at + kCastleFromPole,
+                    "the castle follows the flag at its place");
+            i += 2;
+        }
+    }
+}
+
+void checkSpawns(const EnemyManager& enemies, const sf::Image& image) {
+    require(enemies.enemies.empty(), "loading spawns no enemy");
+    for (const auto& spawn : enemies.spawns) {
+        require(spawn != nullptr, "every listed start point exists");
+        require(!spawn->spawned, "a start point waits for the hero");
+        require(insideImage(spawn->position, image.getSize()), "a start point sits on a pixel of the image");
+        const sf::Color marker =
+            image.getPixel(static_cast<unsigned>(spawn->position.x), static_cast<unsigned>(spawn->position.y));
+        const bool glumpet = spawn->kind == TypeCode::Glumpet && sameRgb(marker, kGlumpetMarker);
+        const bool torvik = spawn->kind == TypeCode::Torvik && sameRgb(marker, kTorvikMarker);
+        require(glumpet || torvik, "a start point has the kind its marker names");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kItemPictureFolder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".png") {
+            heldPictures().push_back(TextureCache::load(entry.path().string()));
+        }
+    }
+    heldPictures().push_back(TextureCache::load(EnemyManager::kTextureFile));
+    // One file per fuzzing process, in memory, so parallel jobs do not overwrite each other's input.
+    levelFile() = "/dev/shm/pellimor-fuzz-level-" + std::to_string(getpid()) + ".png";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(levelFile(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const long spritesBefore = MySprite::liveCount();
+    auto items = std::make_unique<GameItemsManager>();
+    auto enemies = std::make_unique<EnemyManager>();
+
+    MapLoader loader;
+    const bool loaded = loader.loadMap(levelFile(), items.get(), enemies.get());
+
+    sf::Image image;
+    const bool readable = image.loadFromFile(levelFile());
+    require(loaded == readable, "the loader reads exactly the images the image library reads");
+    if (loaded) {
+        checkItems(*items, image);
+        checkSpawns(*enemies, image);
+    } else {
+        require(items->items.empty() && enemies->spawns.empty(), "an unreadable image creates nothing");
+    }
+
+    enemies.reset();
+    items.reset();
+    require(MySprite::liveCount() == spritesBefore, "every item goes with the store that owns it");
+    std::remove(levelFile().c_str());
+    return 0;
+}

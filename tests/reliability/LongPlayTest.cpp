@@ -1,0 +1,125 @@
+#include "reliability/ReliabilityFixture.h"
+
+#include <SFML/Window/Event.hpp>
+
+#include <cstdint>
+#include <random>
+
+using namespace testing_support;
+using namespace reliability;
+
+namespace {
+
+constexpr int kSoakFrames = 200000;
+constexpr std::uint32_t kSoakSeed = 11;
+constexpr int kPhaseFrames = 5000;     // frames between switches of the frame-time regime
+constexpr int kLongFrameOdds = 4000;   // about one frame in this many lasts several seconds
+constexpr float kLongFrameMin = 1.5f;  // seconds
+constexpr float kLongFrameMax = 6.f;
+constexpr float kVaryingMax = 0.1f;  // the varying regime draws frame times up to this
+constexpr int kKeyOdds = 10;         // a key changes about every this many frames
+constexpr int kPauseOdds = 3000;     // Escape is pressed about once in this many frames
+constexpr int kStrayKeyOdds = 50;    // of the key changes, one in this many uses any code, valid or not
+constexpr int kStrayKeyLow = -5;
+constexpr int kStrayKeyHigh = 300;
+constexpr int kMouseOdds = 30;  // the mouse does something about every this many frames
+constexpr int kOffWindow = 200;  // pointer positions reach this far outside the window
+constexpr int kMinimumResets = 100;
+constexpr int kMinimumGamesLost = 10;
+
+class RandomPlayer {
+public:
+    explicit RandomPlayer(GameHarness& harness) : harness(harness), random(kSoakSeed) {}
+
+    float nextFrameTime(int frame) {
+        if (chance(kLongFrameOdds)) {
+            return std::uniform_real_distribution<float>(kLongFrameMin, kLongFrameMax)(random);
+        }
+        if ((frame / kPhaseFrames) % 2 == 0) {
+            return kFrame;
+        }
+        return std::uniform_real_distribution<float>(0.f, kVaryingMax)(random);
+    }
+
+    void press() {
+        if (chance(kPauseOdds)) {
+            harness.hold(KeyCode::Escape);
+        }
+        if (chance(kKeyOdds)) {
+            const int key = chance(kStrayKeyOdds) ? pick(kStrayKeyLow, kStrayKeyHigh) : steeringKey();
+            if (pick(0, 1) == 0) {
+                harness.hold(key);
+            } else {
+                harness.release(key);
+            }
+        }
+        if (chance(kMouseOdds)) {
+            moveMouse();
+        }
+    }
+
+private:
+    bool chance(int odds) { return pick(1, odds) == 1; }
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+
+    int steeringKey() {
+        const int keys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down};
+        return keys[pick(0, 3)];
+    }
+
+    // A third of the moves go to the middle of a menu button, so the soak keeps getting back into play.
+    void moveMouse() {
+        const bool held = pick(0, 1) == 1;
+        const MenuButton::Placement buttons[] = {MenuButton::kMenuStart, MenuButton::kMenuHowToPlay,
+                                                 MenuButton::kHowToPlayStart};
+        if (chance(3)) {
+            const MenuButton::Placement& button = buttons[pick(0, 2)];
+            harness.mouse(static_cast<int>(button.x + button.width / 2.f),
+                          static_cast<int>(button.y + button.height / 2.f), held);
+            return;
+        }
+        harness.mouse(pick(-kOffWindow, static_cast<int>(Game::kWindowWidth) + kOffWindow),
+                      pick(-kOffWindow, static_cast<int>(Game::kWindowHeight) + kOffWindow), held);
+    }
+
+    GameHarness& harness;
+    std::mt19937 random;
+};
+
+// Random keys and mouse, steady and uneven frame times and the odd frame of several seconds, through the menus and
+// many lost lives and games: every level reset leaves the same number of sprites and sound objects as the start.
+TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSameSize) {
+    const long spritesBefore = MySprite::liveCount();
+    {
+        GameHarness harness;
+        RandomPlayer player(harness);
+        const LiveObjects atStart = LiveObjects::now();
+        ScreenWalk walk;
+        int gamesLost = 0;
+        for (int frame = 0; frame < kSoakFrames; ++frame) {
+            player.press();
+            const int resetsBefore = walk.levelResets;
+            step(harness, walk, player.nextFrameTime(frame));
+            harness.release(KeyCode::Escape);  // one press toggles the pause once
+            if (walk.levelResets == resetsBefore) {
+                continue;
+            }
+            gamesLost += currentLevel == gameOver ? 1 : 0;
+            const LiveObjects now = LiveObjects::now();
+            if (!(now == atStart)) {
+                ADD_FAILURE() << "after level reset " << walk.levelResets << " at frame " << frame << ": " << now
+                              << ", at start: " << atStart;
+                break;
+            }
+        }
+        EXPECT_GE(walk.levelResets, kMinimumResets);
+        EXPECT_GE(gamesLost, kMinimumGamesLost);
+        const Level* screens[] = {mainMenu, lives, mainGame, gameOver};
+        for (const Level* screen : screens) {
+            EXPECT_EQ(walk.visited.count(screen), 1u) << "a screen was never shown";
+        }
+    }
+    EXPECT_EQ(MySprite::liveCount(), spritesBefore);
+}
+
+}  // namespace
