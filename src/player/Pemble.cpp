@@ -158,7 +158,9 @@ void Pemble::die() {
     alive = false;
     controlsEnabled = false;
     velocity = {0.f, baseSpeed * kJumpSpeedFactor};  // the death hop
-    // Never mirrored: the hero always faces the player when he dies.
+    // Never mirrored: the hero always faces the player when he dies. A hero revived in mid-air still shows this
+    // animation until he lands, and a direction key pressed then mirrors it; undo that here.
+    deathAnimation.setMirrored(false);
     currentAnimation = &deathAnimation;
     setTextureRect(currentAnimation->getCurrentFrame());
 }

@@ -1,0 +1,175 @@
+#include "level/GameItemsManager.h"
+
+#include "app/Globals.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the store did, in the order it did it.
+struct Event {
+    std::string what;        // "respond" or "update"
+    std::string item;        // the item's name
+    bool heroAirborne;       // the hero's flag at that moment
+    GameItems* currentItem;  // the global at that moment
+};
+
+// A level item that records every response and update, and can do something extra while it responds.
+class RecordingItem final : public GameItems {
+public:
+    RecordingItem(std::string itemName, std::vector<Event>& events, MySprite& hero)
+        : name(std::move(itemName)), log(events), watched(hero) {
+        collidable = true;
+        alive = true;
+        setSize({55.f, 55.f});
+        collisionBox = {0.f, 0.f, 55.f, 55.f};
+    }
+
+    void collisionResponse(MySprite* other, float) override {
+        log.push_back({"respond", name, other->airborne, currentItem});
+        if (onResponse) {
+            onResponse(other);
+        }
+    }
+
+    void update(float) override { log.push_back({"update", name, watched.airborne, currentItem}); }
+
+    std::string name;
+    std::vector<Event>& log;
+    MySprite& watched;
+    std::function<void(MySprite*)> onResponse;
+};
+
+class GameItemsManagerTest : public ::testing::Test {
+protected:
+    GameItemsManagerTest() {
+        hero.alive = true;
+        hero.setSize({50.f, 50.f});
+        hero.collisionBox = {0.f, 0.f, 50.f, 50.f};
+        hero.setPosition(100.f, 100.f);
+    }
+
+    // An item touching the hero (or far away from it), appended to the store.
+    RecordingItem* add(const std::string& name, bool touching = true) {
+        auto item = std::make_unique<RecordingItem>(name, events, hero);
+        item->setPosition(touching ? sf::Vector2f(120.f, 140.f) : sf::Vector2f(900.f, 900.f));
+        RecordingItem* raw = item.get();
+        store.add(std::move(item));
+        return raw;
+    }
+
+    std::vector<std::string> steps() const {
+        std::vector<std::string> out;
+        for (const Event& event : events) {
+            out.push_back(event.what + " " + event.item);
+        }
+        return out;
+    }
+
+    testing_support::ScopedGlobals globals;
+    MySprite hero;
+    GameItemsManager store;
+    std::vector<Event> events;
+};
+
+using Steps = std::vector<std::string>;
+
+TEST_F(GameItemsManagerTest, EachItemRespondsThenUpdatesInListOrderWithAirborneSetFirst) {
+    RecordingItem* a = add("a");
+    RecordingItem* far = add("far", false);
+    RecordingItem* b = add("b");
+    hero.airborne = false;
+
+    store.updateItems(&hero, testing_support::kFrame);
+
+    EXPECT_EQ(steps(), (Steps{"respond a", "update a", "update far", "respond b", "update b"}));
+    EXPECT_TRUE(events[0].heroAirborne);
+    EXPECT_EQ(events[0].currentItem, a);
+    EXPECT_EQ(events[2].currentItem, far);
+    EXPECT_EQ(events[3].currentItem, b);
+    EXPECT_EQ(currentItem, b);
+}
+
+TEST_F(GameItemsManagerTest, LandingInAResponseClearsAirborneForTheRestOfThePass) {
+    RecordingItem* floor = add("floor");
+    add("next");
+    floor->onResponse = [](MySprite* other) { other->airborne = false; };
+
+    store.updateItems(&hero, testing_support::kFrame);
+
+    EXPECT_FALSE(hero.airborne);
+    EXPECT_FALSE(events[2].heroAirborne);  // seen by the second item's response
+}
+
+TEST_F(GameItemsManagerTest, DeadHeroLeavesEverythingAsItWas) {
+    add("a");
+    hero.alive = false;
+    hero.airborne = false;
+
+    store.updateItems(&hero, testing_support::kFrame);
+
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(hero.airborne);
+    EXPECT_EQ(currentItem, nullptr);
+}
+
+TEST_F(GameItemsManagerTest, InactiveItemsAreNotTestedUpdatedOrMadeCurrent) {
+    RecordingItem* a = add("a");
+    RecordingItem* gone = add("gone");
+    gone->alive = false;
+
+    store.updateItems(&hero, testing_support::kFrame);
+
+    EXPECT_EQ(steps(), (Steps{"respond a", "update a"}));
+    EXPECT_EQ(currentItem, a);
+}
+
+TEST_F(GameItemsManagerTest, TouchedItemThatIsNotCollidableIsOnlyUpdated) {
+    RecordingItem* scenery = add("scenery");
+    scenery->collidable = false;
+
+    store.updateItems(&hero, testing_support::kFrame);
+
+    EXPECT_EQ(steps(), (Steps{"update scenery"}));
+}
+
+TEST_F(GameItemsManagerTest, ItemAppendedDuringThePassIsVisitedInTheSamePass) {
+    RecordingItem* spawner = add("spawner");
+    spawner->onResponse = [this](MySprite*) {
+        if (store.items.size() < 2) {
+            add("late");
+        }
+    };
+
+    store.updateItems(&hero, testing_support::kFrame);
+
+    EXPECT_EQ(steps(), (Steps{"respond spawner", "update spawner", "respond late", "update late"}));
+}
+
+TEST_F(GameItemsManagerTest, EarlierItemMovesTheHeroBeforeALaterOneIsTested) {
+    RecordingItem* pusher = add("pusher");
+    add("behind");
+    pusher->onResponse = [](MySprite* other) { other->setPosition(600.f, 600.f); };
+
+    store.updateItems(&hero, testing_support::kFrame);
+
+    EXPECT_EQ(steps(), (Steps{"respond pusher", "update pusher", "update behind"}));
+}
+
+TEST_F(GameItemsManagerTest, GetItemsCopiesThePointersInOrder) {
+    RecordingItem* a = add("a");
+    RecordingItem* b = add("b");
+
+    std::vector<GameItems*> copy = store.getItems();
+    add("c");
+
+    EXPECT_EQ(copy, (std::vector<GameItems*>{a, b}));
+}
+
+}  // namespace
