@@ -4,9 +4,27 @@
 #include "app/Level.h"
 #include "audio/AudioManager.h"
 
+#include <SFML/Window/Context.hpp>
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 namespace {
+
+// Without an active graphics context every texture load makes a temporary one, which costs far more than the
+// load itself. One context kept for the whole test run makes picture loads as cheap as in the game.
+class GraphicsContextEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { context = std::make_unique<sf::Context>(); }
+    void TearDown() override { context.reset(); }
+
+private:
+    std::unique_ptr<sf::Context> context;
+};
+
+const ::testing::Environment* const kGraphicsContext =
+    ::testing::AddGlobalTestEnvironment(new GraphicsContextEnvironment);
+
 void resetShared() {
     timer = 0.f;
     levelTime = 0.f;
