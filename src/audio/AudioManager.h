@@ -4,6 +4,7 @@
 #include <SFML/Audio/Sound.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,7 +42,10 @@ public:
     // Decoded samples, one per distinct file; declared first so that they outlive every sound that plays them.
     std::vector<std::unique_ptr<sf::SoundBuffer>> buffers;
     std::map<std::string, const sf::SoundBuffer*> buffersByFile;
-    std::vector<SoundEntry> sounds;
+    // A deque, not a vector: growing never copies the entries. Every copy of a voice holds its own playback
+    // source, and the audio library has only 256 of them; copying a hundred or more entries at once would leave
+    // the later copies without a voice.
+    std::deque<SoundEntry> sounds;
     std::vector<MusicEntry> musicTracks;
     sf::Music music;
     SoundEntry blankSound;  // each new effect entry starts as a copy of this

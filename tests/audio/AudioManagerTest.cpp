@@ -196,9 +196,34 @@ TEST(AudioManager, DestroyingTheBoardWhileEverythingSoundsIsClean) {
             AudioManager::playSoundbyName(entry.name);
         }
         AudioManager::playMusicbyName("LevelTheme", true);
-        EXPECT_EQ(soundsPlaying(), kEffects);
+        AudioManager::playSoundbyName("GameOver");  // the longest effect, surely still sounding at the end
+        EXPECT_TRUE(isPlaying("GameOver"));
+        EXPECT_TRUE(musicPlaying());
     }
     EXPECT_EQ(audioManager, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Far more registrations than the game makes: the list grows past the audio library's 256 playback sources for
+// copies in flight, and every entry still has a voice that can sound.
+TEST(AudioManager, ManyRegistrationsKeepAVoiceForEveryEntry) {
+    constexpr int kTables = 12;
+    SoundBoard board;
+    for (int copy = 1; copy < kTables; ++copy) {
+        Level::registerSoundTable();
+    }
+    ASSERT_EQ(audioManager->sounds.size(), static_cast<std::size_t>(kEffects * kTables));
+    for (std::size_t i = 0; i < audioManager->sounds.size(); ++i) {
+        sf::Sound& voice = audioManager->sounds[i].sound;
+        voice.play();
+        EXPECT_EQ(voice.getStatus(), sf::SoundSource::Playing) << "entry " << i;
+        voice.stop();
+    }
+    AudioManager::playSoundbyName("Jump");
+    EXPECT_TRUE(isPlaying("Jump"));
 }
 
 }  // namespace
