@@ -1,8 +1,70 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and every test, and runs them all under a virtual display with the
 # null audio driver. Exits non-zero when anything fails.
+#
+# With an argument it runs one of the reliability checks instead (each installs what it needs too):
+#   --sanitize        the whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
+#                     any report, leaks included, fails the run
+#   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise
+#   --valgrind        a scripted run of the real frame step under memcheck, on the plain build (build/)
 set -euo pipefail
 cd "$(dirname "$0")"
+
+readonly DISPLAY_SERVER_ARGS="-screen 0 1280x1024x24"
+# Leaks that the sanitizers find in the display, GL and audio libraries are theirs to mend, not ours.
+readonly LEAK_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+
+sanitize() {
+    tools/install-deps.sh
+    export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="$LEAK_OPTIONS"
+    cmake -S . -B build-asan -DPELLIMOR_TESTS=ON -DPELLIMOR_SANITIZE=ON >/dev/null
+    cmake --build build-asan -j"$(nproc)"
+    export ALSOFT_DRIVERS=null
+    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+}
+
+fuzz() {
+    local seconds="${1:-60}"
+    tools/install-deps.sh clang libclang-rt-14-dev
+    cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+    cmake --build build-fuzz -j"$(nproc)"
+    # New inputs go to found/, never into the committed seeds; a crash is written to crashes/.
+    mkdir -p build-fuzz/found build-fuzz/crashes
+    # A header may claim any size. The image library asks for the whole picture at once; past 64 MiB (nearly twice
+    # the shipped level) the allocation fails as it would on a small machine, the library reports the file
+    # unreadable, and the target checks that the loader then creates nothing.
+    export ASAN_OPTIONS="allocator_may_return_null=1:max_allocation_size_mb=64:detect_leaks=1"
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    export LSAN_OPTIONS="$LEAK_OPTIONS"
+    export ALSOFT_DRIVERS=null
+    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" build-fuzz/level_image_fuzzer \
+        -max_total_time="$seconds" -seed=1 -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=16384 \
+        -dict=fuzz/level_image.dict -close_fd_mask=3 -print_final_stats=1 \
+        -artifact_prefix=build-fuzz/crashes/ build-fuzz/found fuzz/corpus
+}
+
+memcheck() {
+    tools/install-deps.sh valgrind
+    cmake -S . -B build -DPELLIMOR_TESTS=ON >/dev/null
+    cmake --build build -j"$(nproc)" --target pellimor_tests
+    export ALSOFT_DRIVERS=null
+    # Only invalid reads and writes and definite leaks count; the GL driver's own findings are suppressed by
+    # library name in the suppressions file.
+    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" valgrind --tool=memcheck --error-exitcode=1 --undef-value-errors=no \
+        --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+        --suppressions=tests/reliability/valgrind.supp \
+        build/tests/pellimor_tests --gtest_filter='ScreenWalk.*'
+}
+
+case "${1:-}" in
+"") ;;
+--sanitize) sanitize; exit ;;
+--fuzz) fuzz "${2:-}"; exit ;;
+--valgrind) memcheck; exit ;;
+*) echo "usage: $0 [--sanitize | --fuzz [SECONDS] | --valgrind]" >&2; exit 2 ;;
+esac
 
 tools/install-deps.sh
 cmake -S . -B build -DPELLIMOR_TESTS=ON >/dev/null
