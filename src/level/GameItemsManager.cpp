@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "sprites/Collision.h"
+#include "sprites/ScreenCulling.h"
 
 void GameItemsManager::add(std::unique_ptr<GameItems> item) {
     items.push_back(std::move(item));
@@ -30,8 +31,9 @@ void GameItemsManager::updateItems(MySprite* hero, float dt) {
 }
 
 void GameItemsManager::drawItems(sf::RenderWindow* window) {
+    // Only a screenful of a long level is ever in view; the rest would cost a draw each and show nothing.
     for (const auto& item : items) {
-        if (item != nullptr && item->alive) {
+        if (item != nullptr && item->alive && !ScreenCulling::whollyOffScreen(*window, *item)) {
             window->draw(*item);
         }
     }
