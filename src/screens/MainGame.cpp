@@ -13,6 +13,8 @@
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 
+#include <algorithm>
+
 namespace {
 
 const sf::Vector2f kHeroStart(100.f, 600.f);
@@ -29,6 +31,19 @@ constexpr float kWorldTextOffset = 113.f;
 constexpr float kTimeLabelOffset = 338.f;
 constexpr float kTimeTextOffset = 338.f;
 constexpr float kPausedY = 384.f;
+
+// Handing a text a new string converts and allocates every time, and the HUD numbers change only now and then:
+// show the string only when it differs from what the text holds.
+void showIfChanged(sf::Text& text, const std::string& string) {
+    const sf::String& shown = text.getString();
+    const auto sameCharacter = [](char c, sf::Uint32 shownCharacter) {
+        return static_cast<unsigned char>(c) == shownCharacter;
+    };
+    if (shown.getSize() == string.size() && std::equal(string.begin(), string.end(), shown.begin(), sameCharacter)) {
+        return;
+    }
+    text.setString(string);
+}
 
 void shiftX(sf::Transformable& element, float x) {
     element.setPosition(x, element.getPosition().y);
@@ -119,8 +134,8 @@ void MainGame::handleInput(float) {
 }
 
 void MainGame::update(float dt) {
-    scoreText.setString(scoreString());
-    coinsText.setString(TextFormat::coinCounterText(player.coins));
+    showIfChanged(scoreText, scoreString());
+    showIfChanged(coinsText, TextFormat::coinCounterText(player.coins));
 
     if (!player.alive) {
         updateDeathWait(dt);
@@ -180,7 +195,7 @@ void MainGame::updateLevelEnd(float dt) {
             timer = 0.f;
             AudioManager::playSoundbyName("ScoreBeep");
             levelTime = static_cast<float>(updateLevelTime(dt) - 1);
-            timeText.setString(TextFormat::decimalText(updateLevelTime(dt)));
+            showIfChanged(timeText, TextFormat::decimalText(updateLevelTime(dt)));
             player.score += kPointsPerTimeUnit;
         }
         return;
@@ -211,7 +226,7 @@ void MainGame::updatePlaying(float dt) {
         musicStarted = true;
     }
     // Read after the clock has run once above: in normal play the clock falls at twice real time.
-    timeText.setString(TextFormat::decimalText(updateLevelTime(dt)));
+    showIfChanged(timeText, TextFormat::decimalText(updateLevelTime(dt)));
     followHero();
 
     // The hero cannot leave the screen to the left.
