@@ -1,0 +1,585 @@
+// The game's performance benchmark. Every cost is set against a floor measured in the same run, since absolute
+// times drift on shared machines:
+//   start-up to the first displayed frame  vs  a bare window showing one frame + the reset floor + each sound once
+//   level reset                            vs  the reset floor (see ResetFloor)
+//   rendered frame at the busiest stretch  vs  drawing only the on-screen sprites, same pictures, same order
+//   frame logic (the main game's update)   heap allocations per frame, beyond the passes' item-list copies
+// and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report.
+
+#include "AllocationCounter.h"
+#include "FileLog.h"
+#include "GeneratedLevel.h"
+#include "ResetFloor.h"
+
+#include "app/Game.h"
+#include "app/Globals.h"
+#include "app/Input.h"
+#include "enemies/EnemyManager.h"
+#include "level/GameItemsManager.h"
+#include "powerups/MoveablesManager.h"
+#include "screens/MainGame.h"
+#include "sprites/TypeCode.h"
+
+#include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Config.hpp>
+#include <SFML/OpenGL.hpp>
+#include <benchmark/benchmark.h>
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+constexpr int kFactors[] = {1, 2, 4, 8};
+constexpr double kRatioTarget = 1.5;
+constexpr int kAllowedCopiesPerFrame = 2;  // the enemy and power-up passes each take one copy of the item list
+constexpr int kStartUpRuns = 5;
+constexpr int kResetRunsAtOneTimes = 6;
+constexpr int kFrameLogicFrames = 1200;
+constexpr int kSettleFrames = 30;
+constexpr int kRenderFrames = 300;
+constexpr float kViewWidth = 1024.f;
+constexpr float kViewHeight = 768.f;
+constexpr float kShippedLevelWidth = 11637.f;
+constexpr float kStretchStep = 55.f;
+constexpr float kGroundSearchStep = 55.f;
+constexpr int kGroundSearchTries = 20;
+constexpr double kNanosPerMilli = 1e6;
+constexpr double kNanosPerMicro = 1e3;
+constexpr double kNanosPerSecond = 1e9;
+
+fs::path repository;
+fs::path scratch;
+std::map<int, std::unique_ptr<GeneratedLevel>> levels;
+std::unique_ptr<Game> sharedGame;
+std::set<std::string> resetPictures;  // distinct picture files a reset decodes
+std::set<std::string> startUpSounds;  // distinct sound files start-up decodes
+std::map<int, std::size_t> itemCounts;
+float busiestLeft = -1.f;  // left edge of the busiest screenful of the shipped level
+
+void resetShared() {
+    timer = 0.f;
+    levelTime = 0.f;
+    timeStopped = false;
+    flagSliding = false;
+    currentItem = nullptr;
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void enter(int factor) {
+    fs::current_path(levels.at(factor)->directory());
+}
+
+Game& game() {
+    if (!sharedGame) {
+        fs::current_path(repository);
+        resetShared();
+        sharedGame = std::make_unique<Game>();
+    }
+    return *sharedGame;
+}
+
+void dropGame() {
+    sharedGame.reset();
+    resetShared();
+}
+
+// Rebuilds the level of `factor` and makes the main game the current screen.
+void freshLevel(int factor) {
+    game();
+    enter(factor);
+    currentLevel = mainGame;
+    mainGame->paused = false;
+    mainGame->resetLevel();
+    itemCounts[factor] = gameItems->items.size();
+}
+
+sf::FloatRect viewRect(const sf::View& view) {
+    const sf::Vector2f size = view.getSize();
+    const sf::Vector2f centre = view.getCenter();
+    return {centre.x - size.x / 2.f, centre.y - size.y / 2.f, size.x, size.y};
+}
+
+// The screenful of the shipped level with the most items and enemy start points, in normal play: screens with the
+// pole, where the level ends, are left out.
+float findBusiestStretch() {
+    float best = 0.f;
+    std::size_t bestCount = 0;
+    for (float left = 0.f; left + kViewWidth <= kShippedLevelWidth; left += kStretchStep) {
+        const sf::FloatRect screen(left, 0.f, kViewWidth, kViewHeight);
+        const auto levelEnd = [&screen](const std::unique_ptr<GameItems>& item) {
+            return item->typeCode == TypeCode::Pole && item->getGlobalBounds().intersects(screen);
+        };
+        if (std::any_of(gameItems->items.begin(), gameItems->items.end(), levelEnd)) {
+            continue;
+        }
+        std::size_t count = 0;
+        for (const auto& item : gameItems->items) {
+            count += item->alive && item->getGlobalBounds().intersects(screen) ? 1 : 0;
+        }
+        for (const auto& spawn : enemyManager->spawns) {
+            count += screen.contains(spawn->position) ? 1 : 0;
+        }
+        if (count > bestCount) {
+            bestCount = count;
+            best = left;
+        }
+    }
+    return best;
+}
+
+// Puts the hero, standing, in the middle of the busiest stretch, scrolls the camera there (one frame of walking
+// right, as the game scrolls only then) and lets the nearby enemies appear.
+void goToBusiestStretch() {
+    Pemble& hero = mainGame->player;
+    const sf::Vector2f heroSize = hero.getSize();
+    float x = busiestLeft + kViewWidth / 2.f;
+    float groundY = -1.f;
+    for (int attempt = 0; attempt < kGroundSearchTries && groundY < 0.f; ++attempt, x += kGroundSearchStep) {
+        for (const auto& item : gameItems->items) {
+            const sf::FloatRect box = item->getGlobalBounds();
+            const bool ground = item->collidable && item->typeCode == TypeCode::Block;
+            if (ground && box.left < x + heroSize.x && box.left + box.width > x &&
+                (groundY < 0.f || box.top < groundY)) {
+                groundY = box.top;
+            }
+        }
+    }
+    x -= kGroundSearchStep;
+    hero.setPosition(x, groundY - heroSize.y);
+    hero.velocity = {0.f, 0.f};
+    Input& input = game().input;
+    input.keys[KeyCode::Right] = true;
+    mainGame->handleInput(kFrame);
+    mainGame->update(kFrame);
+    input.keys[KeyCode::Right] = false;
+    for (int i = 0; i < kSettleFrames; ++i) {
+        mainGame->handleInput(kFrame);
+        mainGame->update(kFrame);
+    }
+    if (std::getenv("BENCH_DEBUG") != nullptr) {
+        std::cerr << "busiest stretch from x " << busiestLeft << ": hero at " << hero.getPosition().x << ", "
+                  << hero.getPosition().y << ", " << enemyManager->enemies.size() << " enemies\n";
+    }
+}
+
+void setUpScene(int factor, bool busiest) {
+    freshLevel(factor);
+    if (busiest) {
+        goToBusiestStretch();
+    } else {
+        for (int i = 0; i < kSettleFrames; ++i) {
+            mainGame->handleInput(kFrame);
+            mainGame->update(kFrame);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+void startUp(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    for (auto _ : state) {
+        auto fresh = std::make_unique<Game>();
+        fresh->frame(kFrame);
+        glFinish();
+        state.PauseTiming();
+        fresh.reset();
+        resetShared();
+        state.ResumeTiming();
+    }
+}
+
+void startUpFloor(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    for (auto _ : state) {
+        auto window = std::make_unique<sf::RenderWindow>(
+            sf::VideoMode(Game::kWindowWidth, Game::kWindowHeight, Game::kBitsPerPixel), Game::kTitle,
+            sf::Style::Close);
+        std::vector<std::unique_ptr<sf::SoundBuffer>> sounds;
+        for (const std::string& file : startUpSounds) {
+            sounds.push_back(std::make_unique<sf::SoundBuffer>());
+            sounds.back()->loadFromFile(file);
+        }
+        auto floor = std::make_unique<ResetFloor>();
+        floor->run(resetPictures, GeneratedLevel::kLevelPath);
+        window->clear(sf::Color::Black);
+        window->display();
+        glFinish();
+        state.PauseTiming();
+        floor.reset();
+        sounds.clear();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+
+void reset(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    freshLevel(factor);
+    for (auto _ : state) {
+        mainGame->resetLevel();
+    }
+    state.counters["items"] = static_cast<double>(gameItems->items.size());
+    fs::current_path(repository);
+}
+
+void resetFloor(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    game();
+    enter(factor);
+    int opens = 0;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        ResetFloor floor;
+        floor.run(resetPictures, GeneratedLevel::kLevelPath);
+        state.PauseTiming();
+        opens = floor.constructionOpens();
+        items = floor.itemCount();
+        floor.clear();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["opens_building"] = opens;
+    fs::current_path(repository);
+}
+
+void frameLogic(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    const bool busiest = state.range(1) != 0;
+    setUpScene(factor, busiest);
+    std::uint64_t allocations = 0;
+    std::uint64_t frames = 0;
+    int rebuilds = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = AllocationCounter::count();
+        mainGame->handleInput(kFrame);
+        mainGame->update(kFrame);
+        allocations += AllocationCounter::count() - before;
+        ++frames;
+        // Steady play only: a hero caught by an enemy would start the death wait and, later, a level reset.
+        if (!mainGame->player.alive || currentLevel != mainGame) {
+            state.PauseTiming();
+            setUpScene(factor, busiest);
+            ++rebuilds;
+            state.ResumeTiming();
+        }
+    }
+    const double perFrame = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = perFrame;
+    state.counters["extra_allocs_per_frame"] = perFrame - kAllowedCopiesPerFrame;
+    state.counters["items"] = static_cast<double>(gameItems->items.size());
+    state.counters["enemies"] = static_cast<double>(enemyManager->enemies.size());
+    state.counters["rebuilds"] = rebuilds;
+    fs::current_path(repository);
+}
+
+void renderFrame(benchmark::State& state) {
+    setUpScene(1, true);
+    for (auto _ : state) {
+        game().dispatcher->render();
+        glFinish();
+    }
+}
+
+// The same screen drawn from a list of only the sprites that touch the view, in the game's drawing order.
+void renderFloor(benchmark::State& state) {
+    setUpScene(1, true);
+    const sf::FloatRect screen = viewRect(mainGame->view);
+    auto onScreen = [&screen](const sf::Shape& shape) { return shape.getGlobalBounds().intersects(screen); };
+    std::vector<const sf::Drawable*> list{&mainGame->background};
+    for (const auto& item : gameItems->items) {
+        if (item->alive && onScreen(*item)) {
+            list.push_back(item.get());
+        }
+    }
+    for (const auto& enemy : enemyManager->enemies) {
+        if ((enemy->alive || enemy->dying) && onScreen(*enemy)) {
+            list.push_back(enemy.get());
+        }
+    }
+    for (const auto& moveable : moveablesManager->moveables) {
+        if (moveable->alive && onScreen(*moveable)) {
+            list.push_back(moveable.get());
+        }
+    }
+    for (const sf::Drawable* hud : std::initializer_list<const sf::Drawable*>{
+             &mainGame->playerLabel, &mainGame->scoreText, &mainGame->coinsText, &mainGame->hudCoin,
+             &mainGame->worldLabel, &mainGame->worldText, &mainGame->timeLabel, &mainGame->timeText,
+             &mainGame->player}) {
+        list.push_back(hud);
+    }
+    sf::RenderWindow& window = game().window;
+    for (auto _ : state) {
+        window.clear(sf::Color::Black);
+        window.setView(mainGame->view);
+        for (const sf::Drawable* drawable : list) {
+            window.draw(*drawable);
+        }
+        window.display();
+        glFinish();
+    }
+    state.counters["sprites_drawn"] = static_cast<double>(list.size());
+    state.counters["items"] = static_cast<double>(gameItems->items.size());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+// Records which files a start-up and a reset really read, and where the busiest stretch is.
+void survey() {
+    fs::current_path(repository);
+    FileLog::start();
+    game();
+    for (const std::string& file : FileLog::stop()) {
+        if (endsWith(file, ".ogg") || endsWith(file, ".wav") || endsWith(file, ".flac")) {
+            startUpSounds.insert(file);
+        }
+    }
+    currentLevel = mainGame;
+    FileLog::start();
+    mainGame->resetLevel();
+    for (const std::string& file : FileLog::stop()) {
+        if (endsWith(file, ".png") && !endsWith(file, GeneratedLevel::kLevelPath)) {
+            resetPictures.insert(file);
+        }
+    }
+    busiestLeft = findBusiestStretch();
+}
+
+struct Result {
+    double nanos = 0.0;  // CPU time of the whole process per iteration
+    std::map<std::string, double> counters;
+};
+
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            Result& result = results[run.run_name.function_name];
+            result.nanos = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * kNanosPerSecond;
+            for (const auto& [name, counter] : run.counters) {
+                result.counters[name] = counter.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::map<std::string, Result> results;
+};
+
+std::string fixed(double value, int digits) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(digits) << value;
+    return out.str();
+}
+
+std::string firstLineOf(const std::string& file, const std::string& key) {
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key, 0) == 0) {
+            const auto colon = line.find(':');
+            return colon == std::string::npos ? line : line.substr(colon + 2);
+        }
+    }
+    return "unknown";
+}
+
+std::string machine() {
+    utsname name{};
+    uname(&name);
+    std::ostringstream out;
+    out << firstLineOf("/proc/cpuinfo", "model name") << ", " << std::thread::hardware_concurrency() << " cores, "
+        << firstLineOf("/proc/meminfo", "MemTotal") << " memory; " << name.sysname << " " << name.release
+        << "; g++ " << __VERSION__ << ", -O3 Release; SFML " << SFML_VERSION_MAJOR << "." << SFML_VERSION_MINOR
+        << "." << SFML_VERSION_PATCH << "; Xvfb (software OpenGL), OpenAL null driver";
+    return out.str();
+}
+
+std::string verdict(bool pass) {
+    return pass ? "pass" : "**FAIL**";
+}
+
+std::string report(const std::map<std::string, Result>& results) {
+    auto time = [&results](const std::string& name) { return results.at(name).nanos; };
+    auto counter = [&results](const std::string& name, const std::string& key) {
+        return results.at(name).counters.at(key);
+    };
+    std::ostringstream out;
+    const char* commit = std::getenv("PELLIMOR_COMMIT");
+    out << "# Benchmark results\n\n"
+        << "Machine: " << machine() << ".\n\n"
+        << "Commit: " << (commit != nullptr ? commit : "unknown")
+        << ". Reproduce with `./bench.sh` from the repository root (builds Release into `build-bench/`, runs under "
+           "`xvfb-run -a` with `ALSOFT_DRIVERS=null`, rewrites this file). Times are the CPU time of the whole benchmark process "
+           "per run (every thread, the software renderer's included): the machine is shared, and wall-clock times "
+           "there mostly measure the other programs. Each floor is measured in the same run, right before what it "
+           "bounds.\n\n";
+
+    out << "## Costs against their floors\n\n"
+        << "| Cost | Measured | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n";
+    bool allPass = true;
+    auto row = [&](const std::string& label, const std::string& name, const std::string& floorName, double unit,
+                   const char* unitName) {
+        const double ratio = time(name) / time(floorName);
+        const bool pass = ratio <= kRatioTarget;
+        allPass = allPass && pass;
+        out << "| " << label << " | " << fixed(time(name) / unit, 2) << " " << unitName << " | "
+            << fixed(time(floorName) / unit, 2) << " " << unitName << " | " << fixed(ratio, 2) << " | ≤ "
+            << fixed(kRatioTarget, 1) << " | " << verdict(pass) << " |\n";
+    };
+    row("Start-up to the first displayed frame", "StartUp", "StartUpFloor", kNanosPerMilli, "ms");
+    row("Level reset (shipped level)", "Reset/x1", "ResetFloor/x1", kNanosPerMilli, "ms");
+    row("Rendered frame, busiest stretch", "RenderFrame/busiest", "RenderFloor/busiest", kNanosPerMicro, "µs");
+
+    out << "\n## Frame logic (the main game's update) and its heap allocations\n\n"
+        << "| Where | Level | Time per frame | Allocations per frame | Beyond the " << kAllowedCopiesPerFrame
+        << " item-list copies | Result |\n|---|---|---:|---:|---:|---|\n";
+    for (const char* where : {"start", "busiest"}) {
+        const std::string name = std::string("FrameLogic/") + where + "/x1";
+        const double extra = counter(name, "extra_allocs_per_frame");
+        const bool pass = extra <= 0.0;
+        allPass = allPass && pass;
+        out << "| " << where << " | shipped | " << fixed(time(name) / kNanosPerMicro, 2) << " µs | "
+            << fixed(counter(name, "allocs_per_frame"), 2) << " | " << fixed(extra, 2) << " | " << verdict(pass)
+            << " |\n";
+    }
+
+    out << "\n## Scaling with the item count (the shipped level repeated side by side)\n\n"
+        << "Each column is divided by the shipped level's value; linear growth keeps `time ratio / item ratio` at "
+           "or below 1.\n\n"
+        << "| Level | Items | Reset | Reset floor | Reset ratio to x1 | Frame logic, start | Ratio to x1 | "
+           "Frame logic, busiest | Ratio to x1 | Worst time ratio / item ratio |\n"
+        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    const double baseItems = counter("Reset/x1", "items");
+    for (int factor : kFactors) {
+        const std::string x = "/x" + std::to_string(factor);
+        const double items = counter("Reset" + x, "items");
+        const double itemRatio = items / baseItems;
+        const double resetRatio = time("Reset" + x) / time("Reset/x1");
+        const double startRatio = time("FrameLogic/start" + x) / time("FrameLogic/start/x1");
+        const double busyRatio = time("FrameLogic/busiest" + x) / time("FrameLogic/busiest/x1");
+        const double worst = std::max({resetRatio, startRatio, busyRatio}) / itemRatio;
+        out << "| x" << factor << " | " << static_cast<long>(items) << " | "
+            << fixed(time("Reset" + x) / kNanosPerMilli, 1) << " ms | "
+            << fixed(time("ResetFloor" + x) / kNanosPerMilli, 1) << " ms | " << fixed(resetRatio, 2) << " | "
+            << fixed(time("FrameLogic/start" + x) / kNanosPerMicro, 2) << " µs | " << fixed(startRatio, 2) << " | "
+            << fixed(time("FrameLogic/busiest" + x) / kNanosPerMicro, 2) << " µs | " << fixed(busyRatio, 2)
+            << " | " << fixed(worst, 2) << " |\n";
+    }
+
+    out << "\n## What the floors contain\n\n"
+        << "- Level reset floor: decode each of the " << resetPictures.size()
+        << " distinct picture files that a reset reads (recorded from a real reset), decode the level image once, "
+           "scan its pixels straight from the buffer and construct every item and enemy start point; building "
+           "the items opened "
+        << static_cast<long>(counter("ResetFloor/x1", "opens_building")) << " files.\n"
+        << "- Start-up floor: open the same window (1024 x 768, 32 bits, close button only), decode each of the "
+        << startUpSounds.size()
+        << " distinct sound files that start-up reads once, the reset floor, and clear and show one frame.\n"
+        << "- Rendered frame floor: clear, set the camera, draw the sky and only the items, enemies and power-ups "
+           "that touch the view, the HUD and the hero, in the game's order, show; "
+        << static_cast<long>(counter("RenderFloor/busiest", "sprites_drawn")) << " drawables of "
+        << static_cast<long>(counter("RenderFloor/busiest", "items")) << " level items.\n"
+        << "- Both frame paths end with `glFinish`, so the software renderer's work is inside the time.\n\n"
+        << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
+    return out.str();
+}
+
+void registerAll() {
+    using benchmark::kMillisecond;
+    using benchmark::kMicrosecond;
+    benchmark::RegisterBenchmark("StartUpFloor", startUpFloor)->Iterations(kStartUpRuns)->MeasureProcessCPUTime()->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("StartUp", startUp)->Iterations(kStartUpRuns)->MeasureProcessCPUTime()->Unit(kMillisecond);
+    for (int factor : kFactors) {
+        const std::string x = "/x" + std::to_string(factor);
+        const int runs = std::max(2, kResetRunsAtOneTimes / factor);
+        benchmark::RegisterBenchmark(("ResetFloor" + x).c_str(), resetFloor)
+            ->Arg(factor)
+            ->Iterations(runs)
+            ->MeasureProcessCPUTime()->Unit(kMillisecond);
+        benchmark::RegisterBenchmark(("Reset" + x).c_str(), reset)->Arg(factor)->Iterations(runs)->MeasureProcessCPUTime()->Unit(kMillisecond);
+    }
+    for (int factor : kFactors) {
+        const std::string x = "/x" + std::to_string(factor);
+        benchmark::RegisterBenchmark(("FrameLogic/start" + x).c_str(), frameLogic)
+            ->Args({factor, 0})
+            ->Iterations(kFrameLogicFrames)
+            ->MeasureProcessCPUTime()->Unit(kMicrosecond);
+        benchmark::RegisterBenchmark(("FrameLogic/busiest" + x).c_str(), frameLogic)
+            ->Args({factor, 1})
+            ->Iterations(kFrameLogicFrames)
+            ->MeasureProcessCPUTime()->Unit(kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("RenderFloor/busiest", renderFloor)->Iterations(kRenderFrames)->MeasureProcessCPUTime()->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("RenderFrame/busiest", renderFrame)->Iterations(kRenderFrames)->MeasureProcessCPUTime()->Unit(kMicrosecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string resultsFile;
+    std::vector<char*> passOn{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--results=", 0) == 0) {
+            resultsFile = argument.substr(std::string("--results=").size());
+        } else {
+            passOn.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(passOn.size());
+    benchmark::Initialize(&count, passOn.data());
+
+    repository = fs::current_path();
+    scratch = fs::temp_directory_path() / ("pellimor-bench-" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    std::cerr << "Generating the 2x, 4x and 8x levels...\n";
+    for (int factor : kFactors) {
+        levels[factor] = std::make_unique<GeneratedLevel>(repository, scratch, factor);
+    }
+    survey();
+
+    registerAll();
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    dropGame();
+    fs::current_path(repository);
+    fs::remove_all(scratch);
+
+    std::string text;
+    try {
+        text = report(collector.results);
+    } catch (const std::out_of_range&) {
+        std::cerr << "Not every benchmark ran (filtered?); no report written.\n";
+        return 0;
+    }
+    std::cout << "\n" << text;
+    if (!resultsFile.empty()) {
+        std::ofstream(resultsFile) << text;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
