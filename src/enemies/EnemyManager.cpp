@@ -20,6 +20,12 @@ bool isSlidingShell(const Enemy& enemy) {
 
 EnemyManager::EnemyManager() : texture(TextureCache::load(kTextureFile)) {}
 
+EnemyManager::~EnemyManager() {
+    // The enemies draw with the sheet, so they and their start points go before it.
+    enemies.clear();
+    spawns.clear();
+}
+
 void EnemyManager::update(Pemble* hero, float dt) {
     if (enemyManager != nullptr) {
         enemyManager->pass(hero, dt);

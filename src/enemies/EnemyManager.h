@@ -24,6 +24,9 @@ public:
     static constexpr double kBumpLine = 0.75;  // fraction of a block's height: a hero below it bumps the block
 
     EnemyManager();
+    ~EnemyManager();
+    EnemyManager(const EnemyManager&) = delete;
+    EnemyManager& operator=(const EnemyManager&) = delete;
 
     // The per-frame pass and the drawing, on the one manager behind `enemyManager`.
     static void update(Pemble* hero, float dt);

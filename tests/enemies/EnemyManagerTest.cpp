@@ -1,9 +1,9 @@
 #include "enemies/EnemyFixture.h"
 
+#include <ostream>
 #include <string>
 
 using testing_support::isPlaying;
-using testing_support::silence;
 
 namespace {
 void makeSlidingShell(Torvik& torvik, float vx) {
@@ -55,6 +55,9 @@ struct PipeCase {
     int kind;
     int state;
     bool collide;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EnemyPipeTest : public EnemyFixture, public ::testing::WithParamInterface<PipeCase> {};
@@ -99,6 +102,9 @@ struct SpawnCase {
     float x;
     bool spawns;
     bool marked;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const SpawnCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EnemySpawnTest : public EnemyFixture, public ::testing::WithParamInterface<SpawnCase> {};
@@ -171,6 +177,9 @@ struct CullCase {
     bool alive;
     bool dying;
     bool removed;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EnemyCullTest : public EnemyFixture, public ::testing::WithParamInterface<CullCase> {};
@@ -208,6 +217,9 @@ struct BumpCase {
     float heroY;
     float heroVy;
     bool knockedOut;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const BumpCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class EnemyBlockBumpTest : public EnemyFixture, public ::testing::WithParamInterface<BumpCase> {};

@@ -1,5 +1,8 @@
 #include "enemies/EnemyFixture.h"
 
+#include <ostream>
+#include <string>
+
 using testing_support::isPlaying;
 
 namespace {
@@ -89,6 +92,9 @@ struct GlumpetContact {
     float heroY;
     bool airborne;
     bool stomp;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const GlumpetContact& c, std::ostream* os) { *os << c.name; }
 };
 
 class GlumpetContactTest : public EnemyFixture, public ::testing::WithParamInterface<GlumpetContact> {};

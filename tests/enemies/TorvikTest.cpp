@@ -1,7 +1,9 @@
 #include "enemies/EnemyFixture.h"
 
+#include <ostream>
+#include <string>
+
 using testing_support::isPlaying;
-using testing_support::silence;
 
 namespace {
 constexpr float kBounce = -704.f;
@@ -72,6 +74,9 @@ struct Kick {
     const char* name;
     float heroX;
     float speed;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const Kick& c, std::ostream* os) { *os << c.name; }
 };
 
 class TorvikKickTest : public EnemyFixture, public ::testing::WithParamInterface<Kick> {};

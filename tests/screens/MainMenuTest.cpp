@@ -1,5 +1,6 @@
 #include "screens/ScreenFixture.h"
 
+#include <ostream>
 #include <string>
 
 using namespace screen_fixture;
@@ -25,6 +26,9 @@ struct Pointer {
     int y;
     bool held;
     Next next;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const Pointer& c, std::ostream* os) { *os << c.name; }
 };
 
 // Building the whole game takes seconds, and the menus keep no state between visits, so every pointer case of a

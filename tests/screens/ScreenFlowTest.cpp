@@ -1,6 +1,7 @@
 #include "screens/ScreenFixture.h"
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 using namespace screen_fixture;
@@ -14,6 +15,9 @@ struct Transition {
     std::function<void(GameHarness&)> drive;
     std::function<Level*()> to;
     bool setsLivesCount;
+
+    // Failures name the case rather than dumping its bytes.
+    friend void PrintTo(const Transition& c, std::ostream* os) { *os << c.name; }
 };
 
 class ScreenFlowTest : public ::testing::TestWithParam<Transition> {};
