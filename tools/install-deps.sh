@@ -3,7 +3,7 @@
 # Usage: tools/install-deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsfml-dev libgtest-dev xvfb xauth "$@")
+packages=(cmake make g++ pkg-config libsfml-dev libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils "$@")
 
 missing=()
 for package in "${packages[@]}"; do

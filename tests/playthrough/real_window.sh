@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Plays the real game binary in a real window on a private virtual display, driven by real X input events, and
+# checks it from outside: the window, the switch from the menu into the game, the pause banner, a clean exit.
+# Usage: real_window.sh PELLIMOR_BINARY CLOSE_WINDOW_TOOL   (run from the repository root)
+set -euo pipefail
+
+if [ -z "${REAL_WINDOW_INNER:-}" ]; then
+    export REAL_WINDOW_INNER=1
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+game="$1"
+close_window="$2"
+work=$(mktemp -d)
+[ -n "${KEEP_SHOTS:-}" ] && echo "screenshots in $work"
+trap '[ -n "${KEEP_SHOTS:-}" ] || rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Number of pixels that differ between the same region of two screenshots.
+region_difference() {
+    compare -metric AE -crop "$3" "$1" "$2" null: 2>&1 >/dev/null | cut -d' ' -f1 || true
+}
+
+shot() {
+    import -window "$window" "$work/$1.png"
+}
+
+"$game" >"$work/game.log" 2>&1 &
+pid=$!
+
+window=""
+for _ in $(seq 1 100); do
+    # The display is private to this test, so the game's window is the only one with its title.
+    window=$(xdotool search --onlyvisible --name '^Pellimor SFML$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.2
+done
+[ -n "$window" ] || fail "no window appeared"
+
+title=$(xdotool getwindowname "$window")
+[ "$title" = "Pellimor SFML" ] || fail "window title is '$title'"
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$size" = "1024x768" ] || fail "window is $size"
+
+sleep 2
+shot menu
+
+# The menu buttons are chosen by holding the left button on them.
+xdotool mousemove --window "$window" 400 510
+sleep 0.3
+xdotool mousedown 1
+sleep 0.5
+xdotool mouseup 1
+sleep 4.5   # the lives screen shows for 3 seconds
+shot game
+
+# The top of the window shows the title picture on the menu and the HUD over the sky in the game.
+changed=$(region_difference "$work/menu.png" "$work/game.png" "1024x200+0+0")
+[ "${changed:-0}" -gt 5000 ] || fail "the picture did not change from the menu to the game ($changed pixels)"
+
+xdotool mousemove --window "$window" 600 300
+xdotool keydown Right
+sleep 1
+xdotool key Up
+sleep 1
+xdotool keyup Right
+sleep 0.5
+shot playing
+xdotool key Escape
+sleep 1
+shot paused
+sleep 1
+shot still_paused
+
+# "GAME PAUSED" is drawn from the middle of the screen; while paused nothing moves at all.
+banner="300x40+512+384"
+appeared=$(region_difference "$work/playing.png" "$work/paused.png" "$banner")
+[ "${appeared:-0}" -gt 200 ] || fail "no pause banner appeared ($appeared pixels changed)"
+moved=$(region_difference "$work/paused.png" "$work/still_paused.png" "1024x768+0+0")
+[ "${moved:-1}" -eq 0 ] || fail "the game moved while paused ($moved pixels)"
+
+xdotool key Escape
+sleep 0.5
+
+"$close_window" "$window" || fail "could not ask the window to close"
+status=0
+for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+done
+kill -0 "$pid" 2>/dev/null && fail "the game did not end after its window was closed"
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the game ended with exit code $status"
+echo "real window: menu -> game -> pause -> close, exit code 0"
