@@ -1,39 +1,43 @@
 // The level tool's parser and image writer: what the source's characters and statements become, and the
 // mistakes it must catch before they turn into a level with silently missing items.
 
+#include "LevelSource.h"
 #include "LevelImageComparer.h"
 #include "LevelImageWriter.h"
-#include "LevelSource.h"
 #include "LevelSourceError.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 #include <string>
 
 namespace {
 
-LevelSource parse(const std::string& text)
-{
+LevelSource parse(const std::string &text) {
     std::istringstream in(text);
     return LevelSource::parse(in);
 }
 
 struct Placement {
     std::string source; // everything after the size line
-    MarkerKind  kind;
-    int         x;
-    int         y;
+    MarkerKind kind;
+    int x;
+    int y;
 };
+
+// Readable parameter names in test listings (and no raw bytes, which would change from run to run).
+void PrintTo(const Placement &placement, std::ostream *out) {
+    *out << "x" << placement.x << "_y" << placement.y;
+}
 
 class LevelSourcePlacementTest : public testing::TestWithParam<Placement> {};
 
-TEST_P(LevelSourcePlacementTest, PlacesTheMarkerAtItsTopLeftCorner)
-{
-    const auto& placement = GetParam();
+TEST_P(LevelSourcePlacementTest, PlacesTheMarkerAtItsTopLeftCorner) {
+    const auto &placement = GetParam();
     const auto level = parse("size 800 768\n" + placement.source);
     ASSERT_EQ(level.markers().size(), 1u);
-    const auto& marker = level.markers().front();
+    const auto &marker = level.markers().front();
     EXPECT_EQ(marker.kind, placement.kind);
     EXPECT_EQ(marker.x, placement.x);
     EXPECT_EQ(marker.y, placement.y);
@@ -66,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Objects, LevelSourcePlacementTest,
                                          Placement{"hill small 7 585\n", MarkerKind::HillSmall, 7, 585},
                                          Placement{"hill big 8 530\n", MarkerKind::HillBig, 8, 530}));
 
-TEST(LevelSourceTest, ListsMarkersInTheLoadersScanOrder)
-{
+TEST(LevelSourceTest, ListsMarkersInTheLoadersScanOrder) {
     const auto level = parse("size 800 768\n"
                              "glumpet 300 600\n"
                              "grid 0\n"
@@ -83,29 +86,31 @@ TEST(LevelSourceTest, ListsMarkersInTheLoadersScanOrder)
     }
 }
 
-TEST(LevelSourceTest, TrailingBlanksAndCarriageReturnsDoNotMatter)
-{
+TEST(LevelSourceTest, TrailingBlanksAndCarriageReturnsDoNotMatter) {
     const auto level = parse("size 800 768\r\ngrid 0\r\n11|#.  \r\nend\r\n");
     ASSERT_EQ(level.markers().size(), 1u);
     EXPECT_EQ(level.markers().front().x, 0);
 }
 
 struct Mistake {
-    const char* what;
+    const char *what;
     std::string source;
-    int         line;
+    int line;
     std::string message; // a part of the message that names the fault
 };
 
+void PrintTo(const Mistake &mistake, std::ostream *out) {
+    *out << mistake.what;
+}
+
 class LevelSourceMistakeTest : public testing::TestWithParam<Mistake> {};
 
-TEST_P(LevelSourceMistakeTest, IsReportedWithItsLine)
-{
-    const auto& mistake = GetParam();
+TEST_P(LevelSourceMistakeTest, IsReportedWithItsLine) {
+    const auto &mistake = GetParam();
     try {
         parse(mistake.source);
         FAIL() << mistake.what << " was accepted";
-    } catch (const LevelSourceError& error) {
+    } catch (const LevelSourceError &error) {
         EXPECT_EQ(error.line(), mistake.line) << mistake.what << ": " << error.what();
         EXPECT_NE(error.message().find(mistake.message), std::string::npos) << mistake.what << ": " << error.what();
     }
@@ -140,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "hidden by the small pipe"},
         Mistake{"two markers on one pixel", "size 800 768\nglumpet 5 600\ntorvik 5 600\n", 3, "hidden by"}));
 
-TEST(LevelSourceTest, AMarkerJustPastASkippedSpanIsRead)
-{
+TEST(LevelSourceTest, AMarkerJustPastASkippedSpanIsRead) {
     const auto level = parse("size 800 768\ngrid 0\n3|B\n10|11\nend\ncloud small 55 210\nbush small 110 540\n");
     EXPECT_EQ(level.markers().size(), 4u);
 }
@@ -149,13 +153,16 @@ TEST(LevelSourceTest, AMarkerJustPastASkippedSpanIsRead)
 // The colours the game's loader looks for; every marker pixel is opaque and everything else transparent.
 struct MarkerColour {
     std::string statement;
-    sf::Color   colour;
+    sf::Color colour;
 };
+
+void PrintTo(const MarkerColour &marker, std::ostream *out) {
+    *out << marker.statement;
+}
 
 class LevelImageWriterTest : public testing::TestWithParam<MarkerColour> {};
 
-TEST_P(LevelImageWriterTest, PaintsOneOpaquePixelOfTheMarkersColour)
-{
+TEST_P(LevelImageWriterTest, PaintsOneOpaquePixelOfTheMarkersColour) {
     const auto level = parse("size 4 3\n" + GetParam().statement + " 1 2\n");
     const auto image = LevelImageWriter::render(level);
     ASSERT_EQ(image.getSize(), sf::Vector2u(4, 3));
@@ -181,28 +188,26 @@ INSTANTIATE_TEST_SUITE_P(Objects, LevelImageWriterTest,
                                          MarkerColour{"hill small", sf::Color(85, 85, 255, 255)},
                                          MarkerColour{"hill big", sf::Color(255, 85, 255, 255)}));
 
-TEST(LevelImageWriterTest, PaintsEveryGridItemInItsColour)
-{
+TEST(LevelImageWriterTest, PaintsEveryGridItemInItsColour) {
     // One item per row, at column 0, each on a row of its own so no skip hides another.
     const auto level = parse("size 60 768\ngrid 0\n"
                              " 0|#\n 1|B\n 2|?\n 3|M\n 4|U\n 5|S\n 8|11\n10|22\n12|33\n"
                              "end\n");
     const auto image = LevelImageWriter::render(level);
     const struct {
-        unsigned  y;
+        unsigned y;
         sf::Color colour;
     } expected[] = {
-        {45, sf::Color::Black},        {100, sf::Color::White},          {155, sf::Color::Yellow},
-        {210, sf::Color::Red},         {265, sf::Color(0, 255, 200)},    {320, sf::Color(118, 118, 118)},
-        {430, sf::Color(0, 85, 0)},    {480, sf::Color(0, 170, 0)},      {535, sf::Color(0, 255, 0)},
+        {45, sf::Color::Black},     {100, sf::Color::White},       {155, sf::Color::Yellow},
+        {210, sf::Color::Red},      {265, sf::Color(0, 255, 200)}, {320, sf::Color(118, 118, 118)},
+        {430, sf::Color(0, 85, 0)}, {480, sf::Color(0, 170, 0)},   {535, sf::Color(0, 255, 0)},
     };
-    for (const auto& item : expected) {
+    for (const auto &item : expected) {
         EXPECT_EQ(image.getPixel(0, item.y), item.colour) << "row y " << item.y;
     }
 }
 
-TEST(LevelImageComparerTest, FindsTheFirstDifferingPixelAndSizeChanges)
-{
+TEST(LevelImageComparerTest, FindsTheFirstDifferingPixelAndSizeChanges) {
     sf::Image expected;
     expected.create(3, 2, sf::Color::Transparent);
     sf::Image actual = expected;

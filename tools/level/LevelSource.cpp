@@ -14,15 +14,14 @@
 
 namespace {
 
-constexpr char kCommentChar   = '#';
-constexpr char kRowSeparator  = '|';
-constexpr char kEmptyCell     = '.';
-constexpr char kBlankCell     = ' ';
-constexpr int  kPipeCellWidth = 2; // a pipe is 110 wide, two cells
+constexpr char kCommentChar = '#';
+constexpr char kRowSeparator = '|';
+constexpr char kEmptyCell = '.';
+constexpr char kBlankCell = ' ';
+constexpr int kPipeCellWidth = 2; // a pipe is 110 wide, two cells
 
 // Grid characters that make one block each.
-const std::map<char, MarkerKind>& blockCharacters()
-{
+const std::map<char, MarkerKind> &blockCharacters() {
     static const std::map<char, MarkerKind> characters = {
         {'#', MarkerKind::Floor},        {'B', MarkerKind::Brick},
         {'?', MarkerKind::CoinQuestion}, {'M', MarkerKind::MushroomQuestion},
@@ -32,8 +31,7 @@ const std::map<char, MarkerKind>& blockCharacters()
 }
 
 // Pipes are written as a pair of digits standing in the cells of the pipe's foot; the digit names its size.
-const std::map<char, MarkerKind>& pipeCharacters()
-{
+const std::map<char, MarkerKind> &pipeCharacters() {
     static const std::map<char, MarkerKind> characters = {
         {'1', MarkerKind::PipeSmall},
         {'2', MarkerKind::PipeMedium},
@@ -44,8 +42,7 @@ const std::map<char, MarkerKind>& pipeCharacters()
 
 // Markers that the source places by pixel rather than by cell; blocks and pipes only live in the grid so that
 // they stay on the 55-pixel lattice the hero's jumps are tuned to.
-bool isObjectKind(MarkerKind kind)
-{
+bool isObjectKind(MarkerKind kind) {
     switch (kind) {
     case MarkerKind::Pole:
     case MarkerKind::Glumpet:
@@ -57,15 +54,12 @@ bool isObjectKind(MarkerKind kind)
     case MarkerKind::BushMedium:
     case MarkerKind::BushBig:
     case MarkerKind::HillSmall:
-    case MarkerKind::HillBig:
-        return true;
-    default:
-        return false;
+    case MarkerKind::HillBig: return true;
+    default: return false;
     }
 }
 
-std::string trim(const std::string& text)
-{
+std::string trim(const std::string &text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
         return "";
@@ -74,11 +68,10 @@ std::string trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-std::optional<int> toInt(const std::string& text)
-{
+std::optional<int> toInt(const std::string &text) {
     int value = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
+    const char *begin = text.data();
+    const char *end = text.data() + text.size();
     const auto result = std::from_chars(begin, end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end) {
         return std::nullopt;
@@ -86,8 +79,7 @@ std::optional<int> toInt(const std::string& text)
     return value;
 }
 
-int requireInt(const std::string& text, const std::string& what, int line)
-{
+int requireInt(const std::string &text, const std::string &what, int line) {
     const auto value = toInt(text);
     if (!value) {
         throw LevelSourceError(line, what + " must be a whole number, not '" + text + "'");
@@ -95,29 +87,27 @@ int requireInt(const std::string& text, const std::string& what, int line)
     return *value;
 }
 
-std::string describe(const LevelMarker& marker)
-{
+std::string describe(const LevelMarker &marker) {
     return MarkerCatalog::entry(marker.kind).name + " at (" + std::to_string(marker.x) + ", " +
            std::to_string(marker.y) + ")";
 }
 
 struct ParseState {
-    int  line = 0;
+    int line = 0;
     bool sized = false;
-    int  width = 0;
-    int  height = 0;
+    int width = 0;
+    int height = 0;
 
     bool inGrid = false;
-    int  gridLine = 0;   // where the open strip began, for a missing "end"
-    int  gridColumn = 0; // column of the strip's first character
+    int gridLine = 0;                               // where the open strip began, for a missing "end"
+    int gridColumn = 0;                             // column of the strip's first character
     std::map<int, int> gridRowsSeen;                // row -> line, within the open strip
     std::map<std::pair<int, int>, int> filledCells; // (column, row) -> line, across all strips
 
     std::vector<LevelMarker> markers;
 };
 
-void addMarker(ParseState& state, MarkerKind kind, int x, int y)
-{
+void addMarker(ParseState &state, MarkerKind kind, int x, int y) {
     if (!state.sized) {
         throw LevelSourceError(state.line, "the 'size' line must come before any marker");
     }
@@ -129,18 +119,15 @@ void addMarker(ParseState& state, MarkerKind kind, int x, int y)
     state.markers.push_back(marker);
 }
 
-void claimCell(ParseState& state, int column, int row)
-{
+void claimCell(ParseState &state, int column, int row) {
     const auto [it, inserted] = state.filledCells.emplace(std::make_pair(column, row), state.line);
     if (!inserted) {
-        throw LevelSourceError(state.line, "cell (column " + std::to_string(column) + ", row " +
-                                               std::to_string(row) + ") is already filled on line " +
-                                               std::to_string(it->second));
+        throw LevelSourceError(state.line, "cell (column " + std::to_string(column) + ", row " + std::to_string(row) +
+                                               ") is already filled on line " + std::to_string(it->second));
     }
 }
 
-void parseGridRow(ParseState& state, const std::string& text)
-{
+void parseGridRow(ParseState &state, const std::string &text) {
     const auto separator = text.find(kRowSeparator);
     const auto label = trim(text.substr(0, separator == std::string::npos ? 0 : separator));
     const auto row = toInt(label);
@@ -187,14 +174,13 @@ void parseGridRow(ParseState& state, const std::string& text)
     }
 }
 
-void parseStatement(ParseState& state, const std::string& text)
-{
+void parseStatement(ParseState &state, const std::string &text) {
     std::istringstream words(text);
     std::vector<std::string> tokens;
     for (std::string token; words >> token;) {
         tokens.push_back(token);
     }
-    const std::string& keyword = tokens.front();
+    const std::string &keyword = tokens.front();
 
     if (keyword == "size") {
         if (tokens.size() != 3) {
@@ -230,8 +216,8 @@ void parseStatement(ParseState& state, const std::string& text)
         throw LevelSourceError(state.line, "unknown statement '" + text + "'");
     }
     const std::string name = tokens.size() == 3 ? keyword : keyword + " " + tokens[1];
-    const auto& entries = MarkerCatalog::entries();
-    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const MarkerCatalog::Entry& candidate) {
+    const auto &entries = MarkerCatalog::entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const MarkerCatalog::Entry &candidate) {
         return candidate.name == name && isObjectKind(candidate.kind);
     });
     if (entry == entries.end()) {
@@ -244,11 +230,10 @@ void parseStatement(ParseState& state, const std::string& text)
 
 // The game's loader reads each pixel row left to right and, after a block or a pipe, jumps over the rest of the
 // item's width. A marker inside those columns is never read, so the item would silently vanish from the level.
-void checkNothingHidden(const std::vector<LevelMarker>& markers)
-{
-    const LevelMarker* previous = nullptr;
+void checkNothingHidden(const std::vector<LevelMarker> &markers) {
+    const LevelMarker *previous = nullptr;
     int nextReadX = 0;
-    for (const auto& marker : markers) {
+    for (const auto &marker : markers) {
         if (previous == nullptr || previous->y != marker.y) {
             nextReadX = 0;
         }
@@ -264,8 +249,7 @@ void checkNothingHidden(const std::vector<LevelMarker>& markers)
 
 } // namespace
 
-LevelSource LevelSource::parse(std::istream& in)
-{
+LevelSource LevelSource::parse(std::istream &in) {
     ParseState state;
     for (std::string raw; std::getline(in, raw);) {
         ++state.line;
@@ -298,9 +282,8 @@ LevelSource LevelSource::parse(std::istream& in)
         throw LevelSourceError(state.line, "the source has no 'size' line");
     }
 
-    std::stable_sort(state.markers.begin(), state.markers.end(), [](const LevelMarker& a, const LevelMarker& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::stable_sort(state.markers.begin(), state.markers.end(),
+                     [](const LevelMarker &a, const LevelMarker &b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     checkNothingHidden(state.markers);
 
     LevelSource level;

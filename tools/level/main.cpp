@@ -22,23 +22,22 @@
 
 namespace {
 
-constexpr int kExitOk          = 0;
+constexpr int kExitOk = 0;
 constexpr int kExitSourceError = 1;
-constexpr int kExitFileError   = 2;
-constexpr int kExitUsage       = 64;
+constexpr int kExitFileError = 2;
+constexpr int kExitUsage = 64;
 
 using Arguments = std::vector<std::string>;
 
 struct Command {
-    const char* name;
-    const char* usage;
+    const char *name;
+    const char *usage;
     std::size_t argumentCount;
-    int (*run)(const Arguments& arguments);
+    int (*run)(const Arguments &arguments);
 };
 
 // Reads and checks a source; on failure prints the reason and leaves the exit status in `status`.
-std::optional<LevelSource> loadSource(const std::string& path, int& status)
-{
+std::optional<LevelSource> loadSource(const std::string &path, int &status) {
     std::ifstream in(path);
     if (!in) {
         std::cerr << path << ": cannot read the level source\n";
@@ -47,15 +46,14 @@ std::optional<LevelSource> loadSource(const std::string& path, int& status)
     }
     try {
         return LevelSource::parse(in);
-    } catch (const LevelSourceError& error) {
+    } catch (const LevelSourceError &error) {
         std::cerr << path << ":" << error.line() << ": " << error.message() << "\n";
         status = kExitSourceError;
         return std::nullopt;
     }
 }
 
-int saveImage(const sf::Image& image, const std::string& path)
-{
+int saveImage(const sf::Image &image, const std::string &path) {
     if (!image.saveToFile(path)) {
         std::cerr << path << ": cannot write the image\n";
         return kExitFileError;
@@ -63,22 +61,19 @@ int saveImage(const sf::Image& image, const std::string& path)
     return kExitOk;
 }
 
-int runBuild(const Arguments& arguments)
-{
+int runBuild(const Arguments &arguments) {
     int status = kExitOk;
     const auto level = loadSource(arguments[0], status);
     return level ? saveImage(LevelImageWriter::render(*level), arguments[1]) : status;
 }
 
-int runSketch(const Arguments& arguments)
-{
+int runSketch(const Arguments &arguments) {
     int status = kExitOk;
     const auto level = loadSource(arguments[0], status);
     return level ? saveImage(LevelSketchWriter::render(*level), arguments[1]) : status;
 }
 
-int runCompare(const Arguments& arguments)
-{
+int runCompare(const Arguments &arguments) {
     sf::Image images[2];
     for (int i = 0; i < 2; ++i) {
         if (!images[i].loadFromFile(arguments[i])) {
@@ -95,8 +90,7 @@ int runCompare(const Arguments& arguments)
 }
 
 // Later subcommands (checks against the game's own loader) slot in here.
-const std::vector<Command>& commands()
-{
+const std::vector<Command> &commands() {
     static const std::vector<Command> table = {
         {"build", "build SOURCE OUT.png", 2, runBuild},
         {"sketch", "sketch SOURCE OUT.png", 2, runSketch},
@@ -105,10 +99,9 @@ const std::vector<Command>& commands()
     return table;
 }
 
-int usage()
-{
+int usage() {
     std::cerr << "usage:\n";
-    for (const auto& command : commands()) {
+    for (const auto &command : commands()) {
         std::cerr << "  pellimor-level " << command.usage << "\n";
     }
     return kExitUsage;
@@ -116,14 +109,13 @@ int usage()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char **argv) {
     if (argc < 2) {
         return usage();
     }
     const std::string name = argv[1];
     const Arguments arguments(argv + 2, argv + argc);
-    for (const auto& command : commands()) {
+    for (const auto &command : commands()) {
         if (name == command.name) {
             return arguments.size() == command.argumentCount ? command.run(arguments) : usage();
         }
