@@ -9,6 +9,7 @@
 #include "level/Cloud.h"
 #include "level/GameItemsManager.h"
 #include "level/Hill.h"
+#include "level/MarkerColour.h"
 #include "level/Pipe.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -18,16 +19,9 @@
 
 namespace {
 
-// After a marker the rest of its item's width in the same row is never read.
-constexpr unsigned kBlockSkip = 54;
-constexpr unsigned kPipeSkip = 109;
 // The pole marker also places the flag and the small castle relative to it.
 const sf::Vector2f kFlagOffset(-41.f, 31.f);
 const sf::Vector2f kCastleOffset(206.f, 301.f);
-
-bool sameRgb(sf::Color a, sf::Color b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b;
-}
 
 void place(GameItemsManager* items, std::unique_ptr<GameItems> item, sf::Vector2f position) {
     item->setPosition(position);
@@ -68,63 +62,39 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyMana
     const sf::Vector2u size = image.getSize();
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
-            const sf::Color pixel = image.getPixel(x, y);
-            const sf::Vector2f at(static_cast<float>(x), static_cast<float>(y));
-            // The first matching row decides. Named colours compare alpha too; the others only red, green, blue.
-            if (pixel == sf::Color::Transparent) {
+            const MarkerColour* row = MarkerColour::find(image.getPixel(x, y));
+            if (row == nullptr) {
                 continue;
-            } else if (pixel == sf::Color::Black) {
-                placeBlock(items, Block::Floor, Block::Empty, at);
-                x += kBlockSkip;
-            } else if (pixel == sf::Color::White) {
-                placeBlock(items, Block::Destructable, Block::Empty, at);
-                x += kBlockSkip;
-            } else if (pixel == sf::Color::Yellow) {
-                placeBlock(items, Block::Question, Block::Coin, at);
-                x += kBlockSkip;
-            } else if (pixel == sf::Color::Red) {
-                placeBlock(items, Block::Question, Block::Mushroom, at);
-                x += kBlockSkip;
-            } else if (sameRgb(pixel, {0, 255, 200})) {
-                placeBlock(items, Block::Invisible, Block::OneUp, at);
-                x += kBlockSkip;
-            } else if (sameRgb(pixel, {0, 255, 0})) {
-                placeSized<Pipe>(items, SizeableItem::kBig, at);
-                x += kPipeSkip;
-            } else if (sameRgb(pixel, {0, 85, 0})) {
-                placeSized<Pipe>(items, SizeableItem::kSmall, at);
-                x += kPipeSkip;
-            } else if (sameRgb(pixel, {0, 170, 0})) {
-                placeSized<Pipe>(items, SizeableItem::kMedium, at);
-                x += kPipeSkip;
-            } else if (sameRgb(pixel, {118, 118, 118})) {
-                placeBlock(items, Block::Stair, Block::Empty, at);
-                x += kBlockSkip;
-            } else if (pixel == sf::Color::Blue) {
+            }
+            const sf::Vector2f at(static_cast<float>(x), static_cast<float>(y));
+            switch (row->creates) {
+            case MarkerColour::Creates::Block:
+                placeBlock(items, row->kind, row->content, at);
+                break;
+            case MarkerColour::Creates::Pipe:
+                placeSized<Pipe>(items, row->kind, at);
+                break;
+            case MarkerColour::Creates::Pole:
                 place(items, std::make_unique<Pole>(), at);
                 place(items, std::make_unique<Flag>(), at + kFlagOffset);
                 placeSized<Castle>(items, SizeableItem::kSmall, at + kCastleOffset);
-            } else if (sameRgb(pixel, {160, 100, 0})) {
-                addSpawn(enemies, TypeCode::Glumpet, at);
-            } else if (sameRgb(pixel, {0, 255, 170})) {
-                addSpawn(enemies, TypeCode::Torvik, at);
-            } else if (sameRgb(pixel, {85, 85, 85})) {
-                placeSized<Cloud>(items, SizeableItem::kSmall, at);
-            } else if (sameRgb(pixel, {85, 85, 170})) {
-                placeSized<Bush>(items, SizeableItem::kSmall, at);
-            } else if (sameRgb(pixel, {85, 85, 255})) {
-                placeSized<Hill>(items, SizeableItem::kSmall, at);
-            } else if (sameRgb(pixel, {85, 170, 85})) {
-                placeSized<Cloud>(items, SizeableItem::kMedium, at);
-            } else if (sameRgb(pixel, {85, 255, 85})) {
-                placeSized<Cloud>(items, SizeableItem::kBig, at);
-            } else if (sameRgb(pixel, {170, 85, 170})) {
-                placeSized<Bush>(items, SizeableItem::kMedium, at);
-            } else if (sameRgb(pixel, {255, 85, 170})) {
-                placeSized<Bush>(items, SizeableItem::kBig, at);
-            } else if (sameRgb(pixel, {255, 85, 255})) {
-                placeSized<Hill>(items, SizeableItem::kBig, at);
+                break;
+            case MarkerColour::Creates::Spawn:
+                addSpawn(enemies, row->kind, at);
+                break;
+            case MarkerColour::Creates::Cloud:
+                placeSized<Cloud>(items, row->kind, at);
+                break;
+            case MarkerColour::Creates::Bush:
+                placeSized<Bush>(items, row->kind, at);
+                break;
+            case MarkerColour::Creates::Hill:
+                placeSized<Hill>(items, row->kind, at);
+                break;
+            case MarkerColour::Creates::Nothing:
+                break;
             }
+            x += row->skip;
         }
     }
     return true;

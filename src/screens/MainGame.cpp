@@ -17,7 +17,7 @@
 
 namespace {
 
-const sf::Vector2f kHeroStart(100.f, 600.f);
+const sf::Vector2f kHeroStart(MainGame::kHeroStartX, MainGame::kHeroStartY);
 const sf::Vector2f kHudCoinPosition(340.f, 50.f);
 
 // Each HUD element keeps its place on the screen: after a camera move its x is the hero's x plus this offset

@@ -20,6 +20,8 @@ public:
     static constexpr float kViewWidth = 1024.f;
     static constexpr float kViewHeight = 768.f;
     static constexpr float kSkyWidth = 11637.f;
+    static constexpr float kHeroStartX = 100.f;  // where every life starts; the level must give it ground there
+    static constexpr float kHeroStartY = 600.f;
 
     MainGame(sf::RenderWindow* window, Input* input);
 

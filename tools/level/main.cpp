@@ -4,16 +4,26 @@
 //   pellimor-level sketch SOURCE OUT.png    write a small overview picture of the level
 //   pellimor-level compare EXPECTED.png ACTUAL.png
 //                                           exit 0 when both images hold the same level, 1 when not
+//   pellimor-level check LEVEL.png          report what the game will make of a level image
+//   pellimor-level preview LEVEL.png OUT.png [--scale S] [--grid]
+//                                           draw the whole level as the game shows it at the start
 //
-// Exit status: 0 success, 1 a mistake in the source (reported with its line) or images that differ,
-// 2 a file that cannot be read or written, 64 a wrong command line.
+// Exit status: 0 success (for check: no errors, warnings allowed), 1 a mistake in the source (reported with its
+// line), images that differ or a level with errors, 2 a file that cannot be read or written (or, for check and
+// preview, no X display to load the game's textures with), 64 a wrong command line.
 
+#ifdef PELLIMOR_LEVEL_WITH_GAME
+#include "LevelChecker.h"
+#include "LevelPreview.h"
+#endif
 #include "LevelImageComparer.h"
 #include "LevelImageWriter.h"
 #include "LevelSketchWriter.h"
 #include "LevelSource.h"
 #include "LevelSourceError.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -29,10 +39,13 @@ constexpr int kExitUsage = 64;
 
 using Arguments = std::vector<std::string>;
 
+int usage();
+
 struct Command {
     const char *name;
     const char *usage;
     std::size_t argumentCount;
+    std::size_t optionalCount;  // options that may follow the arguments
     int (*run)(const Arguments &arguments);
 };
 
@@ -89,12 +102,98 @@ int runCompare(const Arguments &arguments) {
     return kExitOk;
 }
 
-// Later subcommands (checks against the game's own loader) slot in here.
+#ifdef PELLIMOR_LEVEL_WITH_GAME
+constexpr std::size_t kPreviewOptionWords = 3;  // --scale S --grid
+
+// The game's classes read their pictures from Assets/ relative to the working directory, as the game does; the
+// tool moves to the game's folder after making the user's paths absolute.
+bool enterGameFolder(Arguments &paths) {
+    if (const char *display = std::getenv("DISPLAY"); display == nullptr || *display == '\0') {
+        std::cerr << "this command loads the game's textures and needs an X display; run it under xvfb-run -a\n";
+        return false;
+    }
+    for (auto &path : paths) {
+        if (path.rfind("--", 0) != 0) {
+            path = std::filesystem::absolute(path).string();
+        }
+    }
+    std::error_code error;
+    std::filesystem::current_path(PELLIMOR_GAME_FOLDER, error);
+    if (error) {
+        std::cerr << PELLIMOR_GAME_FOLDER << ": cannot enter the game's folder\n";
+        return false;
+    }
+    return true;
+}
+
+int runCheck(const Arguments &given) {
+    Arguments arguments = given;
+    if (!enterGameFolder(arguments)) {
+        return kExitFileError;
+    }
+    const std::string &path = arguments[0];
+    std::vector<LevelProblem> problems;
+    if (!LevelChecker::check(path, problems)) {
+        std::cerr << given[0] << ": cannot read the level image\n";
+        return kExitFileError;
+    }
+    bool errors = false;
+    for (const auto &problem : problems) {
+        const bool error = problem.severity == LevelProblem::Severity::Error;
+        errors = errors || error;
+        std::cout << given[0] << ": " << (error ? "error" : "warning") << " at (" << problem.at.x << ", "
+                  << problem.at.y << "): " << problem.message << "\n";
+    }
+    return errors ? kExitSourceError : kExitOk;
+}
+
+// Reads --scale S and --grid; false on anything else.
+bool readPreviewOptions(const Arguments &words, LevelPreview::Options &options) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--grid") {
+            options.grid = true;
+        } else if (words[i] == "--scale" && i + 1 < words.size()) {
+            char *end = nullptr;
+            options.scale = std::strtof(words[++i].c_str(), &end);
+            if (end == words[i].c_str() || *end != '\0') {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+int runPreview(const Arguments &given) {
+    LevelPreview::Options options;
+    if (!readPreviewOptions(Arguments(given.begin() + 2, given.end()), options)) {
+        return usage();
+    }
+    Arguments arguments = given;
+    if (!enterGameFolder(arguments)) {
+        return kExitFileError;
+    }
+    sf::Image picture;
+    std::string error;
+    if (!LevelPreview::render(arguments[0], options, picture, error)) {
+        std::cerr << given[0] << ": " << error << "\n";
+        return kExitFileError;
+    }
+    return saveImage(picture, arguments[1]);
+}
+#endif
+
 const std::vector<Command> &commands() {
     static const std::vector<Command> table = {
-        {"build", "build SOURCE OUT.png", 2, runBuild},
-        {"sketch", "sketch SOURCE OUT.png", 2, runSketch},
-        {"compare", "compare EXPECTED.png ACTUAL.png", 2, runCompare},
+        {"build", "build SOURCE OUT.png", 2, 0, runBuild},
+        {"sketch", "sketch SOURCE OUT.png", 2, 0, runSketch},
+        {"compare", "compare EXPECTED.png ACTUAL.png", 2, 0, runCompare},
+#ifdef PELLIMOR_LEVEL_WITH_GAME
+        {"check", "check LEVEL.png                       (needs an X display: xvfb-run -a)", 1, 0, runCheck},
+        {"preview", "preview LEVEL.png OUT.png [--scale S] [--grid]   (default scale 0.25; needs an X display)", 2,
+         kPreviewOptionWords, runPreview},
+#endif
     };
     return table;
 }
@@ -117,7 +216,9 @@ int main(int argc, char **argv) {
     const Arguments arguments(argv + 2, argv + argc);
     for (const auto &command : commands()) {
         if (name == command.name) {
-            return arguments.size() == command.argumentCount ? command.run(arguments) : usage();
+            const bool fits = arguments.size() >= command.argumentCount &&
+                              arguments.size() <= command.argumentCount + command.optionalCount;
+            return fits ? command.run(arguments) : usage();
         }
     }
     return usage();

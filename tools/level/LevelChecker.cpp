@@ -1,0 +1,335 @@
+#include "LevelChecker.h"
+
+#include "enemies/EnemyManager.h"
+#include "enemies/Glumpet.h"
+#include "enemies/Torvik.h"
+#include "items/Flag.h"
+#include "level/GameItemsManager.h"
+#include "level/MapLoader.h"
+#include "level/MarkerColour.h"
+#include "player/Pemble.h"
+#include "screens/MainGame.h"
+#include "sprites/TypeCode.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+using Severity = LevelProblem::Severity;
+
+std::string at(float x, float y) {
+    std::ostringstream out;
+    out << "(" << x << ", " << y << ")";
+    return out.str();
+}
+
+std::string describeColour(sf::Color c) {
+    std::ostringstream out;
+    out << "(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", alpha " << int(c.a) << ")";
+    return out.str();
+}
+
+int rgbDistance(sf::Color a, sf::Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The marker colour a pixel that creates nothing was most likely meant to be; null when none is near.
+const MarkerColour* nearestMarker(sf::Color pixel) {
+    const MarkerColour* nearest = nullptr;
+    int best = LevelChecker::kNearColourDistance + 1;
+    for (const MarkerColour& row : MarkerColour::table()) {
+        const int distance = rgbDistance(pixel, row.colour);
+        if (row.creates != MarkerColour::Creates::Nothing && distance < best) {
+            nearest = &row;
+            best = distance;
+        }
+    }
+    return nearest;
+}
+
+std::string whyNothing(sf::Color pixel, const MarkerColour& meant) {
+    if (meant.matchesAlpha && rgbDistance(pixel, meant.colour) == 0) {
+        return "has alpha " + std::to_string(pixel.a) + " but a " + meant.name + " marker must be fully opaque";
+    }
+    return "is close to the " + std::string(meant.name) + " colour " + describeColour(meant.colour);
+}
+
+// One built item and the marker pixel it came from (the flag and the castle come from the pole's).
+struct Placed {
+    const GameItems* item;
+    sf::Vector2f marker;
+    std::string name;
+    sf::FloatRect bounds;
+};
+
+class Finder {
+public:
+    explicit Finder(std::vector<LevelProblem>& problems) : problems(problems) {}
+
+    void add(Severity severity, sf::Vector2f where, const std::string& message) {
+        problems.push_back({severity, sf::Vector2i(where), message});
+    }
+
+    std::vector<LevelProblem>& problems;
+};
+
+std::vector<Placed> describeItems(const GameItemsManager& items, const sf::Image& image) {
+    std::vector<Placed> placed;
+    sf::Vector2f poleMarker;
+    for (const auto& item : items.items) {
+        const sf::Vector2f position = item->getPosition();
+        Placed entry{item.get(), position, "", item->getGlobalBounds()};
+        if (item->typeCode == TypeCode::Flag) {
+            entry.marker = poleMarker;
+            entry.name = "flag";
+        } else if (item->typeCode == TypeCode::Castle) {
+            entry.marker = poleMarker;
+            entry.name = "castle";
+        } else {
+            const MarkerColour* row =
+                MarkerColour::find(image.getPixel(unsigned(position.x), unsigned(position.y)));
+            entry.name = row != nullptr ? row->name : "item";
+            if (item->typeCode == TypeCode::Pole) {
+                poleMarker = position;
+            }
+        }
+        placed.push_back(entry);
+    }
+    return placed;
+}
+
+bool solid(const Placed& placed) {
+    return placed.item->collidable;
+}
+
+void checkOverlaps(const std::vector<Placed>& placed, Finder& finder) {
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            if (solid(placed[i]) && solid(placed[j]) && placed[i].bounds.intersects(placed[j].bounds)) {
+                finder.add(Severity::Error, placed[j].marker,
+                           placed[j].name + " overlaps the " + placed[i].name + " at " +
+                               at(placed[i].marker.x, placed[i].marker.y));
+            }
+        }
+    }
+}
+
+void checkSpawns(const EnemyManager& enemies, const std::vector<Placed>& placed, Finder& finder) {
+    const Glumpet glumpet;
+    const Torvik torvik;
+    for (const auto& spawn : enemies.spawns) {
+        const bool isGlumpet = spawn->kind == TypeCode::Glumpet;
+        const sf::FloatRect body(spawn->position, isGlumpet ? glumpet.getSize() : torvik.getSize());
+        for (const Placed& item : placed) {
+            if (solid(item) && item.bounds.intersects(body)) {
+                finder.add(Severity::Error, spawn->position,
+                           std::string(isGlumpet ? "Glumpet" : "Torvik") + " starts inside the " + item.name +
+                               " at " + at(item.marker.x, item.marker.y));
+            }
+        }
+    }
+}
+
+// True when some solid item lies below the span [left, right) at or under `y`.
+bool groundBelow(const std::vector<Placed>& placed, float left, float right, float y) {
+    return std::any_of(placed.begin(), placed.end(), [&](const Placed& item) {
+        return solid(item) && item.bounds.left < right && item.bounds.left + item.bounds.width > left &&
+               item.bounds.top >= y;
+    });
+}
+
+void checkStart(const std::vector<Placed>& placed, sf::Vector2f heroSize, Finder& finder) {
+    const sf::Vector2f start(MainGame::kHeroStartX, MainGame::kHeroStartY);
+    const sf::FloatRect body(start, heroSize);
+    for (const Placed& item : placed) {
+        if (solid(item) && item.bounds.intersects(body)) {
+            finder.add(Severity::Error, start,
+                       "the hero starts inside the " + item.name + " at " + at(item.marker.x, item.marker.y));
+        }
+    }
+    if (!groundBelow(placed, body.left, body.left + body.width, body.top + body.height)) {
+        finder.add(Severity::Error, start, "the hero starts with nothing below to stand on and falls out of the level");
+    }
+}
+
+void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf::Vector2f heroSize,
+                       Finder& finder) {
+    const float poleRight = pole.bounds.left + pole.bounds.width;
+    const float floorY = pole.bounds.top + pole.bounds.height;
+    const float walkEnd = Pemble::kCastleDoorX + heroSize.x;
+    if (poleRight >= Pemble::kCastleDoorX) {
+        finder.add(Severity::Error, pole.marker,
+                   "the pole stands at or past x " + std::to_string(int(Pemble::kCastleDoorX)) +
+                       ", where the hero's walk into the castle ends");
+        return;
+    }
+    // The walk starts on the ground the pole stands on, with room for the big hero above it.
+    const sf::FloatRect walk(poleRight, floorY - heroSize.y - Pemble::kSizeShift, walkEnd - poleRight,
+                             heroSize.y + Pemble::kSizeShift);
+    for (const Placed& item : placed) {
+        if (solid(item) && item.item != pole.item && item.bounds.intersects(walk)) {
+            finder.add(Severity::Error, item.marker,
+                       item.name + " blocks the hero's walk from the pole to the castle door at x " +
+                           std::to_string(int(Pemble::kCastleDoorX)));
+        }
+    }
+    // Any stretch of the walk with no ground at the pole's foot lets the hero drop out of the level.
+    std::vector<std::pair<float, float>> ground;
+    for (const Placed& item : placed) {
+        if (solid(item) && item.bounds.top == floorY) {
+            ground.emplace_back(item.bounds.left, item.bounds.left + item.bounds.width);
+        }
+    }
+    std::sort(ground.begin(), ground.end());
+    float covered = poleRight;
+    for (const auto& [left, right] : ground) {
+        if (left > covered && covered < walkEnd) {
+            finder.add(Severity::Error, {covered, floorY},
+                       "the walk to the castle has no ground from x " + std::to_string(int(covered)) + " to " +
+                           std::to_string(int(std::min(left, walkEnd))));
+        }
+        covered = std::max(covered, right);
+    }
+    if (covered < walkEnd) {
+        finder.add(Severity::Error, {covered, floorY},
+                   "the walk to the castle has no ground from x " + std::to_string(int(covered)) + " to " +
+                       std::to_string(int(walkEnd)));
+    }
+}
+
+void checkLevelEnd(const std::vector<Placed>& placed, sf::Vector2f heroSize, Finder& finder) {
+    std::vector<const Placed*> poles;
+    for (const Placed& item : placed) {
+        if (item.item->typeCode == TypeCode::Pole) {
+            poles.push_back(&item);
+        }
+    }
+    if (poles.empty()) {
+        finder.add(Severity::Error, {0.f, 0.f}, "no flag pole (blue marker): the level can never be finished");
+        return;
+    }
+    for (std::size_t i = 1; i < poles.size(); ++i) {
+        finder.add(Severity::Error, poles[i]->marker,
+                   "a second flag pole; the first is at " + at(poles[0]->marker.x, poles[0]->marker.y) +
+                       ", and every pole brings its own flag and castle");
+    }
+    const Placed& pole = *poles[0];
+    const auto flag = std::find_if(placed.begin(), placed.end(),
+                                   [](const Placed& item) { return item.item->typeCode == TypeCode::Flag; });
+    const auto castle = std::find_if(placed.begin(), placed.end(),
+                                     [](const Placed& item) { return item.item->typeCode == TypeCode::Castle; });
+    const float poleBottom = pole.bounds.top + pole.bounds.height;
+    if (flag->bounds.top >= Flag::kFootY) {
+        finder.add(Severity::Error, pole.marker,
+                   "the flag starts at y " + std::to_string(int(flag->bounds.top)) + ", not above its foot at y " +
+                       std::to_string(int(Flag::kFootY)) + ": move the pole up");
+    }
+    const float lowestFoot = std::max(Flag::kFootY + flag->bounds.height, Pemble::kPoleFootY + heroSize.y);
+    if (poleBottom < lowestFoot) {
+        finder.add(Severity::Error, pole.marker,
+                   "the pole ends at y " + std::to_string(int(poleBottom)) + ", above the flag and the hero at its foot (y " +
+                       std::to_string(int(lowestFoot)) + "): move the pole down");
+    }
+    if (!groundBelow(placed, pole.bounds.left, pole.bounds.left + pole.bounds.width, poleBottom)) {
+        finder.add(Severity::Warning, pole.marker, "the pole stands on nothing");
+    }
+    const float castleRight = castle->bounds.left + castle->bounds.width;
+    if (Pemble::kCastleDoorX < castle->bounds.left || Pemble::kCastleDoorX > castleRight) {
+        finder.add(Severity::Error, pole.marker,
+                   "the hero vanishes at x " + std::to_string(int(Pemble::kCastleDoorX)) +
+                       ", outside the castle (x " + std::to_string(int(castle->bounds.left)) + " to " +
+                       std::to_string(int(castleRight)) + ") that this pole places");
+    }
+    checkWalkToCastle(placed, pole, heroSize, finder);
+}
+
+// The camera stops with the hero at the castle door, long before the sky's end, so an item that only pokes out
+// past the end is never seen; one that starts past it lies where the game shows no sky at all.
+void checkInSky(const std::vector<Placed>& placed, const EnemyManager& enemies, Finder& finder) {
+    const std::string skyEnd = std::to_string(int(MainGame::kSkyWidth));
+    for (const Placed& item : placed) {
+        if (item.bounds.left >= MainGame::kSkyWidth) {
+            finder.add(Severity::Error, item.marker, item.name + " lies past the sky's end at x " + skyEnd);
+        }
+        if (item.bounds.top >= MainGame::kViewHeight) {
+            finder.add(Severity::Warning, item.marker, item.name + " lies below the screen and is never seen");
+        }
+    }
+    for (const auto& spawn : enemies.spawns) {
+        if (spawn->position.x >= MainGame::kSkyWidth) {
+            finder.add(Severity::Error, spawn->position, "enemy start lies past the sky's end at x " + skyEnd);
+        }
+    }
+}
+
+}  // namespace
+
+void LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>& problems) {
+    Finder finder(problems);
+    const sf::Vector2u size = image.getSize();
+    for (unsigned y = 0; y < size.y; ++y) {
+        // The loader's walk along one row: after a block or pipe marker it jumps over the item's width.
+        const MarkerColour* skipper = nullptr;
+        unsigned skipperX = 0;
+        for (unsigned x = 0; x < size.x; ++x) {
+            const sf::Color pixel = image.getPixel(x, y);
+            const sf::Vector2f where{float(x), float(y)};
+            const MarkerColour* row = MarkerColour::find(pixel);
+            if (skipper != nullptr && x <= skipperX + skipper->skip) {
+                if (row != nullptr) {
+                    finder.add(Severity::Error, where,
+                               std::string(row->name) + " marker is never read: it lies within the columns the game skips after the " +
+                                   skipper->name + " at " + at(float(skipperX), float(y)));
+                }
+                continue;
+            }
+            if (row != nullptr) {
+                if (row->skip > 0) {
+                    skipper = row;
+                    skipperX = x;
+                }
+                continue;
+            }
+            // Fully transparent pixels of any colour are what image editors leave behind; they mean nothing.
+            if (pixel.a == 0) {
+                continue;
+            }
+            if (const MarkerColour* meant = nearestMarker(pixel)) {
+                finder.add(Severity::Error, where,
+                           "colour " + describeColour(pixel) + " creates nothing: it " + whyNothing(pixel, *meant));
+            } else {
+                finder.add(Severity::Warning, where, "colour " + describeColour(pixel) + " creates nothing");
+            }
+        }
+    }
+}
+
+bool LevelChecker::check(const std::string& path, std::vector<LevelProblem>& problems) {
+    sf::Image image;
+    if (!image.loadFromFile(path)) {
+        return false;
+    }
+    checkPixels(image, problems);
+
+    GameItemsManager items;
+    EnemyManager enemies;
+    MapLoader loader;
+    if (!loader.loadMap(path, &items, &enemies)) {
+        return false;
+    }
+    const std::vector<Placed> placed = describeItems(items, image);
+    const sf::Vector2f heroSize = Pemble().getSize();
+    Finder finder(problems);
+    checkOverlaps(placed, finder);
+    checkSpawns(enemies, placed, finder);
+    checkStart(placed, heroSize, finder);
+    checkLevelEnd(placed, heroSize, finder);
+    checkInSky(placed, enemies, finder);
+
+    std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
+        return a.severity == Severity::Error && b.severity == Severity::Warning;
+    });
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "LevelProblem.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <string>
+#include <vector>
+
+// Reads a level image the way the game does and reports what a level painter needs to know: pixels the loader
+// ignores or never reads, items that fight over the same space, and a start and an end that do not fit the game's
+// fixed positions. The level is built by the game's own loader and item classes, so their textures need a display.
+class LevelChecker {
+public:
+    // Any pixel this close (in every colour channel) to a marker colour was most likely meant to be that marker.
+    static constexpr int kNearColourDistance = 24;
+
+    // Checks the level image at `path` (read relative to the game's folder, like the game's own assets). False
+    // when the image cannot be read. Errors come before warnings.
+    static bool check(const std::string& path, std::vector<LevelProblem>& problems);
+
+    // The pixel-level half of the check, which needs no display: colours that create nothing and markers hidden
+    // in the columns the loader skips.
+    static void checkPixels(const sf::Image& image, std::vector<LevelProblem>& problems);
+};
