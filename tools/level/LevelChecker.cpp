@@ -157,7 +157,18 @@ void checkStart(const std::vector<Placed>& placed, sf::Vector2f heroSize, Finder
 void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf::Vector2f heroSize,
                        Finder& finder) {
     const float poleRight = pole.bounds.left + pole.bounds.width;
-    const float floorY = pole.bounds.top + pole.bounds.height;
+    // The hero leaves the pole onto the first ground below its foot.
+    float floorY = pole.bounds.top + pole.bounds.height;
+    float nearest = MainGame::kViewHeight;
+    for (const Placed& item : placed) {
+        if (solid(item) && item.item != pole.item && item.bounds.left < poleRight &&
+            item.bounds.left + item.bounds.width > pole.bounds.left && item.bounds.top >= floorY) {
+            nearest = std::min(nearest, item.bounds.top);
+        }
+    }
+    if (nearest < MainGame::kViewHeight) {
+        floorY = nearest;
+    }
     const float walkEnd = Pemble::kCastleDoorX + heroSize.x;
     if (poleRight >= Pemble::kCastleDoorX) {
         finder.add(Severity::Error, pole.marker,
@@ -210,10 +221,15 @@ void checkLevelEnd(const std::vector<Placed>& placed, sf::Vector2f heroSize, Fin
         finder.add(Severity::Error, {0.f, 0.f}, "no flag pole (blue marker): the level can never be finished");
         return;
     }
-    for (std::size_t i = 1; i < poles.size(); ++i) {
-        finder.add(Severity::Error, poles[i]->marker,
-                   "a second flag pole; the first is at " + at(poles[0]->marker.x, poles[0]->marker.y) +
-                       ", and every pole brings its own flag and castle");
+    if (poles.size() > 1) {
+        // Each pole brings its own flag and castle; which one ends the level depends on where the hero runs.
+        std::string places;
+        for (const Placed* pole : poles) {
+            places += (places.empty() ? "" : " and ") + at(pole->marker.x, pole->marker.y);
+        }
+        finder.add(Severity::Error, poles[0]->marker,
+                   std::to_string(poles.size()) + " flag poles, at " + places + ": a level has exactly one");
+        return;
     }
     const Placed& pole = *poles[0];
     const auto flag = std::find_if(placed.begin(), placed.end(),

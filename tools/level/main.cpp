@@ -7,6 +7,7 @@
 //   pellimor-level check LEVEL.png          report what the game will make of a level image
 //   pellimor-level preview LEVEL.png OUT.png [--scale S] [--grid]
 //                                           draw the whole level as the game shows it at the start
+//   pellimor-level swatches DIR             write a colour square per marker colour, for the legend
 //
 // Exit status: 0 success (for check: no errors, warnings allowed), 1 a mistake in the source (reported with its
 // line), images that differ or a level with errors, 2 a file that cannot be read or written (or, for check and
@@ -15,6 +16,8 @@
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 #include "LevelChecker.h"
 #include "LevelPreview.h"
+
+#include "level/MarkerColour.h"
 #endif
 #include "LevelImageComparer.h"
 #include "LevelImageWriter.h"
@@ -22,6 +25,7 @@
 #include "LevelSource.h"
 #include "LevelSourceError.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +130,27 @@ bool enterGameFolder(Arguments &paths) {
     return true;
 }
 
+constexpr unsigned kSwatchSize = 16;
+
+// One small square per marker colour, named after what it creates, for the level makers' legend.
+int runSwatches(const Arguments &arguments) {
+    for (const MarkerColour &row : MarkerColour::table()) {
+        if (row.creates == MarkerColour::Creates::Nothing) {
+            continue;
+        }
+        std::string name = row.name;
+        for (char &c : name) {
+            c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        sf::Image swatch;
+        swatch.create(kSwatchSize, kSwatchSize, sf::Color(row.colour.r, row.colour.g, row.colour.b));
+        if (const int status = saveImage(swatch, arguments[0] + "/" + name + ".png"); status != kExitOk) {
+            return status;
+        }
+    }
+    return kExitOk;
+}
+
 int runCheck(const Arguments &given) {
     Arguments arguments = given;
     if (!enterGameFolder(arguments)) {
@@ -191,6 +216,8 @@ const std::vector<Command> &commands() {
         {"compare", "compare EXPECTED.png ACTUAL.png", 2, 0, runCompare},
 #ifdef PELLIMOR_LEVEL_WITH_GAME
         {"check", "check LEVEL.png                       (needs an X display: xvfb-run -a)", 1, 0, runCheck},
+        {"swatches", "swatches DIR                          (one colour square per marker, for the legend)", 1, 0,
+         runSwatches},
         {"preview", "preview LEVEL.png OUT.png [--scale S] [--grid]   (default scale 0.25; needs an X display)", 2,
          kPreviewOptionWords, runPreview},
 #endif

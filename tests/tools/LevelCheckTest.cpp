@@ -1,0 +1,169 @@
+#include "LevelChecker.h"
+
+#include "QuickLevelImage.h"
+#include "screens/MainGame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using level_fixture::QuickLevelImage;
+using level_fixture::Marker;
+using Severity = LevelProblem::Severity;
+
+namespace {
+
+const sf::Color kGround = sf::Color::Black;
+const sf::Color kPole = sf::Color::Blue;
+const sf::Color kGlumpet(160, 100, 0);
+const unsigned kSkyWidth = unsigned(MainGame::kSkyWidth);
+const unsigned kHeight = unsigned(MainGame::kViewHeight);
+constexpr unsigned kCell = 55;
+constexpr unsigned kGroundY = 650;
+// The pole stands on the ground with its castle around the door at x 10935, as in the shipped level.
+constexpr unsigned kPoleX = 10615;
+constexpr unsigned kPoleY = 129;
+// The ground at the level's end: 20 blocks from here, under the pole and past the castle door.
+constexpr unsigned kEndGroundX = 10010;
+constexpr unsigned kEndGroundBlocks = 20;
+constexpr unsigned kGapBlock = 14;  // the block at x 10780, between the pole and the door
+
+// The smallest sound level: ground under the hero's start, and the pole on ground that runs past the castle door.
+std::vector<Marker> soundLevel(bool startGround = true, bool pole = true, unsigned missingEndBlock = ~0u) {
+    std::vector<Marker> markers;
+    for (unsigned x = 0; startGround && x < 4 * kCell; x += kCell) {
+        markers.push_back({x, kGroundY, kGround});
+    }
+    if (pole) {
+        markers.push_back({kPoleX, kPoleY, kPole});
+    }
+    for (unsigned i = 0; i < kEndGroundBlocks; ++i) {
+        if (i != missingEndBlock) {
+            markers.push_back({kEndGroundX + i * kCell, kGroundY, kGround});
+        }
+    }
+    return markers;
+}
+
+std::vector<Marker> soundLevelWith(std::vector<Marker> extra) {
+    std::vector<Marker> markers = soundLevel();
+    markers.insert(markers.end(), extra.begin(), extra.end());
+    return markers;
+}
+
+std::vector<Marker> soundLevelWithPoleAt(unsigned x, unsigned y) {
+    std::vector<Marker> markers = soundLevel(true, false);
+    markers.push_back({x, y, kPole});
+    return markers;
+}
+
+std::vector<LevelProblem> check(unsigned width, const std::vector<Marker>& markers) {
+    level_fixture::keepGraphicsContext();
+    QuickLevelImage image(width, kHeight, markers);
+    std::vector<LevelProblem> problems;
+    EXPECT_TRUE(LevelChecker::check(image.path, problems));
+    return problems;
+}
+
+std::string listed(const std::vector<LevelProblem>& problems) {
+    std::string text;
+    for (const auto& problem : problems) {
+        text += "(" + std::to_string(problem.at.x) + ", " + std::to_string(problem.at.y) + ") " + problem.message +
+                "\n";
+    }
+    return text;
+}
+
+// One fault painted into the sound level, and the one finding it must bring.
+struct FaultCase {
+    const char* name;
+    unsigned width;
+    std::vector<Marker> markers;
+    Severity severity;
+    sf::Vector2i at;
+    const char* says;
+};
+
+std::vector<FaultCase> faultCases() {
+    return {
+        {"BlackHalfTransparent", kSkyWidth, soundLevelWith({{2000, 300, {0, 0, 0, 128}}}), Severity::Error,
+         {2000, 300}, "alpha 128 but a ground block marker must be fully opaque"},
+        {"PipeGreenOffByOne", kSkyWidth, soundLevelWith({{2000, 300, {0, 254, 0}}}), Severity::Error, {2000, 300},
+         "close to the big pipe colour"},
+        {"StrayColour", kSkyWidth, soundLevelWith({{2000, 300, {200, 30, 120}}}), Severity::Warning, {2000, 300},
+         "creates nothing"},
+        {"MarkerInSkippedColumns", kSkyWidth, soundLevelWith({{2000, 300, kGround}, {2030, 300, sf::Color::White}}),
+         Severity::Error, {2030, 300}, "brick marker is never read"},
+        {"MarkerJustPastPipe", kSkyWidth, soundLevelWith({{2000, 300, {0, 85, 0}}, {2109, 300, sf::Color::Yellow}}),
+         Severity::Error, {2109, 300}, "after the small pipe at (2000, 300)"},
+        {"OverlappingBlocks", kSkyWidth, soundLevelWith({{2000, 300, kGround}, {2000, 330, kGround}}), Severity::Error,
+         {2000, 330}, "overlaps the ground block at (2000, 300)"},
+        {"GlumpetInsideBlock", kSkyWidth, soundLevelWith({{2000, 300, kGround}, {2010, 310, kGlumpet}}),
+         Severity::Error, {2010, 310}, "Glumpet starts inside the ground block"},
+        {"NoPole", kSkyWidth, soundLevel(true, false), Severity::Error, {0, 0}, "no flag pole"},
+        {"SecondPole", kSkyWidth, soundLevelWith({{5000, kPoleY, kPole}}), Severity::Error, {5000, int(kPoleY)},
+         "2 flag poles, at (5000, 129) and (10615, 129)"},
+        {"NothingUnderStart", kSkyWidth, soundLevel(false), Severity::Error, {100, 600}, "nothing below"},
+        {"CastleMissesDoor", kSkyWidth, soundLevelWithPoleAt(10300, kPoleY), Severity::Error, {10300, kPoleY},
+         "outside the castle"},
+        {"PoleTooShortForFoot", kSkyWidth, soundLevelWithPoleAt(kPoleX, 100), Severity::Error, {kPoleX, 100},
+         "the pole ends at y 621"},
+        {"WalkBlocked", kSkyWidth, soundLevelWith({{10800, 595, kGround}}), Severity::Error, {10800, 595},
+         "blocks the hero's walk"},
+        {"GapInWalk", kSkyWidth, soundLevel(true, true, kGapBlock), Severity::Error, {10780, 650},
+         "no ground from x 10780 to 10835"},
+        {"BlockPastSky", kSkyWidth + kCell, soundLevelWith({{kSkyWidth + 5, 300, kGround}}), Severity::Error,
+         {int(kSkyWidth) + 5, 300}, "past the sky's end"},
+    };
+}
+
+class LevelCheckFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(LevelCheckFaultTest, ReportsTheFaultWhereItIs) {
+    const FaultCase& fault = GetParam();
+    const std::vector<LevelProblem> problems = check(fault.width, fault.markers);
+
+    const auto found = std::find_if(problems.begin(), problems.end(), [&](const LevelProblem& problem) {
+        return problem.severity == fault.severity && problem.at == fault.at &&
+               problem.message.find(fault.says) != std::string::npos;
+    });
+    EXPECT_NE(found, problems.end()) << "expected '" << fault.says << "' at (" << fault.at.x << ", " << fault.at.y
+                                     << "); got:\n"
+                                     << listed(problems);
+    // One fault, one finding: a level painter should not have to wade through echoes.
+    EXPECT_EQ(problems.size(), 1u) << listed(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LevelCheckFaultTest, ::testing::ValuesIn(faultCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelCheckTest, SoundLevelAndShippedLevelCheckClean) {
+    EXPECT_EQ(listed(check(kSkyWidth, soundLevel())), "");
+
+    level_fixture::keepGraphicsContext();
+    std::vector<LevelProblem> problems;
+    ASSERT_TRUE(LevelChecker::check(MainGame::kLevelFile, problems));
+    EXPECT_EQ(listed(problems), "");
+}
+
+TEST(LevelCheckTest, ErrorsComeBeforeWarnings) {
+    // The warning's pixel is read first, the error's later, yet the error is listed first.
+    const std::vector<LevelProblem> problems =
+        check(kSkyWidth, soundLevelWith({{10, 10, {200, 30, 120}}, {20, 20, {0, 0, 0, 128}}}));
+
+    ASSERT_EQ(problems.size(), 2u) << listed(problems);
+    EXPECT_EQ(problems[0].severity, Severity::Error);
+    EXPECT_EQ(problems[0].at, sf::Vector2i(20, 20));
+    EXPECT_EQ(problems[1].severity, Severity::Warning);
+    EXPECT_EQ(problems[1].at, sf::Vector2i(10, 10));
+}
+
+TEST(LevelCheckTest, UnreadableFileIsNotALevel) {
+    std::vector<LevelProblem> problems;
+    EXPECT_FALSE(LevelChecker::check("/nonexistent/level.png", problems));
+    EXPECT_TRUE(problems.empty());
+}
+
+}  // namespace
