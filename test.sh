@@ -51,11 +51,13 @@ memcheck() {
     cmake --build build -j"$(nproc)" --target pellimor_tests
     export ALSOFT_DRIVERS=null
     # Only invalid reads and writes and definite leaks count; the GL driver's own findings are suppressed by
-    # library name in the suppressions file.
-    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" valgrind --tool=memcheck --error-exitcode=1 --undef-value-errors=no \
+    # library name in the suppressions file (debug info is kept so that a driver unloaded at exit is still named
+    # in its leak stacks). The walk through every screen runs on a one-pixel level: under the
+    # checker, decoding the shipped level image at every reset would take many minutes.
+    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" valgrind --tool=memcheck --error-exitcode=1 --undef-value-errors=no --keep-debuginfo=yes \
         --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
         --suppressions=tests/reliability/valgrind.supp \
-        build/tests/pellimor_tests --gtest_filter='ScreenWalk.*'
+        build/tests/pellimor_tests --gtest_filter='*DamagedAssets*/OnePixelLevel'
 }
 
 case "${1:-}" in
