@@ -15,11 +15,15 @@ readonly DISPLAY_SERVER_ARGS="-screen 0 1280x1024x24"
 readonly LEAK_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 sanitize() {
-    tools/install-deps.sh
+    tools/install-deps.sh libgl1-mesa-dri
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="$LEAK_OPTIONS"
-    cmake -S . -B build-asan -DPELLIMOR_TESTS=ON -DPELLIMOR_SANITIZE=ON >/dev/null
+    # The GL driver is unloaded before the leak check runs, and its leaks would then carry no library name to be
+    # suppressed by; every test program (and the test listing) starts with the driver loaded, which keeps it mapped.
+    local preload="LD_PRELOAD=$(gcc -print-file-name=libasan.so) /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"
+    cmake -S . -B build-asan -DPELLIMOR_TESTS=ON -DPELLIMOR_SANITIZE=ON \
+        "-DCMAKE_CROSSCOMPILING_EMULATOR=env;$preload" >/dev/null
     cmake --build build-asan -j"$(nproc)"
     export ALSOFT_DRIVERS=null
     xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
