@@ -9,7 +9,8 @@ function(expect_status status out_pattern err_pattern)
         message(FATAL_ERROR "'${ARGN}' exited with ${result}, expected ${status}; it said: ${output}${errors}")
     endif()
     if(NOT output MATCHES "${out_pattern}" OR NOT errors MATCHES "${err_pattern}")
-        message(FATAL_ERROR "'${ARGN}' said '${output}' and '${errors}', expected '${out_pattern}' and '${err_pattern}'")
+        message(FATAL_ERROR
+            "'${ARGN}' said '${output}' and '${errors}', expected '${out_pattern}' and '${err_pattern}'")
     endif()
 endfunction()
 

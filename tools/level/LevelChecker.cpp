@@ -245,8 +245,9 @@ void checkLevelEnd(const std::vector<Placed>& placed, sf::Vector2f heroSize, Fin
     const float lowestFoot = std::max(Flag::kFootY + flag->bounds.height, Pemble::kPoleFootY + heroSize.y);
     if (poleBottom < lowestFoot) {
         finder.add(Severity::Error, pole.marker,
-                   "the pole ends at y " + std::to_string(int(poleBottom)) + ", above the flag and the hero at its foot (y " +
-                       std::to_string(int(lowestFoot)) + "): move the pole down");
+                   "the pole ends at y " + std::to_string(int(poleBottom)) +
+                       ", above the flag and the hero at its foot (y " + std::to_string(int(lowestFoot)) +
+                       "): move the pole down");
     }
     if (!groundBelow(placed, pole.bounds.left, pole.bounds.left + pole.bounds.width, poleBottom)) {
         finder.add(Severity::Warning, pole.marker, "the pole stands on nothing");
@@ -296,7 +297,8 @@ void LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>
             if (skipper != nullptr && x <= skipperX + skipper->skip) {
                 if (row != nullptr) {
                     finder.add(Severity::Error, where,
-                               std::string(row->name) + " marker is never read: it lies within the columns the game skips after the " +
+                               std::string(row->name) +
+                                   " marker is never read: it lies within the columns the game skips after the " +
                                    skipper->name + " at " + at(float(skipperX), float(y)));
                 }
                 continue;
