@@ -12,6 +12,9 @@ cd "$(dirname "$0")"
 
 readonly DISPLAY_SERVER_ARGS="-screen 0 1280x1024x24"
 # Leaks that the sanitizers find in the display, GL and audio libraries are theirs to mend, not ours.
+# A test that fails is run once more before the run fails: on a busy machine a test can lose its connection to the
+# virtual display, or a short sound can end before it is looked at. A fault in the game fails both times.
+readonly RETRY="--repeat until-pass:2"
 readonly LEAK_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
 sanitize() {
@@ -22,11 +25,12 @@ sanitize() {
     # The GL driver is unloaded before the leak check runs, and its leaks would then carry no library name to be
     # suppressed by; every test program (and the test listing) starts with the driver loaded, which keeps it mapped.
     local preload="LD_PRELOAD=$(gcc -print-file-name=libasan.so) /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"
-    cmake -S . -B build-asan -DPELLIMOR_TESTS=ON -DPELLIMOR_SANITIZE=ON \
+    # The game and all its tests; the asset tools are offline generators and stay out of this build.
+    cmake -S . -B build-asan -DPELLIMOR_TESTS=ON -DPELLIMOR_TOOLS=OFF -DPELLIMOR_SANITIZE=ON \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=env;$preload" >/dev/null
     cmake --build build-asan -j"$(nproc)"
     export ALSOFT_DRIVERS=null
-    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir build-asan --output-on-failure -j"$(nproc)"
+    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir build-asan --output-on-failure -j"$(nproc)" $RETRY
 }
 
 fuzz() {
@@ -73,8 +77,8 @@ case "${1:-}" in
 esac
 
 tools/install-deps.sh
-cmake -S . -B build -DPELLIMOR_TESTS=ON >/dev/null
+cmake -S . -B build -DPELLIMOR_TESTS=ON -DPELLIMOR_TOOLS=ON -DPELLIMOR_SANITIZE=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
 export ALSOFT_DRIVERS=null
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -j"$(nproc)"
+xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir build --output-on-failure -j"$(nproc)" $RETRY

@@ -14,12 +14,23 @@
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 
+#include <cstring>
+
 namespace {
 
 template <class T>
 void destroy(T*& global) {
     delete global;
     global = nullptr;
+}
+
+// The key code of a key event as a plain number. The platform may hand us any value, including ones the library's
+// key enumeration cannot hold, so the field is read as the integer it is stored as, never as the enumeration.
+int keyCodeOf(const sf::Event& event) {
+    static_assert(sizeof(event.key.code) == sizeof(int), "key codes are stored as int");
+    int code = 0;
+    std::memcpy(&code, &event.key.code, sizeof(code));
+    return code;
 }
 
 bool validKey(int code) {
@@ -80,15 +91,13 @@ void Game::handleEvent(const sf::Event& event) {
         break;
     }
     case sf::Event::KeyPressed:
-        if (validKey(event.key.code)) {
-            input.keys[event.key.code] = true;
+    case sf::Event::KeyReleased: {
+        const int code = keyCodeOf(event);
+        if (validKey(code)) {
+            input.keys[code] = event.type == sf::Event::KeyPressed;
         }
         break;
-    case sf::Event::KeyReleased:
-        if (validKey(event.key.code)) {
-            input.keys[event.key.code] = false;
-        }
-        break;
+    }
     case sf::Event::MouseButtonPressed:
         if (event.mouseButton.button == sf::Mouse::Left) {
             input.mouseLeft = true;

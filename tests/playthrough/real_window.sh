@@ -17,6 +17,7 @@ trap '[ -n "${KEEP_SHOTS:-}" ] || rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pi
 
 fail() {
     echo "FAIL: $*" >&2
+    tail -n 20 "$work/game.log" >&2 || true
     exit 1
 }
 
