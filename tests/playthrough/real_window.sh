@@ -30,6 +30,24 @@ shot() {
     import -window "$window" "$work/$1.png"
 }
 
+# Mean brightness (0 to 1) of a region of a screenshot.
+brightness() {
+    convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:mean]" info:
+}
+
+# Takes screenshot $1 every half second until the command in $2 succeeds; fails after $3 tries.
+shoot_until() {
+    local name="$1" condition="$2" tries="$3"
+    for _ in $(seq 1 "$tries"); do
+        shot "$name"
+        if eval "$condition"; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    return 1
+}
+
 "$game" >"$work/game.log" 2>&1 &
 pid=$!
 
@@ -56,12 +74,15 @@ sleep 0.3
 xdotool mousedown 1
 sleep 0.5
 xdotool mouseup 1
-sleep 4.5   # the lives screen shows for 3 seconds
-shot game
 
-# The top of the window shows the title picture on the menu and the HUD over the sky in the game.
-changed=$(region_difference "$work/menu.png" "$work/game.png" "1024x200+0+0")
-[ "${changed:-0}" -gt 5000 ] || fail "the picture did not change from the menu to the game ($changed pixels)"
+# The top of the window shows the title picture on the menu, black on the lives screen (3 seconds), and the HUD
+# over the sky in the game.
+in_game() {
+    local changed
+    changed=$(region_difference "$work/menu.png" "$work/game.png" "1024x200+0+0")
+    [ "${changed:-0}" -gt 5000 ] && awk -v b="$(brightness "$work/game.png" "1024x200+0+0")" 'BEGIN { exit !(b > 0.3) }'
+}
+shoot_until game in_game 40 || fail "the picture did not change from the menu to the game"
 
 xdotool mousemove --window "$window" 600 300
 xdotool keydown Right
@@ -72,15 +93,17 @@ xdotool keyup Right
 sleep 0.5
 shot playing
 xdotool key Escape
-sleep 1
-shot paused
-sleep 1
-shot still_paused
 
 # "GAME PAUSED" is drawn from the middle of the screen; while paused nothing moves at all.
 banner="300x40+512+384"
-appeared=$(region_difference "$work/playing.png" "$work/paused.png" "$banner")
-[ "${appeared:-0}" -gt 200 ] || fail "no pause banner appeared ($appeared pixels changed)"
+banner_shown() {
+    local appeared
+    appeared=$(region_difference "$work/playing.png" "$work/paused.png" "$banner")
+    [ "${appeared:-0}" -gt 200 ]
+}
+shoot_until paused banner_shown 10 || fail "no pause banner appeared"
+sleep 1
+shot still_paused
 moved=$(region_difference "$work/paused.png" "$work/still_paused.png" "1024x768+0+0")
 [ "${moved:-1}" -eq 0 ] || fail "the game moved while paused ($moved pixels)"
 
