@@ -31,13 +31,15 @@ struct Marker {
     sf::Color colour;
 };
 
-// A tiny level image written to a private temp directory, removed again when the test ends.
+// A generated level image written to a private temp directory, removed again when the test ends. The loader reads
+// any picture format: a full-size, mostly transparent level writes and reads several times faster as run-length
+// TGA (".tga") than as PNG.
 class LevelImage {
 public:
-    LevelImage(unsigned width, unsigned height, const std::vector<Marker>& markers) {
+    LevelImage(unsigned width, unsigned height, const std::vector<Marker>& markers, const char* extension = ".png") {
         char pattern[] = "/tmp/pellimor-level-XXXXXX";
         directory = mkdtemp(pattern);
-        path = directory + "/level.png";
+        path = directory + "/level" + extension;
         sf::Image image;
         image.create(width, height, sf::Color::Transparent);
         for (const Marker& marker : markers) {

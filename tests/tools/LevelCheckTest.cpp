@@ -1,6 +1,6 @@
 #include "LevelChecker.h"
 
-#include "QuickLevelImage.h"
+#include "level/LevelFixture.h"
 #include "screens/MainGame.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using level_fixture::QuickLevelImage;
+using level_fixture::LevelImage;
 using level_fixture::Marker;
 using Severity = LevelProblem::Severity;
 
@@ -61,7 +61,7 @@ std::vector<Marker> soundLevelWithPoleAt(unsigned x, unsigned y) {
 
 std::vector<LevelProblem> check(unsigned width, const std::vector<Marker>& markers) {
     level_fixture::keepGraphicsContext();
-    QuickLevelImage image(width, kHeight, markers);
+    LevelImage image(width, kHeight, markers, ".tga");
     std::vector<LevelProblem> problems;
     EXPECT_TRUE(LevelChecker::check(image.path, problems));
     return problems;

@@ -1,6 +1,6 @@
 #include "LevelPreview.h"
 
-#include "QuickLevelImage.h"
+#include "level/LevelFixture.h"
 #include "screens/MainGame.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-using level_fixture::QuickLevelImage;
+using level_fixture::LevelImage;
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(LevelPreviewTest, PictureSpansTheWholeSkyAtTheScale) {
     EXPECT_EQ(picture.getSize(), sf::Vector2u(unsigned(std::ceil(MainGame::kSkyWidth * LevelPreview::kDefaultScale)),
                                               unsigned(MainGame::kViewHeight * LevelPreview::kDefaultScale)));
 
-    QuickLevelImage wide(kWidth + 400, kHeight, {});
+    LevelImage wide(kWidth + 400, kHeight, {}, ".tga");
     EXPECT_EQ(preview(wide.path, {kScale, false}).getSize(),
               sf::Vector2u(unsigned(std::ceil((kWidth + 400) * kScale)), unsigned(kHeight * kScale)));
 }
@@ -58,8 +58,8 @@ TEST(LevelPreviewTest, ShowsItemsEnemiesAndHeroWhereTheGamePutsThem) {
     const sf::Vector2f glumpet(2200.f, 600.f);
     const sf::Vector2f hero(MainGame::kHeroStartX, MainGame::kHeroStartY);
     constexpr float kInside = 25.f;  // from the top-left corner into the middle of a 50- or 55-pixel sprite
-    QuickLevelImage empty(kWidth, kHeight, {});
-    QuickLevelImage level(kWidth, kHeight, {{1100, 330, sf::Color::Black}, {2200, 600, {160, 100, 0}}});
+    LevelImage empty(kWidth, kHeight, {}, ".tga");
+    LevelImage level(kWidth, kHeight, {{1100, 330, sf::Color::Black}, {2200, 600, {160, 100, 0}}}, ".tga");
     const sf::Image skyOnly = preview(empty.path, {kScale, false});
     const sf::Image picture = preview(level.path, {kScale, false});
 
@@ -82,7 +82,7 @@ TEST(LevelPreviewTest, ShowsItemsEnemiesAndHeroWhereTheGamePutsThem) {
 }
 
 TEST(LevelPreviewTest, GridMarksTheCellColumns) {
-    QuickLevelImage empty(kWidth, kHeight, {});
+    LevelImage empty(kWidth, kHeight, {}, ".tga");
     const sf::Image plain = preview(empty.path, {kScale, false});
     const sf::Image grid = preview(empty.path, {kScale, true});
     const float column10 = 550.f;  // every tenth cell column is drawn strong
