@@ -76,14 +76,6 @@ std::set<std::string> startUpSounds;  // distinct sound files start-up decodes
 std::map<int, std::size_t> itemCounts;
 float busiestLeft = -1.f;  // left edge of the busiest screenful of the shipped level
 
-void resetShared() {
-    timer = 0.f;
-    levelTime = 0.f;
-    timeStopped = false;
-    flagSliding = false;
-    currentItem = nullptr;
-}
-
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -95,7 +87,7 @@ void enter(int factor) {
 Game& game() {
     if (!sharedGame) {
         fs::current_path(repository);
-        resetShared();
+        resetSharedValues();
         sharedGame = std::make_unique<Game>();
     }
     return *sharedGame;
@@ -103,7 +95,7 @@ Game& game() {
 
 void dropGame() {
     sharedGame.reset();
-    resetShared();
+    resetSharedValues();
 }
 
 // Rebuilds the level of `factor` and makes the main game the current screen.
@@ -208,7 +200,7 @@ void startUp(benchmark::State& state) {
         glFinish();
         state.PauseTiming();
         fresh.reset();
-        resetShared();
+        resetSharedValues();
         state.ResumeTiming();
     }
 }

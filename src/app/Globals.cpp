@@ -20,3 +20,11 @@ float timer = 0.f;
 float levelTime = 0.f;
 bool timeStopped = false;
 bool flagSliding = false;
+
+void resetSharedValues() {
+    timer = 0.f;
+    levelTime = 0.f;
+    timeStopped = false;
+    flagSliding = false;
+    currentItem = nullptr;
+}

@@ -40,3 +40,7 @@ extern float timer;
 extern float levelTime;    // level clock in time units; written only by the main game
 extern bool timeStopped;   // set by pausing and by the pole; cleared by unpausing and the level reset
 extern bool flagSliding;   // set by the pole's first touch, cleared by the flag at the foot of the pole
+
+// Puts timer, levelTime, timeStopped, flagSliding and currentItem back to their values at program start, for
+// programs that build the game more than once in one run (the tests, the benchmark).
+void resetSharedValues();

@@ -25,21 +25,14 @@ private:
 const ::testing::Environment* const kGraphicsContext =
     ::testing::AddGlobalTestEnvironment(new GraphicsContextEnvironment);
 
-void resetShared() {
-    timer = 0.f;
-    levelTime = 0.f;
-    timeStopped = false;
-    flagSliding = false;
-    currentItem = nullptr;
-}
 }  // namespace
 
 ScopedGlobals::ScopedGlobals() {
-    resetShared();
+    resetSharedValues();
 }
 
 ScopedGlobals::~ScopedGlobals() {
-    resetShared();
+    resetSharedValues();
 }
 
 SoundBoard::SoundBoard() {
