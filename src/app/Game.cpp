@@ -14,6 +14,7 @@
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -121,10 +122,27 @@ void Game::handleEvent(const sf::Event& event) {
     }
 }
 
-void Game::frame(float dt) {
-    // Read once, before the screen runs: a pause asked for in this frame's input takes effect from the next frame.
-    const float t = (mainGame != nullptr && mainGame->paused) ? 0.f : dt;
+void Game::frame(float dt, bool draw) {
+    // A clock that went backwards or a value that is not a number adds nothing.
+    if (!(dt > 0.f)) {
+        dt = 0.f;
+    }
+    unsimulated += std::min(dt, kMaxFrameTime);
+    // Frame times are floats: a frame of a 60 Hz display holds four steps give or take a rounding error, and that
+    // error must not cost a step.
+    constexpr double kRoundingSlack = 1e-6;
+    while (unsimulated + kRoundingSlack >= kStepSeconds) {
+        unsimulated -= kStepSeconds;
+        step();
+    }
+    if (draw) {
+        dispatcher->render();
+    }
+}
+
+void Game::step() {
+    // Read before every step: a pause asked for in one step's input takes effect from the next step.
+    const float t = (mainGame != nullptr && mainGame->paused) ? 0.f : kStep;
     dispatcher->handleInput(t);
     dispatcher->update(t);
-    dispatcher->render();
 }

@@ -28,10 +28,27 @@ public:
 
     // Turns one window event into the input record (or closes the window).
     void handleEvent(const sf::Event& event);
-    // One frame: input, update and render of the current screen. While the game is paused every screen gets 0.
-    void frame(float dt);
+    // One frame of `dt` measured seconds. The world advances in whole simulation steps of `kStep`: the frame time
+    // is added to an accumulator and each whole step in it runs the current screen's input and update (0 while
+    // the game is paused); what is left waits for the next frame. Then the frame is drawn, unless `draw` is false
+    // (a run that only needs the outcome draws now and then).
+    void frame(float dt, bool draw = true);
+
+    // Every rule of the game sees the same step, whatever the frame rate: a stall or a slow monitor can no longer
+    // move a sprite through a floor in one go.
+    static constexpr double kStepSeconds = 1.0 / 240.0;
+    static constexpr float kStep = static_cast<float>(kStepSeconds);
+    // A longer frame (a stall, a dragged window) counts as this long: afterwards the world goes on from where it
+    // was instead of jumping ahead.
+    static constexpr float kMaxFrameTime = 0.25f;
 
     sf::RenderWindow window;  // created first, destroyed last
     Input input;
     std::unique_ptr<Level> dispatcher;
+
+private:
+    // One simulation step of the current screen.
+    void step();
+
+    double unsimulated = 0.0;  // measured seconds not yet run as steps
 };

@@ -78,6 +78,20 @@ void AudioManager::stopAllMusic() {
     audioManager->music.stop();
 }
 
+void AudioManager::pauseMusic() {
+    if (audioManager == nullptr || audioManager->music.getStatus() != sf::SoundSource::Playing) {
+        return;
+    }
+    audioManager->music.pause();
+}
+
+void AudioManager::resumeMusic() {
+    if (audioManager == nullptr || audioManager->music.getStatus() != sf::SoundSource::Paused) {
+        return;
+    }
+    audioManager->music.play();
+}
+
 const sf::SoundBuffer* AudioManager::bufferFor(const std::string& file) {
     // Every screen registers the same files; decode each once. A file that failed is tried again next time, so
     // every registration of a missing file is reported like the first.

@@ -38,6 +38,9 @@ public:
     static void addMusic(std::string file, std::string name);
     static void playMusicbyName(std::string name, bool loop);
     static void stopAllMusic();
+    // Holds the playing track where it is, and lets a held track play on from there.
+    static void pauseMusic();
+    static void resumeMusic();
 
     // Decoded samples, one per distinct file; declared first so that they outlive every sound that plays them.
     std::vector<std::unique_ptr<sf::SoundBuffer>> buffers;

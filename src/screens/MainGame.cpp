@@ -118,19 +118,40 @@ void MainGame::handleInput(float) {
         // Consumed: one press toggles once (a held key toggles again at the platform's key-repeat rate).
         input->keys[KeyCode::Escape] = false;
         if (paused) {
-            paused = false;
-            player.controlsEnabled = true;
-            timeStopped = false;
-            musicStarted = false;  // the theme starts again from its beginning
-            player.handleInput();
+            // The step that unpauses still runs with no time, and a jump started where nothing moves would find
+            // the hero inside the floor: the keys are read again from the next step on.
+            unpause();
             return;
         }
-        paused = true;
-        player.controlsEnabled = false;
-        timeStopped = true;
-        AudioManager::stopAllMusic();
+        pause();
     }
     player.handleInput();
+}
+
+void MainGame::pause() {
+    beforePause.timeStopped = timeStopped;
+    beforePause.controlsEnabled = player.controlsEnabled;
+    beforePause.themePlaying = player.alive && !player.levelEnd && !timeStopped;
+    paused = true;
+    player.controlsEnabled = false;
+    timeStopped = true;
+    if (beforePause.themePlaying) {
+        AudioManager::stopAllMusic();
+    } else {
+        // The end of the level keeps its tune where it was.
+        AudioManager::pauseMusic();
+    }
+}
+
+void MainGame::unpause() {
+    paused = false;
+    player.controlsEnabled = beforePause.controlsEnabled;
+    timeStopped = beforePause.timeStopped;
+    if (beforePause.themePlaying) {
+        musicStarted = false;  // the theme starts again from its beginning
+    } else {
+        AudioManager::resumeMusic();
+    }
 }
 
 void MainGame::update(float dt) {

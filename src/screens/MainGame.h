@@ -35,10 +35,21 @@ public:
     int updateLevelTime(float dt);
 
 private:
+    // What a pause takes away and the unpause gives back: the game goes on as the pause found it.
+    struct BeforePause {
+        bool timeStopped = false;
+        bool controlsEnabled = true;
+        bool themePlaying = false;  // normal play with the clock running: the theme starts again after the pause
+    };
+
+    void pause();
+    void unpause();
     void updateDeathWait(float dt);
     void updateLevelEnd(float dt);
     void updatePlaying(float dt);
     void followHero();
     void leaveFor(Level* next);
     void setUpText(sf::Text& text, const char* string, sf::Vector2f position);
+
+    BeforePause beforePause;
 };

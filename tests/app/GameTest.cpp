@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -202,58 +203,94 @@ protected:
     void SetUp() override { currentLevel = &first; }
 };
 
-TEST_F(FrameLoop, CurrentScreenGetsInputUpdateAndRenderWithTheFrameTime) {
-    harness.frames(3, kDt);
-    EXPECT_EQ(first.inputTimes, std::vector<float>(3, kDt));
-    EXPECT_EQ(first.updateTimes, std::vector<float>(3, kDt));
+TEST_F(FrameLoop, EachWholeStepInTheFrameRunsInputAndUpdateAndTheFrameIsDrawnOnce) {
+    harness.frames(3, kFrame);  // a 60 Hz frame holds four steps
+    EXPECT_EQ(first.inputTimes, std::vector<float>(12, Game::kStep));
+    EXPECT_EQ(first.updateTimes, std::vector<float>(12, Game::kStep));
     EXPECT_EQ(first.renders, 3);
     EXPECT_TRUE(second.updateTimes.empty());
 }
 
-TEST_F(FrameLoop, PauseAndUnpauseTakeEffectFromTheNextFrame) {
-    int frame = 0;
+// How many steps frames of one length give, whatever is left over waiting for the next frame.
+struct StepCase {
+    const char* name;
+    float frameTime;
+    int frames;
+    std::size_t steps;
+};
+
+class FrameLoopSteps : public FrameLoop, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(FrameLoopSteps, TheFramesTimeBecomesWholeStepsAndTheRestWaits) {
+    const StepCase& c = GetParam();
+    harness.frames(c.frames, c.frameTime);
+    EXPECT_EQ(first.updateTimes.size(), c.steps);
+    EXPECT_EQ(first.renders, c.frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameTimes, FrameLoopSteps,
+    testing::Values(StepCase{"Hz30", 1.f / 30.f, 30, 240}, StepCase{"Hz60", 1.f / 60.f, 60, 240},
+                    StepCase{"Hz144", 1.f / 144.f, 144, 240}, StepCase{"Hz500", 1.f / 500.f, 500, 240},
+                    // 1/1000 s frames: only every fourth or fifth one holds a step
+                    StepCase{"FasterThanAStep", 0.001f, 3, 0}, StepCase{"FiveMilliseconds", 0.001f, 5, 1},
+                    // a stall counts as a quarter of a second
+                    StepCase{"Stall", 5.f, 1, 60}, StepCase{"Zero", 0.f, 4, 0}, StepCase{"Negative", -1.f, 4, 0},
+                    StepCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), 4, 0},
+                    StepCase{"Infinite", std::numeric_limits<float>::infinity(), 1, 60}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FrameLoop, PauseAndUnpauseTakeEffectFromTheNextStep) {
+    int step = 0;
     first.onInput = [&] {
-        ++frame;
-        if (frame == 2) {
+        ++step;
+        if (step == 2) {
             mainGame->paused = true;
-        } else if (frame == 4) {
+        } else if (step == 4) {
             mainGame->paused = false;
         }
     };
-    harness.frames(5, kDt);
-    EXPECT_EQ(first.inputTimes, (std::vector<float>{kDt, kDt, 0.f, 0.f, kDt}));
-    EXPECT_EQ(first.updateTimes, (std::vector<float>{kDt, kDt, 0.f, 0.f, kDt}));
-    EXPECT_EQ(first.renders, 5);
+    harness.frames(1, 5 * Game::kStep);
+    const float t = Game::kStep;
+    EXPECT_EQ(first.inputTimes, (std::vector<float>{t, t, 0.f, 0.f, t}));
+    EXPECT_EQ(first.updateTimes, (std::vector<float>{t, t, 0.f, 0.f, t}));
+    EXPECT_EQ(first.renders, 1);
 }
 
 TEST_F(FrameLoop, EveryScreenGetsZeroWhileTheMainGameIsPaused) {
     mainGame->paused = true;
-    harness.frames(2, kDt);
+    harness.frames(1, 2 * Game::kStep);
     currentLevel = &second;
-    harness.frames(2, kDt);
+    harness.frames(1, 2 * Game::kStep);
     EXPECT_EQ(first.updateTimes, std::vector<float>(2, 0.f));
     EXPECT_EQ(second.inputTimes, std::vector<float>(2, 0.f));
     EXPECT_EQ(second.updateTimes, std::vector<float>(2, 0.f));
 }
 
-TEST_F(FrameLoop, SwitchInInputSendsThatFramesUpdateAndRenderToTheNewScreen) {
+TEST_F(FrameLoop, SwitchInInputSendsThatStepsUpdateTheRestOfTheFrameAndItsRenderToTheNewScreen) {
     first.onInput = [&] { currentLevel = &second; };
-    harness.frames(1, kDt);
+    harness.frames(1, kFrame);
     EXPECT_EQ(first.inputTimes.size(), 1u);
     EXPECT_TRUE(first.updateTimes.empty());
     EXPECT_EQ(first.renders, 0);
-    EXPECT_TRUE(second.inputTimes.empty());
-    EXPECT_EQ(second.updateTimes, std::vector<float>{kDt});
+    EXPECT_EQ(second.inputTimes, std::vector<float>(3, Game::kStep));
+    EXPECT_EQ(second.updateTimes, std::vector<float>(4, Game::kStep));
     EXPECT_EQ(second.renders, 1);
 }
 
 TEST_F(FrameLoop, ClosingRunsTheCurrentFrameToItsEnd) {
     harness.game().handleEvent(plain(sf::Event::Closed));
     EXPECT_FALSE(harness.game().window.isOpen());
-    harness.frames(1, kDt);
-    EXPECT_EQ(first.inputTimes, std::vector<float>{kDt});
-    EXPECT_EQ(first.updateTimes, std::vector<float>{kDt});
+    harness.frames(1, kFrame);
+    EXPECT_EQ(first.inputTimes, std::vector<float>(4, Game::kStep));
+    EXPECT_EQ(first.updateTimes, std::vector<float>(4, Game::kStep));
     EXPECT_EQ(first.renders, 1);
+}
+
+TEST_F(FrameLoop, AFrameThatIsNotDrawnStillRunsItsSteps) {
+    harness.game().frame(kFrame, false);
+    EXPECT_EQ(first.updateTimes.size(), 4u);
+    EXPECT_EQ(first.renders, 0);
 }
 
 TEST_F(FrameLoop, FramesWithoutACurrentScreenDoNothing) {

@@ -32,16 +32,9 @@ constexpr int kDrawEvery = 50;  // frames; drawing only reads the game, and draw
 constexpr int kMinimumResets = 20;
 constexpr int kMinimumGamesLost = 5;
 
-// One frame of the game. Most frames run the frame step without its drawing: the same pause rule, then the
-// current screen's input and update, exactly as the frame step orders them.
+// One frame of the game; most frames are not drawn.
 void advance(GameHarness &harness, float dt, bool draw) {
-    if (draw) {
-        harness.frames(1, dt);
-        return;
-    }
-    const float t = (mainGame != nullptr && mainGame->paused) ? 0.f : dt;
-    harness.game().dispatcher->handleInput(t);
-    harness.game().dispatcher->update(t);
+    harness.game().frame(dt, draw);
 }
 
 class RandomPlayer {

@@ -36,13 +36,16 @@ void reachCastle(float clock) {
 TEST(MainGame, TheClockRunsAtTwiceRealTimeAndTheHeroDiesBelowOne) {
     GameHarness harness;
     enterEmptyLevel();
-    harness.frames(64, kStep);  // one second
-    EXPECT_FLOAT_EQ(levelTime, 398.f);
-    EXPECT_EQ(mainGame->timeText.getString(), "398");
+    harness.frames(75, 1.f / 60.f);  // a second and a quarter
+    // The float clock rounds at each of its 600 steps; it keeps within a hundredth of a unit here.
+    EXPECT_NEAR(levelTime, 397.5f, 0.01f);
+    EXPECT_EQ(mainGame->timeText.getString(), "397");
     EXPECT_TRUE(musicPlaying());
     EXPECT_TRUE(musicLooping());
 
-    levelTime = 1.f + kStep;  // C1 takes it to exactly 1, still alive; the next frame goes below
+    // The clock runs once before the death check and once after it: 1.5 steps above 1 survives one step, ends
+    // half a step below 1, and the next step's check finds it there.
+    levelTime = 1.f + 1.5f * kStep;
     harness.frames(1, kStep);
     EXPECT_TRUE(mainGame->player.alive);
     harness.frames(1, kStep);
@@ -102,7 +105,7 @@ TEST(MainGame, EscapePausesEverythingAndAgainRestartsTheTheme) {
     EXPECT_TRUE(musicLooping());
 
     harness.frames(1, kStep);
-    EXPECT_FLOAT_EQ(levelTime, clock - 2.f * kStep);
+    EXPECT_NEAR(levelTime, clock - 2.f * kStep, 1e-4f);
 }
 
 TEST(MainGame, DeathWithLivesAndTimeLeftRebuildsTheLevelAndKeepsTheScore) {
@@ -130,10 +133,10 @@ TEST(MainGame, DeathWithLivesAndTimeLeftRebuildsTheLevelAndKeepsTheScore) {
     EXPECT_FLOAT_EQ(hero.getPosition().x, 100.f);
     EXPECT_NEAR(hero.getPosition().y, 600.f, 0.01f);
     EXPECT_FLOAT_EQ(levelTime, 400.f);
-    // The reset shrank the big hero, which starts his 2 s spell; its first frame is the exit frame, whose time
+    // The reset shrank the big hero, which starts his 2 s spell; its first step is the exit step, whose time
     // lands on the shared timer that the lives screen then counts on.
     EXPECT_TRUE(hero.invincible);
-    EXPECT_FLOAT_EQ(timer, kTiny);
+    EXPECT_FLOAT_EQ(timer, kStep);
     EXPECT_EQ(harness.game().window.getView().getCenter(), sf::Vector2f(512.f, 384.f));
     EXPECT_EQ(mainGame->view.getCenter(), sf::Vector2f(512.f, 384.f));
 }
@@ -163,8 +166,9 @@ TEST(MainGame, DeathByTheClockLeadsToTimeUp) {
     GameHarness harness;
     enterEmptyLevel();
     levelTime = 1.5f;
-    harness.frames(17, kStep);  // the 17th frame takes the clock below 1
-    ASSERT_FALSE(mainGame->player.alive);
+    // Half a unit at twice real time is a quarter of a second.
+    const int taken = stepsUntil(harness, [] { return !mainGame->player.alive; }, stepsIn(0.25f) + 2);
+    ASSERT_NEAR(taken, stepsIn(0.25f), 1);
     ASSERT_FLOAT_EQ(timer, 0.f);
 
     waitOutDeath(harness);
@@ -181,15 +185,18 @@ TEST(MainGame, CountDownTurnsEachTimeUnitIntoFiftyPoints) {
     hero.score = 1000;
     silence();
 
-    harness.frames(1, 0.02f);
+    // A unit every 0.02 s of the shared timer or more: every fifth step (4 steps are 0.0167 s, 5 are 0.0208 s).
+    harness.frames(4, kStep);
+    EXPECT_EQ(hero.score, 1000);
+    harness.frames(1, kStep);
     EXPECT_EQ(mainGame->timeText.getString(), "122");
     EXPECT_FLOAT_EQ(levelTime, 122.f);
     EXPECT_EQ(hero.score, 1050);
 
-    harness.frames(1, 0.01f);  // not yet a step
+    harness.frames(4, kStep);
     EXPECT_EQ(mainGame->timeText.getString(), "122");
     EXPECT_EQ(hero.score, 1050);
-    harness.frames(1, 0.01f);
+    harness.frames(1, kStep);
     EXPECT_EQ(mainGame->timeText.getString(), "121");
     EXPECT_EQ(hero.score, 1100);
 
@@ -207,15 +214,15 @@ TEST(MainGame, CountDownEndsInTheYouWinScreenThreeSecondsAfterTheLastStep) {
     Pemble& hero = mainGame->player;
     hero.score = 0;
 
-    harness.frames(152, 0.02f);
+    harness.frames(152 * 5, kStep);  // 152 units, one every fifth step
     EXPECT_EQ(hero.score, 7600);
     EXPECT_EQ(mainGame->timeText.getString(), "0");
     EXPECT_FLOAT_EQ(timer, 0.f);
 
-    harness.frames(191, kStep);  // 3 s less one frame: still waiting, no more points
+    harness.frames(stepsIn(3.f) - 2, kStep);  // nearly 3 s: still waiting, no more points
     EXPECT_EQ(current(), mainGame);
     EXPECT_EQ(hero.score, 7600);
-    harness.frames(1, kStep);
+    waitOut(harness, 2 * kStep);
 
     EXPECT_EQ(current(), youWin);
     EXPECT_EQ(hero.score, 0);
@@ -234,7 +241,7 @@ TEST(MainGame, TheCameraFollowsOnlyToTheRightAndTheLeftEdgeIsAWall) {
 
     harness.hold(KeyCode::Right);
     float centre = 512.f;
-    for (int frame = 0; frame < 200; ++frame) {
+    for (int frame = 0; frame < 800; ++frame) {
         const float before = hero.getPosition().x;
         harness.frames(1, kStep);
         if (before >= centre) {
@@ -259,12 +266,12 @@ TEST(MainGame, TheCameraFollowsOnlyToTheRightAndTheLeftEdgeIsAWall) {
     }
 
     harness.release(KeyCode::Right);
-    harness.frames(10, kStep);  // standing still at the centre
+    harness.frames(40, kStep);  // standing still at the centre
     EXPECT_NEAR(game.view.getCenter().x, centre, 1e-3f);
 
     harness.hold(KeyCode::Left);
     const float wall = centre - 512.f;
-    for (int frame = 0; frame < 250; ++frame) {
+    for (int frame = 0; frame < 1000; ++frame) {
         harness.frames(1, kStep);
         ASSERT_NEAR(game.view.getCenter().x, centre, 1e-3f);
         ASSERT_GE(hero.getPosition().x, wall - 225.f * kStep - 1e-3f);

@@ -21,10 +21,13 @@
 // on the main game screen empties the level and lays its own floor.
 namespace screen_fixture {
 
-// Frame times that add up exactly in floats, so a wait ends in a known frame.
-constexpr float kStep = 1.f / 64.f;
-constexpr float kQuarter = 0.25f;
-constexpr float kTiny = 1.f / 1024.f;
+// One simulation step: a frame of exactly this long runs exactly one step.
+constexpr float kStep = Game::kStep;
+
+// How many steps `seconds` of game time are.
+inline int stepsIn(float seconds) {
+    return static_cast<int>(seconds / kStep + 0.5f);
+}
 
 constexpr float kFloorTop = 650.f;  // the hero starts at y 600, 50 tall
 constexpr float kFloorWidth = 12000.f;
@@ -48,13 +51,31 @@ inline void enterEmptyLevel() {
     gameItems->add(std::move(floor));
 }
 
-// Runs the main game's four-second death wait from a fresh `timer`, ending on a tiny frame so that the level built
-// for the next visit has barely moved. Fails the test if the screen is left a frame early.
+// Runs single steps until `done` holds, at most `limit` of them; the number of steps it took, or -1.
+template <class Done>
+int stepsUntil(testing_support::GameHarness& harness, Done done, int limit) {
+    for (int taken = 0; taken <= limit; ++taken) {
+        if (done()) {
+            return taken;
+        }
+        harness.frames(1, kStep);
+    }
+    return -1;
+}
+
+// Runs a wait of `seconds` on the current screen one step at a time and checks that the screen is left in the step
+// that completes it (the shared `timer` adds up float steps, so that is the step before, at or after the whole
+// number of steps).
+inline void waitOut(testing_support::GameHarness& harness, float seconds) {
+    Level* const waiting = current();
+    const int taken = stepsUntil(harness, [&] { return current() != waiting; }, stepsIn(seconds) + 2);
+    ASSERT_NE(taken, -1) << "still waiting after " << seconds << " s, timer " << timer;
+    ASSERT_NEAR(taken, stepsIn(seconds), 1) << "left after " << taken << " steps";
+}
+
+// Runs the main game's four-second death wait from a fresh `timer`.
 inline void waitOutDeath(testing_support::GameHarness& harness) {
-    harness.frames(15, kQuarter);
-    harness.frames(1, kQuarter - kTiny);
-    ASSERT_EQ(current(), mainGame) << "left before 4 s, timer " << timer;
-    harness.frames(1, kTiny);
+    waitOut(harness, 4.f);
 }
 
 }  // namespace screen_fixture

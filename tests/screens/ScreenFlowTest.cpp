@@ -50,15 +50,7 @@ Level* youWinScreen() { return youWin; }
 
 void click(GameHarness& harness, int x, int y) {
     harness.mouse(x, y, true);
-    harness.frames(1);
-}
-
-// Half a second short of the wait the screen stays; the frame that completes it switches.
-void waitOut(GameHarness& harness, float seconds) {
-    Level* const waiting = current();
-    harness.frames(1, seconds - 0.5f);
-    ASSERT_EQ(current(), waiting);
-    harness.frames(1, 0.5f);
+    harness.frames(1, kStep);
 }
 
 void dieWith(GameHarness& harness, int livesBefore) {
@@ -68,7 +60,7 @@ void dieWith(GameHarness& harness, int livesBefore) {
 }
 
 void runOutOfTime(GameHarness& harness) {
-    levelTime = 1.f;  // the first frame takes the clock below 1
+    levelTime = 1.f;  // the first step takes the clock below 1
     harness.frames(1, kStep);
     ASSERT_FALSE(mainGame->player.alive);
     waitOutDeath(harness);
@@ -80,11 +72,9 @@ void finishTheLevel(GameHarness& harness) {
     hero.levelEnd = true;
     timeStopped = true;
     levelTime = 2.5f;
-    harness.frames(2, 0.02f);  // the last two units of the clock
-    ASSERT_EQ(mainGame->timeText.getString(), "0");
-    harness.frames(191, kStep);
-    ASSERT_EQ(current(), mainGame);
-    harness.frames(1, kStep);
+    // The last two units of the clock, one every 0.02 s or more, then the three seconds of the final wait.
+    ASSERT_NE(stepsUntil(harness, [] { return mainGame->timeText.getString() == "0"; }, 20), -1);
+    waitOut(harness, 3.f);
 }
 }  // namespace
 

@@ -3,23 +3,28 @@
 using namespace screen_fixture;
 using testing_support::GameHarness;
 
-TEST(TimedScreen, LivesSwitchesInTheFrameThatReachesThreeSeconds) {
+TEST(TimedScreen, LivesSwitchesInTheStepThatReachesThreeSeconds) {
     GameHarness harness;
     currentLevel = lives;
-    harness.frames(2, 1.f);
+    harness.frames(120, 1.f / 60.f);  // two seconds at 60 frames a second
     EXPECT_EQ(current(), lives);
-    EXPECT_FLOAT_EQ(timer, 2.f);
-    harness.frames(1, 1.f);
+    EXPECT_NEAR(timer, 2.f, 1e-4f);
+    waitOut(harness, 1.f);
     EXPECT_EQ(current(), mainGame);
     EXPECT_FLOAT_EQ(timer, 0.f);
 }
 
-TEST(TimedScreen, ALongFrameOnGameOverIsNotEnoughAndTheRestIsDropped) {
+TEST(TimedScreen, AStallOnGameOverCountsAsAQuarterSecondAndNothingBeyondTheWaitIsKept) {
     GameHarness harness;
     currentLevel = gameOver;
     harness.frames(1, 5.f);
     EXPECT_EQ(current(), gameOver);
-    harness.frames(1, 4.f);  // 9 s: switches, and the 3 s beyond the wait are not carried over
+    EXPECT_NEAR(timer, 0.25f, 1e-4f);
+    harness.frames(22, 5.f);  // 5.75 s of game time
+    EXPECT_EQ(current(), gameOver);
+    // The switch comes within the next two stalls (the timer adds float steps, which may leave it a hair short of
+    // 6 s after the 1440th); the steps after it run on the menu and the timer stays 0.
+    harness.frames(2, 5.f);
     EXPECT_EQ(current(), mainMenu);
     EXPECT_FLOAT_EQ(timer, 0.f);
 }
@@ -29,10 +34,10 @@ TEST(TimedScreen, TimeUpShowsTheLivesLeftOnTheLivesScreen) {
     mainGame->player.lifeCount = 2;
     lives->countText.setString("");
     currentLevel = timeUp;
-    harness.frames(1, 2.5f);
+    harness.frames(stepsIn(2.5f), kStep);
     EXPECT_EQ(current(), timeUp);
     EXPECT_EQ(lives->countText.getString(), "");
-    harness.frames(1, 0.5f);
+    waitOut(harness, 0.5f);
     EXPECT_EQ(current(), lives);
     EXPECT_EQ(lives->countText.getString(), "2");
     EXPECT_EQ(lives->countText.getPosition(), sf::Vector2f(590.f, 390.f));
