@@ -85,8 +85,16 @@ in_game() {
 shoot_until game in_game 40 || fail "the picture did not change from the menu to the game"
 
 xdotool mousemove --window "$window" 600 300
+# Walking right while screenshots are taken: every shot stalls the game for a moment, and a stall must not carry
+# the hero through the ground. A second later the level still shows (the lives screen after a death is black).
 xdotool keydown Right
+for i in 1 2 3 4 5; do
+    shot "walking$i"
+done
 sleep 1
+shot walked
+awk -v b="$(brightness "$work/walked.png" "1024x200+0+0")" 'BEGIN { exit !(b > 0.3) }' ||
+    fail "the hero did not survive walking right while screenshots were taken"
 xdotool key Up
 sleep 1
 xdotool keyup Right
@@ -120,4 +128,4 @@ kill -0 "$pid" 2>/dev/null && fail "the game did not end after its window was cl
 wait "$pid" || status=$?
 pid=""
 [ "$status" -eq 0 ] || fail "the game ended with exit code $status"
-echo "real window: menu -> game -> pause -> close, exit code 0"
+echo "real window: menu -> game -> walk through stalls -> pause -> close, exit code 0"

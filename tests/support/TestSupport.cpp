@@ -77,9 +77,9 @@ GameHarness::~GameHarness() {
     instance.reset();
 }
 
-void GameHarness::frames(int count, float dt) {
+void GameHarness::frames(int count, float dt, int drawEvery) {
     for (int i = 0; i < count; ++i) {
-        instance->frame(dt);
+        instance->frame(dt, i % drawEvery == 0);
     }
 }
 

@@ -46,7 +46,8 @@ public:
     GameHarness();
     ~GameHarness();
 
-    void frames(int count, float dt = kFrame);
+    // Runs `count` frames of `dt` seconds, drawing every `drawEvery`-th of them (the first always).
+    void frames(int count, float dt = kFrame, int drawEvery = 1);
     void hold(int key);
     void release(int key);
     // Moves the pointer and sets the left button.

@@ -1,0 +1,291 @@
+// The same game at every frame rate: stalls, slow displays and pauses through the shared frame step, on the shipped
+// level and on a plain floor.
+
+#include "screens/ScreenFixture.h"
+
+#include "audio/AudioManager.h"
+#include "items/Pole.h"
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace screen_fixture;
+using testing_support::GameHarness;
+using testing_support::musicLooping;
+using testing_support::musicPlaying;
+
+namespace {
+
+constexpr float kFrame60 = 1.f / 60.f;
+constexpr float kGroundY = 600.f;
+constexpr int kDrawEvery = 6;  // the long runs draw ten times a second; drawing only reads the game  // the small hero standing on the shipped level's ground near the start
+
+void stepAt(GameHarness& harness, float frameTime, float seconds) {
+    harness.frames(static_cast<int>(std::lround(seconds / frameTime)), frameTime);
+}
+
+void pressEscape(GameHarness& harness) {
+    harness.hold(KeyCode::Escape);
+    harness.frames(1, kFrame60);
+    harness.release(KeyCode::Escape);
+}
+
+// --- A single long frame on the shipped level -------------------------------------------------------------------
+
+struct Hitch {
+    const char* name;
+    float frameTime;
+    bool walking;
+    friend void PrintTo(const Hitch& c, std::ostream* os) { *os << c.name; }
+};
+
+class HitchTest : public testing::TestWithParam<Hitch> {};
+
+TEST_P(HitchTest, TheHeroStaysOnTheGroundAliveAndMovesNoFurtherThanHisSpeedAllows) {
+    const Hitch& c = GetParam();
+    GameHarness harness;
+    currentLevel = mainGame;
+    Pemble& hero = mainGame->player;
+    if (c.walking) {
+        harness.hold(KeyCode::Right);
+    }
+    harness.frames(20, kFrame60);
+    ASSERT_TRUE(hero.alive);
+    const float before = hero.getPosition().x;
+
+    harness.frames(1, c.frameTime);
+    harness.frames(10, kFrame60);  // and the world goes on normally afterwards
+
+    EXPECT_TRUE(hero.alive);
+    EXPECT_EQ(currentLevel, mainGame);
+    EXPECT_FALSE(hero.airborne);
+    EXPECT_NEAR(hero.getPosition().y, kGroundY, 0.5f);
+    const float gameTime = std::min(c.frameTime, Game::kMaxFrameTime) + 10 * kFrame60;
+    const float furthest = c.walking ? Pemble::kWalkSpeed * gameTime + 1.f : 0.5f;
+    EXPECT_GE(hero.getPosition().x, before - 0.5f);
+    EXPECT_LE(hero.getPosition().x - before, furthest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, HitchTest,
+    testing::Values(Hitch{"Standing50ms", 0.05f, false}, Hitch{"Standing100ms", 0.1f, false},
+                    Hitch{"Standing200ms", 0.2f, false}, Hitch{"Standing400ms", 0.4f, false},
+                    Hitch{"Standing1s", 1.f, false}, Hitch{"Walking50ms", 0.05f, true},
+                    Hitch{"Walking100ms", 0.1f, true}, Hitch{"Walking200ms", 0.2f, true},
+                    Hitch{"Walking400ms", 0.4f, true}, Hitch{"Walking1s", 1.f, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Drops from rest onto flat ground -------------------------------------------------------------------------------
+
+struct Drop {
+    const char* name;
+    float height;
+    bool big;
+    float framesPerSecond;
+    friend void PrintTo(const Drop& c, std::ostream* os) { *os << c.name; }
+};
+
+class DropTest : public testing::TestWithParam<Drop> {};
+
+TEST_P(DropTest, TheHeroLandsWhereHeFell) {
+    const Drop& c = GetParam();
+    GameHarness harness;
+    enterEmptyLevel();
+    Pemble& hero = mainGame->player;
+    if (c.big) {
+        hero.powerUp();
+    }
+    harness.frames(1, kStep);  // settle on the floor
+    const float standingY = kFloorTop - hero.getSize().y;
+    ASSERT_NEAR(hero.getPosition().y, standingY, 0.5f);
+
+    const float x = 300.f;
+    hero.setPosition(x, standingY - c.height);
+    hero.velocity = {0.f, 0.f};
+    hero.airborne = true;
+    const float frameTime = 1.f / c.framesPerSecond;
+    stepAt(harness, frameTime, 1.5f);  // the highest drop takes 0.75 s
+
+    EXPECT_TRUE(hero.alive);
+    EXPECT_FALSE(hero.airborne);
+    EXPECT_FLOAT_EQ(hero.getPosition().x, x);
+    EXPECT_NEAR(hero.getPosition().y, standingY, 0.5f);
+}
+
+std::vector<Drop> drops() {
+    std::vector<Drop> all;
+    static const char* const kNames[] = {"Small300At30", "Small300At60", "Small300At144", "Small450At30",
+                                         "Small450At60", "Small450At144", "Small600At30", "Small600At60",
+                                         "Small600At144", "Big300At30", "Big300At60", "Big300At144",
+                                         "Big450At30", "Big450At60", "Big450At144", "Big600At30",
+                                         "Big600At60", "Big600At144"};
+    int name = 0;
+    for (bool big : {false, true}) {
+        for (float height : {300.f, 450.f, 600.f}) {
+            for (float fps : {30.f, 60.f, 144.f}) {
+                all.push_back(Drop{kNames[name++], height, big, fps});
+            }
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, DropTest, testing::ValuesIn(drops()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string screenName(const Level* screen) {
+    return screen == mainGame ? "main game" : screen == youWin ? "you win" : "other";
+}
+
+// --- A pause keeps the game as it found it ---------------------------------------------------------------------------
+
+// The level end of the shipped level from a jump at the pole to the you-win screen; optionally paused for half a
+// second when `pauseWhen` first holds, with Up and Right held through the pause and after it.
+struct LevelEndRun {
+    int bonus = 0;  // points from the pole to the you-win screen
+    std::vector<std::string> screens;
+    bool themeAfterPause = false;
+    bool tuneBeforePause = false;
+    bool tuneAfterPause = false;
+    bool jumpedAfterPause = false;
+};
+
+LevelEndRun finishAtThePole(const std::function<bool(const Pemble&)>& pauseWhen) {
+    GameHarness harness;
+    currentLevel = mainGame;
+    Pemble& hero = mainGame->player;
+    const GameItems* pole = nullptr;
+    for (const auto& item : gameItems->items) {
+        if (item->typeCode == TypeCode::Pole) {
+            pole = item.get();
+        }
+    }
+    EXPECT_NE(pole, nullptr);
+    if (pole == nullptr) {
+        return {};
+    }
+    harness.frames(1, kFrame60);
+    hero.setPosition(pole->getPosition().x - 60.f, 300.f);
+    hero.velocity = {0.f, 0.f};
+    harness.hold(KeyCode::Right);
+
+    LevelEndRun run;
+    const int start = hero.score;
+    bool paused = false;
+    int lastScore = start;
+    for (int frame = 0; frame < 60 * 40 && currentLevel == mainGame; ++frame) {
+        if (!paused && pauseWhen && pauseWhen(hero)) {
+            paused = true;
+            run.tuneBeforePause = musicPlaying();
+            harness.hold(KeyCode::Up);
+            pressEscape(harness);
+            EXPECT_TRUE(mainGame->paused);
+            harness.frames(30, kFrame60, kDrawEvery);
+            pressEscape(harness);
+            EXPECT_FALSE(mainGame->paused);
+            const float yAfter = hero.getPosition().y;
+            harness.frames(5, kFrame60);
+            run.themeAfterPause = musicPlaying() && musicLooping();
+            run.tuneAfterPause = musicPlaying();
+            run.jumpedAfterPause = hero.velocity.y < 0.f || hero.getPosition().y < yAfter - 0.5f;
+        }
+        lastScore = hero.score;
+        harness.game().frame(kFrame60, frame % kDrawEvery == 0);
+        const std::string name = screenName(currentLevel);
+        if (run.screens.empty() || run.screens.back() != name) {
+            run.screens.push_back(name);
+        }
+    }
+    run.bonus = lastScore - start;
+    return run;
+}
+
+bool onThePole(const Pemble& hero) {
+    return timeStopped && !hero.levelEnd && hero.alive;
+}
+
+bool walkingToTheCastle(const Pemble& hero) {
+    return hero.levelEnd && hero.getFillColor().a != 0;
+}
+
+bool countingDown(const Pemble& hero) {
+    return hero.levelEnd && hero.getFillColor().a == 0 && levelTime < 300.f && levelTime > 100.f;
+}
+
+bool finalWait(const Pemble& hero) {
+    return hero.levelEnd && hero.getFillColor().a == 0 && levelTime < 1.f && timer > 1.f;
+}
+
+TEST(PauseAtTheLevelEnd, TheBonusAndTheScreensAreTheSameWithAndWithoutAPause) {
+    const LevelEndRun plain = finishAtThePole({});
+    ASSERT_GT(plain.bonus, 5000);
+    ASSERT_EQ(plain.screens, (std::vector<std::string>{"main game", "you win"}));
+
+    const struct {
+        const char* name;
+        std::function<bool(const Pemble&)> when;
+    } cases[] = {{"on the pole", onThePole},
+                 {"walking to the castle", walkingToTheCastle},
+                 {"counting down", countingDown},
+                 {"in the final wait", finalWait}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelEndRun paused = finishAtThePole(c.when);
+        EXPECT_EQ(paused.bonus, plain.bonus);
+        EXPECT_EQ(paused.screens, plain.screens);
+        EXPECT_FALSE(paused.themeAfterPause) << "the level theme started again";
+        EXPECT_EQ(paused.tuneAfterPause, paused.tuneBeforePause) << "the level-complete tune did not play on";
+        EXPECT_FALSE(paused.jumpedAfterPause) << "Up gave the hero a jump";
+    }
+}
+
+// --- Unpausing with a key held ---------------------------------------------------------------------------------------
+
+struct HeldKey {
+    const char* name;
+    int key;
+    bool inTheAir;
+    friend void PrintTo(const HeldKey& c, std::ostream* os) { *os << c.name; }
+};
+
+class UnpauseTest : public testing::TestWithParam<HeldKey> {};
+
+TEST_P(UnpauseTest, TheHeroGoesOnFromWhereHeWas) {
+    const HeldKey& c = GetParam();
+    GameHarness harness;
+    currentLevel = mainGame;
+    Pemble& hero = mainGame->player;
+    harness.frames(10, kFrame60);
+    if (c.inTheAir) {
+        hero.setPosition(hero.getPosition().x, 450.f);
+        hero.airborne = true;
+        harness.frames(2, kFrame60);
+    }
+    pressEscape(harness);
+    ASSERT_TRUE(mainGame->paused);
+    harness.hold(c.key);
+    harness.frames(10, kFrame60);
+    const sf::Vector2f before = hero.getPosition();
+    pressEscape(harness);
+    ASSERT_FALSE(mainGame->paused);
+    harness.frames(20, kFrame60);
+
+    EXPECT_TRUE(hero.alive);
+    EXPECT_EQ(currentLevel, mainGame);
+    const float elapsed = 21 * kFrame60;
+    EXPECT_LE(std::abs(hero.getPosition().x - before.x), Pemble::kWalkSpeed * elapsed + 1.f);
+    EXPECT_LE(hero.getPosition().y, kGroundY + 0.5f) << "sunk into the ground";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, UnpauseTest,
+    testing::Values(HeldKey{"LeftOnTheGround", KeyCode::Left, false}, HeldKey{"RightOnTheGround", KeyCode::Right, false},
+                    HeldKey{"UpOnTheGround", KeyCode::Up, false}, HeldKey{"DownOnTheGround", KeyCode::Down, false},
+                    HeldKey{"LeftInTheAir", KeyCode::Left, true}, HeldKey{"RightInTheAir", KeyCode::Right, true},
+                    HeldKey{"UpInTheAir", KeyCode::Up, true}, HeldKey{"DownInTheAir", KeyCode::Down, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
