@@ -17,7 +17,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <functional>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,7 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int kFramesPerSecond = 60;
+constexpr float kMaxFrameTime = 0.25f;  // the frame step counts no frame as longer than this
 constexpr int kStartButtonX = 400;  // on the main menu's start button
 constexpr int kStartButtonY = 510;
 constexpr float kHeroStartX = 100.f;
@@ -125,18 +128,26 @@ class Playthrough : public ::testing::Test {
 protected:
     // Runs frames until `done` holds; false when `limitSeconds` of game time pass first.
     bool runUntil(const std::function<bool()>& done, float limitSeconds, const std::function<void()>& eachFrame = {}) {
-        const int limit = static_cast<int>(limitSeconds * kFramesPerSecond);
-        for (int i = 0; i < limit; ++i) {
+        const double end = gameTime + limitSeconds;
+        while (gameTime < end) {
             if (done()) {
                 return true;
             }
             if (eachFrame) {
                 eachFrame();
             }
-            harness.frames(1);
+            frame();
             noteScreen();
         }
         return done();
+    }
+
+    // One frame of the schedule's next length, drawn every `drawEvery`-th time.
+    void frame() {
+        const float dt = nextFrameTime();
+        harness.game().frame(dt, frameCount % drawEvery == 0);
+        ++frameCount;
+        gameTime += std::min(dt, kMaxFrameTime);
     }
 
     void noteScreen() {
@@ -150,8 +161,8 @@ protected:
     void startGame() {
         noteScreen();
         harness.mouse(kStartButtonX, kStartButtonY, true);
-        harness.frames(1);
-        noteScreen();
+        // Held until the menu takes it: a frame shorter than a simulation step runs no step at all.
+        ASSERT_TRUE(runUntil([] { return currentLevel != mainMenu; }, 0.1f));
         harness.mouse(kStartButtonX, kStartButtonY, false);
         ASSERT_EQ(currentLevel, lives);
         ASSERT_TRUE(runUntil([] { return currentLevel == mainGame; }, 3.5f));
@@ -173,11 +184,22 @@ protected:
 
     std::string lifeCountShown() const { return lives->countText.getString().toAnsiString(); }
 
+    // Plays the whole level with the runner and checks the pole, the count-down and the screens on the way back.
+    void playToVictory();
+
     GameHarness harness;
     std::vector<std::string> screens;
+    std::function<float()> nextFrameTime = [] { return kFrame; };
+    int drawEvery = 1;
+    int frameCount = 0;
+    double gameTime = 0.0;
 };
 
 TEST_F(Playthrough, VictoryFromTheMenuToTheFlagAndBack) {
+    playToVictory();
+}
+
+void Playthrough::playToVictory() {
     startGame();
     Pemble& hero = mainGame->player;
     Runner runner;
@@ -211,6 +233,38 @@ TEST_F(Playthrough, VictoryFromTheMenuToTheFlagAndBack) {
     EXPECT_EQ(hero.score, 0);
 }
 
+// The same game at other frame rates, steady and irregular: the steps are the same, so is the outcome.
+struct Schedule {
+    const char* name;
+    float low;   // frame times are drawn between these; a steady rate has both equal
+    float high;
+    int stallOdds;  // about one frame in this many is a stall of 0.3 s; 0 for none
+    int drawEvery;
+    friend void PrintTo(const Schedule& s, std::ostream* os) { *os << s.name; }
+};
+
+class PlaythroughAtFrameRate : public Playthrough, public ::testing::WithParamInterface<Schedule> {};
+
+TEST_P(PlaythroughAtFrameRate, VictoryFromTheMenuToTheFlagAndBack) {
+    const Schedule& s = GetParam();
+    std::mt19937 random(7);
+    nextFrameTime = [&] {
+        if (s.stallOdds > 0 && std::uniform_int_distribution<int>(1, s.stallOdds)(random) == 1) {
+            return 0.3f;
+        }
+        return s.low == s.high ? s.low : std::uniform_real_distribution<float>(s.low, s.high)(random);
+    };
+    drawEvery = s.drawEvery;
+    playToVictory();
+}
+
+INSTANTIATE_TEST_SUITE_P(Schedules, PlaythroughAtFrameRate,
+                         ::testing::Values(Schedule{"Steady30", 1.f / 30.f, 1.f / 30.f, 0, 1},
+                                           Schedule{"Steady144", 1.f / 144.f, 1.f / 144.f, 0, 5},
+                                           Schedule{"Steady500", 1.f / 500.f, 1.f / 500.f, 0, 16},
+                                           Schedule{"RandomWithStalls", 1.f / 500.f, 1.f / 20.f, 300, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Playthrough, DeathWithLivesLeftStartsTheNextLifeAtTheStart) {
     startGame();
     Pemble& hero = mainGame->player;
@@ -226,7 +280,7 @@ TEST_F(Playthrough, DeathWithLivesLeftStartsTheNextLifeAtTheStart) {
     ASSERT_TRUE(runUntil([] { return currentLevel == lives; }, 6.f));
     EXPECT_EQ(lifeCountShown(), "2");
     ASSERT_TRUE(runUntil([] { return currentLevel == mainGame; }, 3.5f));
-    harness.frames(1);
+    frame();
     EXPECT_TRUE(hero.alive);
     EXPECT_EQ(hero.lifeCount, 2);
     EXPECT_EQ(hero.score, score);
@@ -255,6 +309,7 @@ TEST_F(Playthrough, LosingEveryLifeEndsTheGameAndANewGameHasThreeLives) {
 }
 
 TEST_F(Playthrough, StandingStillUntilTheClockRunsOutShowsTimeUpThenOneLifeLess) {
+    drawEvery = 6;  // 200 seconds of play; drawing only reads the game
     startGame();
     const Pemble& hero = mainGame->player;
     // The clock runs at twice real time: 400 units last 200 seconds.
