@@ -81,6 +81,9 @@ Game::~Game() {
 }
 
 void Game::handleEvent(const sf::Event& event) {
+    if (!liveInput && event.type != sf::Event::Closed && event.type != sf::Event::Resized) {
+        return;
+    }
     switch (event.type) {
     case sf::Event::Closed:
         window.close();
@@ -131,7 +134,7 @@ void Game::frame(float dt, bool draw) {
     // Frame times are floats: a frame of a 60 Hz display holds four steps give or take a rounding error, and that
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
-    while (unsimulated + kRoundingSlack >= kStepSeconds) {
+    while (unsimulated + kRoundingSlack >= kStepSeconds && (stepHook == nullptr || stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
         step();
     }
@@ -142,7 +145,14 @@ void Game::frame(float dt, bool draw) {
 
 void Game::step() {
     // Read before every step: a pause asked for in one step's input takes effect from the next step.
+    if (stepHook != nullptr) {
+        stepHook->beforeStep(stepsRun, input);
+    }
     const float t = (mainGame != nullptr && mainGame->paused) ? 0.f : kStep;
     dispatcher->handleInput(t);
     dispatcher->update(t);
+    if (stepHook != nullptr) {
+        stepHook->afterStep(stepsRun, input);
+    }
+    ++stepsRun;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Input.h"
+#include "app/StepHook.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -45,6 +46,12 @@ public:
     sf::RenderWindow window;  // created first, destroyed last
     Input input;
     std::unique_ptr<Level> dispatcher;
+
+    // Watches or drives the input around every step (a replay being recorded or played); not owned.
+    StepHook* stepHook = nullptr;
+    // False while a replay plays: the keyboard and the mouse are not read, only the window's close button.
+    bool liveInput = true;
+    std::uint64_t stepsRun = 0;  // simulation steps since start-up
 
 private:
     // One simulation step of the current screen.

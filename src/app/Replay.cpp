@@ -1,0 +1,413 @@
+#include "app/Replay.h"
+
+#include "app/Input.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+struct FieldName {
+    Replay::Field field;
+    const char* name;
+    int keyCode;  // for the key fields
+};
+
+constexpr FieldName kFields[] = {
+    {Replay::Field::Left, "left", KeyCode::Left},     {Replay::Field::Right, "right", KeyCode::Right},
+    {Replay::Field::Up, "up", KeyCode::Up},           {Replay::Field::Down, "down", KeyCode::Down},
+    {Replay::Field::Escape, "escape", KeyCode::Escape}, {Replay::Field::Mouse, "mouse", -1},
+    {Replay::Field::Button, "button", -1},
+};
+
+const FieldName* fieldNamed(const std::string& name) {
+    for (const FieldName& field : kFields) {
+        if (name == field.name) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
+const FieldName& nameOf(Replay::Field field) {
+    for (const FieldName& entry : kFields) {
+        if (entry.field == field) {
+            return entry;
+        }
+    }
+    return kFields[0];
+}
+
+// Whole-text number parsing: no sign unless allowed, no spaces, no trailing characters.
+template <class Number>
+bool parseNumber(const std::string& text, Number& out) {
+    if (text.empty()) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool parseClock(const std::string& text, float& out) {
+    // A decimal with at most three places, as the recorder writes it.
+    const std::size_t dot = text.find('.');
+    long whole = 0;
+    long thousandths = 0;
+    const std::string wholeText = text.substr(0, dot);
+    if (!parseNumber(wholeText, whole) || whole < -100000 || whole > 100000) {
+        return false;
+    }
+    if (dot != std::string::npos) {
+        const std::string fraction = text.substr(dot + 1);
+        if (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != std::string::npos) {
+            return false;
+        }
+        thousandths = std::stol(fraction + std::string(3 - fraction.size(), '0'));
+    }
+    const bool negative = !wholeText.empty() && wholeText[0] == '-';
+    out = static_cast<float>(whole) + (negative ? -1.f : 1.f) * static_cast<float>(thousandths) / 1000.f;
+    return true;
+}
+
+std::string clockText(float clock) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", static_cast<double>(clock));
+    return text;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        out.push_back(word);
+    }
+    return out;
+}
+
+// Splits "name=value"; false when there is no '='.
+bool splitPair(const std::string& word, std::string& name, std::string& value) {
+    const std::size_t equals = word.find('=');
+    if (equals == std::string::npos) {
+        return false;
+    }
+    name = word.substr(0, equals);
+    value = word.substr(equals + 1);
+    return true;
+}
+
+class Reader {
+public:
+    explicit Reader(std::istream& in) : in(in) {}
+
+    Replay::ReadResult run() {
+        Replay replay;
+        if (!header(replay) || !body(replay)) {
+            return {std::nullopt, error};
+        }
+        return {std::move(replay), ""};
+    }
+
+private:
+    bool fail(const std::string& message) {
+        error = "line " + std::to_string(lineNumber) + ": " + message;
+        return false;
+    }
+
+    // The next line, without its end; false at the end of the file or on a line too long or not plain text.
+    bool next(std::string& line) {
+        if (!std::getline(in, line)) {
+            return false;
+        }
+        ++lineNumber;
+        if (line.size() > Replay::kMaxLineLength) {
+            overlong = true;
+            return false;
+        }
+        for (char c : line) {
+            if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) {
+                binary = true;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool expectLine(std::vector<std::string>& out, const char* what) {
+        std::string line;
+        if (!next(line)) {
+            return lineFailure(what);
+        }
+        out = words(line);
+        return true;
+    }
+
+    bool lineFailure(const char* what) {
+        if (overlong) {
+            return fail("longer than " + std::to_string(Replay::kMaxLineLength) + " characters");
+        }
+        if (binary) {
+            return fail("not a text line");
+        }
+        ++lineNumber;
+        return fail(std::string("the file ends before ") + what);
+    }
+
+    bool header(Replay& replay) {
+        std::vector<std::string> w;
+        if (!expectLine(w, "the header")) {
+            return false;
+        }
+        if (w.size() != 2 || w[0] != Replay::kMagic) {
+            return fail("not a Pellimor replay");
+        }
+        int version = 0;
+        if (!parseNumber(w[1], version) || version != Replay::kVersion) {
+            return fail("replay format version " + w[1] + " is not supported (this game reads version " +
+                        std::to_string(Replay::kVersion) + ")");
+        }
+        if (!expectLine(w, "the step length")) {
+            return false;
+        }
+        if (w.size() != 2 || w[0] != "step" || w[1] != Replay::kStepText) {
+            return fail(std::string("expected \"step ") + Replay::kStepText + "\"");
+        }
+        if (!expectLine(w, "the level hash")) {
+            return false;
+        }
+        if (w.size() != 2 || w[0] != "level" || w[1].size() != 16 ||
+            w[1].find_first_not_of("0123456789abcdef") != std::string::npos) {
+            return fail("expected \"level\" and a hash of 16 hex digits");
+        }
+        replay.levelHash = w[1];
+        return true;
+    }
+
+    bool body(Replay& replay) {
+        bool haveLast = false;
+        std::uint64_t last = 0;
+        std::string line;
+        while (next(line)) {
+            const std::vector<std::string> w = words(line);
+            if (w.empty()) {
+                return fail("empty line");
+            }
+            if (w[0] == "end") {
+                if (!end(w, replay, haveLast ? last : 0, haveLast)) {
+                    return false;
+                }
+                if (next(line)) {
+                    return fail("text after the end line");
+                }
+                if (overlong || binary) {
+                    return lineFailure("");
+                }
+                return true;
+            }
+            Replay::Step step;
+            if (!parseNumber(w[0], step.step) || step.step >= Replay::kMaxSteps) {
+                return fail("\"" + w[0] + "\" is not a step number below " + std::to_string(Replay::kMaxSteps));
+            }
+            if (haveLast && step.step <= last) {
+                return fail("step " + w[0] + " does not come after step " + std::to_string(last));
+            }
+            if (w.size() < 2) {
+                return fail("step " + w[0] + " changes nothing");
+            }
+            for (std::size_t i = 1; i < w.size(); ++i) {
+                Replay::Change change{};
+                if (!parseChange(w[i], change)) {
+                    return false;
+                }
+                step.changes.push_back(change);
+            }
+            haveLast = true;
+            last = step.step;
+            replay.steps.push_back(std::move(step));
+        }
+        return lineFailure("the end line (the file is cut short)");
+    }
+
+    bool parseChange(const std::string& word, Replay::Change& change) {
+        std::string name;
+        std::string value;
+        const FieldName* field = splitPair(word, name, value) ? fieldNamed(name) : nullptr;
+        if (field == nullptr) {
+            return fail("\"" + word + "\" is not an input change");
+        }
+        change.field = field->field;
+        if (field->field == Replay::Field::Mouse) {
+            const std::size_t comma = value.find(',');
+            int x = 0;
+            int y = 0;
+            if (comma == std::string::npos || !parseNumber(value.substr(0, comma), x) ||
+                !parseNumber(value.substr(comma + 1), y) || std::abs(x) > Replay::kMaxCoordinate ||
+                std::abs(y) > Replay::kMaxCoordinate) {
+                return fail("\"" + word + "\" is not a mouse position within " +
+                            std::to_string(Replay::kMaxCoordinate) + " pixels");
+            }
+            change.value = x;
+            change.y = y;
+            return true;
+        }
+        if (value != "0" && value != "1") {
+            return fail("\"" + word + "\" must be 0 or 1");
+        }
+        change.value = value == "1" ? 1 : 0;
+        return true;
+    }
+
+    bool end(const std::vector<std::string>& w, Replay& replay, std::uint64_t last, bool haveLast) {
+        if (w.size() != 7) {
+            return fail("expected \"end STEPS screen=... score=... coins=... lives=... clock=...\"");
+        }
+        if (!parseNumber(w[1], replay.stepCount) || replay.stepCount > Replay::kMaxSteps) {
+            return fail("\"" + w[1] + "\" is not a step count up to " + std::to_string(Replay::kMaxSteps));
+        }
+        if (haveLast && last >= replay.stepCount) {
+            return fail("the game ends at step " + w[1] + ", before the change at step " + std::to_string(last));
+        }
+        const char* const names[] = {"screen", "score", "coins", "lives", "clock"};
+        for (std::size_t i = 0; i < 5; ++i) {
+            std::string name;
+            std::string value;
+            if (!splitPair(w[i + 2], name, value) || name != names[i]) {
+                return fail(std::string("expected ") + names[i] + "=... in the end line");
+            }
+            Replay::Outcome& o = replay.outcome;
+            bool good = true;
+            switch (i) {
+            case 0:
+                good = !value.empty() && value.size() <= 16 &&
+                       value.find_first_not_of("abcdefghijklmnopqrstuvwxyz-") == std::string::npos;
+                o.screen = value;
+                break;
+            case 1:
+                good = parseNumber(value, o.score);
+                break;
+            case 2:
+                good = parseNumber(value, o.coins);
+                break;
+            case 3:
+                good = parseNumber(value, o.lives);
+                break;
+            default:
+                good = parseClock(value, o.clock);
+                break;
+            }
+            if (!good) {
+                return fail("\"" + w[i + 2] + "\" is not a valid " + names[i]);
+            }
+        }
+        return true;
+    }
+
+    std::istream& in;
+    std::string error;
+    int lineNumber = 0;
+    bool overlong = false;
+    bool binary = false;
+};
+
+}  // namespace
+
+bool Replay::Outcome::operator==(const Outcome& other) const {
+    return screen == other.screen && score == other.score && coins == other.coins && lives == other.lives &&
+           clockText(clock) == clockText(other.clock);
+}
+
+Replay::ReadResult Replay::read(std::istream& in) {
+    return Reader(in).run();
+}
+
+void Replay::write(std::ostream& out) const {
+    out << kMagic << ' ' << kVersion << '\n' << "step " << kStepText << '\n' << "level " << levelHash << '\n';
+    for (const Step& step : steps) {
+        out << step.step;
+        for (const Change& change : step.changes) {
+            out << ' ' << nameOf(change.field).name << '=';
+            if (change.field == Field::Mouse) {
+                out << change.value << ',' << change.y;
+            } else {
+                out << change.value;
+            }
+        }
+        out << '\n';
+    }
+    out << "end " << stepCount << ' ' << describe(outcome) << '\n';
+}
+
+std::vector<Replay::Change> Replay::differences(const Input& before, const Input& after) {
+    std::vector<Change> changes;
+    for (const FieldName& field : kFields) {
+        if (field.keyCode >= 0 && before.keys[field.keyCode] != after.keys[field.keyCode]) {
+            changes.push_back({field.field, after.keys[field.keyCode] ? 1 : 0, 0});
+        }
+    }
+    if (before.mouseX != after.mouseX || before.mouseY != after.mouseY) {
+        changes.push_back({Field::Mouse, after.mouseX, after.mouseY});
+    }
+    if (before.mouseLeft != after.mouseLeft) {
+        changes.push_back({Field::Button, after.mouseLeft ? 1 : 0, 0});
+    }
+    return changes;
+}
+
+void Replay::apply(const std::vector<Change>& changes, Input& input) {
+    for (const Change& change : changes) {
+        switch (change.field) {
+        case Field::Mouse:
+            input.mouseX = change.value;
+            input.mouseY = change.y;
+            break;
+        case Field::Button:
+            input.mouseLeft = change.value != 0;
+            break;
+        default:
+            input.keys[nameOf(change.field).keyCode] = change.value != 0;
+            break;
+        }
+    }
+}
+
+std::string Replay::describe(const Outcome& outcome) {
+    return "screen=" + outcome.screen + " score=" + std::to_string(outcome.score) +
+           " coins=" + std::to_string(outcome.coins) + " lives=" + std::to_string(outcome.lives) +
+           " clock=" + clockText(outcome.clock);
+}
+
+std::string Replay::hashFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return "";
+    }
+    // 64-bit FNV-1a: enough to tell one level image from another, which is all the header promises.
+    std::uint64_t hash = 14695981039346656037ull;
+    char buffer[65536];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        for (std::streamsize i = 0; i < file.gcount(); ++i) {
+            hash ^= static_cast<unsigned char>(buffer[i]);
+            hash *= 1099511628211ull;
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+std::string Replay::levelMismatch(const std::string& levelPath) const {
+    const std::string hash = hashFile(levelPath);
+    if (hash.empty()) {
+        return "the level image " + levelPath + " cannot be read";
+    }
+    if (hash != levelHash) {
+        return "it was recorded on another level image (hash " + levelHash + ", this level's is " + hash + ")";
+    }
+    return "";
+}

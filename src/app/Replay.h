@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Input;
+
+// A recorded game: the input the game read at every simulation step, kept as the steps at which something changed.
+// The text format, version 1:
+//
+//     pellimor-replay 1
+//     step 1/240
+//     level 0123456789abcdef            a hash of the level image the game was played on
+//     120 right=1 up=1                   from step 120 on: Right and Up held
+//     121 up=0 mouse=400,510 button=1
+//     end 5400 screen=main-game score=200 coins=1 lives=3 clock=389.917
+//
+// Each change line names only the fields that changed since the end of the step before, as the screens left them
+// (the main game consumes an Escape press); step numbers increase. The end line gives the number of steps and the
+// outcome the recording ended with, which a playback compares against.
+class Replay {
+public:
+    static constexpr int kVersion = 1;
+    static constexpr const char* kMagic = "pellimor-replay";
+    static constexpr const char* kStepText = "1/240";
+    // Four hours of play; longer files are refused as absurd, and a recording stops there.
+    static constexpr std::uint64_t kMaxSteps = 240ull * 60 * 60 * 4;
+    static constexpr int kMaxCoordinate = 100000;  // mouse positions in window pixels, either way
+    static constexpr std::size_t kMaxLineLength = 256;
+
+    enum class Field { Left, Right, Up, Down, Escape, Mouse, Button };
+
+    struct Change {
+        Field field;
+        int value = 0;  // 0 or 1; for Mouse the x position
+        int y = 0;      // for Mouse only
+    };
+
+    struct Step {
+        std::uint64_t step = 0;
+        std::vector<Change> changes;
+    };
+
+    // What the game showed when the recording ended.
+    struct Outcome {
+        std::string screen;
+        int score = 0;
+        int coins = 0;
+        int lives = 0;
+        float clock = 0.f;
+
+        bool operator==(const Outcome& other) const;
+        bool operator!=(const Outcome& other) const { return !(*this == other); }
+    };
+
+    // Reads a whole file; on failure the result's `error` says what is wrong, with the line number.
+    struct ReadResult;
+    static ReadResult read(std::istream& in);
+    void write(std::ostream& out) const;
+
+    // The changes between two input records as the game reads them; empty when nothing it reads changed.
+    static std::vector<Change> differences(const Input& before, const Input& after);
+    static void apply(const std::vector<Change>& changes, Input& input);
+    // The outcome as one line of text, in the format of the end line.
+    static std::string describe(const Outcome& outcome);
+
+    // A hash of a file's bytes as 16 hex digits; empty when the file cannot be read.
+    static std::string hashFile(const std::string& path);
+    // Why this replay cannot be played on the level image at `levelPath`; empty when it can.
+    std::string levelMismatch(const std::string& levelPath) const;
+
+    std::string levelHash;
+    std::vector<Step> steps;
+    std::uint64_t stepCount = 0;
+    Outcome outcome;
+};
+
+struct Replay::ReadResult {
+    std::optional<Replay> replay;
+    std::string error;
+};

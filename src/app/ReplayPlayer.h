@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/Replay.h"
+#include "app/StepHook.h"
+
+#include <cstddef>
+
+// Plays a replay back: before every simulation step it puts the recorded changes into the input record, and it
+// knows when the recorded game has ended. Live input is kept out by the caller (the game's event handler).
+class ReplayPlayer final : public StepHook {
+public:
+    explicit ReplayPlayer(Replay replay);
+
+    void beforeStep(std::uint64_t step, Input& input) override;
+    void afterStep(std::uint64_t step, const Input& input) override;
+    bool wantsMoreSteps() const override { return !finished(); }
+
+    // True once every recorded step has run.
+    bool finished() const { return stepsRun >= replay.stepCount; }
+    std::uint64_t stepsDone() const { return stepsRun; }
+    const Replay& played() const { return replay; }
+
+    // The screen, score, coins, lives and level clock of the game as it is now.
+    static Replay::Outcome outcomeNow();
+
+private:
+    Replay replay;
+    std::size_t nextChange = 0;
+    std::uint64_t stepsRun = 0;
+};

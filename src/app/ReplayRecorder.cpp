@@ -1,0 +1,41 @@
+#include "app/ReplayRecorder.h"
+
+#include "app/ReplayPlayer.h"
+
+#include <fstream>
+
+ReplayRecorder::ReplayRecorder(std::string levelHash) {
+    replay.levelHash = std::move(levelHash);
+}
+
+void ReplayRecorder::beforeStep(std::uint64_t step, Input& input) {
+    if (full()) {
+        return;
+    }
+    std::vector<Replay::Change> changes = Replay::differences(afterLastStep, input);
+    if (!changes.empty()) {
+        replay.steps.push_back({step, std::move(changes)});
+    }
+}
+
+void ReplayRecorder::afterStep(std::uint64_t step, const Input& input) {
+    if (full()) {
+        return;
+    }
+    afterLastStep = input;
+    replay.stepCount = step + 1;
+}
+
+bool ReplayRecorder::finish(const std::string& path, std::string& error) {
+    replay.outcome = ReplayPlayer::outcomeNow();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) {
+        replay.write(file);
+        file.flush();
+    }
+    if (!file) {
+        error = "cannot write the replay to " + path;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/Input.h"
+#include "app/Replay.h"
+#include "app/StepHook.h"
+
+#include <string>
+
+// Records the input of every simulation step of a live game, as the changes since the step before, and writes the
+// replay file when asked to finish.
+class ReplayRecorder final : public StepHook {
+public:
+    explicit ReplayRecorder(std::string levelHash);
+
+    void beforeStep(std::uint64_t step, Input& input) override;
+    void afterStep(std::uint64_t step, const Input& input) override;
+
+    // Ends the recording with the game's outcome now; false, with `error` set, when the file cannot be written.
+    bool finish(const std::string& path, std::string& error);
+
+    // True once the recording has reached the longest replay a file may hold; the steps after it are not kept.
+    bool full() const { return replay.stepCount >= Replay::kMaxSteps; }
+
+    const Replay& recorded() const { return replay; }
+
+private:
+    Replay replay;
+    Input afterLastStep;  // the record as the last step left it: all clear at start-up, like the game's own
+};

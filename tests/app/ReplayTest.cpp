@@ -1,0 +1,149 @@
+#include "app/Replay.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "screens/MainGame.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string kHeader = "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n";
+const std::string kEnd = "end 500 screen=main-game score=200 coins=1 lives=3 clock=389.917\n";
+
+Replay::ReadResult readText(const std::string& text) {
+    std::istringstream in(text);
+    return Replay::read(in);
+}
+
+TEST(Replay, WrittenFilesReadBackTheSame) {
+    Replay replay;
+    replay.levelHash = "00ff00ff00ff00ff";
+    replay.steps = {{0, {{Replay::Field::Mouse, 400, 510}, {Replay::Field::Button, 1, 0}}},
+                    {7, {{Replay::Field::Right, 1, 0}, {Replay::Field::Up, 1, 0}, {Replay::Field::Escape, 1, 0}}},
+                    {9, {{Replay::Field::Up, 0, 0}, {Replay::Field::Left, 1, 0}, {Replay::Field::Down, 1, 0}}},
+                    {12, {{Replay::Field::Mouse, -3, 2000}}}};
+    replay.stepCount = 13;
+    replay.outcome = {"you-win", 12350, 0, 3, -0.25f};
+    std::ostringstream out;
+    replay.write(out);
+
+    const Replay::ReadResult result = readText(out.str());
+    ASSERT_TRUE(result.replay) << result.error;
+    const Replay& back = *result.replay;
+    EXPECT_EQ(back.levelHash, replay.levelHash);
+    EXPECT_EQ(back.stepCount, 13u);
+    EXPECT_EQ(back.outcome, replay.outcome);
+    ASSERT_EQ(back.steps.size(), replay.steps.size());
+    std::ostringstream again;
+    back.write(again);
+    EXPECT_EQ(again.str(), out.str());
+    EXPECT_NE(out.str().find("\n9 up=0 left=1 down=1\n"), std::string::npos) << out.str();
+}
+
+struct Damaged {
+    const char* name;
+    std::string text;
+    std::string error;
+    friend void PrintTo(const Damaged& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedReplay : public testing::TestWithParam<Damaged> {};
+
+TEST_P(DamagedReplay, IsRefusedWithItsLine) {
+    const Damaged& c = GetParam();
+    const Replay::ReadResult result = readText(c.text);
+    EXPECT_FALSE(result.replay);
+    EXPECT_EQ(result.error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedReplay,
+    testing::Values(
+        Damaged{"Empty", "", "line 1: the file ends before the header"},
+        Damaged{"Foreign", "\x89PNG\r\n\x1a\n", "line 1: not a text line"},
+        Damaged{"OtherText", "hello world\n", "line 1: not a Pellimor replay"},
+        Damaged{"WrongVersion", "pellimor-replay 2\n",
+                "line 1: replay format version 2 is not supported (this game reads version 1)"},
+        Damaged{"OtherStep", "pellimor-replay 1\nstep 1/60\n", "line 2: expected \"step 1/240\""},
+        Damaged{"BadHash", "pellimor-replay 1\nstep 1/240\nlevel xyz\n",
+                "line 3: expected \"level\" and a hash of 16 hex digits"},
+        Damaged{"HeaderOnly", kHeader, "line 4: the file ends before the end line (the file is cut short)"},
+        Damaged{"Truncated", kHeader + "10 right=1\n20 ri",
+                "line 5: \"ri\" is not an input change"},
+        Damaged{"CutBeforeTheEnd", kHeader + "10 right=1\n",
+                "line 5: the file ends before the end line (the file is cut short)"},
+        Damaged{"StepsOutOfOrder", kHeader + "10 right=1\n9 up=1\n" + kEnd,
+                "line 5: step 9 does not come after step 10"},
+        Damaged{"RepeatedStep", kHeader + "10 right=1\n10 up=1\n" + kEnd,
+                "line 5: step 10 does not come after step 10"},
+        Damaged{"NegativeStep", kHeader + "-1 right=1\n" + kEnd,
+                "line 4: \"-1\" is not a step number below 3456000"},
+        Damaged{"AbsurdStep", kHeader + "99999999999999999999 right=1\n" + kEnd,
+                "line 4: \"99999999999999999999\" is not a step number below 3456000"},
+        Damaged{"StepPastTheEnd", kHeader + "600 right=1\n" + kEnd,
+                "line 5: the game ends at step 500, before the change at step 600"},
+        Damaged{"AbsurdLength", kHeader + "end 9999999 screen=main-game score=0 coins=0 lives=3 clock=400.000\n",
+                "line 4: \"9999999\" is not a step count up to 3456000"},
+        Damaged{"KeyNotABoolean", kHeader + "10 right=7\n" + kEnd, "line 4: \"right=7\" must be 0 or 1"},
+        Damaged{"UnknownField", kHeader + "10 jump=1\n" + kEnd, "line 4: \"jump=1\" is not an input change"},
+        Damaged{"MouseFarAway", kHeader + "10 mouse=5,123456789\n" + kEnd,
+                "line 4: \"mouse=5,123456789\" is not a mouse position within 100000 pixels"},
+        Damaged{"NothingChanged", kHeader + "10\n" + kEnd, "line 4: step 10 changes nothing"},
+        Damaged{"EmptyLine", kHeader + "\n" + kEnd, "line 4: empty line"},
+        Damaged{"LongLine", kHeader + "10" + std::string(300, ' ') + "right=1\n" + kEnd,
+                "line 4: longer than 256 characters"},
+        Damaged{"BadOutcome", kHeader + "end 500 screen=main-game score=lots coins=1 lives=3 clock=389.917\n",
+                "line 4: \"score=lots\" is not a valid score"},
+        Damaged{"ClockTooPrecise", kHeader + "end 500 screen=main-game score=1 coins=1 lives=3 clock=1.23456\n",
+                "line 4: \"clock=1.23456\" is not a valid clock"},
+        Damaged{"TextAfterTheEnd", kHeader + kEnd + "10 right=1\n", "line 5: text after the end line"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Replay, ALevelImageOtherThanTheRecordedOneIsRefused) {
+    Replay replay;
+    replay.levelHash = Replay::hashFile(MainGame::kLevelFile);
+    ASSERT_EQ(replay.levelHash.size(), 16u);
+    EXPECT_EQ(replay.levelMismatch(MainGame::kLevelFile), "");
+    replay.levelHash = "0000000000000000";
+    EXPECT_EQ(replay.levelMismatch(MainGame::kLevelFile),
+              "it was recorded on another level image (hash 0000000000000000, this level's is " +
+                  Replay::hashFile(MainGame::kLevelFile) + ")");
+    EXPECT_EQ(replay.levelMismatch("no/such/level.png"), "the level image no/such/level.png cannot be read");
+}
+
+TEST(Replay, TheRecorderKeepsWhatChangedSinceTheScreensLastTouchedTheRecord) {
+    ReplayRecorder recorder("0123456789abcdef");
+    Input input;
+    recorder.beforeStep(0, input);
+    recorder.afterStep(0, input);
+    input.keys[KeyCode::Escape] = true;
+    recorder.beforeStep(1, input);
+    input.keys[KeyCode::Escape] = false;  // the main game consumes the press
+    recorder.afterStep(1, input);
+    input.keys[KeyCode::Escape] = true;  // pressed again
+    recorder.beforeStep(2, input);
+    recorder.afterStep(2, input);
+
+    const Replay& replay = recorder.recorded();
+    EXPECT_EQ(replay.stepCount, 3u);
+    ASSERT_EQ(replay.steps.size(), 2u);
+    EXPECT_EQ(replay.steps[0].step, 1u);
+    EXPECT_EQ(replay.steps[1].step, 2u);
+
+    // Played back onto a record that the screens change the same way, it gives the same input at every step.
+    ReplayPlayer player(replay);
+    Input played;
+    for (std::uint64_t step = 0; step < 3; ++step) {
+        player.beforeStep(step, played);
+        EXPECT_EQ(played.keys[KeyCode::Escape], step != 0) << "step " << step;
+        played.keys[KeyCode::Escape] = false;
+        player.afterStep(step, played);
+    }
+    EXPECT_TRUE(player.finished());
+}
+
+}  // namespace
