@@ -3,7 +3,10 @@
 # Usage: tools/install-deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsfml-dev libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils "$@")
+# libvorbis-dev: the sound tool's encoder; vorbis-tools (ogginfo), desktop-file-utils, appstream and dpkg: the
+# checks of the sounds, the installed desktop entry and metadata, and the Debian package.
+packages=(cmake make g++ pkg-config libsfml-dev libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils
+    libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg "$@")
 
 missing=()
 for package in "${packages[@]}"; do
