@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the real game binary in a real window on a private virtual display, driven by real X input events, and
 # checks it from outside: the window, the switch from the menu into the game, the pause banner, a clean exit.
-# Usage: real_window.sh PELLIMOR_BINARY CLOSE_WINDOW_TOOL   (run from the repository root)
+# Usage: real_window.sh PELLIMOR_BINARY CLOSE_WINDOW_TOOL   (from any folder: the game finds its own Assets/)
+# With GAME_LOG set, what the game printed is kept in that file.
 set -euo pipefail
 
 if [ -z "${REAL_WINDOW_INNER:-}" ]; then
@@ -12,12 +13,13 @@ fi
 game="$1"
 close_window="$2"
 work=$(mktemp -d)
+log="${GAME_LOG:-$work/game.log}"
 [ -n "${KEEP_SHOTS:-}" ] && echo "screenshots in $work"
 trap '[ -n "${KEEP_SHOTS:-}" ] || rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    tail -n 20 "$work/game.log" >&2 || true
+    tail -n 20 "$log" >&2 || true
     exit 1
 }
 
@@ -48,7 +50,7 @@ shoot_until() {
     return 1
 }
 
-"$game" >"$work/game.log" 2>&1 &
+"$game" >"$log" 2>&1 &
 pid=$!
 
 window=""
