@@ -22,24 +22,30 @@ TEST(AssetLocatorTest, TriesTheWorkingDirectoryThenThePlacesAroundTheProgram) {
 
 TEST(AssetLocatorTest, NamesEachPlaceOnce) {
     struct Case {
-        const char* what;
+        const char *what;
         fs::path workingDirectory;
         fs::path executable;
         Places expected;
     };
     const Case cases[] = {
-        {"installed: the data folder beside the program is the configured one", "/home/ann", "/usr/bin/pellimor",
+        {"installed: the data folder beside the program is the configured one",
+         "/home/ann",
+         "/usr/bin/pellimor",
          {"/home/ann", "/usr/bin", "/usr", "/usr/share/pellimor"}},
-        {"started from its own folder", "/src/pellimor/build", "/src/pellimor/build/pellimor",
+        {"started from its own folder",
+         "/src/pellimor/build",
+         "/src/pellimor/build/pellimor",
          {"/src/pellimor/build", "/src/pellimor", "/src/pellimor/share/pellimor", "/usr/share/pellimor"}},
-        {"a program at the root: its folder and its parent are one", "/tmp", "/pellimor",
+        {"a program at the root: its folder and its parent are one",
+         "/tmp",
+         "/pellimor",
          {"/tmp", "/", "/share/pellimor", "/usr/share/pellimor"}},
         {"the executable could not be read", "/tmp", "", {"/tmp", "/usr/share/pellimor"}},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(AssetLocator::candidates(c.workingDirectory, c.executable, "../share/pellimor/",
-                                           "/usr/share/pellimor"),
-                  c.expected)
+    for (const Case &c : cases) {
+        EXPECT_EQ(
+            AssetLocator::candidates(c.workingDirectory, c.executable, "../share/pellimor/", "/usr/share/pellimor"),
+            c.expected)
             << c.what;
     }
 }
@@ -49,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scope.entered());
         root = fs::current_path();
-        for (const char* name : {"empty", "first", "second", "file"}) {
+        for (const char *name : {"empty", "first", "second", "file"}) {
             fs::create_directory(root / name);
         }
         fs::create_directory(root / "first" / "Assets");
