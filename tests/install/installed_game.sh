@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the game from a build tree into a temporary staging folder (DESTDIR) under an unusual prefix, checks the
 # installed files and their metadata with the desktop's own validators, then plays the installed binary from the
-# root folder, where no Assets/ lies: menu -> game -> pause -> close, with no load failure in what it printed.
+# root folder, where no Assets/ lies: menu -> game -> close, with no load failure in what it printed.
 # Usage: installed_game.sh SOURCE_DIR BUILD_DIR REAL_WINDOW_SCRIPT CLOSE_WINDOW_TOOL [LEVEL_TOOL_BUILT]
 set -euo pipefail
 
@@ -50,7 +50,8 @@ icon_size=$(identify -format "%wx%h" "$root/share/icons/hicolor/64x64/apps/$app_
 [ "$icon_size" = "64x64" ] || fail "the 64x64 icon is $icon_size"
 
 cd /
-GAME_LOG="$stage/game.log" "$real_window" "$root/bin/pellimor" "$close_window" || fail "the installed game did not play"
+# Into the game and out again: the steering and the pause are the real-window check's business.
+UNTIL_GAME=1 GAME_LOG="$stage/game.log" "$real_window" "$root/bin/pellimor" "$close_window" || fail "the installed game did not play"
 # The window library's notes (vertical sync and the like) may appear; a file the game could not load may not.
 if grep -Ei "fail|error|unable|cannot|could not" "$stage/game.log"; then
     fail "the installed game reported a load failure"
