@@ -3,7 +3,10 @@
 # Usage: tools/install-deps.sh [extra packages...]
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libsfml-dev libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils "$@")
+# libvorbis-dev: the sound tool's encoder; vorbis-tools (ogginfo), desktop-file-utils and appstream: the checks of
+# the sounds and of the installed desktop entry and metadata; dpkg-dev: the Debian package's dependencies.
+packages=(cmake make g++ pkg-config libsfml-dev libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils
+    libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg-dev "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,3 +1,4 @@
+#include "app/AssetLocator.h"
 #include "app/Game.h"
 
 #include <SFML/System/Clock.hpp>
@@ -13,6 +14,9 @@ int main() {
         return 1;
     }
 
+    if (!AssetLocator::enterAssetFolder(std::cerr)) {
+        return 1;
+    }
     Game game;
     sf::Clock clock;
     while (game.window.isOpen()) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Plays the real game binary in a real window on a private virtual display, driven by real X input events, and
 # checks it from outside: the window, the switch from the menu into the game, the pause banner, a clean exit.
-# Usage: real_window.sh PELLIMOR_BINARY CLOSE_WINDOW_TOOL   (run from the repository root)
+# Usage: real_window.sh PELLIMOR_BINARY CLOSE_WINDOW_TOOL   (from any folder: the game finds its own Assets/)
+# With GAME_LOG set, what the game printed is kept in that file; with UNTIL_GAME set, the window is closed as soon as
+# the game shows, without the steering and the pause (a start-up check that needs no keyboard timing).
 set -euo pipefail
 
 if [ -z "${REAL_WINDOW_INNER:-}" ]; then
@@ -12,12 +14,13 @@ fi
 game="$1"
 close_window="$2"
 work=$(mktemp -d)
+log="${GAME_LOG:-$work/game.log}"
 [ -n "${KEEP_SHOTS:-}" ] && echo "screenshots in $work"
 trap '[ -n "${KEEP_SHOTS:-}" ] || rm -rf "$work"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    tail -n 20 "$work/game.log" >&2 || true
+    tail -n 20 "$log" >&2 || true
     exit 1
 }
 
@@ -48,7 +51,7 @@ shoot_until() {
     return 1
 }
 
-"$game" >"$work/game.log" 2>&1 &
+"$game" >"$log" 2>&1 &
 pid=$!
 
 window=""
@@ -84,6 +87,24 @@ in_game() {
 }
 shoot_until game in_game 40 || fail "the picture did not change from the menu to the game"
 
+close_game() {
+    "$close_window" "$window" || fail "could not ask the window to close"
+    local status=0
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the game did not end after its window was closed"
+    wait "$pid" || status=$?
+    pid=""
+    [ "$status" -eq 0 ] || fail "the game ended with exit code $status"
+}
+if [ -n "${UNTIL_GAME:-}" ]; then
+    close_game
+    echo "real window: menu -> game -> close, exit code 0"
+    exit 0
+fi
+
 xdotool mousemove --window "$window" 600 300
 # Walking right while screenshots are taken: every shot stalls the game for a moment, and a stall must not carry
 # the hero through the ground. A second later the level still shows (the lives screen after a death is black).
@@ -118,14 +139,5 @@ moved=$(region_difference "$work/paused.png" "$work/still_paused.png" "1024x768+
 xdotool key Escape
 sleep 0.5
 
-"$close_window" "$window" || fail "could not ask the window to close"
-status=0
-for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.2
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not end after its window was closed"
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the game ended with exit code $status"
+close_game
 echo "real window: menu -> game -> walk through stalls -> pause -> close, exit code 0"

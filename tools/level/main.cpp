@@ -17,6 +17,7 @@
 #include "LevelChecker.h"
 #include "LevelPreview.h"
 
+#include "app/AssetLocator.h"
 #include "level/MarkerColour.h"
 #endif
 #include "LevelImageComparer.h"
@@ -110,7 +111,8 @@ int runCompare(const Arguments &arguments) {
 constexpr std::size_t kPreviewOptionWords = 3;  // --scale S --grid
 
 // The game's classes read their pictures from Assets/ relative to the working directory, as the game does; the
-// tool moves to the game's folder after making the user's paths absolute.
+// tool moves to the game's folder after making the user's paths absolute: the repository it was built from, or
+// wherever the game finds its assets (an installed tool uses the installed game's).
 bool enterGameFolder(Arguments &paths) {
     if (const char *display = std::getenv("DISPLAY"); display == nullptr || *display == '\0') {
         std::cerr << "this command loads the game's textures and needs an X display; run it under xvfb-run -a\n";
@@ -121,13 +123,11 @@ bool enterGameFolder(Arguments &paths) {
             path = std::filesystem::absolute(path).string();
         }
     }
-    std::error_code error;
-    std::filesystem::current_path(PELLIMOR_GAME_FOLDER, error);
-    if (error) {
-        std::cerr << PELLIMOR_GAME_FOLDER << ": cannot enter the game's folder\n";
-        return false;
+    std::vector<std::filesystem::path> places{PELLIMOR_GAME_FOLDER};
+    for (const auto &place : AssetLocator::programPlaces()) {
+        places.push_back(place);
     }
-    return true;
+    return AssetLocator::enterFirstHoldingAssets(places, std::cerr);
 }
 
 constexpr unsigned kSwatchSize = 16;

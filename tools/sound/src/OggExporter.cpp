@@ -1,16 +1,15 @@
 #include "OggExporter.h"
 
 #include "Mixer.h"
+#include "OggVorbisWriter.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
-#include <SFML/Audio/OutputSoundFile.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 constexpr double kFullScale = 32767.0;
-constexpr unsigned kMonoChannels = 1;
 // A few milliseconds of fade at both ends, so that no file can start or stop with a click whatever its notes do.
 constexpr double kEdgeFadeSeconds = 0.002;
 constexpr int kLevellingTries = 4;
@@ -44,12 +43,7 @@ std::vector<sf::Int16> OggExporter::render(const Composition &composition) {
 }
 
 bool OggExporter::write(const std::vector<sf::Int16> &samples, const std::string &path) {
-    sf::OutputSoundFile file;
-    if (!file.openFromFile(path, kSampleRate, kMonoChannels)) {
-        return false;
-    }
-    file.write(samples.data(), samples.size());
-    return true;
+    return OggVorbisWriter::write(samples, kSampleRate, path);
 }
 
 double OggExporter::decodedPeak(const std::string &path) {
