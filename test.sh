@@ -5,7 +5,8 @@
 # With an argument it runs one of the reliability checks instead (each installs what it needs too):
 #   --sanitize        the whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
 #                     any report, leaks included, fails the run
-#   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise
+#   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise, then
+#                     the replay-file fuzzer over the replay reader for half as long
 #   --valgrind        a scripted run of the real frame step under memcheck, on the plain build (build/)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -51,6 +52,11 @@ fuzz() {
         -max_total_time="$seconds" -seed=1 -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=16384 \
         -dict=fuzz/level_image.dict -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/crashes/ build-fuzz/found fuzz/corpus
+    # The replay reader: half as long, since text parsing covers its ground quickly.
+    mkdir -p build-fuzz/found-replay
+    build-fuzz/replay_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \
+        -max_len=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/replay- \
+        build-fuzz/found-replay fuzz/replay-corpus
 }
 
 memcheck() {
