@@ -26,11 +26,16 @@ void ReplayRecorder::afterStep(std::uint64_t step, const Input& input) {
     replay.stepCount = step + 1;
 }
 
-bool ReplayRecorder::finish(const std::string& path, std::string& error) {
+Replay ReplayRecorder::finish() {
     replay.outcome = ReplayPlayer::outcomeNow();
+    return replay;
+}
+
+bool ReplayRecorder::finish(const std::string& path, std::string& error) {
+    const Replay finished = finish();
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) {
-        replay.write(file);
+        finished.write(file);
         file.flush();
     }
     if (!file) {

@@ -15,7 +15,9 @@ public:
     void beforeStep(std::uint64_t step, Input& input) override;
     void afterStep(std::uint64_t step, const Input& input) override;
 
-    // Ends the recording with the game's outcome now; false, with `error` set, when the file cannot be written.
+    // Ends the recording with the game's outcome now and gives the whole replay.
+    Replay finish();
+    // The same, written to `path`; false, with `error` set, when the file cannot be written.
     bool finish(const std::string& path, std::string& error);
 
     // True once the recording has reached the longest replay a file may hold; the steps after it are not kept.

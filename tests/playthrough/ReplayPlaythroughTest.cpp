@@ -1,0 +1,102 @@
+// A game recorded at one frame rate and played back at another: the steps are the same, so is the game.
+
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "playthrough/Runner.h"
+#include "screens/MainGame.h"
+#include "screens/MainMenu.h"
+#include "screens/YouWin.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr int kStepsPerSecond = 240;
+constexpr int kStartButtonX = 400;
+constexpr int kStartButtonY = 510;
+
+// Passes every step on to the recorder or player, and notes where the hero is at the end of every 240th step.
+class PositionTap final : public StepHook {
+public:
+    explicit PositionTap(StepHook& inner) : inner(inner) {}
+
+    void beforeStep(std::uint64_t step, Input& input) override { inner.beforeStep(step, input); }
+    void afterStep(std::uint64_t step, const Input& input) override {
+        inner.afterStep(step, input);
+        if ((step + 1) % kStepsPerSecond == 0) {
+            positions.push_back(mainGame->player.getPosition());
+        }
+    }
+    bool wantsMoreSteps() const override { return inner.wantsMoreSteps(); }
+
+    std::vector<sf::Vector2f> positions;
+
+private:
+    StepHook& inner;
+};
+
+TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnotherRate) {
+    Replay recorded;
+    std::vector<sf::Vector2f> recordedPositions;
+    std::vector<const char*> recordedScreens;
+    {
+        GameHarness harness;
+        ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
+        PositionTap tap(recorder);
+        harness.game().stepHook = &tap;
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> frameTime(1.f / 500.f, 1.f / 20.f);
+        Runner runner;
+        bool won = false;
+        harness.mouse(kStartButtonX, kStartButtonY, true);
+        for (int frame = 0; frame < 20 * 60 * 60 && !(won && currentLevel == mainMenu); ++frame) {
+            if (currentLevel != mainMenu) {
+                harness.mouse(kStartButtonX, kStartButtonY, false);
+            }
+            if (currentLevel == mainGame && !mainGame->player.levelEnd) {
+                runner.steer(harness);
+            } else {
+                harness.input().keys[KeyCode::Right] = false;
+                harness.input().keys[KeyCode::Up] = false;
+            }
+            harness.game().frame(frameTime(random), frame % 8 == 0);
+            won = won || currentLevel == youWin;
+        }
+        ASSERT_TRUE(won) << "the runner did not finish the level; hero at x " << mainGame->player.getPosition().x;
+        ASSERT_EQ(currentLevel, mainMenu);
+        recorded = recorder.finish();
+        recordedPositions = tap.positions;
+    }
+    EXPECT_EQ(recorded.outcome.screen, "main-menu");
+    EXPECT_GT(recorded.steps.size(), 10u);
+
+    GameHarness harness;
+    ReplayPlayer player(recorded);
+    PositionTap tap(player);
+    harness.game().stepHook = &tap;
+    harness.game().liveInput = false;
+    harness.hold(KeyCode::Left);  // live input plays no part
+    bool won = false;
+    for (int frame = 0; !player.finished() && frame < 30 * 60 * 144; ++frame) {
+        harness.game().frame(1.f / 144.f, frame % 24 == 0);
+        won = won || currentLevel == youWin;
+    }
+    ASSERT_TRUE(player.finished());
+    EXPECT_TRUE(won);
+    EXPECT_EQ(harness.game().stepsRun, recorded.stepCount);
+    EXPECT_EQ(ReplayPlayer::outcomeNow(), recorded.outcome)
+        << Replay::describe(ReplayPlayer::outcomeNow()) << " vs " << Replay::describe(recorded.outcome);
+    ASSERT_EQ(tap.positions.size(), recordedPositions.size());
+    for (std::size_t second = 0; second < recordedPositions.size(); ++second) {
+        ASSERT_EQ(tap.positions[second], recordedPositions[second]) << "after " << second + 1 << " s";
+    }
+}
+
+}  // namespace
