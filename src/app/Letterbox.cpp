@@ -11,8 +11,7 @@ sf::IntRect pictureRect(sf::Vector2u windowSize) {
                                  static_cast<float>(windowSize.y) / Letterbox::kPictureHeight);
     const int width = static_cast<int>(std::lround(Letterbox::kPictureWidth * scale));
     const int height = static_cast<int>(std::lround(Letterbox::kPictureHeight * scale));
-    return {(static_cast<int>(windowSize.x) - width) / 2, (static_cast<int>(windowSize.y) - height) / 2, width,
-            height};
+    return {(static_cast<int>(windowSize.x) - width) / 2, (static_cast<int>(windowSize.y) - height) / 2, width, height};
 }
 
 }  // namespace
