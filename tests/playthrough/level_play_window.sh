@@ -78,17 +78,22 @@ wait_for in_game 60 || fail "the game did not start the level"
 # Save an edit: a big cloud low in the first screen's sky. The tool builds it again while the game runs.
 echo "cloud big 100 300" >>"$work/my.level"
 wait_for 'grep -q "built again; press F5" "$work/play.log"' 240 || fail "the saved source was not built again"
+# The cloud's place: sky (mean brightness about 0.6) before F5, mostly white cloud (above 0.8) after. A frame caught
+# while it is drawn can be darker, never brighter, so the "before" test holds on such a frame too.
 cloud="220x83+100+300"
-shot still_old
-[ "$(region_difference "$work/before.png" "$work/still_old.png" "$cloud")" -lt 200 ] ||
-    fail "the picture changed before F5"
+cloud_bright() {
+    awk -v b="$(brightness "$1" "$cloud")" 'BEGIN { exit !(b > 0.75) }'
+}
+for i in 1 2 3; do
+    shot "still_old$i"
+    ! cloud_bright "$work/still_old$i.png" || fail "the cloud showed before F5"
+    sleep 0.3
+done
 
 xdotool key --window "$window" F5
 cloud_shown() {
     shot after
-    local changed
-    changed=$(region_difference "$work/before.png" "$work/after.png" "$cloud")
-    [ "${changed:-0}" -gt 3000 ]
+    cloud_bright "$work/after.png"
 }
 wait_for cloud_shown 20 || fail "F5 did not show the edited level"
 
