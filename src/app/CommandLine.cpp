@@ -7,8 +7,10 @@
 #include <sstream>
 #include <vector>
 
+// The game's build passes the project's version; the benchmark and the fuzzer build the core on their own and never
+// show it.
 #ifndef PELLIMOR_VERSION
-#error "the build passes the project's version as PELLIMOR_VERSION"
+#define PELLIMOR_VERSION "(version not set by this build)"
 #endif
 
 namespace {
