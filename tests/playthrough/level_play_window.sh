@@ -75,6 +75,11 @@ in_game() {
 }
 wait_for in_game 60 || fail "the game did not start the level"
 
+# Paused, nothing moves while the tool builds (a Glumpet would reach the waiting hero); F5 unpauses.
+xdotool mousemove --window "$window" 600 300
+xdotool key Escape
+sleep 1
+
 # Save an edit: a big cloud low in the first screen's sky. The tool builds it again while the game runs.
 echo "cloud big 100 300" >>"$work/my.level"
 wait_for 'grep -q "built again; press F5" "$work/play.log"' 240 || fail "the saved source was not built again"
@@ -90,7 +95,7 @@ for i in 1 2 3; do
     sleep 0.3
 done
 
-xdotool key --window "$window" F5
+xdotool key F5
 cloud_shown() {
     shot after
     cloud_bright "$work/after.png"
