@@ -39,10 +39,19 @@ bool validKey(int code) {
     return code > 0 && code < Input::kKeyCount;
 }
 
+static_assert(KeyCode::Escape == sf::Keyboard::Escape && KeyCode::Left == sf::Keyboard::Left &&
+                  KeyCode::Right == sf::Keyboard::Right && KeyCode::Up == sf::Keyboard::Up &&
+                  KeyCode::Down == sf::Keyboard::Down && KeyCode::F5 == sf::Keyboard::F5 &&
+                  KeyCode::F11 == sf::Keyboard::F11,
+              "the game's key codes are the window library's");
+
+// The keys a gamepad can hold.
+constexpr int kPadKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Escape};
+
 }  // namespace
 
-Game::Game()
-    : window(sf::VideoMode(kWindowWidth, kWindowHeight, kBitsPerPixel), kTitle, sf::Style::Close), input() {
+Game::Game(const CommandLine::Options& options) : input() {
+    setFullscreen(options.fullscreen);
     enemyManager = new EnemyManager();
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
@@ -50,7 +59,7 @@ Game::Game()
     // holds already plays one while it is built.
     audioManager = new AudioManager();
 
-    mainGame = new MainGame(&window, &input);
+    mainGame = new MainGame(&window, &input, options.levelFile.empty() ? MainGame::kLevelFile : options.levelFile);
     mainMenu = new MainMenu(&window, &input);
     lives = new Lives(&window, &input);
     howToPlay = new HowToPlay(&window, &input);
@@ -98,10 +107,16 @@ void Game::handleEvent(const sf::Event& event) {
     case sf::Event::KeyReleased: {
         const int code = keyCodeOf(event);
         if (validKey(code)) {
-            input.keys[code] = event.type == sf::Event::KeyPressed;
+            handleKey(code, event.type == sf::Event::KeyPressed);
         }
         break;
     }
+    case sf::Event::JoystickButtonPressed:
+    case sf::Event::JoystickButtonReleased:
+    case sf::Event::JoystickMoved:
+    case sf::Event::JoystickDisconnected:
+        handleGamepad(event);
+        break;
     case sf::Event::MouseButtonPressed:
         if (event.mouseButton.button == sf::Mouse::Left) {
             input.mouseLeft = true;
@@ -123,6 +138,59 @@ void Game::handleEvent(const sf::Event& event) {
     default:
         break;
     }
+}
+
+void Game::handleKey(int code, bool pressed) {
+    const bool wasHeld = input.keyboardKeys[code];
+    input.keyboardKeys[code] = pressed;
+    // A key the gamepad still holds stays down when the keyboard lets go of it.
+    input.keys[code] = pressed || input.padKeys[code];
+    // F11 switches when it is let go: a held key repeats its press but not its release, and the new window would
+    // never see the release of a press the old one took.
+    if (code == KeyCode::F11 && !pressed && wasHeld) {
+        setFullscreen(!fullscreen);
+    }
+}
+
+void Game::handleGamepad(const sf::Event& event) {
+    // Every joystick event starts with the joystick's number.
+    const unsigned id = event.joystickConnect.joystickId;
+    if (id >= sf::Joystick::Count) {
+        return;
+    }
+    Gamepad& pad = pads[id];
+    switch (event.type) {
+    case sf::Event::JoystickButtonPressed: pad.pressButton(event.joystickButton.button); break;
+    case sf::Event::JoystickButtonReleased: pad.releaseButton(event.joystickButton.button); break;
+    case sf::Event::JoystickMoved: pad.moveAxis(event.joystickMove.axis, event.joystickMove.position); break;
+    default: pad.clear(); break;  // unplugged: whatever it held is let go
+    }
+
+    input.padChoose = false;
+    for (const Gamepad& each : pads) {
+        input.padChoose = input.padChoose || each.choosing();
+    }
+    for (const int code : kPadKeys) {
+        bool held = false;
+        for (const Gamepad& each : pads) {
+            held = held || each.holds(code);
+        }
+        // Only a change is passed on, like a key's press or release: a stick that wobbles while held must not set
+        // again a key that a reader has consumed (the pause), and letting go keeps what the keyboard holds.
+        if (held != input.padKeys[code]) {
+            input.padKeys[code] = held;
+            input.keys[code] = held || input.keyboardKeys[code];
+        }
+    }
+}
+
+void Game::setFullscreen(bool on) {
+    if (on) {
+        window.create(sf::VideoMode::getDesktopMode(), kTitle, sf::Style::Fullscreen);
+    } else {
+        window.create(sf::VideoMode(kWindowWidth, kWindowHeight, kBitsPerPixel), kTitle, sf::Style::Close);
+    }
+    fullscreen = on;
 }
 
 void Game::frame(float dt, bool draw) {

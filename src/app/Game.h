@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CommandLine.h"
+#include "app/Gamepad.h"
 #include "app/Input.h"
 #include "app/StepHook.h"
 
@@ -20,14 +22,15 @@ public:
     static constexpr unsigned kBitsPerPixel = 32;
     static constexpr const char* kTitle = "Pellimor SFML";
 
-    // Start-up, in the fixed order: window, input, managers, screens, dispatcher; the main menu is current.
-    Game();
+    // Start-up, in the fixed order: window, input, managers, screens, dispatcher; the main menu is current. The
+    // options choose the level image and whether the window starts in fullscreen.
+    explicit Game(const CommandLine::Options& options = CommandLine::Options());
     // Shutdown, in the fixed order: screens, managers, dispatcher, and the window last.
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Turns one window event into the input record (or closes the window).
+    // Turns one window event into the input record (or closes the window, or switches fullscreen with F11).
     void handleEvent(const sf::Event& event);
     // One frame of `dt` measured seconds. The world advances in whole simulation steps of `kStep`: the frame time
     // is added to an accumulator and each whole step in it runs the current screen's input and update (0 while
@@ -43,6 +46,10 @@ public:
     // was instead of jumping ahead.
     static constexpr float kMaxFrameTime = 0.25f;
 
+    // Opens the 1024 x 768 window, or a fullscreen window at the desktop's size; the screens draw the same
+    // 1024 x 768 picture into either (see Letterbox).
+    void setFullscreen(bool on);
+
     sf::RenderWindow window;  // created first, destroyed last
     Input input;
     std::unique_ptr<Level> dispatcher;
@@ -53,9 +60,14 @@ public:
     bool liveInput = true;
     std::uint64_t stepsRun = 0;  // simulation steps since start-up
 
+    bool fullscreen = false;
+
 private:
     // One simulation step of the current screen.
     void step();
+    void handleKey(int code, bool pressed);
+    void handleGamepad(const sf::Event& event);
 
-    double unsimulated = 0.0;  // measured seconds not yet run as steps
+    Gamepad pads[sf::Joystick::Count];  // by joystick number
+    double unsimulated = 0.0;           // measured seconds not yet run as steps
 };

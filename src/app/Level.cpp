@@ -1,6 +1,7 @@
 #include "app/Level.h"
 
 #include "app/Globals.h"
+#include "app/Letterbox.h"
 #include "audio/AudioManager.h"
 
 #include <iostream>
@@ -61,6 +62,9 @@ void Level::update(float dt) {
 
 void Level::render() {
     window->clear(sf::Color::Black);
+    // Every screen draws the same 1024 x 768 picture; in a bigger window (fullscreen) it is scaled to fit, with
+    // black bars. The main game sets its own camera over this.
+    window->setView(Letterbox::pictureView(window->getSize()));
     if (currentLevel != nullptr) {
         currentLevel->render();
     }

@@ -22,7 +22,7 @@ constexpr FieldName kFields[] = {
     {Replay::Field::Left, "left", KeyCode::Left},     {Replay::Field::Right, "right", KeyCode::Right},
     {Replay::Field::Up, "up", KeyCode::Up},           {Replay::Field::Down, "down", KeyCode::Down},
     {Replay::Field::Escape, "escape", KeyCode::Escape}, {Replay::Field::Mouse, "mouse", -1},
-    {Replay::Field::Button, "button", -1},
+    {Replay::Field::Button, "button", -1},     {Replay::Field::Choose, "choose", -1},
 };
 
 const FieldName* fieldNamed(const std::string& name) {
@@ -356,6 +356,9 @@ std::vector<Replay::Change> Replay::differences(const Input& before, const Input
     if (before.mouseLeft != after.mouseLeft) {
         changes.push_back({Field::Button, after.mouseLeft ? 1 : 0, 0});
     }
+    if (before.padChoose != after.padChoose) {
+        changes.push_back({Field::Choose, after.padChoose ? 1 : 0, 0});
+    }
     return changes;
 }
 
@@ -368,6 +371,9 @@ void Replay::apply(const std::vector<Change>& changes, Input& input) {
             break;
         case Field::Button:
             input.mouseLeft = change.value != 0;
+            break;
+        case Field::Choose:
+            input.padChoose = change.value != 0;
             break;
         default:
             input.keys[nameOf(change.field).keyCode] = change.value != 0;

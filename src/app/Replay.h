@@ -15,7 +15,7 @@ struct Input;
 //     step 1/240
 //     level 0123456789abcdef            a hash of the level image the game was played on
 //     120 right=1 up=1                   from step 120 on: Right and Up held
-//     121 up=0 mouse=400,510 button=1
+//     121 up=0 mouse=400,510 button=1      (choose=1: a gamepad's start button held on a menu)
 //     end 5400 screen=main-game score=200 coins=1 lives=3 clock=389.917
 //
 // Each change line names only the fields that changed since the end of the step before, as the screens left them
@@ -31,7 +31,7 @@ public:
     static constexpr int kMaxCoordinate = 100000;  // mouse positions in window pixels, either way
     static constexpr std::size_t kMaxLineLength = 256;
 
-    enum class Field { Left, Right, Up, Down, Escape, Mouse, Button };
+    enum class Field { Left, Right, Up, Down, Escape, Mouse, Button, Choose };
 
     struct Change {
         Field field;

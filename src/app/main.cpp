@@ -1,4 +1,5 @@
 #include "app/AssetLocator.h"
+#include "app/CommandLine.h"
 #include "app/Game.h"
 
 #include <SFML/System/Clock.hpp>
@@ -6,7 +7,14 @@
 #include <cstdlib>
 #include <iostream>
 
-int main() {
+int main(int argc, char** argv) {
+    // Read first: a relative level path means the folder the player started the game from.
+    const CommandLine::Result command = CommandLine::parse(argc, argv);
+    if (!command.play) {
+        (command.status == CommandLine::kExitOk ? std::cout : std::cerr) << command.text;
+        return command.status;
+    }
+
     // Without a display the window library aborts; say why instead.
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0') {
@@ -17,7 +25,7 @@ int main() {
     if (!AssetLocator::enterAssetFolder(std::cerr)) {
         return 1;
     }
-    Game game;
+    Game game(command.options);
     sf::Clock clock;
     while (game.window.isOpen()) {
         sf::Event event;

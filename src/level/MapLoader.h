@@ -11,4 +11,7 @@ public:
     // Appends the level's items to `items` and its enemy start points to `enemies`. False when the image cannot
     // be read; then nothing is added.
     bool loadMap(std::string fileName, GameItemsManager* items, EnemyManager* enemies);
+    // Whether `fileName` holds an image the loader can read; when not, `reason` says why in a few words. Quiet: the
+    // caller reports it.
+    static bool canRead(const std::string& fileName, std::string& reason);
 };

@@ -16,8 +16,9 @@ HowToPlay::HowToPlay(sf::RenderWindow* window, Input* input) : Level(window, inp
 void HowToPlay::handleInput(float) {}
 
 void HowToPlay::update(float) {
-    MenuButton::followMouse(cursor, *input);
-    if (input->mouseLeft && Collision::checkBoundingBox(&cursor, &startButton)) {
+    MenuButton::followMouse(cursor, *input, window->getSize());
+    // A gamepad has no pointer: its south button or Start chooses "start game".
+    if (input->padChoose || (input->mouseLeft && Collision::checkBoundingBox(&cursor, &startButton))) {
         TextFormat::setLivesText(mainGame->player);
         currentLevel = lives;
     }

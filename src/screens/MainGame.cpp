@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Input.h"
+#include "app/Letterbox.h"
 #include "app/TextFormat.h"
 #include "audio/AudioManager.h"
 #include "enemies/EnemyManager.h"
@@ -14,6 +15,8 @@
 #include "screens/YouWin.h"
 
 #include <algorithm>
+#include <iostream>
+#include <utility>
 
 namespace {
 
@@ -51,7 +54,8 @@ void shiftX(sf::Transformable& element, float x) {
 
 }  // namespace
 
-MainGame::MainGame(sf::RenderWindow* window, Input* input) : Level(window, input) {
+MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile)
+    : Level(window, input), levelFile(std::move(levelFile)) {
     resetLevel();
 }
 
@@ -69,7 +73,7 @@ void MainGame::resetLevel() {
     moveablesManager = new MoveablesManager();
     mapLoader = new MapLoader();
 
-    mapLoader->loadMap(kLevelFile, gameItems, enemyManager);
+    mapLoader->loadMap(levelFile, gameItems, enemyManager);
 
     backgroundTexture.loadFromFile(kSkyFile);
     background.setTexture(&backgroundTexture, false);
@@ -113,6 +117,10 @@ void MainGame::resetLevel() {
 }
 
 void MainGame::handleInput(float) {
+    if (customLevel() && input->keys[KeyCode::F5]) {
+        input->keys[KeyCode::F5] = false;  // consumed: one restart per press
+        restartLevel();
+    }
     if (input->keys[KeyCode::Escape]) {
         AudioManager::playSoundbyName("Pause");
         // Consumed: one press toggles once (a held key toggles again at the platform's key-repeat rate).
@@ -283,7 +291,8 @@ void MainGame::leaveFor(Level* next) {
 }
 
 void MainGame::render() {
-    window->setView(view);
+    // The camera's picture keeps its shape in a window of any size (fullscreen).
+    window->setView(Letterbox::fitted(view, window->getSize()));
     window->draw(background);
     if (gameItems != nullptr) {
         gameItems->drawItems(window);
@@ -313,6 +322,24 @@ int MainGame::updateLevelTime(float dt) {
         levelTime -= dt;
     }
     return static_cast<int>(levelTime);
+}
+
+bool MainGame::customLevel() const {
+    return levelFile != kLevelFile;
+}
+
+void MainGame::restartLevel() {
+    std::string reason;
+    if (!MapLoader::canRead(levelFile, reason)) {
+        std::cout << "Level not reloaded: " << levelFile << ": " << reason << std::endl;
+        return;
+    }
+    paused = false;
+    player.controlsEnabled = true;
+    // A wait or a flag slide of the old level must not carry over into the new one.
+    timer = 0.f;
+    flagSliding = false;
+    resetLevel();
 }
 
 void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f position) {

@@ -23,7 +23,8 @@ public:
     static constexpr float kHeroStartX = 100.f;  // where every life starts; the level must give it ground there
     static constexpr float kHeroStartY = 600.f;
 
-    MainGame(sf::RenderWindow* window, Input* input);
+    // `levelFile` is the level image every reset reads: the shipped one, or one the player chose.
+    MainGame(sf::RenderWindow* window, Input* input, std::string levelFile = kLevelFile);
 
     // Rebuilds the level and resets the hero, the HUD, the camera and the clock. Lives, coins and score stay.
     void resetLevel();
@@ -33,6 +34,13 @@ public:
     std::string scoreString() const;
     // Runs the clock unless it is stopped; the clock's whole value.
     int updateLevelTime(float dt);
+    // A level other than the shipped one is played; F5 then restarts it from its file, read anew.
+    bool customLevel() const;
+    // The F5 restart: the level rebuilt from its file, the hero at the start, unpaused, the clock full. A file that
+    // can no longer be read leaves the level as it is, with one line on standard output.
+    void restartLevel();
+
+    std::string levelFile;
 
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.

@@ -24,7 +24,13 @@ MainMenu::MainMenu(sf::RenderWindow* window, Input* input) : Level(window, input
 void MainMenu::handleInput(float) {}
 
 void MainMenu::update(float) {
-    MenuButton::followMouse(cursor, *input);
+    MenuButton::followMouse(cursor, *input, window->getSize());
+    // A gamepad has no pointer: its south button or Start chooses "start game".
+    if (input->padChoose) {
+        TextFormat::setLivesText(mainGame->player);
+        currentLevel = lives;
+        return;
+    }
     // The test is on the button being held, not on a press: holding it while moving onto a button chooses it.
     if (!input->mouseLeft) {
         return;

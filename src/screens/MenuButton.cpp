@@ -1,6 +1,7 @@
 #include "screens/MenuButton.h"
 
 #include "app/Input.h"
+#include "app/Letterbox.h"
 
 void MenuButton::setUp(MySprite& button, sf::Texture& texture, const char* fileName, const Placement& placement) {
     texture.loadFromFile(fileName);
@@ -10,6 +11,6 @@ void MenuButton::setUp(MySprite& button, sf::Texture& texture, const char* fileN
     button.collisionBox = {0.f, 0.f, placement.width, placement.height};
 }
 
-void MenuButton::followMouse(MySprite& cursor, const Input& input) {
-    cursor.setPosition(static_cast<float>(input.mouseX), static_cast<float>(input.mouseY));
+void MenuButton::followMouse(MySprite& cursor, const Input& input, sf::Vector2u windowSize) {
+    cursor.setPosition(Letterbox::toPicture({input.mouseX, input.mouseY}, windowSize));
 }

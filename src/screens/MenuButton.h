@@ -4,6 +4,7 @@
 #include "sprites/MySprite.h"
 
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Vector2.hpp>
 
 struct Input;
 
@@ -23,6 +24,7 @@ public:
 
     // Loads the picture, shows it whole on a shape of the button's size, and makes the whole shape clickable.
     static void setUp(MySprite& button, sf::Texture& texture, const char* fileName, const Placement& placement);
-    // Puts the cursor's top-left corner on the mouse pointer.
-    static void followMouse(MySprite& cursor, const Input& input);
+    // Puts the cursor's top-left corner on the mouse pointer, on the picture as the player sees it in a window of
+    // `windowSize` (scaled and with bars in fullscreen).
+    static void followMouse(MySprite& cursor, const Input& input, sf::Vector2u windowSize);
 };

@@ -71,7 +71,7 @@ bool musicLooping() {
     return audioManager != nullptr && audioManager->music.getLoop();
 }
 
-GameHarness::GameHarness() : instance(std::make_unique<Game>()) {}
+GameHarness::GameHarness(const CommandLine::Options& options) : instance(std::make_unique<Game>(options)) {}
 
 GameHarness::~GameHarness() {
     instance.reset();

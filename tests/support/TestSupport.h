@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/Input.h"
 
@@ -43,7 +44,7 @@ bool musicLooping();
 // The whole program state, as the entry point builds it, run frame by frame.
 class GameHarness {
 public:
-    GameHarness();
+    explicit GameHarness(const CommandLine::Options& options = CommandLine::Options());
     ~GameHarness();
 
     // Runs `count` frames of `dt` seconds, drawing every `drawEvery`-th of them (the first always).

@@ -9,12 +9,14 @@
 //                                           draw the whole level as the game shows it at the start
 //   pellimor-level swatches DIR             write a colour square per marker colour, for the legend
 //
-// Exit status: 0 success (for check: no errors, warnings allowed), 1 a mistake in the source (reported with its
-// line), images that differ or a level with errors, 2 a file that cannot be read or written (or, for check and
-// preview, no X display to load the game's textures with), 64 a wrong command line.
+// Exit status: 0 success (for check: no errors, warnings allowed; for play: the game ended normally), 1 a mistake in
+// the source (reported with its line), images that differ or a level with errors, 2 a file that cannot be read or
+// written (or, for check, preview and play, no X display to load the game's textures with; for play, a game that
+// cannot be started), 64 a wrong command line.
 
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 #include "LevelChecker.h"
+#include "LevelPlayer.h"
 #include "LevelPreview.h"
 
 #include "app/AssetLocator.h"
@@ -27,13 +29,17 @@
 #include "LevelSourceError.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -151,25 +157,107 @@ int runSwatches(const Arguments &arguments) {
     return kExitOk;
 }
 
-int runCheck(const Arguments &given) {
-    Arguments arguments = given;
-    if (!enterGameFolder(arguments)) {
-        return kExitFileError;
-    }
-    const std::string &path = arguments[0];
+// Checks the level image at `path` and prints the findings under the name `shown`, one per line, each with its
+// pixel. kExitOk when there are no errors (warnings allowed).
+int checkImage(const std::string &path, const std::string &shown) {
     std::vector<LevelProblem> problems;
     if (!LevelChecker::check(path, problems)) {
-        std::cerr << given[0] << ": cannot read the level image\n";
+        std::cerr << shown << ": cannot read the level image\n";
         return kExitFileError;
     }
     bool errors = false;
     for (const auto &problem : problems) {
         const bool error = problem.severity == LevelProblem::Severity::Error;
         errors = errors || error;
-        std::cout << given[0] << ": " << (error ? "error" : "warning") << " at (" << problem.at.x << ", "
+        std::cout << shown << ": " << (error ? "error" : "warning") << " at (" << problem.at.x << ", "
                   << problem.at.y << "): " << problem.message << "\n";
     }
     return errors ? kExitSourceError : kExitOk;
+}
+
+int runCheck(const Arguments &given) {
+    Arguments arguments = given;
+    if (!enterGameFolder(arguments)) {
+        return kExitFileError;
+    }
+    return checkImage(arguments[0], given[0]);
+}
+
+// Builds the source into `image` and checks it; mistakes and findings are printed under the source's name.
+int buildAndCheck(const std::string &source, const std::string &shown, const std::string &image) {
+    int status = kExitOk;
+    const auto level = loadSource(source, status);
+    if (!level) {
+        return status;
+    }
+    if (status = saveImage(LevelImageWriter::render(*level), image); status != kExitOk) {
+        return status;
+    }
+    return checkImage(image, shown);
+}
+
+// A new, empty file for the level image in the system's temporary folder; empty when none can be made.
+std::string makeTemporaryImage() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+    std::string name = ((error ? std::filesystem::path("/tmp") : folder) / "pellimor-level-XXXXXX.png").string();
+    const int file = mkstemps(name.data(), static_cast<int>(std::strlen(".png")));
+    if (file < 0) {
+        return {};
+    }
+    close(file);
+    return name;
+}
+
+std::filesystem::file_time_type lastSaved(const std::string &path) {
+    std::error_code error;
+    return std::filesystem::last_write_time(path, error);
+}
+
+// The maker edits the source while the game runs: a save is built again into the image the game reads, so F5 in
+// the game restarts on it. A source with a mistake or an error leaves the last good image in place.
+void buildAgain(const std::string &source, const std::string &shown, const std::string &image) {
+    // Built beside the image and moved over it in one step, so the game never reads half a picture.
+    const std::string next = image.substr(0, image.size() - std::strlen(".png")) + "-next.png";
+    if (buildAndCheck(source, shown, next) == kExitOk && std::rename(next.c_str(), image.c_str()) == 0) {
+        std::cout << shown << ": built again; press F5 in the game to play it" << std::endl;
+    } else {
+        std::cout << shown << ": not built again; the game keeps the last good level" << std::endl;
+    }
+    std::remove(next.c_str());
+}
+
+int runPlay(const Arguments &given) {
+    Arguments arguments = given;
+    if (!enterGameFolder(arguments)) {
+        return kExitFileError;
+    }
+    const std::string image = makeTemporaryImage();
+    if (image.empty()) {
+        std::cerr << "cannot make a temporary level image\n";
+        return kExitFileError;
+    }
+    int status = buildAndCheck(arguments[0], given[0], image);
+    if (status == kExitOk) {
+        const std::string game = LevelPlayer::findGame();
+        std::cout << given[0] << ": playing in " << game << "; save the source and press F5 in the game to "
+                  << "play your changes" << std::endl;
+        auto seen = lastSaved(arguments[0]);
+        const auto watch = [&] {
+            if (const auto saved = lastSaved(arguments[0]); saved != seen) {
+                seen = saved;
+                buildAgain(arguments[0], given[0], image);
+            }
+        };
+        std::string error;
+        status = LevelPlayer::run(game, image, watch, error);
+        if (status < 0) {
+            std::cerr << error << "\n";
+            status = kExitFileError;
+        }
+    }
+    std::remove(image.c_str());
+    return status;
 }
 
 // Reads --scale S and --grid; false on anything else.
@@ -220,6 +308,8 @@ const std::vector<Command> &commands() {
          runSwatches},
         {"preview", "preview LEVEL.png OUT.png [--scale S] [--grid]   (default scale 0.25; needs an X display)", 2,
          kPreviewOptionWords, runPreview},
+        {"play", "play SOURCE                           (build, check and play it in the game; F5 reloads)", 1, 0,
+         runPlay},
 #endif
     };
     return table;

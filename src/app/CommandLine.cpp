@@ -1,0 +1,133 @@
+#include "app/CommandLine.h"
+
+#include "level/MapLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+// The game's build passes the project's version; the benchmark and the fuzzer build the core on their own and never
+// show it.
+#ifndef PELLIMOR_VERSION
+#define PELLIMOR_VERSION "(version not set by this build)"
+#endif
+
+namespace {
+
+constexpr const char* kProgram = "pellimor";
+
+// What an option does once read; `value` is empty for options that take none. Returns false with `error` set
+// when the value cannot be used.
+using Apply = bool (*)(CommandLine::Result& result, const std::string& value, std::string& error);
+
+struct Option {
+    const char* name;
+    const char* value;  // name of the option's value in the usage, or nullptr when it takes none
+    const char* help;
+    Apply apply;
+};
+
+bool showHelp(CommandLine::Result& result, const std::string&, std::string&) {
+    result.play = false;
+    result.text = CommandLine::usage();
+    return true;
+}
+
+bool showVersion(CommandLine::Result& result, const std::string&, std::string&) {
+    result.play = false;
+    result.text = CommandLine::version() + "\n";
+    return true;
+}
+
+bool chooseLevel(CommandLine::Result& result, const std::string& value, std::string& error) {
+    // Checked now, before any window opens, so that a wrong file gives a reason instead of a level without ground.
+    std::string reason;
+    if (!MapLoader::canRead(value, reason)) {
+        error = "cannot play the level \"" + value + "\": " + reason;
+        return false;
+    }
+    // Made absolute at once: the game reads its assets relative to the working directory, which may change.
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(value, ignored);
+    result.options.levelFile = absolute.empty() ? value : absolute.lexically_normal().string();
+    return true;
+}
+
+bool chooseFullscreen(CommandLine::Result& result, const std::string&, std::string&) {
+    result.options.fullscreen = true;
+    return true;
+}
+
+const std::vector<Option>& optionTable() {
+    static const std::vector<Option> table = {
+        {"--help", nullptr, "show this help and exit", showHelp},
+        {"--version", nullptr, "show the game's version and exit", showVersion},
+        {"--level", "FILE.png", "play this level image instead of the shipped one (F5 reloads it)", chooseLevel},
+        {"--fullscreen", nullptr, "start in fullscreen (F11 switches while playing)", chooseFullscreen},
+    };
+    return table;
+}
+
+CommandLine::Result mistake(const std::string& reason, bool withUsage) {
+    CommandLine::Result result;
+    result.play = false;
+    result.status = CommandLine::kExitUsage;
+    result.text = std::string(kProgram) + ": " + reason + "\n" + (withUsage ? CommandLine::usage() : "");
+    return result;
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
+    Result result;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const Option* option = nullptr;
+        for (const Option& row : optionTable()) {
+            if (word == row.name) {
+                option = &row;
+                break;
+            }
+        }
+        if (option == nullptr) {
+            const bool looksLikeOption = word.rfind('-', 0) == 0;
+            return mistake((looksLikeOption ? "unknown option " : "unexpected argument ") + word, true);
+        }
+        std::string value;
+        if (option->value != nullptr) {
+            if (i + 1 >= argc) {
+                return mistake(word + " needs " + option->value, true);
+            }
+            value = argv[++i];
+        }
+        std::string error;
+        if (!option->apply(result, value, error)) {
+            return mistake(error, false);
+        }
+        // Help and version answer at once, whatever follows them.
+        if (!result.play) {
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string CommandLine::usage() {
+    std::ostringstream text;
+    text << "usage: " << kProgram << " [options]\n\noptions:\n";
+    for (const Option& row : optionTable()) {
+        std::string left = row.name;
+        if (row.value != nullptr) {
+            left += std::string(" ") + row.value;
+        }
+        constexpr std::size_t kHelpColumn = 24;
+        left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
+        text << "  " << left << row.help << "\n";
+    }
+    return text.str();
+}
+
+std::string CommandLine::version() {
+    return std::string("Pellimor ") + PELLIMOR_VERSION;
+}

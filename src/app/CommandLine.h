@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+// Reads the game's command line: a table of options, each with its help line, so that a new option is one more
+// row. Pure apart from looking at the files it is given, so the tests run it without a window.
+class CommandLine {
+public:
+    static constexpr int kExitOk = 0;
+    static constexpr int kExitUsage = 2;  // an unknown option, a missing value or a file that cannot be played
+
+    // What the player asked for; the defaults are the game as it ships.
+    struct Options {
+        std::string levelFile;    // level image to play, made absolute; empty for the shipped level
+        bool fullscreen = false;  // start in fullscreen instead of the 1024 x 768 window
+    };
+
+    // Either the options to play with, or a text to print and a status to leave with at once (help, version, a
+    // mistake). A mistake's text starts with its one line of reason, then the usage.
+    struct Result {
+        bool play = true;
+        Options options;
+        int status = kExitOk;
+        std::string text;  // to standard output when status is 0, else to standard error
+    };
+
+    static Result parse(int argc, const char* const* argv);
+    static std::string usage();
+    static std::string version();
+};

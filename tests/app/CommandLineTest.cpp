@@ -1,0 +1,135 @@
+#include "app/CommandLine.h"
+
+#include "level/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kShippedLevel = "Assets/Sprites/Tile Maps/1-1.png";
+
+CommandLine::Result parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "pellimor");
+    std::vector<const char*> argv;
+    for (const std::string& word : words) {
+        argv.push_back(word.c_str());
+    }
+    return CommandLine::parse(static_cast<int>(argv.size()), argv.data());
+}
+
+int lineCount(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(CommandLine, NoArgumentsPlaysTheShippedLevelInTheWindow) {
+    const CommandLine::Result result = parse({});
+    EXPECT_TRUE(result.play);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.options.levelFile.empty());
+    EXPECT_FALSE(result.options.fullscreen);
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndLeavesAtOnce) {
+    const CommandLine::Result result = parse({"--help", "--bogus"});
+    EXPECT_FALSE(result.play);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.text, CommandLine::usage());
+    for (const char* option : {"--help", "--version", "--level FILE.png", "--fullscreen"}) {
+        EXPECT_NE(result.text.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjectsVersion) {
+    const CommandLine::Result result = parse({"--version"});
+    EXPECT_FALSE(result.play);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.text, "Pellimor 1.0.0\n");
+}
+
+TEST(CommandLine, FullscreenAndALevelTogether) {
+    const CommandLine::Result result = parse({"--fullscreen", "--level", kShippedLevel});
+    ASSERT_TRUE(result.play) << result.text;
+    EXPECT_TRUE(result.options.fullscreen);
+    // Made absolute, so that it still names the same file if the working directory changes.
+    const std::filesystem::path level(result.options.levelFile);
+    EXPECT_TRUE(level.is_absolute());
+    EXPECT_TRUE(std::filesystem::equivalent(level, kShippedLevel));
+}
+
+// The mistakes: each ends the program with status 2 before any window opens.
+struct Mistake {
+    const char* name;
+    std::vector<std::string> words;
+    const char* firstLine;  // what the first line must hold
+    bool withUsage;         // the usage follows; else the one line is all
+
+    friend void PrintTo(const Mistake& c, std::ostream* os) { *os << c.name; }
+};
+
+class CommandLineMistake : public testing::TestWithParam<Mistake> {};
+
+TEST_P(CommandLineMistake, SaysWhatIsWrongAndExitsWithTwo) {
+    const Mistake& c = GetParam();
+    const CommandLine::Result result = parse(c.words);
+    EXPECT_FALSE(result.play);
+    EXPECT_EQ(result.status, CommandLine::kExitUsage);
+    const std::string firstLine = result.text.substr(0, result.text.find('\n'));
+    EXPECT_EQ(firstLine.rfind("pellimor: ", 0), 0u) << firstLine;
+    EXPECT_NE(firstLine.find(c.firstLine), std::string::npos) << firstLine;
+    if (c.withUsage) {
+        EXPECT_EQ(result.text, firstLine + "\n" + CommandLine::usage());
+    } else {
+        EXPECT_EQ(lineCount(result.text), 1) << result.text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, CommandLineMistake,
+    testing::Values(Mistake{"UnknownOption", {"--fast-forward"}, "unknown option --fast-forward", true},
+                    Mistake{"UnknownAfterAGoodOne", {"--fullscreen", "-x"}, "unknown option -x", true},
+                    Mistake{"StrayWord", {"level.png"}, "unexpected argument level.png", true},
+                    Mistake{"LevelWithoutItsFile", {"--level"}, "--level needs FILE.png", true},
+                    Mistake{"MissingLevel",
+                            {"--level", "/no/such/level.png"},
+                            "cannot play the level \"/no/such/level.png\": no such file",
+                            false},
+                    Mistake{"FolderAsLevel", {"--level", "Assets"}, "\"Assets\": it is a folder, not an image", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Files that exist but hold no picture the loader can read: one line, no usage, status 2.
+TEST(CommandLine, DamagedLevelImagesAreRefusedWithOneLine) {
+    level_fixture::LevelImage good(64, 64, {});
+    std::string shipped;
+    {
+        std::ifstream in(good.path, std::ios::binary);
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(shipped.size(), 40u);
+    const std::vector<std::pair<const char*, std::string>> damaged = {
+        {"cut short", shipped.substr(0, shipped.size() / 2)},
+        {"not a picture", "size 110 100\ngrid 0\n 0|##\nend\n"},
+        {"empty", ""},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        {
+            std::ofstream out(good.path, std::ios::binary | std::ios::trunc);
+            out << bytes;
+        }
+        const CommandLine::Result result = parse({"--level", good.path});
+        EXPECT_FALSE(result.play) << name;
+        EXPECT_EQ(result.status, CommandLine::kExitUsage) << name;
+        EXPECT_EQ(result.text, "pellimor: cannot play the level \"" + good.path +
+                                   "\": not an image the game can read (damaged, or not a PNG)\n")
+            << name;
+    }
+}
+
+}  // namespace
