@@ -54,6 +54,28 @@ bool chooseLevel(CommandLine::Result& result, const std::string& value, std::str
     return true;
 }
 
+std::string absolutePath(const std::string& value) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(value, ignored);
+    return absolute.empty() ? value : absolute.lexically_normal().string();
+}
+
+bool chooseRecord(CommandLine::Result& result, const std::string& value, std::string&) {
+    result.options.recordFile = absolutePath(value);
+    return true;
+}
+
+bool chooseReplay(CommandLine::Result& result, const std::string& value, std::string&) {
+    // Read once the game has found its assets, so that the level it was recorded on can be compared.
+    result.options.replayFile = absolutePath(value);
+    return true;
+}
+
+bool chooseFast(CommandLine::Result& result, const std::string&, std::string&) {
+    result.options.fast = true;
+    return true;
+}
+
 bool chooseFullscreen(CommandLine::Result& result, const std::string&, std::string&) {
     result.options.fullscreen = true;
     return true;
@@ -65,6 +87,9 @@ const std::vector<Option>& optionTable() {
         {"--version", nullptr, "show the game's version and exit", showVersion},
         {"--level", "FILE.png", "play this level image instead of the shipped one (F5 reloads it)", chooseLevel},
         {"--fullscreen", nullptr, "start in fullscreen (F11 switches while playing)", chooseFullscreen},
+        {"--record", "FILE", "write a replay of this game to FILE when the window is closed", chooseRecord},
+        {"--replay", "FILE", "play the replay FILE back (the keyboard and mouse are not read)", chooseReplay},
+        {"--fast", nullptr, "with --replay: play it as fast as possible, then print the outcome", chooseFast},
     };
     return table;
 }
@@ -109,6 +134,13 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         if (!result.play) {
             return result;
         }
+    }
+    const Options& options = result.options;
+    if (!options.recordFile.empty() && !options.replayFile.empty()) {
+        return mistake("--record and --replay cannot be used together", true);
+    }
+    if (options.fast && options.replayFile.empty()) {
+        return mistake("--fast needs --replay FILE", true);
     }
     return result;
 }

@@ -13,6 +13,9 @@ public:
     struct Options {
         std::string levelFile;    // level image to play, made absolute; empty for the shipped level
         bool fullscreen = false;  // start in fullscreen instead of the 1024 x 768 window
+        std::string recordFile;   // write the game's input to this replay file, made absolute; empty for none
+        std::string replayFile;   // play this replay file back, made absolute; empty for a live game
+        bool fast = false;        // play the replay as fast as the machine allows and print the outcome
     };
 
     // Either the options to play with, or a text to print and a status to leave with at once (help, version, a

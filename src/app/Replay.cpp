@@ -21,7 +21,8 @@ struct FieldName {
 constexpr FieldName kFields[] = {
     {Replay::Field::Left, "left", KeyCode::Left},     {Replay::Field::Right, "right", KeyCode::Right},
     {Replay::Field::Up, "up", KeyCode::Up},           {Replay::Field::Down, "down", KeyCode::Down},
-    {Replay::Field::Escape, "escape", KeyCode::Escape}, {Replay::Field::Mouse, "mouse", -1},
+    {Replay::Field::Escape, "escape", KeyCode::Escape}, {Replay::Field::Reload, "reload", KeyCode::F5},
+    {Replay::Field::Mouse, "mouse", -1},
     {Replay::Field::Button, "button", -1},     {Replay::Field::Choose, "choose", -1},
 };
 
@@ -405,6 +406,23 @@ std::string Replay::hashFile(const std::string& path) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
+}
+
+Replay::ReadResult Replay::load(const std::string& path, const std::string& levelPath) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return {std::nullopt, "cannot open the replay \"" + path + "\""};
+    }
+    ReadResult result = read(file);
+    if (!result.replay) {
+        result.error = "the replay \"" + path + "\" is damaged: " + result.error;
+        return result;
+    }
+    const std::string mismatch = result.replay->levelMismatch(levelPath);
+    if (!mismatch.empty()) {
+        return {std::nullopt, "cannot play the replay \"" + path + "\": " + mismatch};
+    }
+    return result;
 }
 
 std::string Replay::levelMismatch(const std::string& levelPath) const {

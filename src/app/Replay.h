@@ -31,7 +31,7 @@ public:
     static constexpr int kMaxCoordinate = 100000;  // mouse positions in window pixels, either way
     static constexpr std::size_t kMaxLineLength = 256;
 
-    enum class Field { Left, Right, Up, Down, Escape, Mouse, Button, Choose };
+    enum class Field { Left, Right, Up, Down, Escape, Reload, Mouse, Button, Choose };
 
     struct Change {
         Field field;
@@ -69,6 +69,9 @@ public:
 
     // A hash of a file's bytes as 16 hex digits; empty when the file cannot be read.
     static std::string hashFile(const std::string& path);
+    // Reads the replay file at `path` and checks that it was recorded on the level image at `levelPath`; on failure
+    // the error is one line that names the file.
+    static ReadResult load(const std::string& path, const std::string& levelPath);
     // Why this replay cannot be played on the level image at `levelPath`; empty when it can.
     std::string levelMismatch(const std::string& levelPath) const;
 

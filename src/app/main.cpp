@@ -1,11 +1,61 @@
 #include "app/AssetLocator.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/Replay.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "screens/MainGame.h"
 
 #include <SFML/System/Clock.hpp>
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr int kReplayRefused = 2;
+constexpr int kStepsPerFastDraw = 240;  // a fast replay draws once per second of game time
+
+void pollEvents(Game& game) {
+    sf::Event event;
+    while (game.window.pollEvent(event)) {
+        game.handleEvent(event);
+    }
+}
+
+// Plays the game until the window is closed or, when one plays, the replay has ended.
+void run(Game& game, const ReplayPlayer* player, bool fast) {
+    sf::Clock clock;
+    while (game.window.isOpen() && (player == nullptr || !player->finished())) {
+        pollEvents(game);
+        if (fast) {
+            for (int i = 0; i < kStepsPerFastDraw && !player->finished(); ++i) {
+                game.frame(Game::kStep, i == kStepsPerFastDraw - 1);
+            }
+        } else {
+            game.frame(clock.restart().asSeconds());
+        }
+    }
+}
+
+// Prints how the replay ended; a different end from the recording's is a failure.
+int reportReplay(const ReplayPlayer& player) {
+    const Replay::Outcome now = ReplayPlayer::outcomeNow();
+    if (!player.finished()) {
+        std::cout << "replay stopped at step " << player.stepsDone() << " of " << player.played().stepCount << ": "
+                  << Replay::describe(now) << std::endl;
+        return 0;
+    }
+    std::cout << "replay ended after " << player.stepsDone() << " steps: " << Replay::describe(now) << std::endl;
+    if (now != player.played().outcome) {
+        std::cerr << "pellimor: the recording ended with " << Replay::describe(player.played().outcome) << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Read first: a relative level path means the folder the player started the game from.
@@ -14,6 +64,7 @@ int main(int argc, char** argv) {
         (command.status == CommandLine::kExitOk ? std::cout : std::cerr) << command.text;
         return command.status;
     }
+    const CommandLine::Options& options = command.options;
 
     // Without a display the window library aborts; say why instead.
     const char* display = std::getenv("DISPLAY");
@@ -25,14 +76,40 @@ int main(int argc, char** argv) {
     if (!AssetLocator::enterAssetFolder(std::cerr)) {
         return 1;
     }
-    Game game(command.options);
-    sf::Clock clock;
-    while (game.window.isOpen()) {
-        sf::Event event;
-        while (game.window.pollEvent(event)) {
-            game.handleEvent(event);
+    const std::string levelFile = options.levelFile.empty() ? MainGame::kLevelFile : options.levelFile;
+
+    std::optional<ReplayPlayer> player;
+    if (!options.replayFile.empty()) {
+        Replay::ReadResult loaded = Replay::load(options.replayFile, levelFile);
+        if (!loaded.replay) {
+            std::cerr << "pellimor: " << loaded.error << std::endl;
+            return kReplayRefused;
         }
-        game.frame(clock.restart().asSeconds());
+        player.emplace(std::move(*loaded.replay));
+    }
+    std::optional<ReplayRecorder> recorder;
+    if (!options.recordFile.empty()) {
+        recorder.emplace(Replay::hashFile(levelFile));
+    }
+
+    Game game(options);
+    if (player) {
+        game.stepHook = &*player;
+        game.liveInput = false;
+    } else if (recorder) {
+        game.stepHook = &*recorder;
+    }
+    run(game, player ? &*player : nullptr, options.fast);
+
+    if (player) {
+        return reportReplay(*player);
+    }
+    if (recorder) {
+        std::string error;
+        if (!recorder->finish(options.recordFile, error)) {
+            std::cerr << "pellimor: " << error << std::endl;
+            return 1;
+        }
     }
     return 0;
 }

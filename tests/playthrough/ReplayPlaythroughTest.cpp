@@ -99,4 +99,21 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
     }
 }
 
+// A short game played in the real window by X input events and recorded by the game itself: its menu click, its
+// runs and jumps, a pause, a bumped block. Played back through the frame step at 60 Hz it ends as it ended.
+TEST(ReplayPlaythrough, TheCommittedRecordingOfARealGamePlaysBackToItsEnd) {
+    const Replay::ReadResult loaded = Replay::load("tests/playthrough/replays/first-steps.replay", MainGame::kLevelFile);
+    ASSERT_TRUE(loaded.replay) << loaded.error;
+    GameHarness harness;
+    ReplayPlayer player(*loaded.replay);
+    harness.game().stepHook = &player;
+    harness.game().liveInput = false;
+    for (int frame = 0; !player.finished() && frame < 60 * 60; ++frame) {
+        harness.game().frame(1.f / 60.f, frame % 10 == 0);
+    }
+    ASSERT_TRUE(player.finished());
+    EXPECT_EQ(Replay::describe(ReplayPlayer::outcomeNow()), Replay::describe(loaded.replay->outcome));
+    EXPECT_EQ(mainGame->player.score, 200);  // the block's coin
+}
+
 }  // namespace

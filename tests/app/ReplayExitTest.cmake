@@ -1,0 +1,32 @@
+# The real game binary playing replay files: a recorded game plays back fast to its recorded end, and a file that
+# cannot be played is refused with one line and status 2. Needs a display (the game opens its window before it
+# plays). Arguments: GAME, WORK_DIR, FIXTURE.
+set(damaged ${WORK_DIR}/damaged.replay)
+file(WRITE ${damaged} "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n10 right=1\n")
+set(foreign ${WORK_DIR}/foreign.replay)
+file(READ ${FIXTURE} recorded)
+string(REGEX REPLACE "level [0-9a-f]+" "level 0000000000000000" recorded "${recorded}")
+file(WRITE ${foreign} "${recorded}")
+
+function(expect status out_pattern err_pattern)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ALSOFT_DRIVERS=null ${GAME} ${ARGN}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT result EQUAL ${status})
+        message(FATAL_ERROR "'${ARGN}' exited with ${result}, expected ${status}; it said: ${output}${errors}")
+    endif()
+    if(NOT output MATCHES "${out_pattern}" OR NOT errors MATCHES "${err_pattern}")
+        message(FATAL_ERROR
+            "'${ARGN}' said '${output}' and '${errors}', expected '${out_pattern}' and '${err_pattern}'")
+    endif()
+endfunction()
+
+expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$" ""
+       --replay ${FIXTURE} --fast)
+expect(2 "^$" "^pellimor: the replay \"[^\n]*damaged\\.replay\" is damaged: line 5: the file ends before the end line \\(the file is cut short\\)\n$"
+       --replay ${damaged} --fast)
+expect(2 "^$" "^pellimor: cannot play the replay \"[^\n]*foreign\\.replay\": it was recorded on another level image [^\n]*\n$"
+       --replay ${foreign})
+expect(2 "^$" "^pellimor: cannot open the replay \"[^\n]*no-such\\.replay\"\n$" --replay ${WORK_DIR}/no-such.replay)
+expect(2 "^$" "^pellimor: --fast needs --replay FILE\nusage:" --fast)
+expect(2 "^$" "^pellimor: --record and --replay cannot be used together\nusage:"
+       --record ${WORK_DIR}/x.replay --replay ${FIXTURE})
