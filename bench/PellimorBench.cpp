@@ -519,7 +519,7 @@ std::string report(const std::map<std::string, Result>& results) {
             << fixed(kRatioTarget, 1) << " | " << verdict(pass) << " |\n";
     };
     row("Start-up to the first displayed frame", "StartUp", "StartUpFloor", kNanosPerMilli, "ms");
-    row("Level reset (shipped level)", "Reset/x1", "ResetFloor/x1", kNanosPerMilli, "ms");
+    row("Level reset after the first (shipped level)", "Reset/x1", "ResetFloor/x1", kNanosPerMilli, "ms");
     row("Rendered frame, busiest stretch", "RenderFrame/busiest", "RenderFloor/busiest", kNanosPerMicro, "µs");
 
     const double opensPerReset = counter("Reset/x1", "opens");
