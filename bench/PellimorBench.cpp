@@ -1,14 +1,18 @@
 // The game's performance benchmark. Every cost is set against a floor measured in the same run, since absolute
 // times drift on shared machines:
-//   start-up to the first displayed frame  vs  a bare window showing one frame + the reset floor + each sound once
-//   level reset                            vs  the reset floor (see ResetFloor)
+//   start-up to the first displayed frame  vs  a bare window showing one frame + the first-reset floor + each sound
+//   level reset (after the first)          vs  building every item from the already decoded image (see ResetFloor)
 //   rendered frame at the busiest stretch  vs  drawing only the on-screen sprites, same pictures, same order
 //   frame logic (the main game's update)   heap allocations per frame, beyond the passes' item-list copies
-// and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report.
+//   peak resident memory of start-up and   vs  the same window with every picture and sound decoded once, each in a
+//   ten resets, and its growth                 fresh process (see MemoryProbe)
+// and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report, keeping
+// the earlier figures that the old report carried.
 
 #include "AllocationCounter.h"
 #include "FileLog.h"
 #include "GeneratedLevel.h"
+#include "MemoryProbe.h"
 #include "ResetFloor.h"
 
 #include "app/Game.h"
@@ -16,8 +20,10 @@
 #include "app/Input.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
+#include "level/LevelMarkers.h"
 #include "powerups/MoveablesManager.h"
 #include "screens/MainGame.h"
+#include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -53,7 +59,9 @@ constexpr double kRatioTarget = 1.5;
 constexpr int kAllowedCopiesPerFrame = 2;
 constexpr double kAllocationTolerance = 1e-9;  // the counts are whole numbers; only rounding is forgiven  // the enemy and power-up passes each take one copy of the item list
 constexpr int kStartUpRuns = 5;
-constexpr int kResetRunsAtOneTimes = 6;
+constexpr int kResetRunsAtOneTimes = 40;    // a reset after the first costs milliseconds: many runs steady it
+constexpr int kResetRunsAtLeast = 5;
+constexpr int kDecodingRunsAtOneTimes = 6;  // the floor that decodes everything costs half a second a run
 constexpr int kFrameLogicFrames = 1200;
 constexpr int kSettleFrames = 30;
 constexpr int kRenderFrames = 300;
@@ -71,8 +79,10 @@ fs::path repository;
 fs::path scratch;
 std::map<int, std::unique_ptr<GeneratedLevel>> levels;
 std::unique_ptr<Game> sharedGame;
-std::set<std::string> resetPictures;  // distinct picture files a reset decodes
-std::set<std::string> startUpSounds;  // distinct sound files start-up decodes
+std::set<std::string> resetPictures;    // distinct picture files the first reset of a run decodes
+std::set<std::string> startUpPictures;  // distinct picture files start-up decodes, the level image left out
+std::set<std::string> startUpSounds;    // distinct sound files start-up decodes
+std::map<std::string, double> memory;   // the memory probes' figures
 std::map<int, std::size_t> itemCounts;
 float busiestLeft = -1.f;  // left edge of the busiest screenful of the shipped level
 
@@ -230,17 +240,66 @@ void startUpFloor(benchmark::State& state) {
     }
 }
 
+// Every reset after the first of its level: the pictures and the level's markers are kept.
 void reset(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     freshLevel(factor);
+    FileLog::start();
     for (auto _ : state) {
         mainGame->resetLevel();
     }
+    FileLog::stop();
     state.counters["items"] = static_cast<double>(gameItems->items.size());
+    state.counters["opens"] = static_cast<double>(FileLog::opens()) / static_cast<double>(state.iterations());
     fs::current_path(repository);
 }
 
+// Builds every item and enemy start point from the level image decoded beforehand, every picture already decoded.
 void resetFloor(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    freshLevel(factor);
+    sf::Image image;
+    image.loadFromFile(GeneratedLevel::kLevelPath);
+    int opens = 0;
+    std::size_t items = 0;
+    for (auto _ : state) {
+        ResetFloor floor;
+        floor.buildFrom(image);
+        state.PauseTiming();
+        opens = floor.constructionOpens();
+        items = floor.itemCount();
+        floor.clear();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["opens_building"] = opens;
+    fs::current_path(repository);
+}
+
+// Construction alone, at marker pixels found beforehand: what is left of a reset that neither decodes nor scans.
+void resetFloorBuildOnly(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    freshLevel(factor);
+    ResetFloor floor;
+    {
+        sf::Image image;
+        image.loadFromFile(GeneratedLevel::kLevelPath);
+        floor.buildFrom(image);
+        floor.clear();
+    }
+    for (auto _ : state) {
+        floor.buildFromFound();
+        state.PauseTiming();
+        floor.clear();
+        state.ResumeTiming();
+    }
+    state.counters["opens_building"] = floor.constructionOpens();
+    fs::current_path(repository);
+}
+
+// The floor of a reset that keeps nothing (the reset's floor before pictures and markers were kept, and still the
+// floor of a run's first reset): decode every picture and the level image, then build.
+void resetFloorDecoding(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     game();
     enter(factor);
@@ -351,7 +410,7 @@ void renderFloor(benchmark::State& state) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
-// Records which files a start-up and a reset really read, and where the busiest stretch is.
+// Records which files a start-up and a run's first reset really read, and where the busiest stretch is.
 void survey() {
     fs::current_path(repository);
     FileLog::start();
@@ -359,9 +418,14 @@ void survey() {
     for (const std::string& file : FileLog::stop()) {
         if (endsWith(file, ".ogg") || endsWith(file, ".wav") || endsWith(file, ".flac")) {
             startUpSounds.insert(file);
+        } else if (endsWith(file, ".png") && !endsWith(file, GeneratedLevel::kLevelPath)) {
+            startUpPictures.insert(file);
         }
     }
     currentLevel = mainGame;
+    // Start-up has built the level once; with nothing kept, the next reset reads what a first reset reads.
+    TextureCache::clear();
+    LevelMarkers::forget();
     FileLog::start();
     mainGame->resetLevel();
     for (const std::string& file : FileLog::stop()) {
@@ -455,8 +519,73 @@ std::string report(const std::map<std::string, Result>& results) {
             << fixed(kRatioTarget, 1) << " | " << verdict(pass) << " |\n";
     };
     row("Start-up to the first displayed frame", "StartUp", "StartUpFloor", kNanosPerMilli, "ms");
-    row("Level reset (shipped level)", "Reset/x1", "ResetFloor/x1", kNanosPerMilli, "ms");
+    row("Level reset after the first (shipped level)", "Reset/x1", "ResetFloor/x1", kNanosPerMilli, "ms");
     row("Rendered frame, busiest stretch", "RenderFrame/busiest", "RenderFloor/busiest", kNanosPerMicro, "µs");
+
+    const double opensPerReset = counter("Reset/x1", "opens");
+    const bool noOpens = opensPerReset == 0.0;
+    allPass = allPass && noOpens;
+    out << "\n## Level reset\n\n"
+        << "A level reset after the first builds from the pictures and the level markers kept since then. Files it "
+           "opened: "
+        << fixed(opensPerReset, 1) << " per reset (target none: " << verdict(noOpens) << "). Against the floor of a "
+        << "reset that keeps nothing (decode every picture and the level image, then build; the reset's floor before "
+           "the game kept them, and still the floor of a run's first reset, which start-up makes): "
+        << fixed(time("Reset/x1") / kNanosPerMilli, 2) << " ms against "
+        << fixed(time("ResetFloorDecoding/x1") / kNanosPerMilli, 2) << " ms, ratio "
+        << fixed(time("Reset/x1") / time("ResetFloorDecoding/x1"), 3)
+        << ". The reset does not scan the image again either: it keeps the marker pixels it found, so it is also "
+           "set against construction alone (every item and start point built at marker pixels found beforehand, "
+           "no scan, no file): "
+        << fixed(time("ResetFloorBuildOnly/x1") / kNanosPerMilli, 2) << " ms, ratio "
+        << fixed(time("Reset/x1") / time("ResetFloorBuildOnly/x1"), 2)
+        << " (shown, not judged; the reset also destroys the level it replaces).\n";
+
+    out << "\n## Memory\n\n";
+    if (memory.count("game_last_reset_peak_kb") == 0 || memory.count("floor_held_peak_kb") == 0) {
+        allPass = false;
+        out << "**The memory probes did not run.**\n";
+    } else {
+        const auto megabytes = [](double kb) { return fixed(kb / 1024.0, 1) + " MB"; };
+        const double gamePeak = memory.at("game_last_reset_peak_kb");
+        const double floorPeak = memory.at("floor_held_peak_kb");
+        const double ratio = gamePeak / floorPeak;
+        const bool peakPass = ratio <= kRatioTarget;
+        out << "Peak resident memory of a fresh process (the kernel's high-water mark), each side in its own "
+               "process.\n\n"
+            << "| Window | Game | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
+            << "| Start-up to the first frame and " << MemoryProbe::kResets << " level resets | "
+            << megabytes(gamePeak) << " | " << megabytes(floorPeak) << " | " << fixed(ratio, 2) << " | ≤ "
+            << fixed(kRatioTarget, 1) << " | " << verdict(peakPass) << " |\n\n"
+            << "Growth over the " << MemoryProbe::kResets << " resets (after the first of them against after the "
+            << "last; after start-up for reference):\n\n"
+            << "| Figure | After start-up | After the first reset | After the last reset | Growth | Target | "
+               "Result |\n|---|---:|---:|---:|---:|---:|---|\n";
+        bool growthPass = true;
+        const auto growthRow = [&](const char* label, const std::string& key, double unit, const char* unitName,
+                                   bool judged) {
+            const double first = memory.at("game_first_reset_" + key);
+            const double last = memory.at("game_last_reset_" + key);
+            const double growth = last - first;
+            const bool pass = growth <= 0.0;
+            growthPass = growthPass && (pass || !judged);
+            out << "| " << label << " | " << fixed(memory.at("game_startup_" + key) / unit, 1) << " " << unitName
+                << " | " << fixed(first / unit, 1) << " " << unitName << " | " << fixed(last / unit, 1) << " "
+                << unitName << " | " << (growth > 0.0 ? "+" : "") << fixed(growth / unit, 1) << " " << unitName
+                << " | " << (judged ? "none" : "—") << " | " << (judged ? verdict(pass) : "see below") << " |\n";
+        };
+        growthRow("Resident", "resident_kb", 1.0, "kB", true);
+        growthRow("Peak resident", "peak_kb", 1.0, "kB", true);
+        growthRow("Heap in use", "heap_bytes", 1.0, "bytes", false);
+        out << "\nThe heap in use after each of the " << MemoryProbe::kResets << " resets lies between "
+            << static_cast<long>(memory.at("game_resets_heap_low_bytes")) << " and "
+            << static_cast<long>(memory.at("game_resets_heap_high_bytes"))
+            << " bytes (every thread's heap, the sound and display libraries' included); it is shown, not judged. "
+               "Both processes run with glibc's per-thread cache of freed blocks turned off "
+               "(`GLIBC_TUNABLES=glibc.malloc.tcache_count=0`): the allocator counts the blocks in that cache as in "
+               "use, and it fills during the first resets.\n";
+        allPass = allPass && peakPass && growthPass;
+    }
 
     out << "\n## Frame logic (the main game's update) and its heap allocations\n\n"
         << "| Where | Level | Time per frame | Allocations per frame | Beyond the " << kAllowedCopiesPerFrame
@@ -497,14 +626,25 @@ std::string report(const std::map<std::string, Result>& results) {
     }
 
     out << "\n## What the floors contain\n\n"
-        << "- Level reset floor: decode each of the " << resetPictures.size()
-        << " distinct picture files that a reset reads (recorded from a real reset), decode the level image once, "
-           "scan its pixels straight from the buffer and construct every item and enemy start point; building "
-           "the items opened "
+        << "- Level reset floor: with the level image already decoded (outside the time) and every picture already "
+           "decoded, scan its pixels straight from the buffer and construct every item and enemy start point; "
+           "building them opened "
         << static_cast<long>(counter("ResetFloor/x1", "opens_building")) << " files.\n"
+        << "- First-reset floor (the level reset floor before the game kept its pictures and markers): decode each "
+           "of the "
+        << resetPictures.size()
+        << " distinct picture files that a run's first reset reads (recorded from a real one), decode the level "
+           "image once, then as the level reset floor; building the items opened "
+        << static_cast<long>(counter("ResetFloorDecoding/x1", "opens_building")) << " files.\n"
         << "- Start-up floor: open the same window (1024 x 768, 32 bits, close button only), decode each of the "
         << startUpSounds.size()
-        << " distinct sound files that start-up reads once, the reset floor, and clear and show one frame.\n"
+        << " distinct sound files that start-up reads once, the first-reset floor, and clear and show one frame.\n"
+        << "- Memory floor: in a fresh process, open the same window, decode each of the "
+        << static_cast<long>(memory.count("floor_pictures") != 0 ? memory.at("floor_pictures") : 0)
+        << " distinct picture files that start-up reads into a texture (the level image into an image) and each "
+           "of the "
+        << static_cast<long>(memory.count("floor_sounds") != 0 ? memory.at("floor_sounds") : 0)
+        << " sound files once, hold them all, and clear and show one frame.\n"
         << "- Rendered frame floor: clear, set the camera, draw the sky and only the items, enemies and power-ups "
            "that touch the view, the HUD and the hero, in the game's order, show; "
         << static_cast<long>(counter("RenderFloor/busiest", "sprites_drawn")) << " drawables of "
@@ -514,6 +654,15 @@ std::string report(const std::map<std::string, Result>& results) {
     return out.str();
 }
 
+// The section of figures from before, which every report carries over unchanged from the one it replaces.
+std::string earlierFigures(const std::string& resultsFile) {
+    static const std::string kHeading = "## Earlier figures";
+    std::ifstream in(resultsFile);
+    const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto at = old.find(kHeading);
+    return at == std::string::npos ? std::string() : "\n" + old.substr(at);
+}
+
 void registerAll() {
     using benchmark::kMillisecond;
     using benchmark::kMicrosecond;
@@ -521,12 +670,22 @@ void registerAll() {
     benchmark::RegisterBenchmark("StartUp", startUp)->Iterations(kStartUpRuns)->MeasureProcessCPUTime()->Unit(kMillisecond);
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
-        const int runs = std::max(2, kResetRunsAtOneTimes / factor);
+        const int resets = std::max(kResetRunsAtLeast, kResetRunsAtOneTimes / factor);
+        if (factor == 1) {
+            benchmark::RegisterBenchmark(("ResetFloorDecoding" + x).c_str(), resetFloorDecoding)
+                ->Arg(factor)
+                ->Iterations(kDecodingRunsAtOneTimes)
+                ->MeasureProcessCPUTime()->Unit(kMillisecond);
+            benchmark::RegisterBenchmark(("ResetFloorBuildOnly" + x).c_str(), resetFloorBuildOnly)
+                ->Arg(factor)
+                ->Iterations(resets)
+                ->MeasureProcessCPUTime()->Unit(kMillisecond);
+        }
         benchmark::RegisterBenchmark(("ResetFloor" + x).c_str(), resetFloor)
             ->Arg(factor)
-            ->Iterations(runs)
+            ->Iterations(resets)
             ->MeasureProcessCPUTime()->Unit(kMillisecond);
-        benchmark::RegisterBenchmark(("Reset" + x).c_str(), reset)->Arg(factor)->Iterations(runs)->MeasureProcessCPUTime()->Unit(kMillisecond);
+        benchmark::RegisterBenchmark(("Reset" + x).c_str(), reset)->Arg(factor)->Iterations(resets)->MeasureProcessCPUTime()->Unit(kMillisecond);
     }
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
@@ -546,6 +705,9 @@ void registerAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]).rfind(MemoryProbe::kArgument, 0) == 0) {
+        return MemoryProbe::runChild(std::string(argv[1]).substr(std::string(MemoryProbe::kArgument).size()));
+    }
     std::string resultsFile;
     std::vector<char*> passOn{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -567,6 +729,10 @@ int main(int argc, char** argv) {
         levels[factor] = std::make_unique<GeneratedLevel>(repository, scratch, factor);
     }
     survey();
+    std::cerr << "Measuring memory in fresh processes...\n";
+    fs::current_path(repository);
+    memory = MemoryProbe::measure(startUpPictures, GeneratedLevel::kLevelPath, startUpSounds,
+                                  (scratch / "memory-floor.list").string());
 
     registerAll();
     Collector collector;
@@ -582,10 +748,11 @@ int main(int argc, char** argv) {
         std::cerr << "Not every benchmark ran (filtered?); no report written.\n";
         return 0;
     }
-    std::cout << "\n" << text;
     if (!resultsFile.empty()) {
+        text += earlierFigures(resultsFile);
         std::ofstream(resultsFile) << text;
     }
+    std::cout << "\n" << text;
     benchmark::Shutdown();
     return 0;
 }

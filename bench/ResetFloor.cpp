@@ -67,12 +67,19 @@ std::unique_ptr<GameItems> sized(int size) {
 }  // namespace
 
 void ResetFloor::run(const std::set<std::string>& pictures, const std::string& levelFile) {
+    // The game keeps every picture it decoded; this floor decodes each one, as the first reset of a run does.
+    TextureCache::clear();
     for (const std::string& file : pictures) {
         decoded.push_back(TextureCache::load(file));
     }
     sf::Image image;
     image.loadFromFile(levelFile);
+    buildFrom(image);
+}
+
+void ResetFloor::buildFrom(const sf::Image& image) {
     FileLog::start();
+    found.clear();
     const sf::Vector2u size = image.getSize();
     const unsigned char* pixels = image.getPixelsPtr();
     for (unsigned y = 0; y < size.y; ++y) {
@@ -84,8 +91,19 @@ void ResetFloor::run(const std::set<std::string>& pictures, const std::string& l
             }
             unsigned skip = 0;
             build(x, y, pixel, skip);
+            found.push_back({x, y, {pixel[0], pixel[1], pixel[2], pixel[3]}});
             x += skip;
         }
+    }
+    FileLog::stop();
+    opensWhileBuilding = FileLog::opens();
+}
+
+void ResetFloor::buildFromFound() {
+    FileLog::start();
+    for (const Found& pixel : found) {
+        unsigned skip = 0;
+        build(pixel.x, pixel.y, pixel.colour, skip);
     }
     FileLog::stop();
     opensWhileBuilding = FileLog::opens();

@@ -8,6 +8,7 @@
 
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
+#include "level/LevelMarkers.h"
 #include "level/MapLoader.h"
 #include "sprites/MySprite.h"
 #include "sprites/TextureCache.h"
@@ -134,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     auto items = std::make_unique<GameItemsManager>();
     auto enemies = std::make_unique<EnemyManager>();
 
+    // Every input is a new file at the same path, often written within one tick of the file system's clock and of
+    // the same size: the loader would take it for the file it already decoded.
+    LevelMarkers::forget();
     MapLoader loader;
     const bool loaded = loader.loadMap(levelFile(), items.get(), enemies.get());
 

@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
+#include "level/LevelMarkers.h"
 #include "level/MapLoader.h"
 #include "powerups/MoveablesManager.h"
 #include "screens/GameOver.h"
@@ -13,6 +14,7 @@
 #include "screens/MainMenu.h"
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
+#include "sprites/TextureCache.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,6 +89,10 @@ Game::~Game() {
     destroy(audioManager);
     dispatcher.reset();
     currentItem = nullptr;
+    // The pictures and the level's markers are kept for the run, which ends here; the window's graphics context
+    // is still there to free the textures.
+    TextureCache::clear();
+    LevelMarkers::forget();
 }
 
 void Game::handleEvent(const sf::Event& event) {

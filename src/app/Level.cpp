@@ -72,8 +72,8 @@ void Level::render() {
 }
 
 void Level::loadBackground(const char* fileName) {
-    backgroundTexture.loadFromFile(fileName);
-    background.setTexture(&backgroundTexture, false);
+    backgroundTexture = TextureCache::load(fileName);
+    background.setTexture(backgroundTexture.get(), false);
     background.setSize({kWindowWidth, kWindowHeight});
 }
 

@@ -4,6 +4,7 @@
 #include "player/Pemble.h"
 #include "sprites/Cursor.h"
 #include "sprites/MySprite.h"
+#include "sprites/TextureCache.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -27,7 +28,7 @@ public:
     virtual void update(float dt);
     virtual void render();
 
-    sf::Texture playerTexture;  // hero sprite sheet, loaded by the main game
+    SharedTexture playerTexture;  // hero sprite sheet, loaded by the main game
     Pemble player;
     bool paused = false;  // main game only; read by the frame loop every frame
     sf::RenderWindow* window = nullptr;
@@ -44,7 +45,7 @@ public:
     sf::Text timeText;
     sf::Text pausedText;
     Coin hudCoin;
-    sf::Texture backgroundTexture;
+    SharedTexture backgroundTexture;
     MySprite background;
     bool musicStarted = false;
 
@@ -52,6 +53,6 @@ public:
     static void registerSoundTable();
 
 protected:
-    // Loads `backgroundTexture` and stretches it over the whole window.
+    // Loads `backgroundTexture` (through the texture cache) and stretches it over the whole window.
     void loadBackground(const char* fileName);
 };

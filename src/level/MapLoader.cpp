@@ -9,6 +9,7 @@
 #include "level/Cloud.h"
 #include "level/GameItemsManager.h"
 #include "level/Hill.h"
+#include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
 #include "level/Pipe.h"
 
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,50 +56,45 @@ void addSpawn(EnemyManager* enemies, int kind, sf::Vector2f position) {
 }  // namespace
 
 bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyManager* enemies) {
-    sf::Image image;
-    if (!image.loadFromFile(fileName)) {
+    // The image is decoded at the first build and again only when its file changes; every other reset builds
+    // from the markers kept from that decoding.
+    const std::vector<LevelMarkers::Marker>* markers = LevelMarkers::read(fileName);
+    if (markers == nullptr) {
         std::cout << "Error loading map file! The map will not load in correctly and gameplay will fail! Please "
                      "check the "
                   << fileName << " file exists." << std::endl;
         return false;
     }
 
-    const sf::Vector2u size = image.getSize();
-    for (unsigned y = 0; y < size.y; ++y) {
-        for (unsigned x = 0; x < size.x; ++x) {
-            const MarkerColour* row = MarkerColour::find(image.getPixel(x, y));
-            if (row == nullptr) {
-                continue;
-            }
-            const sf::Vector2f at(static_cast<float>(x), static_cast<float>(y));
-            switch (row->creates) {
-            case MarkerColour::Creates::Block:
-                placeBlock(items, row->kind, row->content, at);
-                break;
-            case MarkerColour::Creates::Pipe:
-                placeSized<Pipe>(items, row->kind, at);
-                break;
-            case MarkerColour::Creates::Pole:
-                place(items, std::make_unique<Pole>(), at);
-                place(items, std::make_unique<Flag>(), at + kFlagOffset);
-                placeSized<Castle>(items, SizeableItem::kSmall, at + kCastleOffset);
-                break;
-            case MarkerColour::Creates::Spawn:
-                addSpawn(enemies, row->kind, at);
-                break;
-            case MarkerColour::Creates::Cloud:
-                placeSized<Cloud>(items, row->kind, at);
-                break;
-            case MarkerColour::Creates::Bush:
-                placeSized<Bush>(items, row->kind, at);
-                break;
-            case MarkerColour::Creates::Hill:
-                placeSized<Hill>(items, row->kind, at);
-                break;
-            case MarkerColour::Creates::Nothing:
-                break;
-            }
-            x += row->skip;
+    for (const LevelMarkers::Marker& marker : *markers) {
+        const MarkerColour* row = marker.row;
+        const sf::Vector2f at(static_cast<float>(marker.x), static_cast<float>(marker.y));
+        switch (row->creates) {
+        case MarkerColour::Creates::Block:
+            placeBlock(items, row->kind, row->content, at);
+            break;
+        case MarkerColour::Creates::Pipe:
+            placeSized<Pipe>(items, row->kind, at);
+            break;
+        case MarkerColour::Creates::Pole:
+            place(items, std::make_unique<Pole>(), at);
+            place(items, std::make_unique<Flag>(), at + kFlagOffset);
+            placeSized<Castle>(items, SizeableItem::kSmall, at + kCastleOffset);
+            break;
+        case MarkerColour::Creates::Spawn:
+            addSpawn(enemies, row->kind, at);
+            break;
+        case MarkerColour::Creates::Cloud:
+            placeSized<Cloud>(items, row->kind, at);
+            break;
+        case MarkerColour::Creates::Bush:
+            placeSized<Bush>(items, row->kind, at);
+            break;
+        case MarkerColour::Creates::Hill:
+            placeSized<Hill>(items, row->kind, at);
+            break;
+        case MarkerColour::Creates::Nothing:
+            break;
         }
     }
     return true;

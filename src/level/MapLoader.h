@@ -9,7 +9,8 @@ class EnemyManager;
 class MapLoader {
 public:
     // Appends the level's items to `items` and its enemy start points to `enemies`. False when the image cannot
-    // be read; then nothing is added.
+    // be read; then nothing is added. The image is decoded once and read again only when its file changes
+    // (LevelMarkers); a file that cannot be read is tried, and reported, at every call.
     bool loadMap(std::string fileName, GameItemsManager* items, EnemyManager* enemies);
     // Whether `fileName` holds an image the loader can read; when not, `reason` says why in a few words. Quiet: the
     // caller reports it.

@@ -75,8 +75,9 @@ void MainGame::resetLevel() {
 
     mapLoader->loadMap(levelFile, gameItems, enemyManager);
 
-    backgroundTexture.loadFromFile(kSkyFile);
-    background.setTexture(&backgroundTexture, false);
+    // The sky and the hero's sheet, like every picture, are decoded once and kept for the whole run.
+    backgroundTexture = TextureCache::load(kSkyFile);
+    background.setTexture(backgroundTexture.get(), false);
     background.setSize({kSkyWidth, kViewHeight});
 
     setUpText(playerLabel, "PEMBLE", {70.f, 30.f});
@@ -103,9 +104,9 @@ void MainGame::resetLevel() {
     }
     player.setFillColor(sf::Color::White);  // undoes the vanishing into the castle
 
-    playerTexture.loadFromFile(kHeroSheetFile);
+    playerTexture = TextureCache::load(kHeroSheetFile);
     player.input = input;
-    player.setTexture(&playerTexture, false);
+    player.setTexture(playerTexture.get(), false);
 
     player.setPosition(kHeroStart);
     player.alive = true;

@@ -1,22 +1,38 @@
 #include "sprites/TextureCache.h"
 
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string keyFor(const std::string& fileName) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
+    return error ? fileName : absolute.string();
+}
+
+}  // namespace
+
 SharedTexture TextureCache::load(const std::string& fileName) {
     auto& cache = entries();
-    auto found = cache.find(fileName);
+    const std::string key = keyFor(fileName);
+    auto found = cache.find(key);
     if (found != cache.end()) {
-        if (SharedTexture texture = found->second.lock()) {
-            return texture;
-        }
+        return found->second;
     }
     auto texture = std::make_shared<sf::Texture>();
     if (!texture->loadFromFile(fileName)) {
         return texture;
     }
-    cache[fileName] = texture;
+    cache.emplace(key, texture);
     return texture;
 }
 
-std::map<std::string, std::weak_ptr<const sf::Texture>>& TextureCache::entries() {
-    static std::map<std::string, std::weak_ptr<const sf::Texture>> cache;
+void TextureCache::clear() {
+    entries().clear();
+}
+
+std::map<std::string, SharedTexture>& TextureCache::entries() {
+    static std::map<std::string, SharedTexture> cache;
     return cache;
 }

@@ -8,13 +8,17 @@
 
 using SharedTexture = std::shared_ptr<const sf::Texture>;
 
-// Decodes each picture file once while something still shows it. A level holds hundreds of blocks that show the
-// same few pictures; they share one texture instead of each reading the file again. A file that cannot be read is
-// not remembered: every request tries again and gets an empty texture, as an unshared load would.
+// Decodes each picture file once and keeps it for the rest of the run. A level holds hundreds of blocks that show
+// the same few pictures, and every level reset builds them all again: they share one texture, and a reset reads no
+// picture file. Files are told apart by their absolute path, so the same name read from another working directory
+// is another picture. A file that cannot be read is not remembered: every request tries again, gets an empty
+// texture and is reported by the library again, as an unshared load would be.
 class TextureCache {
 public:
     static SharedTexture load(const std::string& fileName);
+    // Lets go of every kept picture (sprites that still show one keep it); the next request decodes again.
+    static void clear();
 
 private:
-    static std::map<std::string, std::weak_ptr<const sf::Texture>>& entries();
+    static std::map<std::string, SharedTexture>& entries();
 };

@@ -1,0 +1,104 @@
+#include "level/LevelMarkers.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChannels = 4;  // the decoded image is red, green, blue, alpha, one byte each
+
+// What a rebuild of the level file changes.
+struct FileStamp {
+    std::string path;  // absolute, so a file of the same name in another working directory is another level
+    std::uintmax_t size = 0;
+    fs::file_time_type modified;
+
+    bool operator==(const FileStamp& other) const {
+        return path == other.path && size == other.size && modified == other.modified;
+    }
+};
+
+// Reads the stamp without opening the file; false when the file's size or time cannot be read.
+bool stampOf(const std::string& fileName, FileStamp& stamp) {
+    std::error_code error;
+    stamp.path = fs::absolute(fileName, error).string();
+    if (error) {
+        return false;
+    }
+    stamp.size = fs::file_size(stamp.path, error);
+    if (error) {
+        return false;
+    }
+    stamp.modified = fs::last_write_time(stamp.path, error);
+    return !error;
+}
+
+struct KeptLevel {
+    bool valid = false;  // the markers belong to the file `stamp` describes
+    FileStamp stamp;
+    std::vector<LevelMarkers::Marker> markers;
+};
+
+KeptLevel& kept() {
+    static KeptLevel level;
+    return level;
+}
+
+// The loader's scan of the decoded pixels. A fully transparent pixel is the first row of the colour table and
+// creates nothing; most of a level is such pixels, so they are passed over without asking the table.
+void scan(const sf::Image& image, std::vector<LevelMarkers::Marker>& markers) {
+    const sf::Vector2u size = image.getSize();
+    const sf::Uint8* pixels = image.getPixelsPtr();
+    if (pixels == nullptr) {
+        return;
+    }
+    for (unsigned y = 0; y < size.y; ++y) {
+        const sf::Uint8* line = pixels + static_cast<std::size_t>(y) * size.x * kChannels;
+        for (unsigned x = 0; x < size.x; ++x) {
+            const sf::Uint8* pixel = line + static_cast<std::size_t>(x) * kChannels;
+            if ((pixel[0] | pixel[1] | pixel[2] | pixel[3]) == 0) {
+                continue;
+            }
+            const MarkerColour* row = MarkerColour::find(sf::Color(pixel[0], pixel[1], pixel[2], pixel[3]));
+            if (row == nullptr) {
+                continue;
+            }
+            markers.push_back({x, y, row});
+            x += row->skip;
+        }
+    }
+}
+
+}  // namespace
+
+const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& fileName) {
+    KeptLevel& level = kept();
+    // The stamp is taken before the file is decoded: a file rebuilt in between is read again next time.
+    FileStamp stamp;
+    const bool stamped = stampOf(fileName, stamp);
+    if (stamped && level.valid && level.stamp == stamp) {
+        return &level.markers;
+    }
+    forget();
+    sf::Image image;
+    if (!image.loadFromFile(fileName)) {
+        return nullptr;
+    }
+    scan(image, level.markers);
+    level.stamp = stamp;
+    level.valid = stamped;  // a file whose stamp cannot be read is decoded at every call
+    return &level.markers;
+}
+
+void LevelMarkers::forget() {
+    KeptLevel& level = kept();
+    level.valid = false;
+    level.stamp = FileStamp();
+    std::vector<Marker>().swap(level.markers);
+}

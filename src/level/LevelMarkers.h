@@ -1,0 +1,27 @@
+#pragma once
+
+#include "level/MarkerColour.h"
+
+#include <string>
+#include <vector>
+
+// What a level image marks, read from its file once and kept while the file stays the same. Decoding the shipped
+// level (11637 by 768 pixels) costs far more than building everything it marks, and every level reset builds the
+// level again: the reset builds from these markers instead. A level maker who rebuilds the file still gets the new
+// level at the next reset, since a file whose size or modification time changed is read again.
+class LevelMarkers {
+public:
+    // One pixel that creates something, and the row of the colour table that says what.
+    struct Marker {
+        unsigned x;
+        unsigned y;
+        const MarkerColour* row;
+    };
+
+    // The markers of `fileName` in the loader's scan order: row by row from the top, left to right, skipping the
+    // pixels that lie inside a block's or a pipe's width. Null when the image cannot be read; such a file is tried
+    // again (and reported again by the image library) at every call. The list stays valid until the next call.
+    static const std::vector<Marker>* read(const std::string& fileName);
+    // Drops the kept markers: the next read decodes its file again.
+    static void forget();
+};
