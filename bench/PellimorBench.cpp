@@ -3,7 +3,8 @@
 //   start-up to the first displayed frame  vs  a bare window showing one frame + the first-reset floor + each sound
 //   level reset (after the first)          vs  building every item from the already decoded image (see ResetFloor)
 //   rendered frame at the busiest stretch  vs  drawing only the on-screen sprites, same pictures, same order
-//   frame logic (the main game's update)   heap allocations per frame, beyond the passes' item-list copies
+//   frame logic at 60 Hz (four steps of    heap allocations per frame, beyond the passes' item-list copies
+//   the main game's input and update)
 //   peak resident memory of start-up and   vs  the same window with every picture and sound decoded once, each in a
 //   ten resets, and its growth                 fresh process (see MemoryProbe)
 // and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report, keeping
@@ -56,8 +57,11 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFactors[] = {1, 2, 4, 8};
 constexpr double kRatioTarget = 1.5;
-constexpr int kAllowedCopiesPerFrame = 2;
-constexpr double kAllocationTolerance = 1e-9;  // the counts are whole numbers; only rounding is forgiven  // the enemy and power-up passes each take one copy of the item list
+// A 60 Hz frame runs four simulation steps; the enemy and power-up passes each take one copy of the item list in
+// every step.
+constexpr int kStepsPerFrame = 4;
+constexpr int kAllowedCopiesPerFrame = 2 * kStepsPerFrame;
+constexpr double kAllocationTolerance = 1e-9;  // the counts are whole numbers; only rounding is forgiven
 constexpr int kStartUpRuns = 5;
 constexpr int kResetRunsAtOneTimes = 40;    // a reset after the first costs milliseconds: many runs steady it
 constexpr int kResetRunsAtLeast = 5;
@@ -331,8 +335,7 @@ void frameLogic(benchmark::State& state) {
         const Pemble& hero = mainGame->player;
         const int shownBefore[] = {hero.score, hero.coins, static_cast<int>(levelTime)};
         const std::uint64_t before = AllocationCounter::count();
-        mainGame->handleInput(kFrame);
-        mainGame->update(kFrame);
+        game().frame(kFrame, false);  // the whole frame step, all but the drawing
         allocations += AllocationCounter::count() - before;
         ++frames;
         // A HUD number that changed is handed to its text once, which allocates: that is not a per-frame cost.
@@ -587,7 +590,7 @@ std::string report(const std::map<std::string, Result>& results) {
         allPass = allPass && peakPass && growthPass;
     }
 
-    out << "\n## Frame logic (the main game's update) and its heap allocations\n\n"
+    out << "\n## Frame logic at 60 Hz (four steps of the main game's input and update) and its heap allocations\n\n"
         << "| Where | Level | Time per frame | Allocations per frame | Beyond the " << kAllowedCopiesPerFrame
         << " item-list copies and the HUD numbers that changed | HUD numbers changed per frame | Result |\n"
         << "|---|---|---:|---:|---:|---:|---|\n";
