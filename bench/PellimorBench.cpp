@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "app/Globals.h"
 #include "app/Input.h"
+#include "core/ViewGeometry.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "powerups/MoveablesManager.h"
@@ -57,9 +58,9 @@ constexpr int kResetRunsAtOneTimes = 6;
 constexpr int kFrameLogicFrames = 1200;
 constexpr int kSettleFrames = 30;
 constexpr int kRenderFrames = 300;
-constexpr float kViewWidth = 1024.f;
-constexpr float kViewHeight = 768.f;
-constexpr float kShippedLevelWidth = 11637.f;
+constexpr float kViewWidth = ViewGeometry::kViewWidth;
+constexpr float kViewHeight = ViewGeometry::kViewHeight;
+constexpr float kShippedLevelWidth = ViewGeometry::kWorldWidth;
 constexpr float kStretchStep = 55.f;
 constexpr float kGroundSearchStep = 55.f;
 constexpr int kGroundSearchTries = 20;

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "items/ItemFrames.h"
 #include "player/Pemble.h"
 #include "powerups/MoveablesManager.h"
 
@@ -10,12 +11,10 @@ namespace {
 const std::string kFolder = "Assets/Sprites/Game Items/Block/";
 constexpr float kQuestionFrameTime = 0.2f;
 constexpr float kReleaseFrameTime = 1.f / 24.f;
-constexpr int kReleaseFrames = 17;
 constexpr double kLandingLine = 0.65;   // fraction of a sprite's height above which a block's top lands it
 constexpr float kKnockBackGap = 3.f;    // below the block's bottom after a hit from below
 constexpr float kSidePushGap = 2.f;
 constexpr float kPowerUpHeight = 50.f;  // a released power-up stands on the block's top
-const sf::IntRect kUsedFrame(0, 0, 16, 16);
 const sf::FloatRect kBlockBox(0.f, 0.f, Block::kSize, Block::kSize);
 // While a power-up rises the block is twice as tall, but only its lower square is solid.
 const sf::FloatRect kReleasingBox(0.f, 45.f, Block::kSize, Block::kSize);
@@ -37,12 +36,12 @@ const char* textureFileFor(int type) {
 Block::Block() {
     mushroomReleaseTexture = TextureCache::load(kFolder + "MushroomRelease.png");
     oneUpReleaseTexture = TextureCache::load(kFolder + "OneUpRelease.png");
-    questionAnimation.addFrame({0, 0, 16, 16});
-    questionAnimation.addFrame({16, 0, 16, 16});
-    questionAnimation.addFrame({32, 0, 16, 16});
-    for (int i = 0; i < kReleaseFrames; ++i) {
-        mushroomReleaseAnimation.addFrame({16 * i, 0, 16, 32});
-        oneUpReleaseAnimation.addFrame({16 * i, 0, 16, 32});
+    for (const FrameRect& frame : ItemFrames::kQuestion) {
+        questionAnimation.addFrame(toIntRect(frame));
+    }
+    for (int i = 0; i < ItemFrames::kReleaseFrames; ++i) {
+        mushroomReleaseAnimation.addFrame(toIntRect(ItemFrames::releaseFrame(i)));
+        oneUpReleaseAnimation.addFrame(toIntRect(ItemFrames::releaseFrame(i)));
     }
     questionAnimation.setFrameTime(kQuestionFrameTime);
     mushroomReleaseAnimation.setFrameTime(kReleaseFrameTime);
@@ -182,7 +181,7 @@ void Block::bump(MySprite* other) {
 
 void Block::showUsed() {
     currentAnimation = nullptr;
-    setTextureRect(kUsedFrame);
+    setTextureRect(toIntRect(ItemFrames::kUsed));
     texture = TextureCache::load(kFolder + "Hit.png");
     setTexture(texture.get(), false);
 }

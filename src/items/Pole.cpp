@@ -2,13 +2,10 @@
 
 #include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "items/PoleLayout.h"
 #include "player/Pemble.h"
 
 namespace {
-
-const sf::Vector2f kPoleSize(28.f, 521.f);
-// A thin strip down the middle, reaching a little below the picture so the hero at the foot still holds on.
-const sf::FloatRect kPoleBox(11.f, 0.f, 6.f, 526.f);
 
 struct HeightBonus {
     int above;  // the grab's height must be greater than this
@@ -21,8 +18,8 @@ constexpr int kTopBonus = 8000;
 
 Pole::Pole() {
     showTexture("Assets/Sprites/Game Items/Flag/pole.png");
-    setSize(kPoleSize);
-    collisionBox = kPoleBox;
+    setSize(toVector(PoleLayout::kPoleSize));
+    collisionBox = toFloatRect(PoleLayout::kPoleBox);
     collidable = true;
     typeCode = TypeCode::Pole;
 }

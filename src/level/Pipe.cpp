@@ -1,16 +1,11 @@
 #include "level/Pipe.h"
 
+#include "level/SizeVariants.h"
+
 namespace {
 
-constexpr float kWidth = 110.f;
 constexpr double kLandingLine = 0.7;  // fraction of the sprite's height above which the pipe's top lands it
 constexpr float kSidePushGap = 2.f;
-
-const SizeableItem::Variant kVariants[3] = {
-    {"Assets/Sprites/Game Items/Pipe/smallPipe.png", {kWidth, 110.f}},
-    {"Assets/Sprites/Game Items/Pipe/mediumPipe.png", {kWidth, 170.f}},
-    {"Assets/Sprites/Game Items/Pipe/bigPipe.png", {kWidth, 225.f}},
-};
 
 }  // namespace
 
@@ -19,10 +14,11 @@ Pipe::Pipe() {
 }
 
 void Pipe::setItemSize(int size) {
-    applyVariant(size, TypeCode::Pipe, kVariants);
+    applyVariant(size, TypeCode::Pipe, SizeVariants::kPipe);
     if (size >= kSmall && size <= kBig) {
         // Solid over its whole shape, even when its picture is missing.
-        collisionBox = {0.f, 0.f, kVariants[size].size.x, kVariants[size].size.y};
+        const ShapeSize shape = SizeVariants::kPipe[size].size;
+        collisionBox = {0.f, 0.f, shape.width, shape.height};
     }
 }
 

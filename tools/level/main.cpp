@@ -134,7 +134,7 @@ constexpr unsigned kSwatchSize = 16;
 
 // One small square per marker colour, named after what it creates, for the level makers' legend.
 int runSwatches(const Arguments &arguments) {
-    for (const MarkerColour &row : MarkerColour::table()) {
+    for (const MarkerColour &row : MarkerColours::kTable) {
         if (row.creates == MarkerColour::Creates::Nothing) {
             continue;
         }
