@@ -5,6 +5,7 @@
 #include "items/ItemFrames.h"
 #include "player/Pemble.h"
 #include "powerups/MoveablesManager.h"
+#include "sprites/Contact.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ const std::string kFolder = "Assets/Sprites/Game Items/Block/";
 constexpr float kQuestionFrameTime = 0.2f;
 constexpr float kReleaseFrameTime = 1.f / 24.f;
 constexpr double kLandingLine = 0.65;   // fraction of a sprite's height above which a block's top lands it
+constexpr double kBumpLine = 0.65;      // fraction of the block's height below which a rising sprite bumps it
 constexpr float kKnockBackGap = 3.f;    // below the block's bottom after a hit from below
 constexpr float kSidePushGap = 2.f;
 constexpr float kPowerUpHeight = 50.f;  // a released power-up stands on the block's top
@@ -95,48 +97,30 @@ void Block::update(float dt) {
 }
 
 void Block::collisionResponse(MySprite* other, float) {
-    const sf::Vector2f p = other->getPosition();
-    const sf::Vector2f s = other->getSize();
-    sf::Vector2f& v = other->velocity;
-    const sf::Vector2f b = getPosition();
-    const sf::Vector2f z = getSize();
-
-    // The two height tests are made in double precision: a sprite standing exactly on the line must land.
-    if (static_cast<double>(b.y) >= static_cast<double>(p.y) + kLandingLine * static_cast<double>(s.y) &&
-        v.y >= 0.f) {
-        v.y = 0.f;
-        if (other->airborne) {
-            other->airborne = false;
-            v.x = 0.f;
-        }
-        other->setPosition(p.x, b.y - s.y);
+    if (Contact::landsOnTop(*other, *this, kLandingLine)) {
+        Contact::land(*other, *this);
         return;
     }
 
-    if (v.y <= 0.f && static_cast<double>(p.y) >= static_cast<double>(b.y) + kLandingLine * static_cast<double>(z.y) &&
-        p.x + s.x > b.x && b.x + z.x > p.x) {
-        v.y = 0.f;
+    if (Contact::hitFromBelow(*other, *this, kBumpLine)) {
+        other->velocity.y = 0.f;
         other->airborne = true;
-        other->setPosition(p.x, b.y + kSize + kKnockBackGap);
+        other->setPosition(other->getPosition().x, getPosition().y + kSize + kKnockBackGap);
         bump(other);
         return;
     }
 
     if (other->typeCode == TypeCode::Hero) {
-        v.x = 0.f;
+        other->velocity.x = 0.f;
         other->airborne = true;
     } else {
-        v.x = -v.x;
+        other->velocity.x = -other->velocity.x;
         // Every Torvik, walking or in its shell, clicks when it turns at a block's side.
         if (other->typeCode == TypeCode::Torvik) {
             AudioManager::playSoundbyName("Collide");
         }
     }
-    if (p.x + s.x >= b.x + 0.5f * z.x) {
-        other->setPosition(b.x + z.x + kSidePushGap, p.y);
-    } else {
-        other->setPosition(b.x - s.x - kSidePushGap, p.y);
-    }
+    Contact::pushOutSideways(*other, *this, kSidePushGap);
 }
 
 void Block::bump(MySprite* other) {

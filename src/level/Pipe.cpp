@@ -1,6 +1,7 @@
 #include "level/Pipe.h"
 
 #include "level/SizeVariants.h"
+#include "sprites/Contact.h"
 
 namespace {
 
@@ -23,25 +24,9 @@ void Pipe::setItemSize(int size) {
 }
 
 void Pipe::collisionResponse(MySprite* other, float) {
-    const sf::Vector2f p = other->getPosition();
-    const sf::Vector2f s = other->getSize();
-    const sf::Vector2f pipe = getPosition();
-
-    if (static_cast<double>(pipe.y) >= static_cast<double>(p.y) + kLandingLine * static_cast<double>(s.y) &&
-        other->velocity.y >= 0.f) {
-        other->velocity.y = 0.f;
-        if (other->airborne) {
-            other->airborne = false;
-            other->velocity.x = 0.f;
-        }
-        other->setPosition(p.x, pipe.y - s.y);
+    if (Contact::landsOnTop(*other, *this, kLandingLine)) {
+        Contact::land(*other, *this);
         return;
     }
-
-    const float middle = pipe.x + getSize().x * 0.5f;
-    if (p.x + s.x >= middle) {
-        other->setPosition(pipe.x + getSize().x + kSidePushGap, p.y);
-    } else {
-        other->setPosition(pipe.x - s.x - kSidePushGap, p.y);
-    }
+    Contact::pushOutSideways(*other, *this, kSidePushGap);
 }

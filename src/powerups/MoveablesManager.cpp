@@ -46,16 +46,7 @@ void MoveablesManager::update(Pemble* hero, float dt) {
         if (Collision::checkBoundingBox(hero, moveable.get())) {
             moveable->collisionResponse(hero, dt);
         } else {
-            for (GameItems* item : items) {
-                if (!item->alive || !Collision::checkBoundingBox(moveable.get(), item)) {
-                    continue;
-                }
-                if (item->typeCode == TypeCode::Pipe) {
-                    moveable->velocity.x = -moveable->velocity.x;
-                } else if (item->typeCode == TypeCode::Block) {
-                    item->collisionResponse(moveable.get(), dt);
-                }
-            }
+            GameItemsManager::meetLevel(*moveable, items, dt, [] {}, [](const GameItems&) {});
         }
         moveable->update(dt);
     }
