@@ -12,8 +12,8 @@
 #include "ResetFloor.h"
 
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "app/Input.h"
+#include "core/Globals.h"
 #include "core/ViewGeometry.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"

@@ -1,8 +1,8 @@
 #include "app/Level.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
 #include "audio/SoundTable.h"
+#include "core/Globals.h"
 #include "core/ViewGeometry.h"
 
 #include <iostream>

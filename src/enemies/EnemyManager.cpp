@@ -1,7 +1,7 @@
 #include "enemies/EnemyManager.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
 #include "level/GameItemsManager.h"
@@ -57,10 +57,8 @@ void EnemyManager::pass(Pemble* hero, float dt) {
 
         // The flattened countdown runs on the shared timer, even while the hero is dead.
         if (enemy.dying) {
-            timer += dt;
-            if (timer >= enemy.deathTime) {
+            if (sharedTimerReaches(dt, enemy.deathTime)) {
                 enemy.alive = false;
-                timer = 0.f;
             }
         }
         if (!hero->alive || !enemy.alive) {

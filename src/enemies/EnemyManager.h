@@ -17,8 +17,8 @@ class Pemble;
 class EnemyManager {
 public:
     static constexpr const char* kTextureFile = "Assets/Sprites/EnemySprites.png";
-    static constexpr float kSpawnAhead = 600.f;     // a start point this close to the right of the hero spawns
-    static constexpr float kDropBehind = 560.f;     // a spawned start point this far left of the hero is dropped
+    static constexpr float kSpawnAhead = 600.f;  // a start point this close to the right of the hero spawns
+    static constexpr float kDropBehind = 560.f;  // a spawned start point this far left of the hero is dropped
     static constexpr float kHalfView = ViewGeometry::kHalfViewWidth;  // this far left past the screen: culled
     static constexpr float kCullAhead = 2050.f;
     static constexpr float kFallenY = ViewGeometry::kViewHeight;

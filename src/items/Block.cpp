@@ -1,7 +1,7 @@
 #include "items/Block.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "items/ItemFrames.h"
 #include "player/Pemble.h"
 #include "powerups/MoveablesManager.h"
@@ -12,9 +12,9 @@ namespace {
 const std::string kFolder = "Assets/Sprites/Game Items/Block/";
 constexpr float kQuestionFrameTime = 0.2f;
 constexpr float kReleaseFrameTime = 1.f / 24.f;
-constexpr double kLandingLine = 0.65;   // fraction of a sprite's height above which a block's top lands it
-constexpr double kBumpLine = 0.65;      // fraction of the block's height below which a rising sprite bumps it
-constexpr float kKnockBackGap = 3.f;    // below the block's bottom after a hit from below
+constexpr double kLandingLine = 0.65;  // fraction of a sprite's height above which a block's top lands it
+constexpr double kBumpLine = 0.65;     // fraction of the block's height below which a rising sprite bumps it
+constexpr float kKnockBackGap = 3.f;   // below the block's bottom after a hit from below
 constexpr float kSidePushGap = 2.f;
 constexpr float kPowerUpHeight = 50.f;  // a released power-up stands on the block's top
 const sf::FloatRect kBlockBox(0.f, 0.f, Block::kSize, Block::kSize);
@@ -78,9 +78,7 @@ void Block::update(float dt) {
     }
     // The release ends on the shared timer, which the bump did not reset: other waits running at the same time
     // shorten or lengthen it.
-    timer += dt;
-    if (timer >= kReleaseSeconds) {
-        timer = 0.f;
+    if (sharedTimerReaches(dt, kReleaseSeconds)) {
         showUsed();
         setSize({kSize, kSize});
         collisionBox = kBlockBox;
@@ -128,6 +126,7 @@ void Block::bump(MySprite* other) {
         return;
     }
     // Only the hero collects coins and breaks bricks; an enemy or a power-up pushed up into a block only stops.
+    // A cast, not the kind code: type code 0 is shared by the hero, the cursor and plain pictures.
     auto* hero = dynamic_cast<Pemble*>(other);
     switch (blockType) {
     case Invisible:

@@ -30,6 +30,7 @@ void Coin::update(float dt) {
 
 void Coin::collisionResponse(MySprite* other, float) {
     alive = false;
+    // A cast, not the kind code: type code 0 is shared by the hero, the cursor and plain pictures.
     if (auto* hero = dynamic_cast<Pemble*>(other)) {
         hero->collectCoin();
     }

@@ -1,7 +1,7 @@
 #include "items/Flag.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 
 Flag::Flag() {
     showTexture("Assets/Sprites/Game Items/Flag/flag.png");

@@ -1,7 +1,7 @@
 #include "items/Pole.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "items/PoleLayout.h"
 #include "player/Pemble.h"
 
@@ -25,6 +25,7 @@ Pole::Pole() {
 }
 
 void Pole::collisionResponse(MySprite* other, float dt) {
+    // A cast, not the kind code: type code 0 is shared by the hero, the cursor and plain pictures.
     auto* hero = dynamic_cast<Pemble*>(other);
     if (hero == nullptr) {
         return;
@@ -38,9 +39,7 @@ void Pole::collisionResponse(MySprite* other, float dt) {
         triggered = true;
     }
     hero->slideDownPole();
-    timer += dt;
-    if (timer >= kSecondsOnPole) {
-        timer = 0.f;
+    if (sharedTimerReaches(dt, kSecondsOnPole)) {
         hero->levelEnd = true;
     }
 }

@@ -39,6 +39,12 @@ public:
             }
         }
     }
+    // The same with nothing after the pipe or the block: how a power-up meets the level.
+    static void meetLevel(MySprite& mover, const std::vector<GameItems*>& items, float dt) {
+        const auto nothingAfterPipe = [] {};
+        const auto nothingAfterBlock = [](const GameItems&) {};
+        meetLevel(mover, items, dt, nothingAfterPipe, nothingAfterBlock);
+    }
 
     std::vector<std::unique_ptr<GameItems>> items;
 };

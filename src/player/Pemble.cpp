@@ -2,7 +2,7 @@
 
 #include "app/Input.h"
 #include "audio/AudioManager.h"
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "player/PembleFrames.h"
 
 namespace {
@@ -71,9 +71,7 @@ void Pemble::update(float dt) {
     }
 
     if (invincible) {
-        timer += dt;
-        if (timer >= invincibleTime) {
-            timer = 0.f;
+        if (sharedTimerReaches(dt, invincibleTime)) {
             invincible = false;
             invincibleTime = 0.f;
         }

@@ -1,6 +1,6 @@
 #include "powerups/MoveablesManager.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "level/GameItemsManager.h"
 #include "player/Pemble.h"
 #include "powerups/Mushroom.h"
@@ -46,7 +46,7 @@ void MoveablesManager::update(Pemble* hero, float dt) {
         if (Collision::checkBoundingBox(hero, moveable.get())) {
             moveable->collisionResponse(hero, dt);
         } else {
-            GameItemsManager::meetLevel(*moveable, items, dt, [] {}, [](const GameItems&) {});
+            GameItemsManager::meetLevel(*moveable, items, dt);
         }
         moveable->update(dt);
     }

@@ -1,9 +1,9 @@
 #include "screens/MainGame.h"
 
-#include "app/Globals.h"
 #include "app/Input.h"
 #include "app/TextFormat.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
@@ -156,11 +156,9 @@ void MainGame::update(float dt) {
 }
 
 void MainGame::updateDeathWait(float dt) {
-    timer += dt;
-    if (timer < kDeathWait) {
+    if (!sharedTimerReaches(dt, kDeathWait)) {
         return;
     }
-    timer = 0.f;
     if (player.lifeCount <= 0) {
         leaveFor(gameOver);
         player.lifeCount = Pemble::kStartLives;
@@ -188,11 +186,9 @@ void MainGame::updateLevelEnd(float dt) {
         levelTime -= dt;
     }
     const int wholeTime = static_cast<int>(levelTime);
-    timer += dt;
     if (wholeTime > 0) {
         // The time bonus: one unit of the clock becomes points at every step.
-        if (timer >= kCountDownStep) {
-            timer = 0.f;
+        if (sharedTimerReaches(dt, kCountDownStep)) {
             AudioManager::playSoundbyName("ScoreBeep");
             levelTime = static_cast<float>(updateLevelTime(dt) - 1);
             showIfChanged(timeText, TextFormat::decimalText(updateLevelTime(dt)));
@@ -200,8 +196,7 @@ void MainGame::updateLevelEnd(float dt) {
         }
         return;
     }
-    if (timer >= kFinalWait) {
-        timer = 0.f;
+    if (sharedTimerReaches(dt, kFinalWait)) {
         leaveFor(youWin);
         player.lifeCount = Pemble::kStartLives;
         player.coins = 0;
