@@ -36,6 +36,13 @@ public:
     int updateLevelTime(float dt);
 
 private:
+    // The steps of a level reset, in its order.
+    void rebuildLevel();
+    void setUpSky();
+    void setUpHud();
+    void resetCamera();
+    void resetHero();
+
     void updateDeathWait(float dt);
     void updateLevelEnd(float dt);
     void updatePlaying(float dt);
