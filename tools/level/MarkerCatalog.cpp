@@ -29,6 +29,14 @@ MarkerCatalog::Entry kindEntry(MarkerKind kind, const char *name, const char *ga
             sketchColour};
 }
 
+// A hidden block's box is its own marker colour, see-through: it is there, but the player does not see it.
+MarkerCatalog::Entry seeThrough(MarkerCatalog::Entry entry) {
+    constexpr sf::Uint8 kHiddenAlpha = 110;
+    entry.sketchColour = entry.colour;
+    entry.sketchColour.a = kHiddenAlpha;
+    return entry;
+}
+
 const std::vector<MarkerCatalog::Entry> &table() {
     using K = MarkerKind;
     using SizeVariants::kBush;
@@ -44,7 +52,7 @@ const std::vector<MarkerCatalog::Entry> &table() {
         kindEntry(K::Brick, "brick", "brick", kBlock, sf::Color(200, 100, 50)),
         kindEntry(K::CoinQuestion, "coin question", "coin block", kBlock, sf::Color(250, 200, 40)),
         kindEntry(K::MushroomQuestion, "mushroom question", "mushroom block", kBlock, sf::Color(230, 30, 30)),
-        kindEntry(K::HiddenOneUp, "hidden one-up", "hidden one-up block", kBlock, sf::Color(0, 255, 200, 110)),
+        seeThrough(kindEntry(K::HiddenOneUp, "hidden one-up", "hidden one-up block", kBlock, sf::Color())),
         kindEntry(K::PipeSmall, "small pipe", "small pipe", kPipe[kSmall].size, sf::Color(20, 160, 20)),
         kindEntry(K::PipeMedium, "medium pipe", "medium pipe", kPipe[kMedium].size, sf::Color(20, 160, 20)),
         kindEntry(K::PipeBig, "big pipe", "big pipe", kPipe[kBig].size, sf::Color(20, 160, 20)),
