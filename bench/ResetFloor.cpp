@@ -72,7 +72,7 @@ void ResetFloor::build(unsigned x, unsigned y, const unsigned char* pixel, unsig
         }
         skip = marker.skip;
         std::unique_ptr<GameItems> item;
-        switch (marker.kind) {
+        switch (marker.creates) {
         case MarkerColour::Creates::Block: {
             auto block = std::make_unique<Block>();
             block->setType(marker.kind, marker.content);
