@@ -18,6 +18,24 @@ readonly DISPLAY_SERVER_ARGS="-screen 0 1280x1024x24"
 readonly RETRY="--repeat until-pass:2"
 readonly LEAK_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
+# Runs the tests of one build folder with the retry, then names every test that passed only when run again: a
+# retried pass must be seen, not hidden in the summary's "100% tests passed".
+run_tests() {
+    local folder="$1"
+    local status=0
+    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" $RETRY ||
+        status=$?
+    local log="$folder/Testing/Temporary/LastTest.log" retried=""
+    if [ -f "$log" ]; then
+        retried=$(sed -n 's|^[0-9]*/[0-9]* Testing: ||p' "$log" | sort | uniq -d)
+    fi
+    if [ -n "$retried" ]; then
+        echo "Failed at first and were run again (passed the second time unless listed as failed above):"
+        echo "$retried" | sed 's/^/    /'
+    fi
+    return "$status"
+}
+
 sanitize() {
     tools/install-deps.sh libgl1-mesa-dri
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
@@ -31,7 +49,7 @@ sanitize() {
         "-DCMAKE_CROSSCOMPILING_EMULATOR=env;$preload" >/dev/null
     cmake --build build-asan -j"$(nproc)"
     export ALSOFT_DRIVERS=null
-    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir build-asan --output-on-failure -j"$(nproc)" $RETRY
+    run_tests build-asan
 }
 
 fuzz() {
@@ -87,4 +105,4 @@ cmake -S . -B build -DPELLIMOR_TESTS=ON -DPELLIMOR_TOOLS=ON -DPELLIMOR_SANITIZE=
 cmake --build build -j"$(nproc)"
 
 export ALSOFT_DRIVERS=null
-xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir build --output-on-failure -j"$(nproc)" $RETRY
+run_tests build

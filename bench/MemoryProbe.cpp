@@ -1,7 +1,7 @@
 #include "MemoryProbe.h"
 
 #include "app/Game.h"
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "app/Level.h"
 #include "screens/MainGame.h"
 

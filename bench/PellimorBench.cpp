@@ -17,8 +17,9 @@
 #include "ResetFloor.h"
 
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "app/Input.h"
+#include "core/Globals.h"
+#include "core/ViewGeometry.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
@@ -69,9 +70,9 @@ constexpr int kDecodingRunsAtOneTimes = 6;  // the floor that decodes everything
 constexpr int kFrameLogicFrames = 1200;
 constexpr int kSettleFrames = 30;
 constexpr int kRenderFrames = 300;
-constexpr float kViewWidth = 1024.f;
-constexpr float kViewHeight = 768.f;
-constexpr float kShippedLevelWidth = 11637.f;
+constexpr float kViewWidth = ViewGeometry::kViewWidth;
+constexpr float kViewHeight = ViewGeometry::kViewHeight;
+constexpr float kShippedLevelWidth = ViewGeometry::kWorldWidth;
 constexpr float kStretchStep = 55.f;
 constexpr float kGroundSearchStep = 55.f;
 constexpr int kGroundSearchTries = 20;

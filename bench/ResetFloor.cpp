@@ -5,10 +5,12 @@
 #include "items/Block.h"
 #include "items/Flag.h"
 #include "items/Pole.h"
+#include "items/PoleLayout.h"
 #include "level/Bush.h"
 #include "level/Castle.h"
 #include "level/Cloud.h"
 #include "level/Hill.h"
+#include "level/MarkerColour.h"
 #include "level/Pipe.h"
 #include "sprites/TypeCode.h"
 
@@ -16,46 +18,13 @@
 
 namespace {
 
-constexpr unsigned kBlockSkip = 54;
-constexpr unsigned kPipeSkip = 109;
 constexpr std::size_t kChannels = 4;
-constexpr unsigned char kOpaque = 255;
-const sf::Vector2f kFlagOffset(-41.f, 31.f);
-const sf::Vector2f kCastleOffset(206.f, 301.f);
 
-enum class Kind { Block, Pipe, PoleFlagCastle, Spawn, Cloud, Bush, Hill };
-
-// The level image's colour table, in the order the tests are made. `alpha` rows compare all four channels.
-struct Marker {
-    unsigned char r, g, b;
-    bool alpha;
-    Kind kind;
-    int first;   // block type, item size or enemy kind
-    int second;  // block content
-};
-
-constexpr Marker kMarkers[] = {
-    {0, 0, 0, true, Kind::Block, Block::Floor, Block::Empty},
-    {255, 255, 255, true, Kind::Block, Block::Destructable, Block::Empty},
-    {255, 255, 0, true, Kind::Block, Block::Question, Block::Coin},
-    {255, 0, 0, true, Kind::Block, Block::Question, Block::Mushroom},
-    {0, 255, 200, false, Kind::Block, Block::Invisible, Block::OneUp},
-    {0, 255, 0, false, Kind::Pipe, SizeableItem::kBig, 0},
-    {0, 85, 0, false, Kind::Pipe, SizeableItem::kSmall, 0},
-    {0, 170, 0, false, Kind::Pipe, SizeableItem::kMedium, 0},
-    {118, 118, 118, false, Kind::Block, Block::Stair, Block::Empty},
-    {0, 0, 255, true, Kind::PoleFlagCastle, 0, 0},
-    {160, 100, 0, false, Kind::Spawn, TypeCode::Glumpet, 0},
-    {0, 255, 170, false, Kind::Spawn, TypeCode::Torvik, 0},
-    {85, 85, 85, false, Kind::Cloud, SizeableItem::kSmall, 0},
-    {85, 85, 170, false, Kind::Bush, SizeableItem::kSmall, 0},
-    {85, 85, 255, false, Kind::Hill, SizeableItem::kSmall, 0},
-    {85, 170, 85, false, Kind::Cloud, SizeableItem::kMedium, 0},
-    {85, 255, 85, false, Kind::Cloud, SizeableItem::kBig, 0},
-    {170, 85, 170, false, Kind::Bush, SizeableItem::kMedium, 0},
-    {255, 85, 170, false, Kind::Bush, SizeableItem::kBig, 0},
-    {255, 85, 255, false, Kind::Hill, SizeableItem::kBig, 0},
-};
+// The loader's test of one colour-table row, over raw bytes.
+bool matches(const MarkerColour& row, const unsigned char* pixel) {
+    return pixel[0] == row.colour.r && pixel[1] == row.colour.g && pixel[2] == row.colour.b &&
+           (!row.matchesAlpha || pixel[3] == row.colour.a);
+}
 
 template <class Item>
 std::unique_ptr<GameItems> sized(int size) {
@@ -111,48 +80,52 @@ void ResetFloor::buildFromFound() {
 
 void ResetFloor::build(unsigned x, unsigned y, const unsigned char* pixel, unsigned& skip) {
     const sf::Vector2f at(static_cast<float>(x), static_cast<float>(y));
-    for (const Marker& marker : kMarkers) {
-        if (pixel[0] != marker.r || pixel[1] != marker.g || pixel[2] != marker.b ||
-            (marker.alpha && pixel[3] != kOpaque)) {
+    // The same rows in the same order as the loader, so the floor builds exactly what a reset builds.
+    for (const MarkerColour& marker : MarkerColours::kTable) {
+        if (!matches(marker, pixel)) {
             continue;
         }
+        if (marker.creates == MarkerColour::Creates::Nothing) {
+            return;
+        }
+        skip = marker.skip;
         std::unique_ptr<GameItems> item;
-        switch (marker.kind) {
-        case Kind::Block: {
+        switch (marker.creates) {
+        case MarkerColour::Creates::Block: {
             auto block = std::make_unique<Block>();
-            block->setType(marker.first, marker.second);
+            block->setType(marker.kind, marker.content);
             item = std::move(block);
-            skip = kBlockSkip;
             break;
         }
-        case Kind::Pipe:
-            item = sized<Pipe>(marker.first);
-            skip = kPipeSkip;
+        case MarkerColour::Creates::Pipe:
+            item = sized<Pipe>(marker.kind);
             break;
-        case Kind::PoleFlagCastle:
+        case MarkerColour::Creates::Pole:
             items.push_back(std::make_unique<Pole>());
             items.back()->setPosition(at);
             items.back()->alive = true;
             items.push_back(std::make_unique<Flag>());
-            items.back()->setPosition(at + kFlagOffset);
+            items.back()->setPosition(at + toVector(PoleLayout::kFlagFromPole));
             items.back()->alive = true;
             item = sized<Castle>(SizeableItem::kSmall);
-            item->setPosition(at + kCastleOffset);
+            item->setPosition(at + toVector(PoleLayout::kCastleFromPole));
             item->alive = true;
             items.push_back(std::move(item));
             return;
-        case Kind::Spawn:
-            spawns.push_back(EnemySpawn{marker.first, at, false});
+        case MarkerColour::Creates::Spawn:
+            spawns.push_back(EnemySpawn{marker.kind, at, false});
             return;
-        case Kind::Cloud:
-            item = sized<Cloud>(marker.first);
+        case MarkerColour::Creates::Cloud:
+            item = sized<Cloud>(marker.kind);
             break;
-        case Kind::Bush:
-            item = sized<Bush>(marker.first);
+        case MarkerColour::Creates::Bush:
+            item = sized<Bush>(marker.kind);
             break;
-        case Kind::Hill:
-            item = sized<Hill>(marker.first);
+        case MarkerColour::Creates::Hill:
+            item = sized<Hill>(marker.kind);
             break;
+        case MarkerColour::Creates::Nothing:
+            return;
         }
         item->setPosition(at);
         item->alive = true;

@@ -7,6 +7,7 @@
 // become textures.
 
 #include "enemies/EnemyManager.h"
+#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
 #include "level/MapLoader.h"
@@ -30,8 +31,6 @@
 namespace {
 
 const char *const kItemPictureFolder = "Assets/Sprites/Game Items";
-const sf::Vector2f kFlagFromPole(-41.f, 31.f);
-const sf::Vector2f kCastleFromPole(206.f, 301.f);
 
 // Every item picture and the enemy sheet, decoded once and held for the whole run, so that an input costs the
 // decoding of its own bytes and nothing else.
@@ -93,9 +92,11 @@ void checkItems(const GameItemsManager &items, const sf::Image &image) {
         require(insideImage(at, size), "an item sits on a pixel of the image");
         if (item->typeCode == TypeCode::Pole) {
             require(i + 2 < list.size(), "the pole comes with a flag and a castle");
-            require(list[i + 1]->typeCode == TypeCode::Flag && list[i + 1]->getPosition() == at + kFlagFromPole,
+            const sf::Vector2f flagAt = at + toVector(PoleLayout::kFlagFromPole);
+            const sf::Vector2f castleAt = at + toVector(PoleLayout::kCastleFromPole);
+            require(list[i + 1]->typeCode == TypeCode::Flag && list[i + 1]->getPosition() == flagAt,
                     "the flag follows the pole at its place");
-            require(list[i + 2]->typeCode == TypeCode::Castle && list[i + 2]->getPosition() == at + kCastleFromPole,
+            require(list[i + 2]->typeCode == TypeCode::Castle && list[i + 2]->getPosition() == castleAt,
                     "the castle follows the flag at its place");
             i += 2;
         }

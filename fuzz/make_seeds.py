@@ -5,6 +5,7 @@ library reads, so the fuzzer starts from inputs that reach every branch of the l
 library; run it again after changing the colour table and commit the result."""
 
 import os
+import re
 import struct
 import zlib
 
@@ -12,13 +13,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 CORPUS = os.path.join(HERE, "corpus")
 
 TRANSPARENT = (0, 0, 0, 0)
-# Every marker of the level image, with full alpha unless said otherwise.
-MARKERS = [
-    (0, 0, 0, 255), (255, 255, 255, 255), (255, 255, 0, 255), (255, 0, 0, 255), (0, 255, 200, 255),
-    (0, 255, 0, 255), (0, 85, 0, 255), (0, 170, 0, 255), (118, 118, 118, 255), (0, 0, 255, 255),
-    (160, 100, 0, 255), (0, 255, 170, 255), (85, 85, 85, 255), (85, 85, 170, 255), (85, 85, 255, 255),
-    (85, 170, 85, 255), (85, 255, 85, 255), (170, 85, 170, 255), (255, 85, 170, 255), (255, 85, 255, 255),
-]
+
+
+def game_markers():
+    """Every marker colour of the level image, in the loader's order, read from the game's own colour table (the
+    rows of src/level/MarkerColour.h), so the seeds follow the table instead of a copy of it."""
+    table = os.path.join(HERE, "..", "src", "level", "MarkerColour.h")
+    with open(table, encoding="utf-8") as header:
+        text = header.read()
+    rows = re.findall(r'\{"[^"]+", \{(\d+), (\d+), (\d+), (\d+|kOpaque)\}, \w+, C::(\w+),', text)
+    markers = [(int(r), int(g), int(b), 255 if a == "kOpaque" else int(a)) for r, g, b, a, creates in rows
+               if creates != "Nothing"]
+    if len(markers) < 2:
+        raise SystemExit("cannot read the colour table from " + table)
+    return markers
+
+
+MARKERS = game_markers()
 
 
 def blank(width, height):

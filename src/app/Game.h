@@ -4,6 +4,7 @@
 #include "app/Gamepad.h"
 #include "app/Input.h"
 #include "app/StepHook.h"
+#include "core/ViewGeometry.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -17,8 +18,8 @@ class Level;
 // the entry point adds the real clock.
 class Game {
 public:
-    static constexpr unsigned kWindowWidth = 1024;
-    static constexpr unsigned kWindowHeight = 768;
+    static constexpr unsigned kWindowWidth = static_cast<unsigned>(ViewGeometry::kViewWidth);
+    static constexpr unsigned kWindowHeight = static_cast<unsigned>(ViewGeometry::kViewHeight);
     static constexpr unsigned kBitsPerPixel = 32;
     static constexpr const char* kTitle = "Pellimor SFML";
 

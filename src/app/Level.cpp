@@ -1,45 +1,13 @@
 #include "app/Level.h"
 
-#include "app/Globals.h"
 #include "app/Letterbox.h"
 #include "audio/AudioManager.h"
+#include "audio/SoundTable.h"
+#include "core/Globals.h"
+#include "core/ViewGeometry.h"
 
 #include <iostream>
-
-namespace {
-
-constexpr float kWindowWidth = 1024.f;
-constexpr float kWindowHeight = 768.f;
-
-struct SoundTableEntry {
-    const char* name;
-    const char* file;
-    bool music;
-};
-
-// Every name the game plays. Registered by every screen; the board plays the first registration.
-constexpr SoundTableEntry kSoundTable[] = {
-    {"1UP", "Assets/Audio/1UP.ogg", false},
-    {"Jump", "Assets/Audio/Jump.ogg", false},
-    {"BlockBreak", "Assets/Audio/BlockBreak.ogg", false},
-    {"CollectCoin", "Assets/Audio/CollectCoin.ogg", false},
-    {"Death", "Assets/Audio/Death.ogg", false},
-    {"FlagMove", "Assets/Audio/FlagMove.ogg", false},
-    {"GameOver", "Assets/Audio/GameOver.ogg", false},
-    {"Kick", "Assets/Audio/Kick.ogg", false},
-    {"LevelComplete", "Assets/Audio/LevelComplete.ogg", true},
-    {"LevelTheme", "Assets/Audio/LevelTheme.ogg", true},
-    {"PowerDown", "Assets/Audio/LosePowerUp.ogg", false},
-    {"Pause", "Assets/Audio/Pause.ogg", false},
-    {"PowerUp", "Assets/Audio/PowerUp.ogg", false},
-    {"ReleaseItem", "Assets/Audio/ReleaseItem.ogg", false},
-    {"ScoreBeep", "Assets/Audio/ScoreBeep.ogg", false},
-    {"Collide", "Assets/Audio/Collide.ogg", false},
-    {"Squish", "Assets/Audio/SquishEnemy.ogg", false},
-    {"Victory", "Assets/Audio/Victory.ogg", true},
-};
-
-}  // namespace
+#include <string>
 
 Level::Level(sf::RenderWindow* window, Input* input) : window(window), input(input) {
     if (!font.loadFromFile(kFontFile)) {
@@ -74,15 +42,16 @@ void Level::render() {
 void Level::loadBackground(const char* fileName) {
     backgroundTexture = TextureCache::load(fileName);
     background.setTexture(backgroundTexture.get(), false);
-    background.setSize({kWindowWidth, kWindowHeight});
+    background.setSize({ViewGeometry::kViewWidth, ViewGeometry::kViewHeight});
 }
 
 void Level::registerSoundTable() {
-    for (const SoundTableEntry& entry : kSoundTable) {
+    for (const SoundTable::Entry& entry : SoundTable::kEntries) {
+        const std::string file = std::string(SoundTable::kFolder) + entry.fileName;
         if (entry.music) {
-            AudioManager::addMusic(entry.file, entry.name);
+            AudioManager::addMusic(file, entry.name);
         } else {
-            AudioManager::addSound(entry.file, entry.name);
+            AudioManager::addSound(file, entry.name);
         }
     }
 }

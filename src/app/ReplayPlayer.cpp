@@ -1,6 +1,6 @@
 #include "app/ReplayPlayer.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
 #include "screens/Lives.h"

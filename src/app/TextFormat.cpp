@@ -1,6 +1,6 @@
 #include "app/TextFormat.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "player/Pemble.h"
 #include "screens/Lives.h"
 

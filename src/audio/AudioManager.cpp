@@ -1,6 +1,6 @@
 #include "audio/AudioManager.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 AudioManager::AudioManager() {
     music.setLoop(true);

@@ -1,12 +1,13 @@
 #include "enemies/EnemyManager.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
 #include "level/GameItemsManager.h"
 #include "player/Pemble.h"
 #include "sprites/Collision.h"
+#include "sprites/Contact.h"
 
 #include <algorithm>
 
@@ -56,10 +57,8 @@ void EnemyManager::pass(Pemble* hero, float dt) {
 
         // The flattened countdown runs on the shared timer, even while the hero is dead.
         if (enemy.dying) {
-            timer += dt;
-            if (timer >= enemy.deathTime) {
+            if (sharedTimerReaches(dt, enemy.deathTime)) {
                 enemy.alive = false;
-                timer = 0.f;
             }
         }
         if (!hero->alive || !enemy.alive) {
@@ -96,29 +95,18 @@ void EnemyManager::touchHero(Enemy& enemy, Pemble* hero) {
 }
 
 void EnemyManager::meetLevel(Enemy& enemy, Pemble* hero, const std::vector<GameItems*>& items, float dt) {
-    for (GameItems* item : items) {
-        if (!item->alive || !Collision::checkBoundingBox(&enemy, item)) {
-            continue;
+    const auto turnedAtPipe = [&enemy] {
+        if (isSlidingShell(enemy)) {
+            AudioManager::playSoundbyName("Collide");
         }
-        if (item->typeCode == TypeCode::Pipe) {
-            enemy.velocity.x = -enemy.velocity.x;
-            if (isSlidingShell(enemy)) {
-                AudioManager::playSoundbyName("Collide");
-            }
-        } else if (item->typeCode == TypeCode::Block) {
-            item->collisionResponse(&enemy, dt);
-            // An enemy on a block that the hero bumps from below is knocked out, silently.
-            const sf::Vector2f b = item->getPosition();
-            const sf::Vector2f z = item->getSize();
-            const sf::Vector2f p = hero->getPosition();
-            const sf::Vector2f s = hero->getSize();
-            if (Collision::checkBoundingBox(item, hero) && hero->velocity.y <= 0.f &&
-                static_cast<double>(p.y) >= static_cast<double>(b.y) + kBumpLine * static_cast<double>(z.y) &&
-                p.x + s.x > b.x && b.x + z.x > p.x) {
-                enemy.alive = false;
-            }
+    };
+    const auto metBlock = [&enemy, hero](const GameItems& block) {
+        // An enemy on a block that the hero bumps from below is knocked out, silently.
+        if (Collision::checkBoundingBox(&block, hero) && Contact::hitFromBelow(*hero, block, kBumpLine)) {
+            enemy.alive = false;
         }
-    }
+    };
+    GameItemsManager::meetLevel(enemy, items, dt, turnedAtPipe, metBlock);
 }
 
 void EnemyManager::knockOutWithShell(std::size_t shellIndex) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ViewGeometry.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawn.h"
 #include "sprites/TextureCache.h"
@@ -16,11 +17,11 @@ class Pemble;
 class EnemyManager {
 public:
     static constexpr const char* kTextureFile = "Assets/Sprites/EnemySprites.png";
-    static constexpr float kSpawnAhead = 600.f;     // a start point this close to the right of the hero spawns
-    static constexpr float kDropBehind = 560.f;     // a spawned start point this far left of the hero is dropped
-    static constexpr float kHalfView = 512.f;       // enemies further left than this past the screen are culled
+    static constexpr float kSpawnAhead = 600.f;  // a start point this close to the right of the hero spawns
+    static constexpr float kDropBehind = 560.f;  // a spawned start point this far left of the hero is dropped
+    static constexpr float kHalfView = ViewGeometry::kHalfViewWidth;  // this far left past the screen: culled
     static constexpr float kCullAhead = 2050.f;
-    static constexpr float kFallenY = 768.f;
+    static constexpr float kFallenY = ViewGeometry::kViewHeight;
     static constexpr double kBumpLine = 0.75;  // fraction of a block's height: a hero below it bumps the block
 
     EnemyManager();

@@ -1,22 +1,22 @@
 #include "enemies/Glumpet.h"
 
 #include "audio/AudioManager.h"
+#include "enemies/EnemyFrames.h"
 
 namespace {
 constexpr float kWalkFrameTime = 0.25f;
-const sf::Vector2f kSize(50.f, 50.f);
-const sf::FloatRect kBox(2.f, 5.f, 47.f, 45.f);
 }  // namespace
 
 Glumpet::Glumpet() {
-    walkAnimation.addFrame({0, 16, 16, 16});
-    walkAnimation.addFrame({16, 16, 16, 16});
+    for (const FrameRect& frame : EnemyFrames::kGlumpetWalk) {
+        walkAnimation.addFrame(toIntRect(frame));
+    }
     walkAnimation.setFrameTime(kWalkFrameTime);
-    squashedAnimation.addFrame({32, 16, 16, 16});
+    squashedAnimation.addFrame(toIntRect(EnemyFrames::kGlumpetSquashed));
     show(walkAnimation);
     velocity = {-kWalkSpeed, 0.f};
-    collisionBox = kBox;
-    setSize(kSize);
+    collisionBox = toFloatRect(EnemyFrames::kGlumpetBox);
+    setSize(toVector(EnemyFrames::kGlumpetSize));
     typeCode = TypeCode::Glumpet;
 }
 

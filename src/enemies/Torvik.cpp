@@ -1,24 +1,22 @@
 #include "enemies/Torvik.h"
 
 #include "audio/AudioManager.h"
+#include "enemies/EnemyFrames.h"
 #include "player/Pemble.h"
 
 namespace {
 constexpr float kWalkFrameTime = 0.25f;
-const sf::Vector2f kWalkerSize(50.f, 75.f);
-const sf::FloatRect kWalkerBox(0.f, 28.f, 50.f, 47.f);
-const sf::Vector2f kShellSize(50.f, 40.f);
-const sf::FloatRect kShellBox(0.f, 0.f, 50.f, 40.f);
 }  // namespace
 
 Torvik::Torvik() {
-    walkAnimation.addFrame({96, 8, 16, 24});
-    walkAnimation.addFrame({112, 8, 16, 24});
+    for (const FrameRect& frame : EnemyFrames::kTorvikWalk) {
+        walkAnimation.addFrame(toIntRect(frame));
+    }
     walkAnimation.setFrameTime(kWalkFrameTime);
-    shellAnimation.addFrame({160, 17, 16, 14});
+    shellAnimation.addFrame(toIntRect(EnemyFrames::kTorvikShell));
     show(walkAnimation);
-    collisionBox = kWalkerBox;
-    setSize(kWalkerSize);
+    collisionBox = toFloatRect(EnemyFrames::kTorvikWalkerBox);
+    setSize(toVector(EnemyFrames::kTorvikWalkerSize));
     velocity = {-kWalkSpeed, 0.f};
     typeCode = TypeCode::Torvik;
     state = Walking;
@@ -67,7 +65,7 @@ void Torvik::becomeRestingShell(Pemble& hero) {
     stompBounce(hero);
     currentAnimation = &shellAnimation;  // the picture changes in the update that follows in the same frame
     state = ShellResting;
-    setSize(kShellSize);
+    setSize(toVector(EnemyFrames::kTorvikShellSize));
     velocity = {0.f, 0.f};
-    collisionBox = kShellBox;
+    collisionBox = toFloatRect(EnemyFrames::kTorvikShellBox);
 }

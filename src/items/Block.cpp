@@ -1,21 +1,22 @@
 #include "items/Block.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
+#include "items/ItemFrames.h"
 #include "player/Pemble.h"
 #include "powerups/MoveablesManager.h"
+#include "sprites/Contact.h"
 
 namespace {
 
 const std::string kFolder = "Assets/Sprites/Game Items/Block/";
 constexpr float kQuestionFrameTime = 0.2f;
 constexpr float kReleaseFrameTime = 1.f / 24.f;
-constexpr int kReleaseFrames = 17;
-constexpr double kLandingLine = 0.65;   // fraction of a sprite's height above which a block's top lands it
-constexpr float kKnockBackGap = 3.f;    // below the block's bottom after a hit from below
+constexpr double kLandingLine = 0.65;  // fraction of a sprite's height above which a block's top lands it
+constexpr double kBumpLine = 0.65;     // fraction of the block's height below which a rising sprite bumps it
+constexpr float kKnockBackGap = 3.f;   // below the block's bottom after a hit from below
 constexpr float kSidePushGap = 2.f;
 constexpr float kPowerUpHeight = 50.f;  // a released power-up stands on the block's top
-const sf::IntRect kUsedFrame(0, 0, 16, 16);
 const sf::FloatRect kBlockBox(0.f, 0.f, Block::kSize, Block::kSize);
 // While a power-up rises the block is twice as tall, but only its lower square is solid.
 const sf::FloatRect kReleasingBox(0.f, 45.f, Block::kSize, Block::kSize);
@@ -37,12 +38,12 @@ const char* textureFileFor(int type) {
 Block::Block() {
     mushroomReleaseTexture = TextureCache::load(kFolder + "MushroomRelease.png");
     oneUpReleaseTexture = TextureCache::load(kFolder + "OneUpRelease.png");
-    questionAnimation.addFrame({0, 0, 16, 16});
-    questionAnimation.addFrame({16, 0, 16, 16});
-    questionAnimation.addFrame({32, 0, 16, 16});
-    for (int i = 0; i < kReleaseFrames; ++i) {
-        mushroomReleaseAnimation.addFrame({16 * i, 0, 16, 32});
-        oneUpReleaseAnimation.addFrame({16 * i, 0, 16, 32});
+    for (const FrameRect& frame : ItemFrames::kQuestion) {
+        questionAnimation.addFrame(toIntRect(frame));
+    }
+    for (int i = 0; i < ItemFrames::kReleaseFrames; ++i) {
+        mushroomReleaseAnimation.addFrame(toIntRect(ItemFrames::releaseFrame(i)));
+        oneUpReleaseAnimation.addFrame(toIntRect(ItemFrames::releaseFrame(i)));
     }
     questionAnimation.setFrameTime(kQuestionFrameTime);
     mushroomReleaseAnimation.setFrameTime(kReleaseFrameTime);
@@ -77,9 +78,7 @@ void Block::update(float dt) {
     }
     // The release ends on the shared timer, which the bump did not reset: other waits running at the same time
     // shorten or lengthen it.
-    timer += dt;
-    if (timer >= kReleaseSeconds) {
-        timer = 0.f;
+    if (sharedTimerReaches(dt, kReleaseSeconds)) {
         showUsed();
         setSize({kSize, kSize});
         collisionBox = kBlockBox;
@@ -96,48 +95,30 @@ void Block::update(float dt) {
 }
 
 void Block::collisionResponse(MySprite* other, float) {
-    const sf::Vector2f p = other->getPosition();
-    const sf::Vector2f s = other->getSize();
-    sf::Vector2f& v = other->velocity;
-    const sf::Vector2f b = getPosition();
-    const sf::Vector2f z = getSize();
-
-    // The two height tests are made in double precision: a sprite standing exactly on the line must land.
-    if (static_cast<double>(b.y) >= static_cast<double>(p.y) + kLandingLine * static_cast<double>(s.y) &&
-        v.y >= 0.f) {
-        v.y = 0.f;
-        if (other->airborne) {
-            other->airborne = false;
-            v.x = 0.f;
-        }
-        other->setPosition(p.x, b.y - s.y);
+    if (Contact::landsOnTop(*other, *this, kLandingLine)) {
+        Contact::land(*other, *this);
         return;
     }
 
-    if (v.y <= 0.f && static_cast<double>(p.y) >= static_cast<double>(b.y) + kLandingLine * static_cast<double>(z.y) &&
-        p.x + s.x > b.x && b.x + z.x > p.x) {
-        v.y = 0.f;
+    if (Contact::hitFromBelow(*other, *this, kBumpLine)) {
+        other->velocity.y = 0.f;
         other->airborne = true;
-        other->setPosition(p.x, b.y + kSize + kKnockBackGap);
+        other->setPosition(other->getPosition().x, getPosition().y + kSize + kKnockBackGap);
         bump(other);
         return;
     }
 
     if (other->typeCode == TypeCode::Hero) {
-        v.x = 0.f;
+        other->velocity.x = 0.f;
         other->airborne = true;
     } else {
-        v.x = -v.x;
+        other->velocity.x = -other->velocity.x;
         // Every Torvik, walking or in its shell, clicks when it turns at a block's side.
         if (other->typeCode == TypeCode::Torvik) {
             AudioManager::playSoundbyName("Collide");
         }
     }
-    if (p.x + s.x >= b.x + 0.5f * z.x) {
-        other->setPosition(b.x + z.x + kSidePushGap, p.y);
-    } else {
-        other->setPosition(b.x - s.x - kSidePushGap, p.y);
-    }
+    Contact::pushOutSideways(*other, *this, kSidePushGap);
 }
 
 void Block::bump(MySprite* other) {
@@ -145,6 +126,7 @@ void Block::bump(MySprite* other) {
         return;
     }
     // Only the hero collects coins and breaks bricks; an enemy or a power-up pushed up into a block only stops.
+    // A cast, not the kind code: type code 0 is shared by the hero, the cursor and plain pictures.
     auto* hero = dynamic_cast<Pemble*>(other);
     switch (blockType) {
     case Invisible:
@@ -182,7 +164,7 @@ void Block::bump(MySprite* other) {
 
 void Block::showUsed() {
     currentAnimation = nullptr;
-    setTextureRect(kUsedFrame);
+    setTextureRect(toIntRect(ItemFrames::kUsed));
     texture = TextureCache::load(kFolder + "Hit.png");
     setTexture(texture.get(), false);
 }

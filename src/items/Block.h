@@ -1,16 +1,14 @@
 #pragma once
 
+#include "items/BlockKinds.h"
 #include "sprites/Animation.h"
 #include "sprites/GameItems.h"
 
 // The solid tiles of the level: floor, stairs, breakable bricks, question and hidden blocks. A block lands the
 // sprites that meet it from above, knocks them back from below (bumping itself), and pushes them out sideways.
-class Block final : public GameItems {
+// Its types, contents and size come from BlockKinds, which the level's colour table reads as well.
+class Block final : public GameItems, public BlockKinds {
 public:
-    enum Type : int { Invisible = 0, Destructable = 1, DestructableItem = 2, Floor = 3, Stair = 4, Question = 5 };
-    enum Content : int { Coin = 0, Mushroom = 1, OneUp = 2, Empty = 3 };
-
-    static constexpr float kSize = 55.f;
     static constexpr float kReleaseSeconds = 0.53f;
 
     Block();

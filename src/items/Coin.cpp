@@ -1,5 +1,6 @@
 #include "items/Coin.h"
 
+#include "items/ItemFrames.h"
 #include "player/Pemble.h"
 
 namespace {
@@ -11,10 +12,9 @@ Coin::Coin() {
     collidable = true;
     typeCode = TypeCode::Coin;
     texture = TextureCache::load(kTextureFile);
-    coinAnimation.addFrame({0, 0, 10, 14});
-    coinAnimation.addFrame({16, 0, 10, 14});
-    coinAnimation.addFrame({32, 0, 10, 14});
-    coinAnimation.addFrame({48, 0, 10, 14});
+    for (const FrameRect& frame : ItemFrames::kCoin) {
+        coinAnimation.addFrame(toIntRect(frame));
+    }
     coinAnimation.setFrameTime(kSpinFrameTime);
     setTextureRect(coinAnimation.getCurrentFrame());
     collisionBox = {0.f, 0.f, kCoinSize.x, kCoinSize.y};
@@ -30,6 +30,7 @@ void Coin::update(float dt) {
 
 void Coin::collisionResponse(MySprite* other, float) {
     alive = false;
+    // A cast, not the kind code: type code 0 is shared by the hero, the cursor and plain pictures.
     if (auto* hero = dynamic_cast<Pemble*>(other)) {
         hero->collectCoin();
     }

@@ -1,15 +1,11 @@
 #include "items/Flag.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
-
-namespace {
-const sf::Vector2f kFlagSize(55.f, 54.f);
-}  // namespace
+#include "core/Globals.h"
 
 Flag::Flag() {
     showTexture("Assets/Sprites/Game Items/Flag/flag.png");
-    setSize(kFlagSize);
+    setSize(toVector(PoleLayout::kFlagSize));
     collidable = false;
     typeCode = TypeCode::Flag;
     alive = true;

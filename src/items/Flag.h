@@ -1,12 +1,13 @@
 #pragma once
 
+#include "items/PoleLayout.h"
 #include "sprites/GameItems.h"
 
 // The flag beside the pole: slides to the pole's foot once the hero grabs the pole, then starts the fanfare.
 class Flag final : public GameItems {
 public:
-    static constexpr float kSlideFactor = 1.5f;  // times baseSpeed: 330 px/s down
-    static constexpr float kFootY = 580.f;
+    static constexpr float kSlideFactor = PoleLayout::kSlideFactor;
+    static constexpr float kFootY = PoleLayout::kFootY;
 
     Flag();
     void update(float dt) override;

@@ -1,14 +1,11 @@
 #include "items/Pole.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
+#include "items/PoleLayout.h"
 #include "player/Pemble.h"
 
 namespace {
-
-const sf::Vector2f kPoleSize(28.f, 521.f);
-// A thin strip down the middle, reaching a little below the picture so the hero at the foot still holds on.
-const sf::FloatRect kPoleBox(11.f, 0.f, 6.f, 526.f);
 
 struct HeightBonus {
     int above;  // the grab's height must be greater than this
@@ -21,13 +18,14 @@ constexpr int kTopBonus = 8000;
 
 Pole::Pole() {
     showTexture("Assets/Sprites/Game Items/Flag/pole.png");
-    setSize(kPoleSize);
-    collisionBox = kPoleBox;
+    setSize(toVector(PoleLayout::kPoleSize));
+    collisionBox = toFloatRect(PoleLayout::kPoleBox);
     collidable = true;
     typeCode = TypeCode::Pole;
 }
 
 void Pole::collisionResponse(MySprite* other, float dt) {
+    // A cast, not the kind code: type code 0 is shared by the hero, the cursor and plain pictures.
     auto* hero = dynamic_cast<Pemble*>(other);
     if (hero == nullptr) {
         return;
@@ -41,9 +39,7 @@ void Pole::collisionResponse(MySprite* other, float dt) {
         triggered = true;
     }
     hero->slideDownPole();
-    timer += dt;
-    if (timer >= kSecondsOnPole) {
-        timer = 0.f;
+    if (sharedTimerReaches(dt, kSecondsOnPole)) {
         hero->levelEnd = true;
     }
 }

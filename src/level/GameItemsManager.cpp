@@ -1,6 +1,6 @@
 #include "level/GameItemsManager.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "sprites/Collision.h"
 #include "sprites/ScreenCulling.h"
 

@@ -4,6 +4,7 @@
 #include "items/Block.h"
 #include "items/Flag.h"
 #include "items/Pole.h"
+#include "items/PoleLayout.h"
 #include "level/Bush.h"
 #include "level/Castle.h"
 #include "level/Cloud.h"
@@ -23,10 +24,6 @@
 #include <vector>
 
 namespace {
-
-// The pole marker also places the flag and the small castle relative to it.
-const sf::Vector2f kFlagOffset(-41.f, 31.f);
-const sf::Vector2f kCastleOffset(206.f, 301.f);
 
 void place(GameItemsManager* items, std::unique_ptr<GameItems> item, sf::Vector2f position) {
     item->setPosition(position);
@@ -78,8 +75,9 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyMana
             break;
         case MarkerColour::Creates::Pole:
             place(items, std::make_unique<Pole>(), at);
-            place(items, std::make_unique<Flag>(), at + kFlagOffset);
-            placeSized<Castle>(items, SizeableItem::kSmall, at + kCastleOffset);
+            // The pole marker also places the flag and the small castle relative to it.
+            place(items, std::make_unique<Flag>(), at + toVector(PoleLayout::kFlagFromPole));
+            placeSized<Castle>(items, SizeableItem::kSmall, at + toVector(PoleLayout::kCastleFromPole));
             break;
         case MarkerColour::Creates::Spawn:
             addSpawn(enemies, row->kind, at);

@@ -2,45 +2,44 @@
 
 #include "app/Input.h"
 #include "audio/AudioManager.h"
-#include "app/Globals.h"
+#include "core/Globals.h"
+#include "player/PembleFrames.h"
 
 namespace {
 
 constexpr float kWalkFrameTime = 1.f / 12.f;
-const sf::FloatRect kSmallBox(0.f, 0.f, 50.f, 50.f);
-const sf::FloatRect kBigBox(0.f, 0.f, 50.f, 100.f);
-// While jumping the box is a little shorter at the top, so a jump into a low ceiling is not cut short at once.
-const sf::FloatRect kSmallJumpBox(0.f, 4.f, 50.f, 46.f);
-const sf::FloatRect kBigJumpBox(0.f, 7.f, 50.f, 93.f);
-const sf::Vector2f kSmallSize(50.f, 50.f);
-const sf::Vector2f kBigSize(50.f, 100.f);
+const sf::FloatRect kSmallBox = toFloatRect(PembleFrames::kSmallBox);
+const sf::FloatRect kBigBox = toFloatRect(PembleFrames::kBigBox);
+const sf::FloatRect kSmallJumpBox = toFloatRect(PembleFrames::kSmallJumpBox);
+const sf::FloatRect kBigJumpBox = toFloatRect(PembleFrames::kBigJumpBox);
+const sf::Vector2f kSmallSize = toVector(PembleFrames::kSmallSize);
+const sf::Vector2f kBigSize = toVector(PembleFrames::kBigSize);
 
 sf::IntRect bigFrame(int left) {
-    return {left, 1, 16, 32};
+    return toIntRect(PembleFrames::big(left));
 }
 
 sf::IntRect smallFrame(int left) {
-    return {left, 34, 16, 16};
+    return toIntRect(PembleFrames::small(left));
 }
 
 }  // namespace
 
 Pemble::Pemble() {
-    bigStand.addFrame(bigFrame(80));
-    bigWalk.addFrame(bigFrame(97));
-    bigWalk.addFrame(bigFrame(114));
-    bigWalk.addFrame(bigFrame(131));
-    bigJump.addFrame(bigFrame(165));
-    bigCrouch.addFrame(bigFrame(182));
-    bigPole.addFrame(bigFrame(216));
-    smallStand.addFrame(smallFrame(80));
-    smallWalk.addFrame(smallFrame(97));
-    smallWalk.addFrame(smallFrame(114));
-    smallWalk.addFrame(smallFrame(131));
-    smallJump.addFrame(smallFrame(165));
-    smallCrouch.addFrame(smallFrame(80));  // the small hero has no crouch picture of its own
-    smallPole.addFrame(smallFrame(216));
-    deathAnimation.addFrame(smallFrame(182));
+    using namespace PembleFrames;
+    bigStand.addFrame(bigFrame(kStand));
+    for (const int left : kWalk) {
+        bigWalk.addFrame(bigFrame(left));
+        smallWalk.addFrame(smallFrame(left));
+    }
+    bigJump.addFrame(bigFrame(kJump));
+    bigCrouch.addFrame(bigFrame(kCrouch));
+    bigPole.addFrame(bigFrame(kPole));
+    smallStand.addFrame(smallFrame(kStand));
+    smallJump.addFrame(smallFrame(kJump));
+    smallCrouch.addFrame(smallFrame(kStand));  // the small hero has no crouch picture of its own
+    smallPole.addFrame(smallFrame(kPole));
+    deathAnimation.addFrame(smallFrame(kCrouch));
     bigWalk.setFrameTime(kWalkFrameTime);
     smallWalk.setFrameTime(kWalkFrameTime);
 
@@ -72,9 +71,7 @@ void Pemble::update(float dt) {
     }
 
     if (invincible) {
-        timer += dt;
-        if (timer >= invincibleTime) {
-            timer = 0.f;
+        if (sharedTimerReaches(dt, invincibleTime)) {
             invincible = false;
             invincibleTime = 0.f;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ViewGeometry.h"
+#include "items/PoleLayout.h"
 #include "sprites/Animation.h"
 #include "sprites/MySprite.h"
 
@@ -10,11 +12,11 @@ class Pemble final : public MySprite {
 public:
     static constexpr float kWalkSpeed = 225.f;
     static constexpr float kJumpSpeedFactor = -4.7f;  // times baseSpeed: -1034 px/s
-    static constexpr float kPoleSlideFactor = 1.5f;   // times baseSpeed: 330 px/s down
-    static constexpr float kPoleFootY = 580.f;
+    static constexpr float kPoleSlideFactor = PoleLayout::kSlideFactor;
+    static constexpr float kPoleFootY = PoleLayout::kFootY;
     static constexpr float kCastleWalkSpeed = 300.f;
     static constexpr float kCastleDoorX = 10935.f;
-    static constexpr float kWindowHeight = 768.f;  // fall-out line is this plus the hero's height
+    static constexpr float kWindowHeight = ViewGeometry::kViewHeight;  // fall-out line is this plus his height
     static constexpr float kFallenY = 1500.f;
     static constexpr float kHitInvincibility = 2.f;
     static constexpr float kSizeShift = 50.f;  // a size change moves the top so the feet stay put

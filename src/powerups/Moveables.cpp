@@ -1,9 +1,5 @@
 #include "powerups/Moveables.h"
 
-namespace {
-const sf::Vector2f kSize(50.f, 50.f);
-}  // namespace
-
 void Moveables::update(float dt) {
     velocity.y += gravity * dt;
     move(velocity.x * dt, velocity.y * dt);
@@ -15,7 +11,7 @@ void Moveables::setUp(int code, const std::string& fileName) {
     typeCode = code;
     texture = TextureCache::load(fileName);
     setTexture(texture.get(), false);
-    collisionBox = {0.f, 0.f, kSize.x, kSize.y};
-    setSize(kSize);
+    collisionBox = {0.f, 0.f, kSize, kSize};
+    setSize({kSize, kSize});
     velocity = {kSlideSpeed, 0.f};
 }

@@ -9,6 +9,7 @@
 class Moveables : public MySprite {
 public:
     static constexpr float kSlideSpeed = 125.f;
+    static constexpr float kSize = 50.f;  // both kinds are this wide and tall
 
     void update(float dt) override;
     // What touching the hero does; the manager calls it only with the hero.
@@ -17,6 +18,6 @@ public:
     SharedTexture texture;
 
 protected:
-    // The construction both kinds share: kind code, picture, a 50 by 50 box, sliding right.
+    // The construction both kinds share: kind code, picture, a kSize by kSize box, sliding right.
     void setUp(int code, const std::string& fileName);
 };

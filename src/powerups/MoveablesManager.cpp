@@ -1,6 +1,6 @@
 #include "powerups/MoveablesManager.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "level/GameItemsManager.h"
 #include "player/Pemble.h"
 #include "powerups/Mushroom.h"
@@ -46,16 +46,7 @@ void MoveablesManager::update(Pemble* hero, float dt) {
         if (Collision::checkBoundingBox(hero, moveable.get())) {
             moveable->collisionResponse(hero, dt);
         } else {
-            for (GameItems* item : items) {
-                if (!item->alive || !Collision::checkBoundingBox(moveable.get(), item)) {
-                    continue;
-                }
-                if (item->typeCode == TypeCode::Pipe) {
-                    moveable->velocity.x = -moveable->velocity.x;
-                } else if (item->typeCode == TypeCode::Block) {
-                    item->collisionResponse(moveable.get(), dt);
-                }
-            }
+            GameItemsManager::meetLevel(*moveable, items, dt);
         }
         moveable->update(dt);
     }

@@ -8,6 +8,7 @@ Mushroom::Mushroom() {
 
 void Mushroom::collisionResponse(MySprite* other, float) {
     alive = false;
+    // A cast, not the kind code: type code 0 is shared by the hero, the cursor and plain pictures.
     if (auto* hero = dynamic_cast<Pemble*>(other)) {
         hero->powerUp();
     }

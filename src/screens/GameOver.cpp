@@ -1,6 +1,6 @@
 #include "screens/GameOver.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "screens/MainMenu.h"
 
 GameOver::GameOver(sf::RenderWindow* window, Input* input)

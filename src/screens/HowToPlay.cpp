@@ -1,8 +1,8 @@
 #include "screens/HowToPlay.h"
 
-#include "app/Globals.h"
 #include "app/Input.h"
 #include "app/TextFormat.h"
+#include "core/Globals.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"

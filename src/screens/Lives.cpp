@@ -1,6 +1,6 @@
 #include "screens/Lives.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "screens/MainGame.h"
 
 Lives::Lives(sf::RenderWindow* window, Input* input)

@@ -1,10 +1,11 @@
 #include "screens/MainGame.h"
 
-#include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Letterbox.h"
 #include "app/TextFormat.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
+#include "core/TableTypes.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
@@ -21,19 +22,32 @@
 namespace {
 
 const sf::Vector2f kHeroStart(MainGame::kHeroStartX, MainGame::kHeroStartY);
-const sf::Vector2f kHudCoinPosition(340.f, 50.f);
 
-// Each HUD element keeps its place on the screen: after a camera move its x is the hero's x plus this offset
-// (its position at reset minus half the view).
-constexpr float kPlayerLabelOffset = -442.f;
-constexpr float kScoreOffset = -442.f;
-constexpr float kCoinsOffset = -132.f;
-constexpr float kHudCoinOffset = -172.f;
-constexpr float kWorldLabelOffset = 88.f;
-constexpr float kWorldTextOffset = 113.f;
-constexpr float kTimeLabelOffset = 338.f;
-constexpr float kTimeTextOffset = 338.f;
+// One text of the HUD: what it shows at a reset and its home, its place in the view at a reset. It keeps its place
+// on the screen: after a camera move its x is the hero's x plus its home's offset from the middle of the view.
+struct HudText {
+    sf::Text Level::*element;
+    const char* startString;
+    Offset home;  // window pixels
+};
+
 constexpr float kPausedY = 384.f;
+constexpr HudText kHudTexts[] = {
+    {&Level::playerLabel, "PEMBLE", {70.f, 30.f}},
+    {&Level::scoreText, "000300", {70.f, 60.f}},
+    {&Level::coinsText, "x00", {380.f, 60.f}},
+    {&Level::worldLabel, "WORLD", {600.f, 30.f}},
+    {&Level::worldText, "1-1", {625.f, 60.f}},
+    {&Level::timeLabel, "TIME", {850.f, 30.f}},
+    {&Level::timeText, "180", {850.f, 60.f}},
+    {&Level::pausedText, "GAME PAUSED", {MainGame::kHalfViewWidth, kPausedY}},
+};
+// The coin beside the coin counter, which moves with the texts.
+constexpr Offset kHudCoinHome = {340.f, 50.f};
+
+float offsetFromMiddle(Offset home) {
+    return home.x - MainGame::kHalfViewWidth;
+}
 
 // Handing a text a new string converts and allocates every time, and the HUD numbers change only now and then:
 // show the string only when it differs from what the text holds.
@@ -60,6 +74,17 @@ MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile
 }
 
 void MainGame::resetLevel() {
+    rebuildLevel();
+    setUpSky();
+    setUpHud();
+    resetCamera();
+    levelTime = kLevelTimeAtStart;
+    timeStopped = false;
+    resetHero();
+    musicStarted = false;
+}
+
+void MainGame::rebuildLevel() {
     delete enemyManager;
     delete gameItems;
     delete moveablesManager;
@@ -74,29 +99,29 @@ void MainGame::resetLevel() {
     mapLoader = new MapLoader();
 
     mapLoader->loadMap(levelFile, gameItems, enemyManager);
+}
 
+void MainGame::setUpSky() {
     // The sky and the hero's sheet, like every picture, are decoded once and kept for the whole run.
     backgroundTexture = TextureCache::load(kSkyFile);
     background.setTexture(backgroundTexture.get(), false);
     background.setSize({kSkyWidth, kViewHeight});
+}
 
-    setUpText(playerLabel, "PEMBLE", {70.f, 30.f});
-    setUpText(scoreText, "000300", {70.f, 60.f});
-    setUpText(coinsText, "x00", {380.f, 60.f});
-    setUpText(worldLabel, "WORLD", {600.f, 30.f});
-    setUpText(worldText, "1-1", {625.f, 60.f});
-    setUpText(timeLabel, "TIME", {850.f, 30.f});
-    setUpText(timeText, "180", {850.f, 60.f});
-    setUpText(pausedText, "GAME PAUSED", {kHalfViewWidth, kPausedY});
-    hudCoin.setPosition(kHudCoinPosition);
+void MainGame::setUpHud() {
+    for (const HudText& hud : kHudTexts) {
+        setUpText(this->*hud.element, hud.startString, toVector(hud.home));
+    }
+    hudCoin.setPosition(toVector(kHudCoinHome));
+}
 
+void MainGame::resetCamera() {
     view.reset({0.f, 0.f, kViewWidth, kViewHeight});
     view.setViewport({0.f, 0.f, 1.f, 1.f});
     view.setCenter(kHalfViewWidth, kViewHeight / 2.f);
+}
 
-    levelTime = kLevelTimeAtStart;
-    timeStopped = false;
-
+void MainGame::resetHero() {
     // Every life starts small; the shrink's sound is silenced at once.
     if (player.powerState == Pemble::kBig) {
         player.powerDown();
@@ -113,8 +138,6 @@ void MainGame::resetLevel() {
     player.velocity = {0.f, 0.f};
     player.controlsEnabled = true;
     player.levelEnd = false;
-
-    musicStarted = false;
 }
 
 void MainGame::handleInput(float) {
@@ -186,11 +209,9 @@ void MainGame::update(float dt) {
 }
 
 void MainGame::updateDeathWait(float dt) {
-    timer += dt;
-    if (timer < kDeathWait) {
+    if (!sharedTimerReaches(dt, kDeathWait)) {
         return;
     }
-    timer = 0.f;
     if (player.lifeCount <= 0) {
         leaveFor(gameOver);
         player.lifeCount = Pemble::kStartLives;
@@ -218,11 +239,9 @@ void MainGame::updateLevelEnd(float dt) {
         levelTime -= dt;
     }
     const int wholeTime = static_cast<int>(levelTime);
-    timer += dt;
     if (wholeTime > 0) {
         // The time bonus: one unit of the clock becomes points at every step.
-        if (timer >= kCountDownStep) {
-            timer = 0.f;
+        if (sharedTimerReaches(dt, kCountDownStep)) {
             AudioManager::playSoundbyName("ScoreBeep");
             levelTime = static_cast<float>(updateLevelTime(dt) - 1);
             showIfChanged(timeText, TextFormat::decimalText(updateLevelTime(dt)));
@@ -230,8 +249,7 @@ void MainGame::updateLevelEnd(float dt) {
         }
         return;
     }
-    if (timer >= kFinalWait) {
-        timer = 0.f;
+    if (sharedTimerReaches(dt, kFinalWait)) {
         leaveFor(youWin);
         player.lifeCount = Pemble::kStartLives;
         player.coins = 0;
@@ -273,15 +291,10 @@ void MainGame::followHero() {
         return;
     }
     view.reset({p.x - kHalfViewWidth, 0.f, kViewWidth, kViewHeight});
-    shiftX(playerLabel, p.x + kPlayerLabelOffset);
-    shiftX(scoreText, p.x + kScoreOffset);
-    shiftX(coinsText, p.x + kCoinsOffset);
-    shiftX(hudCoin, p.x + kHudCoinOffset);
-    shiftX(worldLabel, p.x + kWorldLabelOffset);
-    shiftX(worldText, p.x + kWorldTextOffset);
-    shiftX(timeLabel, p.x + kTimeLabelOffset);
-    shiftX(timeText, p.x + kTimeTextOffset);
-    pausedText.setPosition(p.x, kPausedY);
+    for (const HudText& hud : kHudTexts) {
+        shiftX(this->*hud.element, p.x + offsetFromMiddle(hud.home));
+    }
+    shiftX(hudCoin, p.x + offsetFromMiddle(kHudCoinHome));
 }
 
 void MainGame::leaveFor(Level* next) {

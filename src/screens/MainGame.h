@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Level.h"
+#include "core/ViewGeometry.h"
 
 #include <string>
 
@@ -16,10 +17,10 @@ public:
     static constexpr float kCountDownStep = 0.02f;
     static constexpr float kFinalWait = 3.f;
     static constexpr int kPointsPerTimeUnit = 50;
-    static constexpr float kHalfViewWidth = 512.f;
-    static constexpr float kViewWidth = 1024.f;
-    static constexpr float kViewHeight = 768.f;
-    static constexpr float kSkyWidth = 11637.f;
+    static constexpr float kHalfViewWidth = ViewGeometry::kHalfViewWidth;
+    static constexpr float kViewWidth = ViewGeometry::kViewWidth;
+    static constexpr float kViewHeight = ViewGeometry::kViewHeight;
+    static constexpr float kSkyWidth = ViewGeometry::kWorldWidth;
     static constexpr float kHeroStartX = 100.f;  // where every life starts; the level must give it ground there
     static constexpr float kHeroStartY = 600.f;
 
@@ -52,6 +53,14 @@ private:
 
     void pause();
     void unpause();
+
+    // The steps of a level reset, in its order.
+    void rebuildLevel();
+    void setUpSky();
+    void setUpHud();
+    void resetCamera();
+    void resetHero();
+
     void updateDeathWait(float dt);
     void updateLevelEnd(float dt);
     void updatePlaying(float dt);

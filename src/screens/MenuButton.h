@@ -22,7 +22,8 @@ public:
     static constexpr Placement kMenuHowToPlay{330.f, 550.f, 348.f, 28.f};
     static constexpr Placement kHowToPlayStart{720.f, 640.f, 297.f, 26.f};
 
-    // Loads the picture, shows it whole on a shape of the button's size, and makes the whole shape clickable.
+    // Loads the picture, shows it whole on a shape of the button's size, and makes the whole shape clickable. The
+    // button keeps a pointer to `texture`, which must outlive the button (the screens hold both as fields).
     static void setUp(MySprite& button, sf::Texture& texture, const char* fileName, const Placement& placement);
     // Puts the cursor's top-left corner on the mouse pointer, on the picture as the player sees it in a window of
     // `windowSize` (scaled and with bars in fullscreen).

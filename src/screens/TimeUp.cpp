@@ -1,7 +1,7 @@
 #include "screens/TimeUp.h"
 
-#include "app/Globals.h"
 #include "app/TextFormat.h"
+#include "core/Globals.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 

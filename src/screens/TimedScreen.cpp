@@ -1,6 +1,6 @@
 #include "screens/TimedScreen.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 TimedScreen::TimedScreen(sf::RenderWindow* window, Input* input, const char* backgroundFile, float waitSeconds)
     : Level(window, input), waitSeconds(waitSeconds) {
@@ -10,9 +10,8 @@ TimedScreen::TimedScreen(sf::RenderWindow* window, Input* input, const char* bac
 void TimedScreen::handleInput(float) {}
 
 void TimedScreen::update(float dt) {
-    timer += dt;
-    if (timer >= waitSeconds) {
-        timer = 0.f;  // whatever lies beyond the wait is dropped
+    // Whatever lies beyond the wait is dropped.
+    if (sharedTimerReaches(dt, waitSeconds)) {
         currentLevel = next();
     }
 }

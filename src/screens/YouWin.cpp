@@ -1,6 +1,6 @@
 #include "screens/YouWin.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "screens/MainMenu.h"
 
 YouWin::YouWin(sf::RenderWindow* window, Input* input)

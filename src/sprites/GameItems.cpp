@@ -1,6 +1,6 @@
 #include "sprites/GameItems.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 void GameItems::collisionResponse(MySprite* other, float dt) {
     // The tested item answering to itself through this default would recurse without end; every chain of

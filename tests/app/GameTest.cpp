@@ -1,7 +1,7 @@
 #include "app/Game.h"
-#include "app/Globals.h"
 #include "app/Level.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "powerups/MoveablesManager.h"

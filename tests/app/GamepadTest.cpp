@@ -1,5 +1,5 @@
 #include "app/Gamepad.h"
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "app/Input.h"
 #include "screens/ScreenFixture.h"
 

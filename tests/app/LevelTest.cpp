@@ -1,7 +1,7 @@
-#include "app/Globals.h"
 #include "app/Input.h"
 #include "app/Level.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "screens/MainGame.h"
 
 #include "app/ScopedWorkingDirectory.h"

@@ -1,5 +1,5 @@
-#include "app/Globals.h"
 #include "app/TextFormat.h"
+#include "core/Globals.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
-#include "app/Globals.h"
 #include "app/Level.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "support/TestSupport.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>

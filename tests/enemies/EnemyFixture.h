@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"

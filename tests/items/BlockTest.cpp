@@ -1,6 +1,6 @@
 #include "items/Block.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "level/LevelFixture.h"
 #include "player/Pemble.h"
 #include "powerups/MoveablesManager.h"

@@ -1,7 +1,7 @@
 #include "items/Flag.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "level/LevelFixture.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "items/Pole.h"
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "level/LevelFixture.h"
 #include "player/Pemble.h"
 #include "support/TestSupport.h"

@@ -1,6 +1,6 @@
 #include "level/GameItemsManager.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

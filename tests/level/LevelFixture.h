@@ -1,5 +1,7 @@
 #pragma once
 
+#include "level/MarkerColour.h"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/Context.hpp>
 
@@ -23,6 +25,13 @@ inline void keepGraphicsContext() {
 struct GraphicsContext {
     GraphicsContext() { keepGraphicsContext(); }
 };
+
+// The colour of the loader's colour-table row called `row` ("ground block", "Glumpet start", ...); transparent,
+// which creates nothing, when there is no such row.
+inline sf::Color markerColour(const char* row) {
+    const MarkerColour* found = MarkerColours::named(row);
+    return found == nullptr ? sf::Color::Transparent : toColor(found->colour);
+}
 
 // One marker pixel of a generated level image.
 struct Marker {

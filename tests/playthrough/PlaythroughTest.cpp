@@ -1,8 +1,8 @@
 // Whole games of the shipped level, played from the main menu through the real screens with a fixed frame time and
 // scripted input, the way a player would.
 
-#include "app/Globals.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "screens/GameOver.h"

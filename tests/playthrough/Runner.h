@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "app/Input.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "level/GameItemsManager.h"
 #include "level/Pipe.h"
 #include "player/Pemble.h"

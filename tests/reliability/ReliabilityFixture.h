@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Globals.h"
 #include "app/Level.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
 #include "screens/Lives.h"

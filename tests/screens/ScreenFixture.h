@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "items/Block.h"
 #include "level/GameItemsManager.h"

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "level/Bush.h"
 #include "sprites/GameItems.h"
 #include "support/TestSupport.h"

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "app/Globals.h"
 #include "app/Level.h"
 #include "audio/AudioManager.h"
+#include "core/Globals.h"
 
 #include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>

@@ -2,6 +2,19 @@
 // and shows something, whole pictures keep the proportions of the shape they are stretched over, the few pictures
 // whose layout the game relies on put things where it expects them, and the font has every letter the game writes.
 
+#include "core/ViewGeometry.h"
+#include "enemies/EnemyFrames.h"
+#include "enemies/EnemyManager.h"
+#include "items/BlockKinds.h"
+#include "items/Coin.h"
+#include "items/ItemFrames.h"
+#include "items/PoleLayout.h"
+#include "level/SizeVariants.h"
+#include "player/PembleFrames.h"
+#include "powerups/Moveables.h"
+#include "screens/MainGame.h"
+#include "screens/MenuButton.h"
+
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -50,31 +63,32 @@ struct Frame {
     sf::IntRect rect;
 };
 
-// Every rectangle the game cuts from a sheet or strip.
+const std::string kHeroSheet = kRoot + "/" + MainGame::kHeroSheetFile;
+
+// Every rectangle the game cuts from a sheet or strip, read from the game's frame tables.
 std::vector<Frame> gameFrames()
 {
     std::vector<Frame> frames;
-    const std::string hero = kSprites + "PembleSprites.png";
-    for (const int left : {80, 97, 114, 131, 165, 182, 216}) {
-        frames.push_back({hero, {left, 1, 16, 32}});
-        frames.push_back({hero, {left, 34, 16, 16}});
+    for (const int left : PembleFrames::kColumns) {
+        frames.push_back({kHeroSheet, toIntRect(PembleFrames::big(left))});
+        frames.push_back({kHeroSheet, toIntRect(PembleFrames::small(left))});
     }
-    const std::string enemies = kSprites + "EnemySprites.png";
-    frames.push_back({enemies, {0, 16, 16, 16}});
-    frames.push_back({enemies, {16, 16, 16, 16}});
-    frames.push_back({enemies, {32, 16, 16, 16}});
-    frames.push_back({enemies, {96, 8, 16, 24}});
-    frames.push_back({enemies, {112, 8, 16, 24}});
-    frames.push_back({enemies, {160, 17, 16, 14}});
-    for (const int left : {0, 16, 32})
-        frames.push_back({kItems + "Block/Question.png", {left, 0, 16, 16}});
-    frames.push_back({kItems + "Block/Hit.png", {0, 0, 16, 16}});
-    for (int i = 0; i <= 16; ++i) {
-        frames.push_back({kItems + "Block/MushroomRelease.png", {16 * i, 0, 16, 32}});
-        frames.push_back({kItems + "Block/OneUpRelease.png", {16 * i, 0, 16, 32}});
+    const std::string enemies = kRoot + "/" + EnemyManager::kTextureFile;
+    for (const FrameRect &frame : EnemyFrames::kGlumpetWalk)
+        frames.push_back({enemies, toIntRect(frame)});
+    frames.push_back({enemies, toIntRect(EnemyFrames::kGlumpetSquashed)});
+    for (const FrameRect &frame : EnemyFrames::kTorvikWalk)
+        frames.push_back({enemies, toIntRect(frame)});
+    frames.push_back({enemies, toIntRect(EnemyFrames::kTorvikShell)});
+    for (const FrameRect &frame : ItemFrames::kQuestion)
+        frames.push_back({kItems + "Block/Question.png", toIntRect(frame)});
+    frames.push_back({kItems + "Block/Hit.png", toIntRect(ItemFrames::kUsed)});
+    for (int i = 0; i < ItemFrames::kReleaseFrames; ++i) {
+        frames.push_back({kItems + "Block/MushroomRelease.png", toIntRect(ItemFrames::releaseFrame(i))});
+        frames.push_back({kItems + "Block/OneUpRelease.png", toIntRect(ItemFrames::releaseFrame(i))});
     }
-    for (const int left : {0, 16, 32, 48})
-        frames.push_back({kItems + "Coin/Coins.png", {left, 0, 10, 14}});
+    for (const FrameRect &frame : ItemFrames::kCoin)
+        frames.push_back({kRoot + "/" + Coin::kTextureFile, toIntRect(frame)});
     return frames;
 }
 
@@ -92,10 +106,10 @@ TEST(ArtFrames, HeroSheetIsTransparentOutsideItsFrames)
 {
     // A pixel outside a frame is a stroke that strayed from its neighbour: harmless now, a visible seam as soon
     // as a rectangle moves by one pixel.
-    const sf::Image sheet = load(kSprites + "PembleSprites.png");
+    const sf::Image sheet = load(kHeroSheet);
     std::vector<sf::IntRect> frames;
     for (const auto& frame : gameFrames())
-        if (frame.file == kSprites + "PembleSprites.png")
+        if (frame.file == kHeroSheet)
             frames.push_back(frame.rect);
     for (unsigned y = 0; y < sheet.getSize().y; ++y) {
         for (unsigned x = 0; x < sheet.getSize().x; ++x) {
@@ -115,11 +129,12 @@ TEST(ArtFrames, ReleaseStripsRaiseTheItemOutOfTheBlock)
     for (const std::string name : {"MushroomRelease.png", "OneUpRelease.png"}) {
         SCOPED_TRACE(name);
         const sf::Image strip = load(kItems + "Block/" + name);
-        constexpr int kLast = 16;
-        EXPECT_EQ(opaquePixels(strip, {0, 0, 16, 16}), 0);
-        EXPECT_GT(opaquePixels(strip, {16 * kLast, 0, 16, 16}), 0);
+        constexpr int kLast = ItemFrames::kReleaseFrames - 1;
+        constexpr int kSide = ItemFrames::kReleaseFrameWidth;  // the block is the frame's lower square
+        EXPECT_EQ(opaquePixels(strip, {0, 0, kSide, kSide}), 0);
+        EXPECT_GT(opaquePixels(strip, {kSide * kLast, 0, kSide, kSide}), 0);
         for (int i = 0; i <= kLast; ++i)
-            EXPECT_EQ(opaquePixels(strip, {16 * i, 16, 16, 16}), 16 * 16) << "frame " << i;
+            EXPECT_EQ(opaquePixels(strip, {kSide * i, kSide, kSide, kSide}), kSide * kSide) << "frame " << i;
     }
 }
 
@@ -138,26 +153,38 @@ struct Shown {
 
 TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes)
 {
-    const std::vector<Shown> pictures = {
-        {kItems + "Block/Floor.png", 55, 55},          {kItems + "Block/Stair.png", 55, 55},
-        {kItems + "Block/Destructable.png", 55, 55},   {kItems + "Block/Hit.png", 55, 55},
-        {kItems + "Flag/flag.png", 55, 54},            {kItems + "Flag/pole.png", 28, 521},
-        {kItems + "Pipe/smallPipe.png", 110, 110},     {kItems + "Pipe/mediumPipe.png", 110, 170},
-        {kItems + "Pipe/bigPipe.png", 110, 225},       {kItems + "Bush/small.png", 109, 55},
-        {kItems + "Bush/medium.png", 163, 55},         {kItems + "Bush/big.png", 219, 55},
-        {kItems + "Cloud/small.png", 110, 83},         {kItems + "Cloud/medium.png", 164, 83},
-        {kItems + "Cloud/big.png", 220, 83},           {kItems + "Hill/small.png", 165, 65},
-        {kItems + "Hill/big.png", 275, 120},           {kItems + "Castle/small.png", 275, 275},
-        {kItems + "Castle/big.png", 457, 448},         {kSprites + "Moveables/mushroom.png", 50, 50},
-        {kSprites + "Moveables/oneUp.png", 50, 50},    {kSprites + "Levels/Main Menu/startGame.png", 297, 26},
-        {kSprites + "Levels/Main Menu/howToPlay.png", 348, 28},
-        {kSprites + "Levels/Main Menu/background.png", 1024, 768},
-        {kSprites + "Levels/How To Play/background.png", 1024, 768},
-        {kSprites + "Levels/Lives/background.png", 1024, 768},
-        {kSprites + "Levels/Game Over/background.png", 1024, 768},
-        {kSprites + "Levels/Time Up/background.png", 1024, 768},
-        {kSprites + "Levels/You Win/background.png", 1024, 768},
+    constexpr double kBlock = BlockKinds::kSize;
+    constexpr double kScreenWidth = ViewGeometry::kViewWidth;
+    constexpr double kScreenHeight = ViewGeometry::kViewHeight;
+    const ShapeSize flag = PoleLayout::kFlagSize;
+    const ShapeSize pole = PoleLayout::kPoleSize;
+    std::vector<Shown> pictures = {
+        {kItems + "Block/Floor.png", kBlock, kBlock},
+        {kItems + "Block/Stair.png", kBlock, kBlock},
+        {kItems + "Block/Destructable.png", kBlock, kBlock},
+        {kItems + "Block/Hit.png", kBlock, kBlock},
+        {kItems + "Flag/flag.png", flag.width, flag.height},
+        {kItems + "Flag/pole.png", pole.width, pole.height},
+        {kSprites + "Moveables/mushroom.png", Moveables::kSize, Moveables::kSize},
+        {kSprites + "Moveables/oneUp.png", Moveables::kSize, Moveables::kSize},
+        {kRoot + "/" + MenuButton::kStartFile, MenuButton::kMenuStart.width, MenuButton::kMenuStart.height},
+        {kRoot + "/" + MenuButton::kHowToPlayFile, MenuButton::kMenuHowToPlay.width, MenuButton::kMenuHowToPlay.height},
+        {kSprites + "Levels/Main Menu/background.png", kScreenWidth, kScreenHeight},
+        {kSprites + "Levels/How To Play/background.png", kScreenWidth, kScreenHeight},
+        {kSprites + "Levels/Lives/background.png", kScreenWidth, kScreenHeight},
+        {kSprites + "Levels/Game Over/background.png", kScreenWidth, kScreenHeight},
+        {kSprites + "Levels/Time Up/background.png", kScreenWidth, kScreenHeight},
+        {kSprites + "Levels/You Win/background.png", kScreenWidth, kScreenHeight},
     };
+    // Every size variant of the scenery and the pipes.
+    for (const auto *variants : {SizeVariants::kPipe, SizeVariants::kBush, SizeVariants::kCloud, SizeVariants::kHill,
+                                 SizeVariants::kCastle}) {
+        for (int size = 0; size < SizeVariant::kCount; ++size) {
+            if (variants[size].fileName != nullptr)
+                pictures.push_back({kRoot + "/" + variants[size].fileName, variants[size].size.width,
+                                    variants[size].size.height});
+        }
+    }
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.file);
         const sf::Image image = load(picture.file);
@@ -184,8 +211,8 @@ TEST(ArtPictures, SkyChangesOnlyFromRowToRow)
 // Lit columns of a screen picture inside a band of screen rows, in screen pixels.
 std::vector<int> litScreenColumns(const sf::Image& image, int screenTop, int screenBottom)
 {
-    constexpr double kScreenWidth = 1024;
-    constexpr double kScreenHeight = 768;
+    constexpr double kScreenWidth = ViewGeometry::kViewWidth;
+    constexpr double kScreenHeight = ViewGeometry::kViewHeight;
     const double toScreenX = kScreenWidth / image.getSize().x;
     const double toScreenY = kScreenHeight / image.getSize().y;
     std::vector<int> columns;

@@ -15,9 +15,12 @@ using Severity = LevelProblem::Severity;
 
 namespace {
 
-const sf::Color kGround = sf::Color::Black;
-const sf::Color kPole = sf::Color::Blue;
-const sf::Color kGlumpet(160, 100, 0);
+const sf::Color kGround = level_fixture::markerColour("ground block");
+const sf::Color kPole = level_fixture::markerColour("flag pole");
+const sf::Color kGlumpet = level_fixture::markerColour("Glumpet start");
+const sf::Color kBrick = level_fixture::markerColour("brick");
+const sf::Color kCoinBlock = level_fixture::markerColour("coin block");
+const sf::Color kSmallPipe = level_fixture::markerColour("small pipe");
 const unsigned kSkyWidth = unsigned(MainGame::kSkyWidth);
 const unsigned kHeight = unsigned(MainGame::kViewHeight);
 constexpr unsigned kCell = 55;
@@ -94,9 +97,9 @@ std::vector<FaultCase> faultCases() {
          "close to the big pipe colour"},
         {"StrayColour", kSkyWidth, soundLevelWith({{2000, 300, {200, 30, 120}}}), Severity::Warning, {2000, 300},
          "creates nothing"},
-        {"MarkerInSkippedColumns", kSkyWidth, soundLevelWith({{2000, 300, kGround}, {2030, 300, sf::Color::White}}),
+        {"MarkerInSkippedColumns", kSkyWidth, soundLevelWith({{2000, 300, kGround}, {2030, 300, kBrick}}),
          Severity::Error, {2030, 300}, "brick marker is never read"},
-        {"MarkerJustPastPipe", kSkyWidth, soundLevelWith({{2000, 300, {0, 85, 0}}, {2109, 300, sf::Color::Yellow}}),
+        {"MarkerJustPastPipe", kSkyWidth, soundLevelWith({{2000, 300, kSmallPipe}, {2109, 300, kCoinBlock}}),
          Severity::Error, {2109, 300}, "after the small pipe at (2000, 300)"},
         {"OverlappingBlocks", kSkyWidth, soundLevelWith({{2000, 300, kGround}, {2000, 330, kGround}}), Severity::Error,
          {2000, 330}, "overlaps the ground block at (2000, 300)"},

@@ -59,7 +59,9 @@ TEST(LevelPreviewTest, ShowsItemsEnemiesAndHeroWhereTheGamePutsThem) {
     const sf::Vector2f hero(MainGame::kHeroStartX, MainGame::kHeroStartY);
     constexpr float kInside = 25.f;  // from the top-left corner into the middle of a 50- or 55-pixel sprite
     LevelImage empty(kWidth, kHeight, {}, ".tga");
-    LevelImage level(kWidth, kHeight, {{1100, 330, sf::Color::Black}, {2200, 600, {160, 100, 0}}}, ".tga");
+    const sf::Color ground = level_fixture::markerColour("ground block");
+    const sf::Color glumpetStart = level_fixture::markerColour("Glumpet start");
+    LevelImage level(kWidth, kHeight, {{1100, 330, ground}, {2200, 600, glumpetStart}}, ".tga");
     const sf::Image skyOnly = preview(empty.path, {kScale, false});
     const sf::Image picture = preview(level.path, {kScale, false});
 

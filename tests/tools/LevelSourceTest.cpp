@@ -6,6 +6,8 @@
 #include "LevelImageWriter.h"
 #include "LevelSourceError.h"
 
+#include "level/MarkerColour.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -150,43 +152,51 @@ TEST(LevelSourceTest, AMarkerJustPastASkippedSpanIsRead) {
     EXPECT_EQ(level.markers().size(), 4u);
 }
 
-// The colours the game's loader looks for; every marker pixel is opaque and everything else transparent.
-struct MarkerColour {
+// An object statement and the row of the game's colour table the loader must find in its pixel.
+struct ObjectColour {
     std::string statement;
-    sf::Color colour;
+    const char *gameRow;
 };
 
-void PrintTo(const MarkerColour &marker, std::ostream *out) {
+void PrintTo(const ObjectColour &marker, std::ostream *out) {
     *out << marker.statement;
 }
 
-class LevelImageWriterTest : public testing::TestWithParam<MarkerColour> {};
+// The colour the game's loader looks for in the named row; every marker pixel is written fully opaque.
+sf::Color gameColour(const char *gameRow) {
+    const MarkerColour *row = MarkerColours::named(gameRow);
+    EXPECT_NE(row, nullptr) << gameRow;
+    return row == nullptr ? sf::Color::Transparent : toColor(row->colour);
+}
+
+class LevelImageWriterTest : public testing::TestWithParam<ObjectColour> {};
 
 TEST_P(LevelImageWriterTest, PaintsOneOpaquePixelOfTheMarkersColour) {
     const auto level = parse("size 4 3\n" + GetParam().statement + " 1 2\n");
     const auto image = LevelImageWriter::render(level);
+    const sf::Color colour = gameColour(GetParam().gameRow);
+    EXPECT_EQ(colour.a, 255);
     ASSERT_EQ(image.getSize(), sf::Vector2u(4, 3));
     for (unsigned y = 0; y < 3; ++y) {
         for (unsigned x = 0; x < 4; ++x) {
             const bool marker = x == 1 && y == 2;
-            EXPECT_EQ(image.getPixel(x, y), marker ? GetParam().colour : sf::Color::Transparent)
+            EXPECT_EQ(image.getPixel(x, y), marker ? colour : sf::Color::Transparent)
                 << "pixel (" << x << ", " << y << ")";
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, LevelImageWriterTest,
-                         testing::Values(MarkerColour{"pole", sf::Color(0, 0, 255, 255)},
-                                         MarkerColour{"glumpet", sf::Color(160, 100, 0, 255)},
-                                         MarkerColour{"torvik", sf::Color(0, 255, 170, 255)},
-                                         MarkerColour{"cloud small", sf::Color(85, 85, 85, 255)},
-                                         MarkerColour{"cloud medium", sf::Color(85, 170, 85, 255)},
-                                         MarkerColour{"cloud big", sf::Color(85, 255, 85, 255)},
-                                         MarkerColour{"bush small", sf::Color(85, 85, 170, 255)},
-                                         MarkerColour{"bush medium", sf::Color(170, 85, 170, 255)},
-                                         MarkerColour{"bush big", sf::Color(255, 85, 170, 255)},
-                                         MarkerColour{"hill small", sf::Color(85, 85, 255, 255)},
-                                         MarkerColour{"hill big", sf::Color(255, 85, 255, 255)}));
+                         testing::Values(ObjectColour{"pole", "flag pole"}, ObjectColour{"glumpet", "Glumpet start"},
+                                         ObjectColour{"torvik", "Torvik start"},
+                                         ObjectColour{"cloud small", "small cloud"},
+                                         ObjectColour{"cloud medium", "medium cloud"},
+                                         ObjectColour{"cloud big", "big cloud"},
+                                         ObjectColour{"bush small", "small bush"},
+                                         ObjectColour{"bush medium", "medium bush"},
+                                         ObjectColour{"bush big", "big bush"},
+                                         ObjectColour{"hill small", "small hill"},
+                                         ObjectColour{"hill big", "big hill"}));
 
 TEST(LevelImageWriterTest, PaintsEveryGridItemInItsColour) {
     // One item per row, at column 0, each on a row of its own so no skip hides another.
@@ -196,14 +206,13 @@ TEST(LevelImageWriterTest, PaintsEveryGridItemInItsColour) {
     const auto image = LevelImageWriter::render(level);
     const struct {
         unsigned y;
-        sf::Color colour;
+        const char *gameRow;
     } expected[] = {
-        {45, sf::Color::Black},     {100, sf::Color::White},       {155, sf::Color::Yellow},
-        {210, sf::Color::Red},      {265, sf::Color(0, 255, 200)}, {320, sf::Color(118, 118, 118)},
-        {430, sf::Color(0, 85, 0)}, {480, sf::Color(0, 170, 0)},   {535, sf::Color(0, 255, 0)},
+        {45, "ground block"},   {100, "brick"},     {155, "coin block"},  {210, "mushroom block"}, {265, "hidden one-up block"},
+        {320, "stair block"},   {430, "small pipe"}, {480, "medium pipe"}, {535, "big pipe"},
     };
     for (const auto &item : expected) {
-        EXPECT_EQ(image.getPixel(0, item.y), item.colour) << "row y " << item.y;
+        EXPECT_EQ(image.getPixel(0, item.y), gameColour(item.gameRow)) << "row y " << item.y;
     }
 }
 

@@ -67,202 +67,258 @@ bool PictureScript::runStream(std::istream& in, const std::string& name, std::st
 
 bool PictureScript::command(const std::string& line, std::istream& in, int& lineNumber, std::string& error)
 {
+    // Each verb and the step that carries it out; only the first three may come before the first picture.
+    struct Verb {
+        const char* name;
+        bool (PictureScript::*step)(Command&);
+        bool needsCanvas;
+    };
+    static const Verb kVerbs[] = {
+        {"picture", &PictureScript::startPicture, false}, {"include", &PictureScript::includeSource, false},
+        {"define", &PictureScript::defineGrid, false},    {"grid", &PictureScript::paintGridCommand, true},
+        {"stamp", &PictureScript::stamp, true},            {"tile", &PictureScript::tile, true},
+        {"rect", &PictureScript::fill, true},              {"gradient", &PictureScript::fill, true},
+        {"disc", &PictureScript::ellipse, true},           {"ellipse", &PictureScript::ellipse, true},
+        {"text", &PictureScript::text, true},              {"textc", &PictureScript::text, true},
+    };
+
     std::istringstream tokens(line);
     std::string verb;
     tokens >> verb;
-    const bool needsCanvas = verb != "picture" && verb != "define" && verb != "include";
-    if (needsCanvas && done.empty()) {
+    Command current{verb, line, tokens, in, lineNumber, error};
+    for (const Verb& known : kVerbs) {
+        if (verb != known.name)
+            continue;
+        if (known.needsCanvas && done.empty()) {
+            error = "'" + verb + "' before any 'picture'";
+            return false;
+        }
+        return (this->*known.step)(current);
+    }
+    if (done.empty()) {
         error = "'" + verb + "' before any 'picture'";
         return false;
     }
-
-    if (verb == "picture") {
-        int width = 0;
-        int height = 0;
-        tokens >> width >> height;
-        const std::string path = restAfterTokens(line, 3);
-        if (!tokens || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
-            path.empty()) {
-            error = "expected 'picture W H PATH'";
-            return false;
-        }
-        done.push_back({path, sf::Image()});
-        done.back().image.create(static_cast<unsigned>(width), static_cast<unsigned>(height), sf::Color::Transparent);
-        return true;
-    }
-    if (verb == "include") {
-        std::string name;
-        tokens >> name;
-        if (++includeDepth > kMaxIncludeDepth) {
-            error = "includes nest too deep";
-            return false;
-        }
-        const bool ok = run(name, error);
-        --includeDepth;
-        return ok;
-    }
-    if (verb == "define") {
-        std::string name;
-        tokens >> name;
-        if (name.empty()) {
-            error = "expected 'define NAME'";
-            return false;
-        }
-        return readGrid(in, lineNumber, defines[name], error);
-    }
-    if (verb == "grid") {
-        int x = 0;
-        int y = 0;
-        tokens >> x >> y;
-        if (!tokens) {
-            error = "expected 'grid X Y'";
-            return false;
-        }
-        Grid grid;
-        return readGrid(in, lineNumber, grid, error) && paintGrid(grid, x, y, false, 1, error);
-    }
-    if (verb == "stamp" || verb == "tile") {
-        std::string name;
-        int x = 0;
-        int y = 0;
-        tokens >> name >> x >> y;
-        if (!tokens || defines.count(name) == 0) {
-            error = "expected '" + verb + " NAME X Y ...' with a defined NAME";
-            return false;
-        }
-        const Grid& grid = defines[name];
-        if (verb == "tile") {
-            // Repeats the grid over the rectangle, cut at its right and bottom edges.
-            int width = 0;
-            int height = 0;
-            tokens >> width >> height;
-            if (!tokens || grid.empty() || grid[0].empty()) {
-                error = "expected 'tile NAME X Y W H'";
-                return false;
-            }
-            const int tileHeight = static_cast<int>(grid.size());
-            const int tileWidth = static_cast<int>(grid[0].size());
-            for (int row = 0; row < height; ++row) {
-                for (int col = 0; col < width; ++col) {
-                    sf::Color c;
-                    const char cell = grid[row % tileHeight][col % tileWidth];
-                    if (cell == Palette::kKeep)
-                        continue;
-                    if (!colour(std::string(1, cell), c, error))
-                        return false;
-                    plot(x + col, y + row, c);
-                }
-            }
-            return true;
-        }
-        bool mirror = false;
-        int scale = 1;
-        std::string option;
-        while (tokens >> option) {
-            if (option == "mirror") {
-                mirror = true;
-            } else if (option.rfind("x", 0) == 0 && option.size() > 1) {
-                scale = std::stoi(option.substr(1));
-            } else {
-                error = "unknown stamp option '" + option + "'";
-                return false;
-            }
-        }
-        return paintGrid(grid, x, y, mirror, scale, error);
-    }
-    if (verb == "rect" || verb == "gradient") {
-        int x = 0;
-        int y = 0;
-        int width = 0;
-        int height = 0;
-        tokens >> x >> y >> width >> height;
-        std::vector<sf::Color> stops;
-        std::string name;
-        while (tokens >> name) {
-            stops.emplace_back();
-            if (!colour(name, stops.back(), error))
-                return false;
-        }
-        const std::size_t wanted = verb == "rect" ? 1 : 2;
-        if (width < 0 || height < 0 || stops.size() < wanted || (verb == "rect" && stops.size() != 1)) {
-            error = "expected '" + verb + " X Y W H C" + (verb == "rect" ? "'" : " C ...'");
-            return false;
-        }
-        for (int row = 0; row < height; ++row) {
-            // A vertical blend through the colour stops, evenly spaced from the top row to the bottom row.
-            sf::Color c = stops[0];
-            if (stops.size() > 1 && height > 1) {
-                const double along = static_cast<double>(row) / (height - 1) * static_cast<double>(stops.size() - 1);
-                const std::size_t from = std::min(static_cast<std::size_t>(along), stops.size() - 2);
-                c = mix(stops[from], stops[from + 1], along - static_cast<double>(from));
-            }
-            for (int col = 0; col < width; ++col)
-                plot(x + col, y + row, c);
-        }
-        return true;
-    }
-    if (verb == "disc" || verb == "ellipse") {
-        double cx = 0;
-        double cy = 0;
-        double rx = 0;
-        double ry = 0;
-        tokens >> cx >> cy >> rx;
-        if (verb == "ellipse")
-            tokens >> ry;
-        else
-            ry = rx;
-        std::string name;
-        tokens >> name;
-        sf::Color c;
-        if (!tokens || rx <= 0 || ry <= 0) {
-            error = "expected 'disc CX CY R C' or 'ellipse CX CY RX RY C'";
-            return false;
-        }
-        if (!colour(name, c, error))
-            return false;
-        // Pixel centres inside the ellipse, grown by half a pixel so small discs come out round, not diamond-shaped.
-        const double growX = rx + 0.5;
-        const double growY = ry + 0.5;
-        for (int y = static_cast<int>(std::floor(cy - growY)); y <= static_cast<int>(std::ceil(cy + growY)); ++y) {
-            for (int x = static_cast<int>(std::floor(cx - growX)); x <= static_cast<int>(std::ceil(cx + growX)); ++x) {
-                const double dx = (x + 0.5 - cx) / growX;
-                const double dy = (y + 0.5 - cy) / growY;
-                if (dx * dx + dy * dy <= 1.0)
-                    plot(x, y, c);
-            }
-        }
-        return true;
-    }
-    if (verb == "text" || verb == "textc") {
-        int x = 0;
-        int y = 0;
-        std::string name;
-        int scale = 1;
-        tokens >> x >> y >> name >> scale;
-        sf::Color c;
-        const std::string text = restAfterTokens(line, 5);
-        if (!tokens || scale < 1 || text.empty()) {
-            error = "expected '" + verb + " X Y C SCALE TEXT'";
-            return false;
-        }
-        if (!colour(name, c, error))
-            return false;
-        for (const char ch : text) {
-            if (glyphs.find(ch) == nullptr) {
-                error = std::string("no glyph for '") + ch + "'";
-                return false;
-            }
-        }
-        if (verb == "textc") {
-            // Centred on x: the last letter's trailing gap column does not count.
-            const int width = (static_cast<int>(text.size()) * GlyphSet::kAdvance - 1) * scale;
-            x -= width / 2;
-        }
-        paintText(text, x, y, c, scale);
-        return true;
-    }
     error = "unknown command '" + verb + "'";
     return false;
+}
+
+bool PictureScript::startPicture(Command& command)
+{
+    int width = 0;
+    int height = 0;
+    command.tokens >> width >> height;
+    const std::string path = restAfterTokens(command.line, 3);
+    if (!command.tokens || width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide ||
+        path.empty()) {
+        command.error = "expected 'picture W H PATH'";
+        return false;
+    }
+    done.push_back({path, sf::Image()});
+    done.back().image.create(static_cast<unsigned>(width), static_cast<unsigned>(height), sf::Color::Transparent);
+    return true;
+}
+
+bool PictureScript::includeSource(Command& command)
+{
+    std::string name;
+    command.tokens >> name;
+    if (++includeDepth > kMaxIncludeDepth) {
+        command.error = "includes nest too deep";
+        return false;
+    }
+    const bool ok = run(name, command.error);
+    --includeDepth;
+    return ok;
+}
+
+bool PictureScript::defineGrid(Command& command)
+{
+    std::string name;
+    command.tokens >> name;
+    if (name.empty()) {
+        command.error = "expected 'define NAME'";
+        return false;
+    }
+    return readGrid(command.in, command.lineNumber, defines[name], command.error);
+}
+
+bool PictureScript::paintGridCommand(Command& command)
+{
+    int x = 0;
+    int y = 0;
+    command.tokens >> x >> y;
+    if (!command.tokens) {
+        command.error = "expected 'grid X Y'";
+        return false;
+    }
+    Grid grid;
+    return readGrid(command.in, command.lineNumber, grid, command.error) &&
+           paintGrid(grid, x, y, false, 1, command.error);
+}
+
+const PictureScript::Grid* PictureScript::definedGridAt(Command& command, int& x, int& y)
+{
+    std::string name;
+    command.tokens >> name >> x >> y;
+    if (!command.tokens || defines.count(name) == 0) {
+        command.error = "expected '" + command.verb + " NAME X Y ...' with a defined NAME";
+        return nullptr;
+    }
+    return &defines[name];
+}
+
+bool PictureScript::stamp(Command& command)
+{
+    int x = 0;
+    int y = 0;
+    const Grid* grid = definedGridAt(command, x, y);
+    if (grid == nullptr)
+        return false;
+    bool mirror = false;
+    int scale = 1;
+    std::string option;
+    while (command.tokens >> option) {
+        if (option == "mirror") {
+            mirror = true;
+        } else if (option.rfind("x", 0) == 0 && option.size() > 1) {
+            scale = std::stoi(option.substr(1));
+        } else {
+            command.error = "unknown stamp option '" + option + "'";
+            return false;
+        }
+    }
+    return paintGrid(*grid, x, y, mirror, scale, command.error);
+}
+
+bool PictureScript::tile(Command& command)
+{
+    int x = 0;
+    int y = 0;
+    const Grid* found = definedGridAt(command, x, y);
+    if (found == nullptr)
+        return false;
+    const Grid& grid = *found;
+    // Repeats the grid over the rectangle, cut at its right and bottom edges.
+    int width = 0;
+    int height = 0;
+    command.tokens >> width >> height;
+    if (!command.tokens || grid.empty() || grid[0].empty()) {
+        command.error = "expected 'tile NAME X Y W H'";
+        return false;
+    }
+    const int tileHeight = static_cast<int>(grid.size());
+    const int tileWidth = static_cast<int>(grid[0].size());
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            sf::Color c;
+            const char cell = grid[row % tileHeight][col % tileWidth];
+            if (cell == Palette::kKeep)
+                continue;
+            if (!colour(std::string(1, cell), c, command.error))
+                return false;
+            plot(x + col, y + row, c);
+        }
+    }
+    return true;
+}
+
+bool PictureScript::fill(Command& command)
+{
+    const bool rect = command.verb == "rect";
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    command.tokens >> x >> y >> width >> height;
+    std::vector<sf::Color> stops;
+    std::string name;
+    while (command.tokens >> name) {
+        stops.emplace_back();
+        if (!colour(name, stops.back(), command.error))
+            return false;
+    }
+    const std::size_t wanted = rect ? 1 : 2;
+    if (width < 0 || height < 0 || stops.size() < wanted || (rect && stops.size() != 1)) {
+        command.error = "expected '" + command.verb + " X Y W H C" + (rect ? "'" : " C ...'");
+        return false;
+    }
+    for (int row = 0; row < height; ++row) {
+        // A vertical blend through the colour stops, evenly spaced from the top row to the bottom row.
+        sf::Color c = stops[0];
+        if (stops.size() > 1 && height > 1) {
+            const double along = static_cast<double>(row) / (height - 1) * static_cast<double>(stops.size() - 1);
+            const std::size_t from = std::min(static_cast<std::size_t>(along), stops.size() - 2);
+            c = mix(stops[from], stops[from + 1], along - static_cast<double>(from));
+        }
+        for (int col = 0; col < width; ++col)
+            plot(x + col, y + row, c);
+    }
+    return true;
+}
+
+bool PictureScript::ellipse(Command& command)
+{
+    double cx = 0;
+    double cy = 0;
+    double rx = 0;
+    double ry = 0;
+    command.tokens >> cx >> cy >> rx;
+    if (command.verb == "ellipse")
+        command.tokens >> ry;
+    else
+        ry = rx;
+    std::string name;
+    command.tokens >> name;
+    sf::Color c;
+    if (!command.tokens || rx <= 0 || ry <= 0) {
+        command.error = "expected 'disc CX CY R C' or 'ellipse CX CY RX RY C'";
+        return false;
+    }
+    if (!colour(name, c, command.error))
+        return false;
+    // Pixel centres inside the ellipse, grown by half a pixel so small discs come out round, not diamond-shaped.
+    const double growX = rx + 0.5;
+    const double growY = ry + 0.5;
+    for (int y = static_cast<int>(std::floor(cy - growY)); y <= static_cast<int>(std::ceil(cy + growY)); ++y) {
+        for (int x = static_cast<int>(std::floor(cx - growX)); x <= static_cast<int>(std::ceil(cx + growX)); ++x) {
+            const double dx = (x + 0.5 - cx) / growX;
+            const double dy = (y + 0.5 - cy) / growY;
+            if (dx * dx + dy * dy <= 1.0)
+                plot(x, y, c);
+        }
+    }
+    return true;
+}
+
+bool PictureScript::text(Command& command)
+{
+    int x = 0;
+    int y = 0;
+    std::string name;
+    int scale = 1;
+    command.tokens >> x >> y >> name >> scale;
+    sf::Color c;
+    const std::string words = restAfterTokens(command.line, 5);
+    if (!command.tokens || scale < 1 || words.empty()) {
+        command.error = "expected '" + command.verb + " X Y C SCALE TEXT'";
+        return false;
+    }
+    if (!colour(name, c, command.error))
+        return false;
+    for (const char ch : words) {
+        if (glyphs.find(ch) == nullptr) {
+            command.error = std::string("no glyph for '") + ch + "'";
+            return false;
+        }
+    }
+    if (command.verb == "textc") {
+        // Centred on x: the last letter's trailing gap column does not count.
+        const int width = (static_cast<int>(words.size()) * GlyphSet::kAdvance - 1) * scale;
+        x -= width / 2;
+    }
+    paintText(words, x, y, c, scale);
+    return true;
 }
 
 bool PictureScript::readGrid(std::istream& in, int& lineNumber, Grid& grid, std::string& error)

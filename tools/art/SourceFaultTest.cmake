@@ -1,4 +1,4 @@
-# Each faulty source must stop pellimor-art with exit 2, name the file and line of the fault, and write nothing.
+# Each faulty source must stop pellimor-art with exit 1, name the file and line of the fault, and write nothing.
 # Run by CTest with -DTOOL=<pellimor-art> -DROOT=<repository> -DWORK_DIR=<scratch folder>.
 set(root ${WORK_DIR}/art-faults)
 
@@ -27,8 +27,8 @@ foreach(case IN LISTS cases)
     file(WRITE ${root}/tools/art/sources/bad.txt "${text}\n")
 
     execute_process(COMMAND ${TOOL} --root ${root} RESULT_VARIABLE status ERROR_VARIABLE report OUTPUT_QUIET)
-    if(NOT status EQUAL 2)
-        message(FATAL_ERROR "${name}: expected exit 2, got ${status}")
+    if(NOT status EQUAL 1)
+        message(FATAL_ERROR "${name}: expected exit 1, got ${status}")
     endif()
     if(NOT report MATCHES "${where}")
         message(FATAL_ERROR "${name}: the report does not name ${where}: ${report}")

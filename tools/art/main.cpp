@@ -1,9 +1,13 @@
 // pellimor-art: paints every picture of the game from the text sources in tools/art/sources and writes them under
 // Assets/, or, with --check, compares them with the committed pictures pixel for pixel.
+//
+// Exit status (the tools' shared convention, ToolExit.h): 0 done, 1 a fault in a source (named with its file and
+// line) or a picture that differs from its source, 2 a file that cannot be read or written, 64 a wrong command line.
 
 #include "GlyphSet.h"
 #include "Palette.h"
 #include "PictureScript.h"
+#include "ToolExit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,8 +18,7 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr int kExitFault = 2;      // bad sources or arguments
-constexpr int kExitDifferent = 1;  // --check found a picture that differs from the committed one
+constexpr const char* kTool = "pellimor-art";
 const std::string kSourceDir = "tools/art/sources";
 const std::string kPaletteFile = "tools/art/palette.txt";
 const std::string kGlyphFile = "tools/font/glyphs.txt";
@@ -50,7 +53,7 @@ int main(int argc, char** argv)
             (arg == "--root" ? root : out) = argv[++i];
         } else {
             usage();
-            return kExitFault;
+            return ToolExit::kUsage;
         }
     }
     if (out.empty())
@@ -60,8 +63,8 @@ int main(int argc, char** argv)
     Palette palette;
     GlyphSet glyphs;
     if (!palette.loadFromFile(root + "/" + kPaletteFile, error) || !glyphs.loadFromFile(root + "/" + kGlyphFile, error)) {
-        std::cerr << "pellimor-art: " << error << "\n";
-        return kExitFault;
+        ToolExit::report(kTool, error);
+        return ToolExit::kContentFault;
     }
 
     // Only the top level of the source folder names pictures; its subfolders hold parts that sources include.
@@ -71,16 +74,16 @@ int main(int argc, char** argv)
         if (entry.is_regular_file() && entry.path().extension() == ".txt")
             sources.push_back(entry.path().filename().string());
     if (listFault || sources.empty()) {
-        std::cerr << "pellimor-art: no sources in " << root << "/" << kSourceDir << "\n";
-        return kExitFault;
+        ToolExit::report(kTool, root + "/" + kSourceDir + ": no sources");
+        return ToolExit::kFileFault;
     }
     std::sort(sources.begin(), sources.end());
 
     PictureScript script(palette, glyphs, root + "/" + kSourceDir);
     for (const auto& source : sources) {
         if (!script.run(source, error)) {
-            std::cerr << "pellimor-art: " << error << "\n";
-            return kExitFault;
+            ToolExit::report(kTool, error);
+            return ToolExit::kContentFault;
         }
     }
 
@@ -89,7 +92,7 @@ int main(int argc, char** argv)
         if (check) {
             sf::Image committed;
             if (!committed.loadFromFile(out + "/" + picture.path) || !samePixels(committed, picture.image)) {
-                std::cerr << "differs from its source: " << picture.path << "\n";
+                ToolExit::report(kTool, picture.path + ": differs from its source");
                 ++differing;
             }
             continue;
@@ -97,14 +100,14 @@ int main(int argc, char** argv)
         const fs::path target = fs::path(out) / picture.path;
         fs::create_directories(target.parent_path());
         if (!picture.image.saveToFile(target.string())) {
-            std::cerr << "pellimor-art: cannot write " << target << "\n";
-            return kExitFault;
+            ToolExit::report(kTool, target.string() + ": cannot be written");
+            return ToolExit::kFileFault;
         }
     }
     if (check) {
         std::cout << script.pictures().size() - differing << " passed, " << differing << " failed\n";
-        return differing == 0 ? 0 : kExitDifferent;
+        return differing == 0 ? ToolExit::kOk : ToolExit::kContentFault;
     }
     std::cout << "wrote " << script.pictures().size() << " pictures under " << out << "\n";
-    return 0;
+    return ToolExit::kOk;
 }

@@ -39,8 +39,8 @@ int rgbDistance(sf::Color a, sf::Color b) {
 const MarkerColour* nearestMarker(sf::Color pixel) {
     const MarkerColour* nearest = nullptr;
     int best = LevelChecker::kNearColourDistance + 1;
-    for (const MarkerColour& row : MarkerColour::table()) {
-        const int distance = rgbDistance(pixel, row.colour);
+    for (const MarkerColour& row : MarkerColours::kTable) {
+        const int distance = rgbDistance(pixel, toColor(row.colour));
         if (row.creates != MarkerColour::Creates::Nothing && distance < best) {
             nearest = &row;
             best = distance;
@@ -50,10 +50,10 @@ const MarkerColour* nearestMarker(sf::Color pixel) {
 }
 
 std::string whyNothing(sf::Color pixel, const MarkerColour& meant) {
-    if (meant.matchesAlpha && rgbDistance(pixel, meant.colour) == 0) {
+    if (meant.matchesAlpha && rgbDistance(pixel, toColor(meant.colour)) == 0) {
         return "has alpha " + std::to_string(pixel.a) + " but a " + meant.name + " marker must be fully opaque";
     }
-    return "is close to the " + std::string(meant.name) + " colour " + describeColour(meant.colour);
+    return "is close to the " + std::string(meant.name) + " colour " + describeColour(toColor(meant.colour));
 }
 
 // One built item and the marker pixel it came from (the flag and the castle come from the pole's).

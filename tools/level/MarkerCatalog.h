@@ -9,7 +9,7 @@
 
 // Everything the tool knows about a marker kind: the pixel colour the game's loader looks for, how many columns
 // the loader skips after it, the size of the item the game builds from it and the colour of its overview box.
-// The colours and skips must match the game's loader exactly, or the level silently loses items.
+// The colours, skips and sizes are read from the game's own tables, so the tool and the loader cannot disagree.
 class MarkerCatalog {
 public:
     struct Entry {

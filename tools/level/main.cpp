@@ -9,10 +9,10 @@
 //                                           draw the whole level as the game shows it at the start
 //   pellimor-level swatches DIR             write a colour square per marker colour, for the legend
 //
-// Exit status: 0 success (for check: no errors, warnings allowed; for play: the game ended normally), 1 a mistake in
-// the source (reported with its line), images that differ or a level with errors, 2 a file that cannot be read or
-// written (or, for check, preview and play, no X display to load the game's textures with; for play, a game that
-// cannot be started), 64 a wrong command line.
+// Exit status (the tools' shared convention, ToolExit.h): 0 success (for check: no errors, warnings allowed; for
+// play: the game ended normally), 1 a mistake in the source (reported with its line), images that differ or a level
+// with errors, 2 a file that cannot be read or written (or, for check, preview and play, no X display to load the
+// game's textures with; for play, a game that cannot be started), 64 a wrong command line.
 
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 #include "LevelChecker.h"
@@ -27,6 +27,7 @@
 #include "LevelSketchWriter.h"
 #include "LevelSource.h"
 #include "LevelSourceError.h"
+#include "ToolExit.h"
 
 #include <cctype>
 #include <cstdio>
@@ -43,10 +44,11 @@
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitSourceError = 1;
-constexpr int kExitFileError = 2;
-constexpr int kExitUsage = 64;
+constexpr const char *kTool = "pellimor-level";
+constexpr int kExitOk = ToolExit::kOk;
+constexpr int kExitSourceError = ToolExit::kContentFault;
+constexpr int kExitFileError = ToolExit::kFileFault;
+constexpr int kExitUsage = ToolExit::kUsage;
 
 using Arguments = std::vector<std::string>;
 
@@ -64,14 +66,14 @@ struct Command {
 std::optional<LevelSource> loadSource(const std::string &path, int &status) {
     std::ifstream in(path);
     if (!in) {
-        std::cerr << path << ": cannot read the level source\n";
+        ToolExit::report(kTool, path + ": cannot read the level source");
         status = kExitFileError;
         return std::nullopt;
     }
     try {
         return LevelSource::parse(in);
     } catch (const LevelSourceError &error) {
-        std::cerr << path << ":" << error.line() << ": " << error.message() << "\n";
+        ToolExit::report(kTool, path + ":" + std::to_string(error.line()) + ": " + error.message());
         status = kExitSourceError;
         return std::nullopt;
     }
@@ -79,7 +81,7 @@ std::optional<LevelSource> loadSource(const std::string &path, int &status) {
 
 int saveImage(const sf::Image &image, const std::string &path) {
     if (!image.saveToFile(path)) {
-        std::cerr << path << ": cannot write the image\n";
+        ToolExit::report(kTool, path + ": cannot write the image");
         return kExitFileError;
     }
     return kExitOk;
@@ -101,13 +103,13 @@ int runCompare(const Arguments &arguments) {
     sf::Image images[2];
     for (int i = 0; i < 2; ++i) {
         if (!images[i].loadFromFile(arguments[i])) {
-            std::cerr << arguments[i] << ": cannot read the image\n";
+            ToolExit::report(kTool, arguments[i] + ": cannot read the image");
             return kExitFileError;
         }
     }
     std::string difference;
     if (!LevelImageComparer::equal(images[0], images[1], difference)) {
-        std::cerr << arguments[1] << " differs from " << arguments[0] << ": " << difference << "\n";
+        ToolExit::report(kTool, arguments[1] + " differs from " + arguments[0] + ": " + difference);
         return kExitSourceError;
     }
     return kExitOk;
@@ -121,7 +123,8 @@ constexpr std::size_t kPreviewOptionWords = 3;  // --scale S --grid
 // wherever the game finds its assets (an installed tool uses the installed game's).
 bool enterGameFolder(Arguments &paths) {
     if (const char *display = std::getenv("DISPLAY"); display == nullptr || *display == '\0') {
-        std::cerr << "this command loads the game's textures and needs an X display; run it under xvfb-run -a\n";
+        ToolExit::report(kTool,
+                         "this command loads the game's textures and needs an X display; run it under xvfb-run -a");
         return false;
     }
     for (auto &path : paths) {
@@ -140,7 +143,7 @@ constexpr unsigned kSwatchSize = 16;
 
 // One small square per marker colour, named after what it creates, for the level makers' legend.
 int runSwatches(const Arguments &arguments) {
-    for (const MarkerColour &row : MarkerColour::table()) {
+    for (const MarkerColour &row : MarkerColours::kTable) {
         if (row.creates == MarkerColour::Creates::Nothing) {
             continue;
         }
@@ -290,7 +293,7 @@ int runPreview(const Arguments &given) {
     sf::Image picture;
     std::string error;
     if (!LevelPreview::render(arguments[0], options, picture, error)) {
-        std::cerr << given[0] << ": " << error << "\n";
+        ToolExit::report(kTool, given[0] + ": " + error);
         return kExitFileError;
     }
     return saveImage(picture, arguments[1]);

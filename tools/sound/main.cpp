@@ -3,12 +3,16 @@
 //
 //   pellimor-sound generate RECIPE_FOLDER OUTPUT_FOLDER   reads effects.txt and music/*.txt, writes NAME.ogg
 //   pellimor-sound --check AUDIO_FOLDER                   checks the 18 files the game plays
+//
+// Exit status (the tools' shared convention, ToolExit.h): 0 done, 1 a mistake in a recipe (named with its file and
+// line) or a file that fails the check, 2 a file that cannot be read or written, 64 a wrong command line.
 
 #include "AudioCheck.h"
 #include "EffectBook.h"
 #include "OggExporter.h"
 #include "RecipeLine.h"
 #include "SongScore.h"
+#include "ToolExit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,15 +24,20 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kUsageError = 2;
+constexpr const char *kTool = "pellimor-sound";
 constexpr double kBytesPerKilobyte = 1024.0;
 // Kept under what the check accepts, so a file that passes here passes there.
 constexpr double kMaxDecodedPeak = AudioCheck::kMaxPeak - 0.05;
 
+// A recipe file that cannot be read at all; told apart from a mistake inside one.
+struct UnreadableFile {
+    std::string path;
+};
+
 std::string readFile(const fs::path &path) {
     std::ifstream file(path);
     if (!file) {
-        throw RecipeError(path.string() + ": cannot be read");
+        throw UnreadableFile{path.string()};
     }
     std::ostringstream text;
     text << file.rdbuf();
@@ -39,7 +48,7 @@ bool exportOne(const Composition &composition, const fs::path &outFolder) {
     const std::vector<sf::Int16> samples = OggExporter::render(composition);
     const fs::path path = outFolder / (composition.name + ".ogg");
     if (!OggExporter::writeWithinPeak(samples, path.string(), kMaxDecodedPeak)) {
-        std::cerr << "cannot write " << path << " within the loudness limit\n";
+        ToolExit::report(kTool, path.string() + ": cannot be written within the loudness limit");
         return false;
     }
     std::cout << std::left << std::setw(20) << composition.name << std::right << std::fixed << std::setprecision(3)
@@ -65,7 +74,7 @@ int generate(const fs::path &recipes, const fs::path &outFolder) {
     for (const Composition &composition : compositions) {
         allWritten = exportOne(composition, outFolder) && allWritten;
     }
-    return allWritten ? EXIT_SUCCESS : EXIT_FAILURE;
+    return allWritten ? ToolExit::kOk : ToolExit::kFileFault;
 }
 } // namespace
 
@@ -78,13 +87,19 @@ int main(int argc, char **argv) {
         if (args.size() == 2 && args[0] == "--check") {
             const int failures = AudioCheck(AudioCheck::gameFiles()).run(args[1], std::cout);
             std::cout << (failures == 0 ? "all audio files pass\n" : "some audio files fail\n");
-            return failures == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+            return failures == 0 ? ToolExit::kOk : ToolExit::kContentFault;
         }
     } catch (const RecipeError &error) {
-        std::cerr << error.what() << "\n";
-        return EXIT_FAILURE;
+        ToolExit::report(kTool, error.what());
+        return ToolExit::kContentFault;
+    } catch (const UnreadableFile &unreadable) {
+        ToolExit::report(kTool, unreadable.path + ": cannot be read");
+        return ToolExit::kFileFault;
+    } catch (const fs::filesystem_error &error) {
+        ToolExit::report(kTool, error.path1().string() + ": " + error.code().message());
+        return ToolExit::kFileFault;
     }
     std::cerr << "usage: pellimor-sound generate RECIPE_FOLDER OUTPUT_FOLDER\n"
                  "       pellimor-sound --check AUDIO_FOLDER\n";
-    return kUsageError;
+    return ToolExit::kUsage;
 }

@@ -1,6 +1,7 @@
 #include "EffectBook.h"
 
 #include "RecipeLine.h"
+#include "audio/SoundTable.h"
 
 #include <gtest/gtest.h>
 
@@ -95,9 +96,15 @@ TEST(EffectBookTest, TheGameBookHoldsEveryEffectTheGamePlays) {
     for (const Composition &effect : effects) {
         names.push_back(effect.name);
     }
-    const std::vector<std::string> wanted = {"1UP",      "Jump",        "BlockBreak", "CollectCoin", "Death",
-                                             "FlagMove", "GameOver",    "Kick",       "LosePowerUp", "Pause",
-                                             "PowerUp",  "ReleaseItem", "ScoreBeep",  "Collide",     "SquishEnemy"};
+    // Every effect of the game's sound table, in its order, under the name of its file.
+    std::vector<std::string> wanted;
+    for (const SoundTable::Entry &entry : SoundTable::kEntries) {
+        if (!entry.music) {
+            const std::string file = entry.fileName;
+            wanted.push_back(file.substr(0, file.rfind(".ogg")));
+        }
+    }
+    EXPECT_EQ(wanted.size(), 15u);
     EXPECT_EQ(names, wanted);
 }
 } // namespace

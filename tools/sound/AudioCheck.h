@@ -16,7 +16,7 @@ public:
 
     explicit AudioCheck(std::vector<Expectation> expectations);
 
-    // The 18 files the game plays, with the lengths their moments in the game allow.
+    // The files of the game's sound table, in its order, with the lengths their moments in the game allow.
     static std::vector<Expectation> gameFiles();
 
     // Checks every expected file in `folder`; writes one line per file and returns the number that failed.

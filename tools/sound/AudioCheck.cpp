@@ -1,5 +1,7 @@
 #include "AudioCheck.h"
 
+#include "audio/SoundTable.h"
+
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Audio/SoundBuffer.hpp>
 
@@ -12,22 +14,62 @@
 
 namespace {
 constexpr double kFullScale = 32767.0;
+
+// How long each sound of the game's sound table may last, by the name the game plays it by.
+struct Limits {
+    const char *name;
+    double minSeconds;
+    double maxSeconds;
+};
+
+// The limits follow where each sound plays: the score tick repeats up to 50 times a second during the time bonus,
+// the death phrase must end inside the 4 s wait before the next screen, and the victory tune must fit the 17 s
+// victory screen. The level theme loops, and a short loop wears on the player.
+constexpr Limits kLimits[] = {
+    {"1UP", 0.3, 1.5},         {"Jump", 0.1, 0.5},         {"BlockBreak", 0.2, 0.8},   {"CollectCoin", 0.2, 1.0},
+    {"Death", 1.8, 3.2},       {"FlagMove", 0.7, 1.5},     {"GameOver", 2.8, 4.5},     {"Kick", 0.05, 0.3},
+    {"LevelComplete", 2.5, 7.0}, {"LevelTheme", 40.0, 120.0}, {"PowerDown", 0.3, 1.2},    {"Pause", 0.1, 0.6},
+    {"PowerUp", 0.3, 1.2},     {"ReleaseItem", 0.3, 1.0},  {"ScoreBeep", 0.01, 0.06},  {"Collide", 0.05, 0.3},
+    {"Squish", 0.1, 0.5},      {"Victory", 10.0, 17.0},
+};
+
+constexpr bool sameText(const char *a, const char *b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+constexpr const Limits *limitsFor(const char *name) {
+    for (const Limits &limits : kLimits) {
+        if (sameText(limits.name, name)) {
+            return &limits;
+        }
+    }
+    return nullptr;
+}
+
+constexpr bool everySoundHasLimits() {
+    for (const SoundTable::Entry &entry : SoundTable::kEntries) {
+        if (limitsFor(entry.name) == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(everySoundHasLimits(), "every sound of the game's sound table needs its length limits here");
 } // namespace
 
 AudioCheck::AudioCheck(std::vector<Expectation> expectations) : expectations(std::move(expectations)) {}
 
 std::vector<AudioCheck::Expectation> AudioCheck::gameFiles() {
-    // The limits follow where each sound plays: the score tick repeats up to 50 times a second during the time
-    // bonus, the death phrase must end inside the 4 s wait before the next screen, and the victory tune must
-    // fit the 17 s victory screen. The level theme loops, and a short loop wears on the player.
-    return {
-        {"1UP.ogg", 0.3, 1.5},           {"Jump.ogg", 0.1, 0.5},        {"BlockBreak.ogg", 0.2, 0.8},
-        {"CollectCoin.ogg", 0.2, 1.0},   {"Death.ogg", 1.8, 3.2},       {"FlagMove.ogg", 0.7, 1.5},
-        {"GameOver.ogg", 2.8, 4.5},      {"Kick.ogg", 0.05, 0.3},       {"LevelComplete.ogg", 2.5, 7.0},
-        {"LevelTheme.ogg", 40.0, 120.0}, {"LosePowerUp.ogg", 0.3, 1.2}, {"Pause.ogg", 0.1, 0.6},
-        {"PowerUp.ogg", 0.3, 1.2},       {"ReleaseItem.ogg", 0.3, 1.0}, {"ScoreBeep.ogg", 0.01, 0.06},
-        {"Collide.ogg", 0.05, 0.3},      {"SquishEnemy.ogg", 0.1, 0.5}, {"Victory.ogg", 10.0, 17.0},
-    };
+    std::vector<Expectation> files;
+    for (const SoundTable::Entry &entry : SoundTable::kEntries) {
+        const Limits &limits = *limitsFor(entry.name);
+        files.push_back({entry.fileName, limits.minSeconds, limits.maxSeconds});
+    }
+    return files;
 }
 
 std::string AudioCheck::problemWith(const std::string &path, const Expectation &expectation,

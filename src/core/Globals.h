@@ -1,7 +1,8 @@
 #pragma once
 
 // Every global of the game lives here: the single managers and screens, and the few shared values that tie the
-// timed rules together. All of them are touched only on the main thread.
+// timed rules together. All of them are touched only on the main thread. This is the ground floor of the source
+// tree: every subsystem may include it, and it includes nothing of theirs (the classes are only declared).
 
 class Level;
 class MainGame;
@@ -37,6 +38,9 @@ extern GameItems* currentItem;              // item the store's pass is testing;
 // Seconds accumulated by whichever timed wait is running. Every wait adds its dt and resets it to 0 only when
 // its own limit is reached, never when it starts, so waits that overlap shorten or restart each other.
 extern float timer;
+// One frame of a wait on `timer`: adds `dt` and, once the sum has reached `limit`, sets it back to 0 and returns
+// true. It never resets the timer when a wait starts, which is what lets overlapping waits disturb each other.
+bool sharedTimerReaches(float dt, float limit);
 extern float levelTime;    // level clock in time units; written only by the main game
 extern bool timeStopped;   // set by pausing and by the pole; cleared by unpausing and the level reset
 extern bool flagSliding;   // set by the pole's first touch, cleared by the flag at the foot of the pole

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 Level* currentLevel = nullptr;
 MainGame* mainGame = nullptr;
@@ -20,6 +20,15 @@ float timer = 0.f;
 float levelTime = 0.f;
 bool timeStopped = false;
 bool flagSliding = false;
+
+bool sharedTimerReaches(float dt, float limit) {
+    timer += dt;
+    if (timer < limit) {
+        return false;
+    }
+    timer = 0.f;
+    return true;
+}
 
 void resetSharedValues() {
     timer = 0.f;

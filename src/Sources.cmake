@@ -1,0 +1,55 @@
+# Every source file of the game but main, listed by hand so that a new file is added on purpose. The game, the
+# benchmark and the fuzzer all build the game from this one list.
+set(PELLIMOR_CORE_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/app/AssetLocator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/CommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/Game.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/Letterbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/Level.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/Replay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/ReplayPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/ReplayRecorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/TextFormat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/enemies/Enemy.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/enemies/EnemyManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/enemies/Glumpet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/enemies/Torvik.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/items/Block.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/items/Coin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/items/Flag.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/items/Pole.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/Bush.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/Castle.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/Cloud.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/GameItemsManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/Hill.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/LevelMarkers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/MapLoader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/MarkerColour.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/Pipe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/player/Pemble.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/powerups/Moveables.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/powerups/MoveablesManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/powerups/Mushroom.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/powerups/OneUp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/GameOver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/Lives.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/MainGame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/MainMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/MenuButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/TimeUp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/TimedScreen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/YouWin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/Animation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/Collision.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/Contact.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/GameItems.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/MySprite.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/ScreenCulling.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/SizeableItem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/TextureCache.cpp
+)
