@@ -28,10 +28,10 @@
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
 
+#include <benchmark/benchmark.h>
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Config.hpp>
 #include <SFML/OpenGL.hpp>
-#include <benchmark/benchmark.h>
 
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -41,8 +41,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,7 +64,7 @@ constexpr int kStepsPerFrame = 4;
 constexpr int kAllowedCopiesPerFrame = 2 * kStepsPerFrame;
 constexpr double kAllocationTolerance = 1e-9;  // the counts are whole numbers; only rounding is forgiven
 constexpr int kStartUpRuns = 5;
-constexpr int kResetRunsAtOneTimes = 40;    // a reset after the first costs milliseconds: many runs steady it
+constexpr int kResetRunsAtOneTimes = 40;  // a reset after the first costs milliseconds: many runs steady it
 constexpr int kResetRunsAtLeast = 5;
 constexpr int kDecodingRunsAtOneTimes = 6;  // the floor that decodes everything costs half a second a run
 constexpr int kFrameLogicFrames = 1200;
@@ -392,10 +392,10 @@ void renderFloor(benchmark::State& state) {
             list.push_back(moveable.get());
         }
     }
-    for (const sf::Drawable* hud : std::initializer_list<const sf::Drawable*>{
-             &mainGame->playerLabel, &mainGame->scoreText, &mainGame->coinsText, &mainGame->hudCoin,
-             &mainGame->worldLabel, &mainGame->worldText, &mainGame->timeLabel, &mainGame->timeText,
-             &mainGame->player}) {
+    for (const sf::Drawable* hud :
+         std::initializer_list<const sf::Drawable*>{&mainGame->playerLabel, &mainGame->scoreText, &mainGame->coinsText,
+                                                    &mainGame->hudCoin, &mainGame->worldLabel, &mainGame->worldText,
+                                                    &mainGame->timeLabel, &mainGame->timeText, &mainGame->player}) {
         list.push_back(hud);
     }
     sf::RenderWindow& window = game().window;
@@ -484,9 +484,9 @@ std::string machine() {
     uname(&name);
     std::ostringstream out;
     out << firstLineOf("/proc/cpuinfo", "model name") << ", " << std::thread::hardware_concurrency() << " cores, "
-        << firstLineOf("/proc/meminfo", "MemTotal") << " memory; " << name.sysname << " " << name.release
-        << "; g++ " << __VERSION__ << ", -O3 Release; SFML " << SFML_VERSION_MAJOR << "." << SFML_VERSION_MINOR
-        << "." << SFML_VERSION_PATCH << "; Xvfb (software OpenGL), OpenAL null driver";
+        << firstLineOf("/proc/meminfo", "MemTotal") << " memory; " << name.sysname << " " << name.release << "; g++ "
+        << __VERSION__ << ", -O3 Release; SFML " << SFML_VERSION_MAJOR << "." << SFML_VERSION_MINOR << "."
+        << SFML_VERSION_PATCH << "; Xvfb (software OpenGL), OpenAL null driver";
     return out.str();
 }
 
@@ -505,7 +505,8 @@ std::string report(const std::map<std::string, Result>& results) {
         << "Machine: " << machine() << ".\n\n"
         << "Commit: " << (commit != nullptr ? commit : "unknown")
         << ". Reproduce with `./bench.sh` from the repository root (builds Release into `build-bench/`, runs under "
-           "`xvfb-run -a` with `ALSOFT_DRIVERS=null`, rewrites this file). Times are the CPU time of the whole benchmark process "
+           "`xvfb-run -a` with `ALSOFT_DRIVERS=null`, rewrites this file). Times are the CPU time of the whole "
+           "benchmark process "
            "per run (every thread, the software renderer's included): the machine is shared, and wall-clock times "
            "there mostly measure the other programs. Each floor is measured in the same run, right before what it "
            "bounds.\n\n";
@@ -558,9 +559,9 @@ std::string report(const std::map<std::string, Result>& results) {
         out << "Peak resident memory of a fresh process (the kernel's high-water mark), each side in its own "
                "process.\n\n"
             << "| Window | Game | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
-            << "| Start-up to the first frame and " << MemoryProbe::kResets << " level resets | "
-            << megabytes(gamePeak) << " | " << megabytes(floorPeak) << " | " << fixed(ratio, 2) << " | ≤ "
-            << fixed(kRatioTarget, 1) << " | " << verdict(peakPass) << " |\n\n"
+            << "| Start-up to the first frame and " << MemoryProbe::kResets << " level resets | " << megabytes(gamePeak)
+            << " | " << megabytes(floorPeak) << " | " << fixed(ratio, 2) << " | ≤ " << fixed(kRatioTarget, 1) << " | "
+            << verdict(peakPass) << " |\n\n"
             << "Growth over the " << MemoryProbe::kResets << " resets (after the first of them against after the "
             << "last; after start-up for reference):\n\n"
             << "| Figure | After start-up | After the first reset | After the last reset | Growth | Target | "
@@ -575,8 +576,8 @@ std::string report(const std::map<std::string, Result>& results) {
             growthPass = growthPass && (pass || !judged);
             out << "| " << label << " | " << fixed(memory.at("game_startup_" + key) / unit, 1) << " " << unitName
                 << " | " << fixed(first / unit, 1) << " " << unitName << " | " << fixed(last / unit, 1) << " "
-                << unitName << " | " << (growth > 0.0 ? "+" : "") << fixed(growth / unit, 1) << " " << unitName
-                << " | " << (judged ? "none" : "—") << " | " << (judged ? verdict(pass) : "see below") << " |\n";
+                << unitName << " | " << (growth > 0.0 ? "+" : "") << fixed(growth / unit, 1) << " " << unitName << " | "
+                << (judged ? "none" : "—") << " | " << (judged ? verdict(pass) : "see below") << " |\n";
         };
         growthRow("Resident", "resident_kb", 1.0, "kB", true);
         growthRow("Peak resident", "peak_kb", 1.0, "kB", true);
@@ -602,8 +603,7 @@ std::string report(const std::map<std::string, Result>& results) {
         allPass = allPass && pass;
         out << "| " << where << " | shipped | " << fixed(time(name) / kNanosPerMicro, 2) << " µs | "
             << fixed(counter(name, "allocs_per_frame"), 3) << " | " << fixed(extra, 3) << " | "
-            << fixed(counter(name, "hud_changes_per_frame"), 3) << " | " << verdict(pass)
-            << " |\n";
+            << fixed(counter(name, "hud_changes_per_frame"), 3) << " | " << verdict(pass) << " |\n";
     }
 
     out << "\n## Scaling with the item count (the shipped level repeated side by side)\n\n"
@@ -625,8 +625,8 @@ std::string report(const std::map<std::string, Result>& results) {
             << fixed(time("Reset" + x) / kNanosPerMilli, 1) << " ms | "
             << fixed(time("ResetFloor" + x) / kNanosPerMilli, 1) << " ms | " << fixed(resetRatio, 2) << " | "
             << fixed(time("FrameLogic/start" + x) / kNanosPerMicro, 2) << " µs | " << fixed(startRatio, 2) << " | "
-            << fixed(time("FrameLogic/busiest" + x) / kNanosPerMicro, 2) << " µs | " << fixed(busyRatio, 2)
-            << " | " << fixed(worst, 2) << " |\n";
+            << fixed(time("FrameLogic/busiest" + x) / kNanosPerMicro, 2) << " µs | " << fixed(busyRatio, 2) << " | "
+            << fixed(worst, 2) << " |\n";
     }
 
     out << "\n## What the floors contain\n\n"
@@ -668,10 +668,16 @@ std::string earlierFigures(const std::string& resultsFile) {
 }
 
 void registerAll() {
-    using benchmark::kMillisecond;
     using benchmark::kMicrosecond;
-    benchmark::RegisterBenchmark("StartUpFloor", startUpFloor)->Iterations(kStartUpRuns)->MeasureProcessCPUTime()->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("StartUp", startUp)->Iterations(kStartUpRuns)->MeasureProcessCPUTime()->Unit(kMillisecond);
+    using benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("StartUpFloor", startUpFloor)
+        ->Iterations(kStartUpRuns)
+        ->MeasureProcessCPUTime()
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("StartUp", startUp)
+        ->Iterations(kStartUpRuns)
+        ->MeasureProcessCPUTime()
+        ->Unit(kMillisecond);
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
         const int resets = std::max(kResetRunsAtLeast, kResetRunsAtOneTimes / factor);
@@ -679,31 +685,46 @@ void registerAll() {
             benchmark::RegisterBenchmark(("ResetFloorDecoding" + x).c_str(), resetFloorDecoding)
                 ->Arg(factor)
                 ->Iterations(kDecodingRunsAtOneTimes)
-                ->MeasureProcessCPUTime()->Unit(kMillisecond);
+                ->MeasureProcessCPUTime()
+                ->Unit(kMillisecond);
             benchmark::RegisterBenchmark(("ResetFloorBuildOnly" + x).c_str(), resetFloorBuildOnly)
                 ->Arg(factor)
                 ->Iterations(resets)
-                ->MeasureProcessCPUTime()->Unit(kMillisecond);
+                ->MeasureProcessCPUTime()
+                ->Unit(kMillisecond);
         }
         benchmark::RegisterBenchmark(("ResetFloor" + x).c_str(), resetFloor)
             ->Arg(factor)
             ->Iterations(resets)
-            ->MeasureProcessCPUTime()->Unit(kMillisecond);
-        benchmark::RegisterBenchmark(("Reset" + x).c_str(), reset)->Arg(factor)->Iterations(resets)->MeasureProcessCPUTime()->Unit(kMillisecond);
+            ->MeasureProcessCPUTime()
+            ->Unit(kMillisecond);
+        benchmark::RegisterBenchmark(("Reset" + x).c_str(), reset)
+            ->Arg(factor)
+            ->Iterations(resets)
+            ->MeasureProcessCPUTime()
+            ->Unit(kMillisecond);
     }
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
         benchmark::RegisterBenchmark(("FrameLogic/start" + x).c_str(), frameLogic)
             ->Args({factor, 0})
             ->Iterations(kFrameLogicFrames)
-            ->MeasureProcessCPUTime()->Unit(kMicrosecond);
+            ->MeasureProcessCPUTime()
+            ->Unit(kMicrosecond);
         benchmark::RegisterBenchmark(("FrameLogic/busiest" + x).c_str(), frameLogic)
             ->Args({factor, 1})
             ->Iterations(kFrameLogicFrames)
-            ->MeasureProcessCPUTime()->Unit(kMicrosecond);
+            ->MeasureProcessCPUTime()
+            ->Unit(kMicrosecond);
     }
-    benchmark::RegisterBenchmark("RenderFloor/busiest", renderFloor)->Iterations(kRenderFrames)->MeasureProcessCPUTime()->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("RenderFrame/busiest", renderFrame)->Iterations(kRenderFrames)->MeasureProcessCPUTime()->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("RenderFloor/busiest", renderFloor)
+        ->Iterations(kRenderFrames)
+        ->MeasureProcessCPUTime()
+        ->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("RenderFrame/busiest", renderFrame)
+        ->Iterations(kRenderFrames)
+        ->MeasureProcessCPUTime()
+        ->Unit(kMicrosecond);
 }
 
 }  // namespace

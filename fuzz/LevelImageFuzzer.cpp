@@ -30,21 +30,21 @@
 
 namespace {
 
-const char *const kItemPictureFolder = "Assets/Sprites/Game Items";
+const char* const kItemPictureFolder = "Assets/Sprites/Game Items";
 
 // Every item picture and the enemy sheet, decoded once and held for the whole run, so that an input costs the
 // decoding of its own bytes and nothing else.
-std::vector<SharedTexture> &heldPictures() {
+std::vector<SharedTexture>& heldPictures() {
     static std::vector<SharedTexture> pictures;
     return pictures;
 }
 
-std::string &levelFile() {
+std::string& levelFile() {
     static std::string file;
     return file;
 }
 
-void require(bool holds, const char *rule) {
+void require(bool holds, const char* rule) {
     if (!holds) {
         std::fprintf(stderr, "level image fuzzer: broken rule: %s\n", rule);
         std::abort();
@@ -69,19 +69,21 @@ bool isLevelItem(int code) {
     case TypeCode::Castle:
     case TypeCode::Cloud:
     case TypeCode::Bush:
-    case TypeCode::Hill: return true;
-    default: return false;
+    case TypeCode::Hill:
+        return true;
+    default:
+        return false;
     }
 }
 
 // The pole marker places the flag and the castle after it, relative to it; every other item sits on its own
 // marker. The pixels themselves are not compared: the image library leaves the pixels of some truncated files
 // undefined, so a second decoding of the same bytes need not agree with the loader's. Only the size is checked.
-void checkItems(const GameItemsManager &items, const sf::Image &image) {
+void checkItems(const GameItemsManager& items, const sf::Image& image) {
     const sf::Vector2u size = image.getSize();
-    const auto &list = items.items;
+    const auto& list = items.items;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        const GameItems *item = list[i].get();
+        const GameItems* item = list[i].get();
         require(item != nullptr, "every listed item exists");
         require(item->alive, "every item starts alive");
         require(isLevelItem(item->typeCode), "every item is a level item");
@@ -103,9 +105,9 @@ void checkItems(const GameItemsManager &items, const sf::Image &image) {
     }
 }
 
-void checkSpawns(const EnemyManager &enemies, const sf::Image &image) {
+void checkSpawns(const EnemyManager& enemies, const sf::Image& image) {
     require(enemies.enemies.empty(), "loading spawns no enemy");
-    for (const auto &spawn : enemies.spawns) {
+    for (const auto& spawn : enemies.spawns) {
         require(spawn != nullptr, "every listed start point exists");
         require(!spawn->spawned, "a start point waits for the hero");
         require(insideImage(spawn->position, image.getSize()), "a start point sits on a pixel of the image");
@@ -113,10 +115,10 @@ void checkSpawns(const EnemyManager &enemies, const sf::Image &image) {
     }
 }
 
-} // namespace
+}  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    for (const auto &entry : std::filesystem::recursive_directory_iterator(kItemPictureFolder)) {
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kItemPictureFolder)) {
         if (entry.is_regular_file() && entry.path().extension() == ".png") {
             heldPictures().push_back(TextureCache::load(entry.path().string()));
         }
@@ -127,10 +129,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
         std::ofstream out(levelFile(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     const long spritesBefore = MySprite::liveCount();
     auto items = std::make_unique<GameItemsManager>();

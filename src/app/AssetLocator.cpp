@@ -15,16 +15,16 @@ namespace {
 #define PELLIMOR_INSTALLED_DATA "/usr/local/share/pellimor"
 #endif
 
-const char *const kRunningExecutable = "/proc/self/exe";
+const char* const kRunningExecutable = "/proc/self/exe";
 
-bool holdsAssets(const fs::path &place) {
+bool holdsAssets(const fs::path& place) {
     std::error_code error;
     return fs::is_directory(place / AssetLocator::kAssetFolder, error);
 }
-} // namespace
+}  // namespace
 
-std::vector<fs::path> AssetLocator::candidates(const fs::path &workingDirectory, const fs::path &executable,
-                                               const fs::path &dataBesideProgram, const fs::path &installedData) {
+std::vector<fs::path> AssetLocator::candidates(const fs::path& workingDirectory, const fs::path& executable,
+                                               const fs::path& dataBesideProgram, const fs::path& installedData) {
     std::vector<fs::path> tried{workingDirectory};
     if (!executable.empty()) {
         const fs::path folder = executable.parent_path();
@@ -35,7 +35,7 @@ std::vector<fs::path> AssetLocator::candidates(const fs::path &workingDirectory,
     tried.push_back(installedData);
 
     std::vector<fs::path> places;
-    for (const fs::path &place : tried) {
+    for (const fs::path& place : tried) {
         const fs::path normal = place.lexically_normal();
         // "a/b/" and "a/b" name the same folder; keep the spelling without the trailing separator.
         const fs::path tidy = normal.has_filename() || normal == normal.root_path() ? normal : normal.parent_path();
@@ -46,8 +46,8 @@ std::vector<fs::path> AssetLocator::candidates(const fs::path &workingDirectory,
     return places;
 }
 
-fs::path AssetLocator::firstHoldingAssets(const std::vector<fs::path> &places) {
-    for (const fs::path &place : places) {
+fs::path AssetLocator::firstHoldingAssets(const std::vector<fs::path>& places) {
+    for (const fs::path& place : places) {
         if (holdsAssets(place)) {
             return place;
         }
@@ -55,7 +55,7 @@ fs::path AssetLocator::firstHoldingAssets(const std::vector<fs::path> &places) {
     return {};
 }
 
-bool AssetLocator::enterFirstHoldingAssets(const std::vector<fs::path> &places, std::ostream &errors) {
+bool AssetLocator::enterFirstHoldingAssets(const std::vector<fs::path>& places, std::ostream& errors) {
     const fs::path found = firstHoldingAssets(places);
     std::error_code error;
     if (!found.empty()) {
@@ -84,6 +84,6 @@ std::vector<fs::path> AssetLocator::programPlaces() {
                       PELLIMOR_INSTALLED_DATA);
 }
 
-bool AssetLocator::enterAssetFolder(std::ostream &errors) {
+bool AssetLocator::enterAssetFolder(std::ostream& errors) {
     return enterFirstHoldingAssets(programPlaces(), errors);
 }

@@ -166,10 +166,18 @@ void Game::handleGamepad(const sf::Event& event) {
     }
     Gamepad& pad = pads[id];
     switch (event.type) {
-    case sf::Event::JoystickButtonPressed: pad.pressButton(event.joystickButton.button); break;
-    case sf::Event::JoystickButtonReleased: pad.releaseButton(event.joystickButton.button); break;
-    case sf::Event::JoystickMoved: pad.moveAxis(event.joystickMove.axis, event.joystickMove.position); break;
-    default: pad.clear(); break;  // unplugged: whatever it held is let go
+    case sf::Event::JoystickButtonPressed:
+        pad.pressButton(event.joystickButton.button);
+        break;
+    case sf::Event::JoystickButtonReleased:
+        pad.releaseButton(event.joystickButton.button);
+        break;
+    case sf::Event::JoystickMoved:
+        pad.moveAxis(event.joystickMove.axis, event.joystickMove.position);
+        break;
+    default:
+        pad.clear();
+        break;  // unplugged: whatever it held is let go
     }
 
     input.padChoose = false;

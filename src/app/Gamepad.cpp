@@ -20,11 +20,20 @@ void Gamepad::releaseButton(unsigned button) {
 
 void Gamepad::moveAxis(sf::Joystick::Axis axis, float position) {
     switch (axis) {
-    case sf::Joystick::X: stickX = position; break;
-    case sf::Joystick::Y: stickY = position; break;
-    case sf::Joystick::PovX: padX = position; break;
-    case sf::Joystick::PovY: padY = position; break;
-    default: break;  // the right stick and the triggers steer nothing
+    case sf::Joystick::X:
+        stickX = position;
+        break;
+    case sf::Joystick::Y:
+        stickY = position;
+        break;
+    case sf::Joystick::PovX:
+        padX = position;
+        break;
+    case sf::Joystick::PovY:
+        padY = position;
+        break;
+    default:
+        break;  // the right stick and the triggers steer nothing
     }
 }
 
@@ -34,12 +43,18 @@ void Gamepad::clear() {
 
 bool Gamepad::holds(int keyCode) const {
     switch (keyCode) {
-    case KeyCode::Left: return stickX < -kDeadZone || padX < -kDeadZone;
-    case KeyCode::Right: return stickX > kDeadZone || padX > kDeadZone;
-    case KeyCode::Up: return south || stickY < -kDeadZone || padY < -kDeadZone;
-    case KeyCode::Down: return stickY > kDeadZone || padY > kDeadZone;
-    case KeyCode::Escape: return start;
-    default: return false;
+    case KeyCode::Left:
+        return stickX < -kDeadZone || padX < -kDeadZone;
+    case KeyCode::Right:
+        return stickX > kDeadZone || padX > kDeadZone;
+    case KeyCode::Up:
+        return south || stickY < -kDeadZone || padY < -kDeadZone;
+    case KeyCode::Down:
+        return stickY > kDeadZone || padY > kDeadZone;
+    case KeyCode::Escape:
+        return start;
+    default:
+        return false;
     }
 }
 

@@ -19,11 +19,15 @@ struct FieldName {
 };
 
 constexpr FieldName kFields[] = {
-    {Replay::Field::Left, "left", KeyCode::Left},     {Replay::Field::Right, "right", KeyCode::Right},
-    {Replay::Field::Up, "up", KeyCode::Up},           {Replay::Field::Down, "down", KeyCode::Down},
-    {Replay::Field::Escape, "escape", KeyCode::Escape}, {Replay::Field::Reload, "reload", KeyCode::F5},
+    {Replay::Field::Left, "left", KeyCode::Left},
+    {Replay::Field::Right, "right", KeyCode::Right},
+    {Replay::Field::Up, "up", KeyCode::Up},
+    {Replay::Field::Down, "down", KeyCode::Down},
+    {Replay::Field::Escape, "escape", KeyCode::Escape},
+    {Replay::Field::Reload, "reload", KeyCode::F5},
     {Replay::Field::Mouse, "mouse", -1},
-    {Replay::Field::Button, "button", -1},     {Replay::Field::Choose, "choose", -1},
+    {Replay::Field::Button, "button", -1},
+    {Replay::Field::Choose, "choose", -1},
 };
 
 const FieldName* fieldNamed(const std::string& name) {

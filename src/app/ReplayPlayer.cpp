@@ -15,7 +15,7 @@ const char* screenName(const Level* screen) {
     const struct {
         const Level* screen;
         const char* name;
-    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},     {mainGame, "main-game"},
+    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},   {mainGame, "main-game"},
                  {gameOver, "game-over"}, {timeUp, "time-up"},        {youWin, "you-win"}};
     for (const auto& entry : names) {
         if (entry.screen != nullptr && entry.screen == screen) {

@@ -17,7 +17,7 @@ public:
     void update(float dt) override;
 
     Animation* currentAnimation = nullptr;
-    bool dying = false;      // flattened; removed once the shared timer reaches deathTime
+    bool dying = false;     // flattened; removed once the shared timer reaches deathTime
     float deathTime = 0.f;  // seconds a flattened enemy stays visible
 
 protected:

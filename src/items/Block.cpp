@@ -23,13 +23,19 @@ const sf::FloatRect kReleasingBox(0.f, 45.f, Block::kSize, Block::kSize);
 
 const char* textureFileFor(int type) {
     switch (type) {
-    case Block::Invisible: return "Invisible.png";
+    case Block::Invisible:
+        return "Invisible.png";
     case Block::Destructable:
-    case Block::DestructableItem: return "Destructable.png";
-    case Block::Floor: return "Floor.png";
-    case Block::Stair: return "Stair.png";
-    case Block::Question: return "Question.png";
-    default: return nullptr;
+    case Block::DestructableItem:
+        return "Destructable.png";
+    case Block::Floor:
+        return "Floor.png";
+    case Block::Stair:
+        return "Stair.png";
+    case Block::Question:
+        return "Question.png";
+    default:
+        return nullptr;
     }
 }
 

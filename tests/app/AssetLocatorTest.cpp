@@ -22,7 +22,7 @@ TEST(AssetLocatorTest, TriesTheWorkingDirectoryThenThePlacesAroundTheProgram) {
 
 TEST(AssetLocatorTest, NamesEachPlaceOnce) {
     struct Case {
-        const char *what;
+        const char* what;
         fs::path workingDirectory;
         fs::path executable;
         Places expected;
@@ -42,7 +42,7 @@ TEST(AssetLocatorTest, NamesEachPlaceOnce) {
          {"/tmp", "/", "/share/pellimor", "/usr/share/pellimor"}},
         {"the executable could not be read", "/tmp", "", {"/tmp", "/usr/share/pellimor"}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(
             AssetLocator::candidates(c.workingDirectory, c.executable, "../share/pellimor/", "/usr/share/pellimor"),
             c.expected)
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(scope.entered());
         root = fs::current_path();
-        for (const char *name : {"empty", "first", "second", "file"}) {
+        for (const char* name : {"empty", "first", "second", "file"}) {
             fs::create_directory(root / name);
         }
         fs::create_directory(root / "first" / "Assets");
@@ -99,4 +99,4 @@ TEST(AssetLocatorTest, ThisProgramIsFoundThroughTheRunningExecutable) {
     EXPECT_EQ(places[1], fs::path(PELLIMOR_BINARY_DIR) / "tests");
     EXPECT_EQ(places[2], fs::path(PELLIMOR_BINARY_DIR));
 }
-} // namespace
+}  // namespace

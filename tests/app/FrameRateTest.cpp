@@ -21,7 +21,8 @@ namespace {
 
 constexpr float kFrame60 = 1.f / 60.f;
 constexpr float kGroundY = 600.f;
-constexpr int kDrawEvery = 6;  // the long runs draw ten times a second; drawing only reads the game  // the small hero standing on the shipped level's ground near the start
+constexpr int kDrawEvery = 6;  // the long runs draw ten times a second; drawing only reads the game  // the small hero
+                               // standing on the shipped level's ground near the start
 
 void stepAt(GameHarness& harness, float frameTime, float seconds) {
     harness.frames(static_cast<int>(std::lround(seconds / frameTime)), frameTime);
@@ -69,14 +70,13 @@ TEST_P(HitchTest, TheHeroStaysOnTheGroundAliveAndMovesNoFurtherThanHisSpeedAllow
     EXPECT_LE(hero.getPosition().x - before, furthest);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, HitchTest,
-    testing::Values(Hitch{"Standing50ms", 0.05f, false}, Hitch{"Standing100ms", 0.1f, false},
-                    Hitch{"Standing200ms", 0.2f, false}, Hitch{"Standing400ms", 0.4f, false},
-                    Hitch{"Standing1s", 1.f, false}, Hitch{"Walking50ms", 0.05f, true},
-                    Hitch{"Walking100ms", 0.1f, true}, Hitch{"Walking200ms", 0.2f, true},
-                    Hitch{"Walking400ms", 0.4f, true}, Hitch{"Walking1s", 1.f, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, HitchTest,
+                         testing::Values(Hitch{"Standing50ms", 0.05f, false}, Hitch{"Standing100ms", 0.1f, false},
+                                         Hitch{"Standing200ms", 0.2f, false}, Hitch{"Standing400ms", 0.4f, false},
+                                         Hitch{"Standing1s", 1.f, false}, Hitch{"Walking50ms", 0.05f, true},
+                                         Hitch{"Walking100ms", 0.1f, true}, Hitch{"Walking200ms", 0.2f, true},
+                                         Hitch{"Walking400ms", 0.4f, true}, Hitch{"Walking1s", 1.f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Drops from rest onto flat ground -------------------------------------------------------------------------------
 
@@ -117,11 +117,10 @@ TEST_P(DropTest, TheHeroLandsWhereHeFell) {
 
 std::vector<Drop> drops() {
     std::vector<Drop> all;
-    static const char* const kNames[] = {"Small300At30", "Small300At60", "Small300At144", "Small450At30",
-                                         "Small450At60", "Small450At144", "Small600At30", "Small600At60",
-                                         "Small600At144", "Big300At30", "Big300At60", "Big300At144",
-                                         "Big450At30", "Big450At60", "Big450At144", "Big600At30",
-                                         "Big600At60", "Big600At144"};
+    static const char* const kNames[] = {
+        "Small300At30", "Small300At60", "Small300At144", "Small450At30", "Small450At60", "Small450At144",
+        "Small600At30", "Small600At60", "Small600At144", "Big300At30",   "Big300At60",   "Big300At144",
+        "Big450At30",   "Big450At60",   "Big450At144",   "Big600At30",   "Big600At60",   "Big600At144"};
     int name = 0;
     for (bool big : {false, true}) {
         for (float height : {300.f, 450.f, 600.f}) {
@@ -282,10 +281,11 @@ TEST_P(UnpauseTest, TheHeroGoesOnFromWhereHeWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, UnpauseTest,
-    testing::Values(HeldKey{"LeftOnTheGround", KeyCode::Left, false}, HeldKey{"RightOnTheGround", KeyCode::Right, false},
-                    HeldKey{"UpOnTheGround", KeyCode::Up, false}, HeldKey{"DownOnTheGround", KeyCode::Down, false},
-                    HeldKey{"LeftInTheAir", KeyCode::Left, true}, HeldKey{"RightInTheAir", KeyCode::Right, true},
-                    HeldKey{"UpInTheAir", KeyCode::Up, true}, HeldKey{"DownInTheAir", KeyCode::Down, true}),
+    testing::Values(HeldKey{"LeftOnTheGround", KeyCode::Left, false},
+                    HeldKey{"RightOnTheGround", KeyCode::Right, false}, HeldKey{"UpOnTheGround", KeyCode::Up, false},
+                    HeldKey{"DownOnTheGround", KeyCode::Down, false}, HeldKey{"LeftInTheAir", KeyCode::Left, true},
+                    HeldKey{"RightInTheAir", KeyCode::Right, true}, HeldKey{"UpInTheAir", KeyCode::Up, true},
+                    HeldKey{"DownInTheAir", KeyCode::Down, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -93,19 +93,23 @@ std::vector<EventCase> eventCases() {
         {"UnknownKeyIsIgnored", {press(kUnknownKey), releaseKey(kUnknownKey)}, {{}, 0, 0, false, false}},
         {"KeyPastTheTableIsIgnored", {press(kPastLastKey)}, {{}, 0, 0, false, false}},
         {"FirstAndLastCodesAreRecorded", {press(1), press(kLastKey)}, {{1, kLastKey}, 0, 0, false, false}},
-        {"PressHoldsReleaseLets", {press(KeyCode::Up), press(KeyCode::Right), releaseKey(KeyCode::Up)},
+        {"PressHoldsReleaseLets",
+         {press(KeyCode::Up), press(KeyCode::Right), releaseKey(KeyCode::Up)},
          {{KeyCode::Right}, 0, 0, false, false}},
         {"ReleaseOfAKeyNotHeldChangesNothing", {releaseKey(KeyCode::Left)}, {{}, 0, 0, false, false}},
-        {"FocusLossKeepsKeysDown", {press(KeyCode::Left), plain(sf::Event::LostFocus), plain(sf::Event::GainedFocus)},
+        {"FocusLossKeepsKeysDown",
+         {press(KeyCode::Left), plain(sf::Event::LostFocus), plain(sf::Event::GainedFocus)},
          {{KeyCode::Left}, 0, 0, false, false}},
         {"LeftAndRightButtons", {down(M::Left), down(M::Right)}, {{}, 0, 0, true, true}},
         {"LeftReleaseKeepsRight", {down(M::Left), down(M::Right), up(M::Left)}, {{}, 0, 0, false, true}},
         {"RightReleaseKeepsLeft", {down(M::Left), down(M::Right), up(M::Right)}, {{}, 0, 0, true, false}},
-        {"MiddleButtonIsIgnored", {down(M::Middle), down(M::Left), down(M::Right), up(M::Middle)},
+        {"MiddleButtonIsIgnored",
+         {down(M::Middle), down(M::Left), down(M::Right), up(M::Middle)},
          {{}, 0, 0, true, true}},
         {"OtherButtonsAreIgnored", {down(M::XButton1), down(M::XButton2)}, {{}, 0, 0, false, false}},
         {"MouseMoveKeepsTheLastPosition", {moveTo(300, 400), moveTo(-5, 1500)}, {{}, -5, 1500, false, false}},
-        {"MouseWheelIsIgnored", {plain(sf::Event::MouseWheelScrolled), plain(sf::Event::TextEntered)},
+        {"MouseWheelIsIgnored",
+         {plain(sf::Event::MouseWheelScrolled), plain(sf::Event::TextEntered)},
          {{}, 0, 0, false, false}},
     };
 }
@@ -158,17 +162,17 @@ TEST(Game, StartUpBuildsEverythingAndShutdownClearsEveryGlobal) {
     {
         GameHarness harness;
         for (const void* global : std::initializer_list<const void*>{
-                 mainGame, mainMenu, lives, howToPlay, gameOver, timeUp, youWin, audioManager, enemyManager,
-                 gameItems, moveablesManager, harness.game().dispatcher.get()}) {
+                 mainGame, mainMenu, lives, howToPlay, gameOver, timeUp, youWin, audioManager, enemyManager, gameItems,
+                 moveablesManager, harness.game().dispatcher.get()}) {
             EXPECT_NE(global, nullptr);
         }
         EXPECT_EQ(currentLevel, mainMenu);
         EXPECT_FALSE(mainGame->paused);
         EXPECT_FALSE(gameItems->getItems().empty());  // the level was built while the main game was
     }
-    for (const void* global : std::initializer_list<const void*>{
-             currentLevel, mainGame, mainMenu, lives, howToPlay, gameOver, timeUp, youWin, audioManager, enemyManager,
-             gameItems, moveablesManager, mapLoader, currentItem}) {
+    for (const void* global : std::initializer_list<const void*>{currentLevel, mainGame, mainMenu, lives, howToPlay,
+                                                                 gameOver, timeUp, youWin, audioManager, enemyManager,
+                                                                 gameItems, moveablesManager, mapLoader, currentItem}) {
         EXPECT_EQ(global, nullptr);
     }
 }
@@ -176,9 +180,9 @@ TEST(Game, StartUpBuildsEverythingAndShutdownClearsEveryGlobal) {
 // Every screen and the dispatcher register the whole table: eight copies of each of the 18 names, in table order.
 TEST(Game, StartUpRegistersTheSoundTableEightTimes) {
     GameHarness harness;
-    const std::vector<std::string> effects = {"1UP",   "Jump",    "BlockBreak", "CollectCoin", "Death",
-                                              "FlagMove", "GameOver", "Kick",    "PowerDown", "Pause",
-                                              "PowerUp", "ReleaseItem", "ScoreBeep", "Collide", "Squish"};
+    const std::vector<std::string> effects = {"1UP",      "Jump",        "BlockBreak", "CollectCoin", "Death",
+                                              "FlagMove", "GameOver",    "Kick",       "PowerDown",   "Pause",
+                                              "PowerUp",  "ReleaseItem", "ScoreBeep",  "Collide",     "Squish"};
     const std::vector<std::string> tracks = {"LevelComplete", "LevelTheme", "Victory"};
     constexpr std::size_t kCopies = 8;
     const auto& sounds = audioManager->sounds;

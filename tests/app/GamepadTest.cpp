@@ -1,6 +1,6 @@
 #include "app/Gamepad.h"
-#include "core/Globals.h"
 #include "app/Input.h"
+#include "core/Globals.h"
 #include "screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,7 @@ std::vector<PadCase> padCases() {
     using J = sf::Joystick;
     const int L = KeyCode::Left, R = KeyCode::Right, U = KeyCode::Up, D = KeyCode::Down, E = KeyCode::Escape;
     return {
-        {"StickInsideTheDeadZoneHoldsNothing",
-         {padAxis(J::X, kJustInside), padAxis(J::Y, -kJustInside)}, {}, false},
+        {"StickInsideTheDeadZoneHoldsNothing", {padAxis(J::X, kJustInside), padAxis(J::Y, -kJustInside)}, {}, false},
         {"StickPastTheDeadZoneRight", {padAxis(J::X, kJustPast)}, {R}, false},
         {"StickPastTheDeadZoneLeft", {padAxis(J::X, -kJustPast)}, {L}, false},
         {"StickUpJumpsAndDownDucks", {padAxis(J::Y, -100.f), padAxis(J::Y, 100.f)}, {D}, false},
@@ -70,26 +69,38 @@ std::vector<PadCase> padCases() {
         {"StickBackInsideLetsGo", {padAxis(J::X, 100.f), padAxis(J::X, kJustInside)}, {}, false},
         {"DPadSteers", {padAxis(J::PovX, -100.f), padAxis(J::PovY, 100.f)}, {L, D}, false},
         {"DPadUp", {padAxis(J::PovY, -100.f)}, {U}, false},
-        {"RightStickAndTriggersSteerNothing", {padAxis(J::U, 100.f), padAxis(J::Z, 100.f), padAxis(J::R, -100.f)},
-         {}, false},
+        {"RightStickAndTriggersSteerNothing",
+         {padAxis(J::U, 100.f), padAxis(J::Z, 100.f), padAxis(J::R, -100.f)},
+         {},
+         false},
         {"SouthButtonJumpsAndChooses", {padButton(true, Gamepad::kSouthButton)}, {U}, true},
         {"StartPausesAndChooses", {padButton(true, Gamepad::kStartButton)}, {E}, true},
         {"OtherButtonsDoNothing", {padButton(true, kEastButton)}, {}, false},
         {"ReleaseLetsGo",
          {padButton(true, Gamepad::kSouthButton), padButton(true, Gamepad::kStartButton),
           padButton(false, Gamepad::kSouthButton), padButton(false, Gamepad::kStartButton)},
-         {}, false},
+         {},
+         false},
         {"SouthHeldWhileTheStickLeavesUp",
-         {padButton(true, Gamepad::kSouthButton), padAxis(J::Y, -100.f), padAxis(J::Y, 0.f)}, {U}, true},
+         {padButton(true, Gamepad::kSouthButton), padAxis(J::Y, -100.f), padAxis(J::Y, 0.f)},
+         {U},
+         true},
         {"UnpluggedWhileHeldLetsGo",
-         {padAxis(J::X, 100.f), padButton(true, Gamepad::kSouthButton), unplugged()}, {}, false},
+         {padAxis(J::X, 100.f), padButton(true, Gamepad::kSouthButton), unplugged()},
+         {},
+         false},
         {"UnpluggingOnePadKeepsTheOther",
-         {padAxis(J::X, 100.f, kSecondPad), padAxis(J::X, -100.f), unplugged()}, {R}, false},
+         {padAxis(J::X, 100.f, kSecondPad), padAxis(J::X, -100.f), unplugged()},
+         {R},
+         false},
         {"TwoPadsHoldTheSameKeyUntilBothLetGo",
-         {padAxis(J::X, 100.f), padAxis(J::X, 100.f, kSecondPad), padAxis(J::X, 0.f)}, {R}, false},
+         {padAxis(J::X, 100.f), padAxis(J::X, 100.f, kSecondPad), padAxis(J::X, 0.f)},
+         {R},
+         false},
         {"PadNumberPastTheLibrarysCountIsIgnored",
          {padAxis(J::X, 100.f, sf::Joystick::Count), padButton(true, Gamepad::kStartButton, sf::Joystick::Count)},
-         {}, false},
+         {},
+         false},
         // The keyboard and the pad hold a key together: letting go on one leaves it held by the other.
         {"KeyboardKeepsWhatThePadLetsGo", {key(true, R), padAxis(J::X, 100.f), padAxis(J::X, 0.f)}, {R}, false},
         {"PadKeepsWhatTheKeyboardLetsGo", {padAxis(J::X, 100.f), key(true, R), key(false, R)}, {R}, false},

@@ -2,8 +2,8 @@
 
 #include "screens/MenuButton.h"
 
-#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Graphics/RenderTexture.hpp>
 
 #include <cmath>
 #include <ostream>
@@ -51,8 +51,8 @@ TEST_P(LetterboxOn, MapsEveryButtonBackToThePicture) {
     const sf::View view = Letterbox::pictureView(size());
     for (const MenuButton::Placement& button :
          {MenuButton::kMenuStart, MenuButton::kMenuHowToPlay, MenuButton::kHowToPlayStart}) {
-        for (const sf::Vector2f corner : {sf::Vector2f(button.x, button.y),
-                                          sf::Vector2f(button.x + button.width, button.y + button.height)}) {
+        for (const sf::Vector2f corner :
+             {sf::Vector2f(button.x, button.y), sf::Vector2f(button.x + button.width, button.y + button.height)}) {
             const sf::Vector2i pixel(GetParam().picture.left + static_cast<int>(std::lround(corner.x * scale)),
                                      GetParam().picture.top + static_cast<int>(std::lround(corner.y * scale)));
             const sf::Vector2f onPicture = Letterbox::toPicture(pixel, size());

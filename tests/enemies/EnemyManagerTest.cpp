@@ -17,7 +17,7 @@ void makeSlidingShell(Torvik& torvik, float vx) {
 using EnemyManagerTest = EnemyFixture;
 
 TEST_F(EnemyManagerTest, ASlidingShellKnocksOutEveryEnemyItTouchesAndTheWalkGoesOn) {
-    hero->setPosition(600.f, 100.f);  // near enough that nothing is culled
+    hero->setPosition(600.f, 100.f);             // near enough that nothing is culled
     Glumpet& before = addGlumpet(290.f, 555.f);  // handled before the shell reaches it
     Torvik& shell = addTorvik(300.f, 560.f);
     makeSlidingShell(shell, 350.f);
@@ -128,8 +128,8 @@ TEST_P(EnemySpawnTest, SpawnsOnlyInsideTheLine) {
         EXPECT_EQ(enemy.getPosition(), sf::Vector2f(c.x, 400.f));
         EXPECT_EQ(enemy.getTexture(), enemyManager->texture.get());
         // Given the sheet without losing the walking frame it was built with.
-        EXPECT_EQ(enemy.getTextureRect(), enemy.typeCode == TypeCode::Glumpet ? sf::IntRect(0, 16, 16, 16)
-                                                                                 : sf::IntRect(96, 8, 16, 24));
+        EXPECT_EQ(enemy.getTextureRect(),
+                  enemy.typeCode == TypeCode::Glumpet ? sf::IntRect(0, 16, 16, 16) : sf::IntRect(96, 8, 16, 24));
     }
 
     enemyManager->spawn(hero.get());
@@ -199,16 +199,14 @@ TEST_P(EnemyCullTest, RemovesOnlyTheGone) {
 INSTANTIATE_TEST_SUITE_P(EnemyManager, EnemyCullTest,
                          ::testing::Values(CullCase{"AboveTheBottom", 1000.f, 1000.f, 767.9f, true, false, false},
                                            CullCase{"FellBelowTheWindow", 1000.f, 1000.f, 768.f, true, false, true},
-                                           CullCase{"RightEdgeOnTheLeftLine", 1000.f, 438.f, 500.f, true, false,
-                                                    false},
+                                           CullCase{"RightEdgeOnTheLeftLine", 1000.f, 438.f, 500.f, true, false, false},
                                            CullCase{"PastTheLeftLine", 1000.f, 437.5f, 500.f, true, false, true},
                                            CullCase{"HeroNotFarEnoughIn", 562.f, -100.f, 500.f, true, false, false},
                                            CullCase{"HeroJustFarEnoughIn", 562.5f, -100.f, 500.f, true, false, true},
                                            CullCase{"On2050Ahead", 1000.f, 3050.f, 500.f, true, false, false},
                                            CullCase{"Past2050Ahead", 1000.f, 3050.5f, 500.f, true, false, true},
                                            CullCase{"SquashedAndDone", 1000.f, 1000.f, 500.f, false, true, true},
-                                           CullCase{"KnockedOutByABlock", 1000.f, 1000.f, 500.f, false, false,
-                                                    false}),
+                                           CullCase{"KnockedOutByABlock", 1000.f, 1000.f, 500.f, false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // An enemy standing on a block that the hero hits from below is knocked out: silently, and it stays listed.

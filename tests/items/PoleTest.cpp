@@ -66,16 +66,11 @@ TEST_P(PoleHeightTest, FirstTouchScoresByTheTruncatedHeight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Heights, PoleHeightTest,
-    ::testing::Values(HeightCase{"Low", 500.f, 100, false},
-                      HeightCase{"JustAbove453", 454.f, 100, false},
-                      HeightCase{"TruncatedTo453", 453.9f, 400, false},
-                      HeightCase{"At367", 367.f, 400, false},
-                      HeightCase{"At366", 366.f, 800, false},
-                      HeightCase{"At280", 280.f, 800, false},
-                      HeightCase{"At279", 279.f, 4000, false},
-                      HeightCase{"At193", 193.f, 4000, false},
-                      HeightCase{"At192", 192.f, 8000, true},
-                      HeightCase{"Top", 100.f, 8000, true}),
+    ::testing::Values(HeightCase{"Low", 500.f, 100, false}, HeightCase{"JustAbove453", 454.f, 100, false},
+                      HeightCase{"TruncatedTo453", 453.9f, 400, false}, HeightCase{"At367", 367.f, 400, false},
+                      HeightCase{"At366", 366.f, 800, false}, HeightCase{"At280", 280.f, 800, false},
+                      HeightCase{"At279", 279.f, 4000, false}, HeightCase{"At193", 193.f, 4000, false},
+                      HeightCase{"At192", 192.f, 8000, true}, HeightCase{"Top", 100.f, 8000, true}),
     [](const ::testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PoleTest, SecondTouchGivesNoBonusAndDoesNotRestartTheFlag) {

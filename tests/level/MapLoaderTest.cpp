@@ -31,10 +31,10 @@ struct LoadedLevel {
 struct ColourCase {
     const char* name;
     sf::Color colour;
-    int typeCode;    // -1: nothing is created
-    int blockType;   // blocks only
-    int content;     // blocks only
-    int itemSize;    // scenery and pipes only
+    int typeCode;   // -1: nothing is created
+    int blockType;  // blocks only
+    int content;    // blocks only
+    int itemSize;   // scenery and pipes only
 };
 
 class MapLoaderColourTest : public ::testing::TestWithParam<ColourCase> {};
@@ -79,33 +79,33 @@ constexpr int kNone = kNoDetail;
 
 INSTANTIATE_TEST_SUITE_P(
     ColourTable, MapLoaderColourTest,
-    ::testing::Values(
-        ColourCase{"Black", {0, 0, 0, 255}, kBlock, Block::Floor, Block::Empty, kNone},
-        ColourCase{"White", {255, 255, 255, 255}, kBlock, Block::Destructable, Block::Empty, kNone},
-        ColourCase{"Yellow", {255, 255, 0, 255}, kBlock, Block::Question, Block::Coin, kNone},
-        ColourCase{"Red", {255, 0, 0, 255}, kBlock, Block::Question, Block::Mushroom, kNone},
-        ColourCase{"HiddenOneUp", {0, 255, 200, 255}, kBlock, Block::Invisible, Block::OneUp, kNone},
-        ColourCase{"HiddenOneUpAnyAlpha", {0, 255, 200, 7}, kBlock, Block::Invisible, Block::OneUp, kNone},
-        ColourCase{"BigPipe", {0, 255, 0, 255}, kPipe, kNone, kNone, kBig},
-        ColourCase{"BigPipeAlphaZero", {0, 255, 0, 0}, kPipe, kNone, kNone, kBig},
-        ColourCase{"SmallPipe", {0, 85, 0, 255}, kPipe, kNone, kNone, kSmall},
-        ColourCase{"MediumPipe", {0, 170, 0, 255}, kPipe, kNone, kNone, kMedium},
-        ColourCase{"Stair", {118, 118, 118, 255}, kBlock, Block::Stair, Block::Empty, kNone},
-        ColourCase{"SmallCloud", {85, 85, 85, 255}, kCloud, kNone, kNone, kSmall},
-        ColourCase{"SmallCloudHalfAlpha", {85, 85, 85, 128}, kCloud, kNone, kNone, kSmall},
-        ColourCase{"SmallBush", {85, 85, 170, 255}, kBush, kNone, kNone, kSmall},
-        ColourCase{"SmallHill", {85, 85, 255, 255}, kHill, kNone, kNone, kSmall},
-        ColourCase{"MediumCloud", {85, 170, 85, 255}, kCloud, kNone, kNone, kMedium},
-        ColourCase{"BigCloud", {85, 255, 85, 255}, kCloud, kNone, kNone, kBig},
-        ColourCase{"MediumBush", {170, 85, 170, 255}, kBush, kNone, kNone, kMedium},
-        ColourCase{"BigBush", {255, 85, 170, 255}, kBush, kNone, kNone, kBig},
-        ColourCase{"BigHill", {255, 85, 255, 255}, kHill, kNone, kNone, kBig},
-        // The named colours compare alpha too: a half-transparent marker of theirs is just paint.
-        ColourCase{"BlackHalfAlpha", {0, 0, 0, 128}, kNone, kNone, kNone, kNone},
-        ColourCase{"WhiteAlmostOpaque", {255, 255, 255, 254}, kNone, kNone, kNone, kNone},
-        ColourCase{"BlueHalfAlpha", {0, 0, 255, 128}, kNone, kNone, kNone, kNone},
-        ColourCase{"Transparent", {0, 0, 0, 0}, kNone, kNone, kNone, kNone},
-        ColourCase{"UnlistedColour", {1, 2, 3, 255}, kNone, kNone, kNone, kNone}),
+    ::testing::Values(ColourCase{"Black", {0, 0, 0, 255}, kBlock, Block::Floor, Block::Empty, kNone},
+                      ColourCase{"White", {255, 255, 255, 255}, kBlock, Block::Destructable, Block::Empty, kNone},
+                      ColourCase{"Yellow", {255, 255, 0, 255}, kBlock, Block::Question, Block::Coin, kNone},
+                      ColourCase{"Red", {255, 0, 0, 255}, kBlock, Block::Question, Block::Mushroom, kNone},
+                      ColourCase{"HiddenOneUp", {0, 255, 200, 255}, kBlock, Block::Invisible, Block::OneUp, kNone},
+                      ColourCase{
+                          "HiddenOneUpAnyAlpha", {0, 255, 200, 7}, kBlock, Block::Invisible, Block::OneUp, kNone},
+                      ColourCase{"BigPipe", {0, 255, 0, 255}, kPipe, kNone, kNone, kBig},
+                      ColourCase{"BigPipeAlphaZero", {0, 255, 0, 0}, kPipe, kNone, kNone, kBig},
+                      ColourCase{"SmallPipe", {0, 85, 0, 255}, kPipe, kNone, kNone, kSmall},
+                      ColourCase{"MediumPipe", {0, 170, 0, 255}, kPipe, kNone, kNone, kMedium},
+                      ColourCase{"Stair", {118, 118, 118, 255}, kBlock, Block::Stair, Block::Empty, kNone},
+                      ColourCase{"SmallCloud", {85, 85, 85, 255}, kCloud, kNone, kNone, kSmall},
+                      ColourCase{"SmallCloudHalfAlpha", {85, 85, 85, 128}, kCloud, kNone, kNone, kSmall},
+                      ColourCase{"SmallBush", {85, 85, 170, 255}, kBush, kNone, kNone, kSmall},
+                      ColourCase{"SmallHill", {85, 85, 255, 255}, kHill, kNone, kNone, kSmall},
+                      ColourCase{"MediumCloud", {85, 170, 85, 255}, kCloud, kNone, kNone, kMedium},
+                      ColourCase{"BigCloud", {85, 255, 85, 255}, kCloud, kNone, kNone, kBig},
+                      ColourCase{"MediumBush", {170, 85, 170, 255}, kBush, kNone, kNone, kMedium},
+                      ColourCase{"BigBush", {255, 85, 170, 255}, kBush, kNone, kNone, kBig},
+                      ColourCase{"BigHill", {255, 85, 255, 255}, kHill, kNone, kNone, kBig},
+                      // The named colours compare alpha too: a half-transparent marker of theirs is just paint.
+                      ColourCase{"BlackHalfAlpha", {0, 0, 0, 128}, kNone, kNone, kNone, kNone},
+                      ColourCase{"WhiteAlmostOpaque", {255, 255, 255, 254}, kNone, kNone, kNone, kNone},
+                      ColourCase{"BlueHalfAlpha", {0, 0, 255, 128}, kNone, kNone, kNone, kNone},
+                      ColourCase{"Transparent", {0, 0, 0, 0}, kNone, kNone, kNone, kNone},
+                      ColourCase{"UnlistedColour", {1, 2, 3, 255}, kNone, kNone, kNone, kNone}),
     [](const ::testing::TestParamInfo<ColourCase>& info) { return std::string(info.param.name); });
 
 struct SkipCase {
@@ -134,15 +134,14 @@ const sf::Color kSmallPipe(0, 85, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Skips, MapLoaderSkipTest,
-    ::testing::Values(SkipCase{"BlockHidesTheNext54Columns", {{0, 0, kFloor}, {30, 0, kFloor}}, {{0.f, 0.f}}},
-                      SkipCase{"LastHiddenColumn", {{0, 0, kFloor}, {54, 0, kFloor}}, {{0.f, 0.f}}},
-                      SkipCase{"BlocksSideBySide", {{0, 0, kFloor}, {55, 0, kFloor}}, {{0.f, 0.f}, {55.f, 0.f}}},
-                      SkipCase{"RowsAreNeverSkipped", {{0, 0, kFloor}, {0, 1, kFloor}}, {{0.f, 0.f}, {0.f, 1.f}}},
-                      SkipCase{"PipeHidesTheNext109Columns", {{0, 0, kSmallPipe}, {109, 0, kFloor}}, {{0.f, 0.f}}},
-                      SkipCase{"AfterAPipe", {{0, 0, kSmallPipe}, {110, 0, kFloor}}, {{0.f, 0.f}, {110.f, 0.f}}},
-                      SkipCase{"ScenerySkipsNothing",
-                               {{0, 0, sf::Color(85, 85, 85)}, {1, 0, kFloor}},
-                               {{0.f, 0.f}, {1.f, 0.f}}}),
+    ::testing::Values(
+        SkipCase{"BlockHidesTheNext54Columns", {{0, 0, kFloor}, {30, 0, kFloor}}, {{0.f, 0.f}}},
+        SkipCase{"LastHiddenColumn", {{0, 0, kFloor}, {54, 0, kFloor}}, {{0.f, 0.f}}},
+        SkipCase{"BlocksSideBySide", {{0, 0, kFloor}, {55, 0, kFloor}}, {{0.f, 0.f}, {55.f, 0.f}}},
+        SkipCase{"RowsAreNeverSkipped", {{0, 0, kFloor}, {0, 1, kFloor}}, {{0.f, 0.f}, {0.f, 1.f}}},
+        SkipCase{"PipeHidesTheNext109Columns", {{0, 0, kSmallPipe}, {109, 0, kFloor}}, {{0.f, 0.f}}},
+        SkipCase{"AfterAPipe", {{0, 0, kSmallPipe}, {110, 0, kFloor}}, {{0.f, 0.f}, {110.f, 0.f}}},
+        SkipCase{"ScenerySkipsNothing", {{0, 0, sf::Color(85, 85, 85)}, {1, 0, kFloor}}, {{0.f, 0.f}, {1.f, 0.f}}}),
     [](const ::testing::TestParamInfo<SkipCase>& info) { return std::string(info.param.name); });
 
 TEST(MapLoader, BlueMarkerPlacesPoleFlagAndCastleInThatOrderAndScanGoesOn) {

@@ -1,8 +1,8 @@
 #include "sprites/ScreenCulling.h"
 
+#include <gtest/gtest.h>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
+#include "playthrough/Runner.h"
 #include "screens/GameOver.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
@@ -12,13 +13,12 @@
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 #include "support/TestSupport.h"
-#include "playthrough/Runner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <random>
@@ -30,17 +30,23 @@ using namespace testing_support;
 namespace {
 
 constexpr float kMaxFrameTime = 0.25f;  // the frame step counts no frame as longer than this
-constexpr int kStartButtonX = 400;  // on the main menu's start button
+constexpr int kStartButtonX = 400;      // on the main menu's start button
 constexpr int kStartButtonY = 510;
 constexpr float kHeroStartX = 100.f;
 
 const char* screenName(const Level* screen) {
-    if (screen == mainMenu) return "main menu";
-    if (screen == lives) return "lives";
-    if (screen == mainGame) return "main game";
-    if (screen == gameOver) return "game over";
-    if (screen == timeUp) return "time up";
-    if (screen == youWin) return "you win";
+    if (screen == mainMenu)
+        return "main menu";
+    if (screen == lives)
+        return "lives";
+    if (screen == mainGame)
+        return "main game";
+    if (screen == gameOver)
+        return "game over";
+    if (screen == timeUp)
+        return "time up";
+    if (screen == youWin)
+        return "you win";
     return "other";
 }
 
@@ -124,12 +130,14 @@ void Playthrough::playToVictory() {
     Pemble& hero = mainGame->player;
     Runner runner;
     int scoreBeforePole = 0;
-    ASSERT_TRUE(runUntil([&] { return hero.levelEnd || !hero.alive; }, 200.f, [&] {
-        runner.steer(harness);
-        if (!timeStopped) {
-            scoreBeforePole = hero.score;
-        }
-    })) << "stuck at x " << hero.getPosition().x;
+    ASSERT_TRUE(runUntil([&] { return hero.levelEnd || !hero.alive; }, 200.f,
+                         [&] {
+                             runner.steer(harness);
+                             if (!timeStopped) {
+                                 scoreBeforePole = hero.score;
+                             }
+                         }))
+        << "stuck at x " << hero.getPosition().x;
     ASSERT_TRUE(hero.alive) << "the runner died at (" << hero.getPosition().x << ", " << hero.getPosition().y << ")";
     releaseKeys();
     const int scoreAfterPole = hero.score;
@@ -156,7 +164,7 @@ void Playthrough::playToVictory() {
 // The same game at other frame rates, steady and irregular: the steps are the same, so is the outcome.
 struct Schedule {
     const char* name;
-    float low;   // frame times are drawn between these; a steady rate has both equal
+    float low;  // frame times are drawn between these; a steady rate has both equal
     float high;
     int stallOdds;  // about one frame in this many is a stall of 0.3 s; 0 for none
     int drawEvery;

@@ -102,7 +102,8 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
 // A short game played in the real window by X input events and recorded by the game itself: its menu click, its
 // runs and jumps, a pause, a bumped block. Played back through the frame step at 60 Hz it ends as it ended.
 TEST(ReplayPlaythrough, TheCommittedRecordingOfARealGamePlaysBackToItsEnd) {
-    const Replay::ReadResult loaded = Replay::load("tests/playthrough/replays/first-steps.replay", MainGame::kLevelFile);
+    const Replay::ReadResult loaded =
+        Replay::load("tests/playthrough/replays/first-steps.replay", MainGame::kLevelFile);
     ASSERT_TRUE(loaded.replay) << loaded.error;
     GameHarness harness;
     ReplayPlayer player(*loaded.replay);

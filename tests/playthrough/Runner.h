@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Globals.h"
 #include "app/Input.h"
+#include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "screens/MainGame.h"

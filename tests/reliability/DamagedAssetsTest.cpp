@@ -15,13 +15,13 @@ using namespace reliability;
 
 namespace {
 
-constexpr const char *kFontMessage = "Error loading ZUB Font!";
-constexpr const char *kMapMessage = "Error loading map file!";
-constexpr int kLevelConstructions = 8; // seven screens and the dispatcher each load the font
+constexpr const char* kFontMessage = "Error loading ZUB Font!";
+constexpr const char* kMapMessage = "Error loading map file!";
+constexpr int kLevelConstructions = 8;  // seven screens and the dispatcher each load the font
 constexpr std::uint32_t kNoiseSeed = 4242;
-constexpr std::uint32_t kHugeSide = 16383; // 16383 x 16383 x 4 bytes still passes the image library's own check
+constexpr std::uint32_t kHugeSide = 16383;  // 16383 x 16383 x 4 bytes still passes the image library's own check
 
-int count(const std::string &text, const std::string &line) {
+int count(const std::string& text, const std::string& line) {
     int found = 0;
     for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) {
         ++found;
@@ -29,9 +29,9 @@ int count(const std::string &text, const std::string &line) {
     return found;
 }
 
-std::vector<fs::path> filesEndingIn(const fs::path &folder, const std::string &extension) {
+std::vector<fs::path> filesEndingIn(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> files;
-    for (const auto &entry : fs::recursive_directory_iterator(folder)) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().extension() == extension) {
             files.push_back(entry.path());
         }
@@ -39,23 +39,23 @@ std::vector<fs::path> filesEndingIn(const fs::path &folder, const std::string &e
     return files;
 }
 
-void removeAssets(const AssetSandbox &sandbox) {
+void removeAssets(const AssetSandbox& sandbox) {
     fs::remove_all(sandbox.assets());
 }
 
-void truncatePictures(const AssetSandbox &sandbox) {
+void truncatePictures(const AssetSandbox& sandbox) {
     const auto pictures = filesEndingIn(sandbox.assets(), ".png");
     ASSERT_FALSE(pictures.empty());
-    for (const fs::path &picture : pictures) {
+    for (const fs::path& picture : pictures) {
         fs::resize_file(picture, fs::file_size(picture) / 2);
     }
 }
 
-void scrambleSounds(const AssetSandbox &sandbox) {
+void scrambleSounds(const AssetSandbox& sandbox) {
     const auto sounds = filesEndingIn(sandbox.assets(), ".ogg");
     ASSERT_FALSE(sounds.empty());
     std::mt19937 noise(kNoiseSeed);
-    for (const fs::path &sound : sounds) {
+    for (const fs::path& sound : sounds) {
         const auto size = fs::file_size(sound);
         std::ofstream out(sound, std::ios::binary | std::ios::trunc);
         for (std::uintmax_t i = 0; i < size; ++i) {
@@ -64,52 +64,52 @@ void scrambleSounds(const AssetSandbox &sandbox) {
     }
 }
 
-void emptyFont(const AssetSandbox &sandbox) {
+void emptyFont(const AssetSandbox& sandbox) {
     fs::resize_file(sandbox.assets() / "Font" / "zub.ttf", 0);
 }
 
-void onePixelLevel(const AssetSandbox &sandbox) {
+void onePixelLevel(const AssetSandbox& sandbox) {
     sf::Image image;
     image.create(1, 1, sf::Color::Black);
     ASSERT_TRUE(image.saveToFile(sandbox.levelImage().string()));
 }
 
-void putBigEndian(std::vector<unsigned char> &bytes, std::uint32_t value) {
+void putBigEndian(std::vector<unsigned char>& bytes, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) {
         bytes.push_back(static_cast<unsigned char>(value >> shift));
     }
 }
 
-void putChunk(std::vector<unsigned char> &bytes, const char *type, const std::vector<unsigned char> &data) {
+void putChunk(std::vector<unsigned char>& bytes, const char* type, const std::vector<unsigned char>& data) {
     putBigEndian(bytes, static_cast<std::uint32_t>(data.size()));
     bytes.insert(bytes.end(), type, type + 4);
     bytes.insert(bytes.end(), data.begin(), data.end());
-    putBigEndian(bytes, 0); // the reader does not check the checksum
+    putBigEndian(bytes, 0);  // the reader does not check the checksum
 }
 
 // A picture header that announces a level of 16383 by 16383 pixels followed by a few bytes of pixel data: the
 // image library sizes its buffers by the header before it finds the data too short.
-void hugeHeaderLevel(const AssetSandbox &sandbox) {
+void hugeHeaderLevel(const AssetSandbox& sandbox) {
     const unsigned char signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     std::vector<unsigned char> bytes(std::begin(signature), std::end(signature));
     std::vector<unsigned char> header;
     putBigEndian(header, kHugeSide);
     putBigEndian(header, kHugeSide);
-    const unsigned char depthColourRest[] = {8, 6, 0, 0, 0}; // 8 bits, red-green-blue-alpha, no interlace
+    const unsigned char depthColourRest[] = {8, 6, 0, 0, 0};  // 8 bits, red-green-blue-alpha, no interlace
     header.insert(header.end(), std::begin(depthColourRest), std::end(depthColourRest));
     putChunk(bytes, "IHDR", header);
     putChunk(bytes, "IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00});
     putChunk(bytes, "IEND", {});
     std::ofstream out(sandbox.levelImage(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 struct DamageCase {
-    const char *name;
-    std::function<void(const AssetSandbox &)> damage;
-    bool fontMessage; // each Level construction reports the font
-    bool mapMessage;  // each level build reports the level image
-    bool levelBuilt;  // the item store gets anything at all
+    const char* name;
+    std::function<void(const AssetSandbox&)> damage;
+    bool fontMessage;  // each Level construction reports the font
+    bool mapMessage;   // each level build reports the level image
+    bool levelBuilt;   // the item store gets anything at all
 };
 
 class DamagedAssets : public testing::TestWithParam<DamageCase> {};
@@ -117,7 +117,7 @@ class DamagedAssets : public testing::TestWithParam<DamageCase> {};
 // Whatever is damaged, the game starts, reports what the design reports, and goes through every screen that a
 // lost game visits back to the menu, with every life rebuilding the level and nothing left over afterwards.
 TEST_P(DamagedAssets, GameRunsThroughEveryScreenAndReportsOnlyTheFontAndTheMap) {
-    const DamageCase &damage = GetParam();
+    const DamageCase& damage = GetParam();
     AssetSandbox sandbox;
     damage.damage(sandbox);
     const long spritesBefore = MySprite::liveCount();
@@ -154,6 +154,6 @@ const DamageCase kDamageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Reliability, DamagedAssets, testing::ValuesIn(kDamageCases),
-                         [](const testing::TestParamInfo<DamageCase> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
-} // namespace
+}  // namespace

@@ -13,33 +13,33 @@ namespace {
 
 constexpr int kSoakFrames = 200000;
 constexpr std::uint32_t kSoakSeed = 11;
-constexpr int kPhaseFrames = 5000;    // frames between switches of the frame-time regime
-constexpr int kLongFrameOdds = 5000;  // about one frame in this many lasts several seconds
-constexpr float kLongFrameMin = 1.5f; // seconds
+constexpr int kPhaseFrames = 5000;     // frames between switches of the frame-time regime
+constexpr int kLongFrameOdds = 5000;   // about one frame in this many lasts several seconds
+constexpr float kLongFrameMin = 1.5f;  // seconds
 constexpr float kLongFrameMax = 6.f;
-constexpr float kVaryingMax = 0.1f; // the varying regime draws frame times up to this
-constexpr int kKeyOdds = 10;        // a key changes about every this many frames
-constexpr int kPauseOdds = 3000;    // Escape is pressed about once in this many frames
-constexpr int kStrayKeyOdds = 50;   // of the key changes, one in this many uses any code, valid or not
+constexpr float kVaryingMax = 0.1f;  // the varying regime draws frame times up to this
+constexpr int kKeyOdds = 10;         // a key changes about every this many frames
+constexpr int kPauseOdds = 3000;     // Escape is pressed about once in this many frames
+constexpr int kStrayKeyOdds = 50;    // of the key changes, one in this many uses any code, valid or not
 constexpr int kStrayKeyLow = -5;
 constexpr int kStrayKeyHigh = 300;
 // The mouse does something about every this many frames. Rare enough that a lost game waits a while on the menu
 // before a random click starts the next one: each level reset rebuilds the level from its image, and a few dozen
 // resets show what a few hundred would.
 constexpr int kMouseOdds = 30;
-constexpr int kOffWindow = 200; // pointer positions reach this far outside the window
-constexpr int kDrawEvery = 50;  // frames; drawing only reads the game, and drawing every frame would take many minutes
+constexpr int kOffWindow = 200;  // pointer positions reach this far outside the window
+constexpr int kDrawEvery = 50;   // frames; drawing only reads the game, and drawing every frame would take many minutes
 constexpr int kMinimumResets = 20;
 constexpr int kMinimumGamesLost = 5;
 
 // One frame of the game; most frames are not drawn.
-void advance(GameHarness &harness, float dt, bool draw) {
+void advance(GameHarness& harness, float dt, bool draw) {
     harness.game().frame(dt, draw);
 }
 
 class RandomPlayer {
 public:
-    explicit RandomPlayer(GameHarness &harness) : harness(harness), random(kSoakSeed) {}
+    explicit RandomPlayer(GameHarness& harness) : harness(harness), random(kSoakSeed) {}
 
     float nextFrameTime(int frame) {
         if (chance(kLongFrameOdds)) {
@@ -69,12 +69,8 @@ public:
     }
 
 private:
-    bool chance(int odds) {
-        return pick(1, odds) == 1;
-    }
-    int pick(int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random);
-    }
+    bool chance(int odds) { return pick(1, odds) == 1; }
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
     int steeringKey() {
         const int keys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down};
@@ -87,7 +83,7 @@ private:
                       pick(-kOffWindow, static_cast<int>(Game::kWindowHeight) + kOffWindow), held);
     }
 
-    GameHarness &harness;
+    GameHarness& harness;
     std::mt19937 random;
 };
 
@@ -103,9 +99,9 @@ TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSame
         int gamesLost = 0;
         for (int frame = 0; frame < kSoakFrames; ++frame) {
             player.press();
-            const Level *before = currentLevel;
+            const Level* before = currentLevel;
             advance(harness, player.nextFrameTime(frame), frame % kDrawEvery == 0);
-            harness.release(KeyCode::Escape); // one press toggles the pause once
+            harness.release(KeyCode::Escape);  // one press toggles the pause once
             walk.visited.insert(currentLevel);
             if (before != mainGame || currentLevel == mainGame) {
                 continue;
@@ -123,12 +119,12 @@ TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSame
         std::cout << "long play: " << walk.levelResets << " level resets, " << gamesLost << " games lost\n";
         EXPECT_GE(walk.levelResets, kMinimumResets);
         EXPECT_GE(gamesLost, kMinimumGamesLost);
-        const Level *screens[] = {mainMenu, lives, mainGame, gameOver};
-        for (const Level *screen : screens) {
+        const Level* screens[] = {mainMenu, lives, mainGame, gameOver};
+        for (const Level* screen : screens) {
             EXPECT_EQ(walk.visited.count(screen), 1u) << "a screen was never shown";
         }
     }
     EXPECT_EQ(MySprite::liveCount(), spritesBefore);
 }
 
-} // namespace
+}  // namespace

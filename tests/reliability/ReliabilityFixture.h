@@ -27,10 +27,10 @@ namespace reliability {
 
 namespace fs = std::filesystem;
 
-constexpr float kLongFrame = 5.f;     // seconds; long enough for the hero to drop through any floor
-constexpr float kScreenStep = 0.5f;   // seconds per frame while a timed screen or the death wait runs
-constexpr int kWalkFrames = 30;       // frames of real play in every life of the walk
-constexpr int kWalkFrameLimit = 3000; // the walk gives up (and fails) after this many frames
+constexpr float kLongFrame = 5.f;      // seconds; long enough for the hero to drop through any floor
+constexpr float kScreenStep = 0.5f;    // seconds per frame while a timed screen or the death wait runs
+constexpr int kWalkFrames = 30;        // frames of real play in every life of the walk
+constexpr int kWalkFrameLimit = 3000;  // the walk gives up (and fails) after this many frames
 
 // A copy of Assets/ in a fresh temporary folder that is the working directory while the object lives: the game
 // reads its files relative to the working directory, so a test can damage the copy and leave the real tree alone.
@@ -38,7 +38,7 @@ class AssetSandbox {
 public:
     AssetSandbox() : previous(fs::current_path()) {
         char pattern[] = "/tmp/pellimor-assets-XXXXXX";
-        const char *made = mkdtemp(pattern);
+        const char* made = mkdtemp(pattern);
         EXPECT_NE(made, nullptr);
         root = made != nullptr ? fs::path(made) : fs::temp_directory_path();
         fs::copy(fs::path(PELLIMOR_SOURCE_DIR) / "Assets", assets(), fs::copy_options::recursive);
@@ -51,15 +51,11 @@ public:
         fs::remove_all(root, ignored);
     }
 
-    AssetSandbox(const AssetSandbox &) = delete;
-    AssetSandbox &operator=(const AssetSandbox &) = delete;
+    AssetSandbox(const AssetSandbox&) = delete;
+    AssetSandbox& operator=(const AssetSandbox&) = delete;
 
-    fs::path assets() const {
-        return root / "Assets";
-    }
-    fs::path levelImage() const {
-        return assets() / "Sprites" / "Tile Maps" / "1-1.png";
-    }
+    fs::path assets() const { return root / "Assets"; }
+    fs::path levelImage() const { return assets() / "Sprites" / "Tile Maps" / "1-1.png"; }
 
 private:
     fs::path previous;
@@ -83,16 +79,16 @@ struct LiveObjects {
         return live;
     }
 
-    bool operator==(const LiveObjects &other) const {
+    bool operator==(const LiveObjects& other) const {
         return sprites == other.sprites && sounds == other.sounds && buffers == other.buffers;
     }
 };
 
-inline std::ostream &operator<<(std::ostream &out, const LiveObjects &live) {
+inline std::ostream& operator<<(std::ostream& out, const LiveObjects& live) {
     return out << live.sprites << " sprites, " << live.sounds << " sounds, " << live.buffers << " buffers";
 }
 
-inline void clickAt(testing_support::GameHarness &harness, const MenuButton::Placement &button) {
+inline void clickAt(testing_support::GameHarness& harness, const MenuButton::Placement& button) {
     const int x = static_cast<int>(button.x + button.width / 2.f);
     const int y = static_cast<int>(button.y + button.height / 2.f);
     harness.mouse(x, y, true);
@@ -102,14 +98,14 @@ inline void clickAt(testing_support::GameHarness &harness, const MenuButton::Pla
 
 // What a walk through the screens saw.
 struct ScreenWalk {
-    std::set<const Level *> visited;
-    int levelResets = 0; // the main game left for another screen, which rebuilds the level
+    std::set<const Level*> visited;
+    int levelResets = 0;  // the main game left for another screen, which rebuilds the level
     bool backAtMenu = false;
 };
 
 // Steps one frame and notes the screen it ends on; a main game that was left has just reset its level.
-inline void step(testing_support::GameHarness &harness, ScreenWalk &walk, float dt) {
-    const Level *before = currentLevel;
+inline void step(testing_support::GameHarness& harness, ScreenWalk& walk, float dt) {
+    const Level* before = currentLevel;
     harness.frames(1, dt);
     walk.visited.insert(currentLevel);
     if (before == mainGame && currentLevel != mainGame) {
@@ -119,7 +115,7 @@ inline void step(testing_support::GameHarness &harness, ScreenWalk &walk, float 
 
 // Menu, how-to-play, lives, a little play with a long frame that drops the hero out of the level, the death wait,
 // and so on through every life to game over and back to the menu: a few hundred frames of the real frame step.
-inline ScreenWalk walkThroughScreens(testing_support::GameHarness &harness) {
+inline ScreenWalk walkThroughScreens(testing_support::GameHarness& harness) {
     ScreenWalk walk;
     harness.frames(3);
     walk.visited.insert(currentLevel);
@@ -155,12 +151,12 @@ inline ScreenWalk walkThroughScreens(testing_support::GameHarness &harness) {
 }
 
 // Call while the game still exists: the screens are compared by address.
-inline void expectEveryScreenOfALostGame(const ScreenWalk &walk) {
+inline void expectEveryScreenOfALostGame(const ScreenWalk& walk) {
     EXPECT_TRUE(walk.backAtMenu);
-    const Level *screens[] = {mainMenu, howToPlay, lives, mainGame, gameOver};
-    for (const Level *screen : screens) {
+    const Level* screens[] = {mainMenu, howToPlay, lives, mainGame, gameOver};
+    for (const Level* screen : screens) {
         EXPECT_EQ(walk.visited.count(screen), 1u) << "a screen was never shown";
     }
 }
 
-} // namespace reliability
+}  // namespace reliability

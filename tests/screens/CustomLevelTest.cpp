@@ -95,8 +95,7 @@ TEST_F(CustomLevel, F5OnADamagedFileKeepsTheLevelAndSaysSo) {
     testing::internal::CaptureStdout();
     pressF5();
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(said, "Level not reloaded: " + level.path +
-                        ": not an image the game can read (damaged, or not a PNG)\n");
+    EXPECT_EQ(said, "Level not reloaded: " + level.path + ": not an image the game can read (damaged, or not a PNG)\n");
     EXPECT_EQ(gameItems->getItems().size(), 2u);
     EXPECT_EQ(enemyManager->spawns.size(), 1u);
 }

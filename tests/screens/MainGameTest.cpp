@@ -167,7 +167,8 @@ TEST(MainGame, DeathByTheClockLeadsToTimeUp) {
     enterEmptyLevel();
     levelTime = 1.5f;
     // Half a unit at twice real time is a quarter of a second.
-    const int taken = stepsUntil(harness, [] { return !mainGame->player.alive; }, stepsIn(0.25f) + 2);
+    const int taken = stepsUntil(
+        harness, [] { return !mainGame->player.alive; }, stepsIn(0.25f) + 2);
     ASSERT_NEAR(taken, stepsIn(0.25f), 1);
     ASSERT_FLOAT_EQ(timer, 0.f);
 

@@ -11,9 +11,12 @@ enum class Next { Stay, Lives, HowToPlay };
 
 Level* screenFor(Next next, Level* stay) {
     switch (next) {
-    case Next::Lives: return lives;
-    case Next::HowToPlay: return howToPlay;
-    default: return stay;
+    case Next::Lives:
+        return lives;
+    case Next::HowToPlay:
+        return howToPlay;
+    default:
+        return stay;
     }
 }
 }  // namespace
@@ -67,21 +70,19 @@ TEST_P(MenuPointerTest, ChoosesByTheHeldButtonAndTheCursorBox) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainMenu, MenuPointerTest,
-    ::testing::Values(Pointer{"StartAtItsTopLeftReach", true, 300, 480, true, Next::Lives},
-                      Pointer{"StartWithTheButtonUp", true, 400, 510, false, Next::Stay},
-                      Pointer{"StartWinsWhenTheBoxTouchesBoth", true, 400, 510, true, Next::Lives},
-                      Pointer{"HowToPlayOnItsRightEdge", true, 678, 560, true, Next::HowToPlay},
-                      Pointer{"PastHowToPlaysRightEdge", true, 680, 560, true, Next::Stay},
-                      Pointer{"AtTheWindowsOrigin", true, 0, 0, true, Next::Stay}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(MainMenu, MenuPointerTest,
+                         ::testing::Values(Pointer{"StartAtItsTopLeftReach", true, 300, 480, true, Next::Lives},
+                                           Pointer{"StartWithTheButtonUp", true, 400, 510, false, Next::Stay},
+                                           Pointer{"StartWinsWhenTheBoxTouchesBoth", true, 400, 510, true, Next::Lives},
+                                           Pointer{"HowToPlayOnItsRightEdge", true, 678, 560, true, Next::HowToPlay},
+                                           Pointer{"PastHowToPlaysRightEdge", true, 680, 560, true, Next::Stay},
+                                           Pointer{"AtTheWindowsOrigin", true, 0, 0, true, Next::Stay}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    HowToPlay, MenuPointerTest,
-    ::testing::Values(Pointer{"LeftOfStart", false, 719, 640, true, Next::Stay},
-                      Pointer{"OnStartsTopLeftCorner", false, 720, 640, true, Next::Lives},
-                      Pointer{"OnStartsBottomRightCorner", false, 1017, 666, true, Next::Lives},
-                      Pointer{"BelowStart", false, 800, 667, true, Next::Stay},
-                      Pointer{"StartWithTheButtonUp", false, 800, 650, false, Next::Stay}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(HowToPlay, MenuPointerTest,
+                         ::testing::Values(Pointer{"LeftOfStart", false, 719, 640, true, Next::Stay},
+                                           Pointer{"OnStartsTopLeftCorner", false, 720, 640, true, Next::Lives},
+                                           Pointer{"OnStartsBottomRightCorner", false, 1017, 666, true, Next::Lives},
+                                           Pointer{"BelowStart", false, 800, 667, true, Next::Stay},
+                                           Pointer{"StartWithTheButtonUp", false, 800, 650, false, Next::Stay}),
+                         [](const auto& info) { return std::string(info.param.name); });

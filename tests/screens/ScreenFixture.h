@@ -68,7 +68,8 @@ int stepsUntil(testing_support::GameHarness& harness, Done done, int limit) {
 // number of steps).
 inline void waitOut(testing_support::GameHarness& harness, float seconds) {
     Level* const waiting = current();
-    const int taken = stepsUntil(harness, [&] { return current() != waiting; }, stepsIn(seconds) + 2);
+    const int taken = stepsUntil(
+        harness, [&] { return current() != waiting; }, stepsIn(seconds) + 2);
     ASSERT_NE(taken, -1) << "still waiting after " << seconds << " s, timer " << timer;
     ASSERT_NEAR(taken, stepsIn(seconds), 1) << "left after " << taken << " steps";
 }

@@ -40,13 +40,27 @@ TEST_P(ScreenFlowTest, LeadsToTheNextScreen) {
 }
 
 namespace {
-Level* menuScreen() { return mainMenu; }
-Level* howToPlayScreen() { return howToPlay; }
-Level* livesScreen() { return lives; }
-Level* gameScreen() { return mainGame; }
-Level* gameOverScreen() { return gameOver; }
-Level* timeUpScreen() { return timeUp; }
-Level* youWinScreen() { return youWin; }
+Level* menuScreen() {
+    return mainMenu;
+}
+Level* howToPlayScreen() {
+    return howToPlay;
+}
+Level* livesScreen() {
+    return lives;
+}
+Level* gameScreen() {
+    return mainGame;
+}
+Level* gameOverScreen() {
+    return gameOver;
+}
+Level* timeUpScreen() {
+    return timeUp;
+}
+Level* youWinScreen() {
+    return youWin;
+}
 
 void click(GameHarness& harness, int x, int y) {
     harness.mouse(x, y, true);
@@ -73,7 +87,9 @@ void finishTheLevel(GameHarness& harness) {
     timeStopped = true;
     levelTime = 2.5f;
     // The last two units of the clock, one every 0.02 s or more, then the three seconds of the final wait.
-    ASSERT_NE(stepsUntil(harness, [] { return mainGame->timeText.getString() == "0"; }, 20), -1);
+    ASSERT_NE(stepsUntil(
+                  harness, [] { return mainGame->timeText.getString() == "0"; }, 20),
+              -1);
     waitOut(harness, 3.f);
 }
 }  // namespace
@@ -87,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         Transition{"HowToPlayStartToLives", howToPlayScreen, [](GameHarness& h) { click(h, 800, 650); }, livesScreen,
                    true},
         Transition{"LivesToMainGameAfter3s", livesScreen, [](GameHarness& h) { waitOut(h, 3.f); }, gameScreen, false},
-        Transition{"DeathWithLivesLeftToLives", gameScreen, [](GameHarness& h) { dieWith(h, 3); }, livesScreen,
-                   true},
+        Transition{"DeathWithLivesLeftToLives", gameScreen, [](GameHarness& h) { dieWith(h, 3); }, livesScreen, true},
         Transition{"LastDeathToGameOver", gameScreen, [](GameHarness& h) { dieWith(h, 1); }, gameOverScreen, false},
         Transition{"DeathByTheClockToTimeUp", gameScreen, runOutOfTime, timeUpScreen, false},
         Transition{"CountDownDoneToYouWin", gameScreen, finishTheLevel, youWinScreen, false},

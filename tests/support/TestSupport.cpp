@@ -4,8 +4,8 @@
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 
-#include <SFML/Window/Context.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Window/Context.hpp>
 
 namespace testing_support {
 

@@ -30,19 +30,17 @@ namespace {
 const std::string kRoot = PELLIMOR_SOURCE_DIR;
 const std::string kSprites = kRoot + "/Assets/Sprites/";
 const std::string kItems = kSprites + "Game Items/";
-constexpr unsigned kGameCharacterSize = 30;   // every text of the game is drawn at this size
-constexpr double kAspectTolerance = 0.08;      // how far a picture may be squashed when stretched over its shape
+constexpr unsigned kGameCharacterSize = 30;  // every text of the game is drawn at this size
+constexpr double kAspectTolerance = 0.08;    // how far a picture may be squashed when stretched over its shape
 
-sf::Image load(const std::string& path)
-{
+sf::Image load(const std::string& path) {
     sf::Image image;
     EXPECT_TRUE(image.loadFromFile(path)) << path;
     return image;
 }
 
 // Opaque pixels inside `area` of `image`.
-int opaquePixels(const sf::Image& image, const sf::IntRect& area)
-{
+int opaquePixels(const sf::Image& image, const sf::IntRect& area) {
     int count = 0;
     for (int y = area.top; y < area.top + area.height; ++y)
         for (int x = area.left; x < area.left + area.width; ++x)
@@ -51,8 +49,7 @@ int opaquePixels(const sf::Image& image, const sf::IntRect& area)
     return count;
 }
 
-bool inside(const sf::Image& image, const sf::IntRect& area)
-{
+bool inside(const sf::Image& image, const sf::IntRect& area) {
     return area.left >= 0 && area.top >= 0 && area.width > 0 && area.height > 0 &&
            area.left + area.width <= static_cast<int>(image.getSize().x) &&
            area.top + area.height <= static_cast<int>(image.getSize().y);
@@ -66,34 +63,32 @@ struct Frame {
 const std::string kHeroSheet = kRoot + "/" + MainGame::kHeroSheetFile;
 
 // Every rectangle the game cuts from a sheet or strip, read from the game's frame tables.
-std::vector<Frame> gameFrames()
-{
+std::vector<Frame> gameFrames() {
     std::vector<Frame> frames;
     for (const int left : PembleFrames::kColumns) {
         frames.push_back({kHeroSheet, toIntRect(PembleFrames::big(left))});
         frames.push_back({kHeroSheet, toIntRect(PembleFrames::small(left))});
     }
     const std::string enemies = kRoot + "/" + EnemyManager::kTextureFile;
-    for (const FrameRect &frame : EnemyFrames::kGlumpetWalk)
+    for (const FrameRect& frame : EnemyFrames::kGlumpetWalk)
         frames.push_back({enemies, toIntRect(frame)});
     frames.push_back({enemies, toIntRect(EnemyFrames::kGlumpetSquashed)});
-    for (const FrameRect &frame : EnemyFrames::kTorvikWalk)
+    for (const FrameRect& frame : EnemyFrames::kTorvikWalk)
         frames.push_back({enemies, toIntRect(frame)});
     frames.push_back({enemies, toIntRect(EnemyFrames::kTorvikShell)});
-    for (const FrameRect &frame : ItemFrames::kQuestion)
+    for (const FrameRect& frame : ItemFrames::kQuestion)
         frames.push_back({kItems + "Block/Question.png", toIntRect(frame)});
     frames.push_back({kItems + "Block/Hit.png", toIntRect(ItemFrames::kUsed)});
     for (int i = 0; i < ItemFrames::kReleaseFrames; ++i) {
         frames.push_back({kItems + "Block/MushroomRelease.png", toIntRect(ItemFrames::releaseFrame(i))});
         frames.push_back({kItems + "Block/OneUpRelease.png", toIntRect(ItemFrames::releaseFrame(i))});
     }
-    for (const FrameRect &frame : ItemFrames::kCoin)
+    for (const FrameRect& frame : ItemFrames::kCoin)
         frames.push_back({kRoot + "/" + Coin::kTextureFile, toIntRect(frame)});
     return frames;
 }
 
-TEST(ArtFrames, EveryFrameTheGameCutsLiesInsideItsSheetAndShowsSomething)
-{
+TEST(ArtFrames, EveryFrameTheGameCutsLiesInsideItsSheetAndShowsSomething) {
     for (const auto& frame : gameFrames()) {
         const sf::Image image = load(frame.file);
         SCOPED_TRACE(frame.file + " at " + std::to_string(frame.rect.left) + "," + std::to_string(frame.rect.top));
@@ -102,8 +97,7 @@ TEST(ArtFrames, EveryFrameTheGameCutsLiesInsideItsSheetAndShowsSomething)
     }
 }
 
-TEST(ArtFrames, HeroSheetIsTransparentOutsideItsFrames)
-{
+TEST(ArtFrames, HeroSheetIsTransparentOutsideItsFrames) {
     // A pixel outside a frame is a stroke that strayed from its neighbour: harmless now, a visible seam as soon
     // as a rectangle moves by one pixel.
     const sf::Image sheet = load(kHeroSheet);
@@ -123,8 +117,7 @@ TEST(ArtFrames, HeroSheetIsTransparentOutsideItsFrames)
     }
 }
 
-TEST(ArtFrames, ReleaseStripsRaiseTheItemOutOfTheBlock)
-{
+TEST(ArtFrames, ReleaseStripsRaiseTheItemOutOfTheBlock) {
     // The block stays in the lower half of every frame; the item starts hidden inside it and ends on top of it.
     for (const std::string name : {"MushroomRelease.png", "OneUpRelease.png"}) {
         SCOPED_TRACE(name);
@@ -138,8 +131,7 @@ TEST(ArtFrames, ReleaseStripsRaiseTheItemOutOfTheBlock)
     }
 }
 
-TEST(ArtPictures, InvisibleBlockIsFullyTransparent)
-{
+TEST(ArtPictures, InvisibleBlockIsFullyTransparent) {
     const sf::Image image = load(kItems + "Block/Invisible.png");
     ASSERT_EQ(image.getSize(), sf::Vector2u(16, 16));
     EXPECT_EQ(opaquePixels(image, {0, 0, 16, 16}), 0);
@@ -147,12 +139,11 @@ TEST(ArtPictures, InvisibleBlockIsFullyTransparent)
 
 struct Shown {
     std::string file;
-    double width; // size of the shape the whole picture is stretched over, in screen pixels
+    double width;  // size of the shape the whole picture is stretched over, in screen pixels
     double height;
 };
 
-TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes)
-{
+TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes) {
     constexpr double kBlock = BlockKinds::kSize;
     constexpr double kScreenWidth = ViewGeometry::kViewWidth;
     constexpr double kScreenHeight = ViewGeometry::kViewHeight;
@@ -177,12 +168,12 @@ TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes)
         {kSprites + "Levels/You Win/background.png", kScreenWidth, kScreenHeight},
     };
     // Every size variant of the scenery and the pipes.
-    for (const auto *variants : {SizeVariants::kPipe, SizeVariants::kBush, SizeVariants::kCloud, SizeVariants::kHill,
-                                 SizeVariants::kCastle}) {
+    for (const auto* variants :
+         {SizeVariants::kPipe, SizeVariants::kBush, SizeVariants::kCloud, SizeVariants::kHill, SizeVariants::kCastle}) {
         for (int size = 0; size < SizeVariant::kCount; ++size) {
             if (variants[size].fileName != nullptr)
-                pictures.push_back({kRoot + "/" + variants[size].fileName, variants[size].size.width,
-                                    variants[size].size.height});
+                pictures.push_back(
+                    {kRoot + "/" + variants[size].fileName, variants[size].size.width, variants[size].size.height});
         }
     }
     for (const auto& picture : pictures) {
@@ -197,8 +188,7 @@ TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes)
     }
 }
 
-TEST(ArtPictures, SkyChangesOnlyFromRowToRow)
-{
+TEST(ArtPictures, SkyChangesOnlyFromRowToRow) {
     // The sky is stretched about 700 times sideways: any change along a row would show as a wide smear.
     const sf::Image sky = load(kSprites + "skyBackground.png");
     ASSERT_GT(sky.getSize().y, 1u);
@@ -209,8 +199,7 @@ TEST(ArtPictures, SkyChangesOnlyFromRowToRow)
 }
 
 // Lit columns of a screen picture inside a band of screen rows, in screen pixels.
-std::vector<int> litScreenColumns(const sf::Image& image, int screenTop, int screenBottom)
-{
+std::vector<int> litScreenColumns(const sf::Image& image, int screenTop, int screenBottom) {
     constexpr double kScreenWidth = ViewGeometry::kViewWidth;
     constexpr double kScreenHeight = ViewGeometry::kViewHeight;
     const double toScreenX = kScreenWidth / image.getSize().x;
@@ -229,8 +218,7 @@ std::vector<int> litScreenColumns(const sf::Image& image, int screenTop, int scr
     return columns;
 }
 
-TEST(ArtPictures, LivesScreenEndsItsXJustBeforeTheCountTheGameWrites)
-{
+TEST(ArtPictures, LivesScreenEndsItsXJustBeforeTheCountTheGameWrites) {
     // The game writes the count at (590, 390) in 30-pixel letters, so it reads "Pemble x 3" only if the picture's
     // "x" ends a little left of 590 and nothing is painted where the digit goes.
     const sf::Image lives = load(kSprites + "Levels/Lives/background.png");
@@ -240,12 +228,12 @@ TEST(ArtPictures, LivesScreenEndsItsXJustBeforeTheCountTheGameWrites)
     EXPECT_LE(lit.back(), 585);
 }
 
-TEST(ArtFont, HasAGlyphForEveryLetterTheGameWrites)
-{
+TEST(ArtFont, HasAGlyphForEveryLetterTheGameWrites) {
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(kRoot + "/Assets/Font/zub.ttf"));
-    const std::string written = "PEMBLE 000300 x03 WORLD 1-1 TIME 180 GAME PAUSED 0123456789 "
-                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz -!.,:'?/";
+    const std::string written =
+        "PEMBLE 000300 x03 WORLD 1-1 TIME 180 GAME PAUSED 0123456789 "
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz -!.,:'?/";
     for (const char c : written) {
         const sf::Glyph& glyph = font.getGlyph(static_cast<sf::Uint32>(c), kGameCharacterSize, false);
         EXPECT_GT(glyph.advance, 0.f) << "'" << c << "'";
@@ -259,8 +247,7 @@ TEST(ArtFont, HasAGlyphForEveryLetterTheGameWrites)
     EXPECT_EQ(missing.bounds.width * missing.bounds.height, 0.f);
 }
 
-TEST(ArtFont, IsMonospacedWithASmallXForTheCoinCounter)
-{
+TEST(ArtFont, IsMonospacedWithASmallXForTheCoinCounter) {
     sf::Font font;
     ASSERT_TRUE(font.loadFromFile(kRoot + "/Assets/Font/zub.ttf"));
     const float advance = font.getGlyph('0', kGameCharacterSize, false).advance;
@@ -273,4 +260,4 @@ TEST(ArtFont, IsMonospacedWithASmallXForTheCoinCounter)
     EXPECT_FLOAT_EQ(small.top + small.height, capital.top + capital.height);
 }
 
-} // namespace
+}  // namespace

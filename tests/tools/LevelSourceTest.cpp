@@ -1,9 +1,9 @@
 // The level tool's parser and image writer: what the source's characters and statements become, and the
 // mistakes it must catch before they turn into a level with silently missing items.
 
-#include "LevelSource.h"
 #include "LevelImageComparer.h"
 #include "LevelImageWriter.h"
+#include "LevelSource.h"
 #include "LevelSourceError.h"
 
 #include "level/MarkerColour.h"
@@ -16,30 +16,30 @@
 
 namespace {
 
-LevelSource parse(const std::string &text) {
+LevelSource parse(const std::string& text) {
     std::istringstream in(text);
     return LevelSource::parse(in);
 }
 
 struct Placement {
-    std::string source; // everything after the size line
+    std::string source;  // everything after the size line
     MarkerKind kind;
     int x;
     int y;
 };
 
 // Readable parameter names in test listings (and no raw bytes, which would change from run to run).
-void PrintTo(const Placement &placement, std::ostream *out) {
+void PrintTo(const Placement& placement, std::ostream* out) {
     *out << "x" << placement.x << "_y" << placement.y;
 }
 
 class LevelSourcePlacementTest : public testing::TestWithParam<Placement> {};
 
 TEST_P(LevelSourcePlacementTest, PlacesTheMarkerAtItsTopLeftCorner) {
-    const auto &placement = GetParam();
+    const auto& placement = GetParam();
     const auto level = parse("size 800 768\n" + placement.source);
     ASSERT_EQ(level.markers().size(), 1u);
-    const auto &marker = level.markers().front();
+    const auto& marker = level.markers().front();
     EXPECT_EQ(marker.kind, placement.kind);
     EXPECT_EQ(marker.x, placement.x);
     EXPECT_EQ(marker.y, placement.y);
@@ -73,13 +73,14 @@ INSTANTIATE_TEST_SUITE_P(Objects, LevelSourcePlacementTest,
                                          Placement{"hill big 8 530\n", MarkerKind::HillBig, 8, 530}));
 
 TEST(LevelSourceTest, ListsMarkersInTheLoadersScanOrder) {
-    const auto level = parse("size 800 768\n"
-                             "glumpet 300 600\n"
-                             "grid 0\n"
-                             " 7|  ?\n"
-                             "11|##\n"
-                             "end\n"
-                             "cloud small 500 60\n");
+    const auto level = parse(
+        "size 800 768\n"
+        "glumpet 300 600\n"
+        "grid 0\n"
+        " 7|  ?\n"
+        "11|##\n"
+        "end\n"
+        "cloud small 500 60\n");
     ASSERT_EQ(level.markers().size(), 5u);
     const int expected[][2] = {{500, 60}, {110, 430}, {300, 600}, {0, 650}, {55, 650}};
     for (std::size_t i = 0; i < level.markers().size(); ++i) {
@@ -95,24 +96,24 @@ TEST(LevelSourceTest, TrailingBlanksAndCarriageReturnsDoNotMatter) {
 }
 
 struct Mistake {
-    const char *what;
+    const char* what;
     std::string source;
     int line;
-    std::string message; // a part of the message that names the fault
+    std::string message;  // a part of the message that names the fault
 };
 
-void PrintTo(const Mistake &mistake, std::ostream *out) {
+void PrintTo(const Mistake& mistake, std::ostream* out) {
     *out << mistake.what;
 }
 
 class LevelSourceMistakeTest : public testing::TestWithParam<Mistake> {};
 
 TEST_P(LevelSourceMistakeTest, IsReportedWithItsLine) {
-    const auto &mistake = GetParam();
+    const auto& mistake = GetParam();
     try {
         parse(mistake.source);
         FAIL() << mistake.what << " was accepted";
-    } catch (const LevelSourceError &error) {
+    } catch (const LevelSourceError& error) {
         EXPECT_EQ(error.line(), mistake.line) << mistake.what << ": " << error.what();
         EXPECT_NE(error.message().find(mistake.message), std::string::npos) << mistake.what << ": " << error.what();
     }
@@ -155,16 +156,16 @@ TEST(LevelSourceTest, AMarkerJustPastASkippedSpanIsRead) {
 // An object statement and the row of the game's colour table the loader must find in its pixel.
 struct ObjectColour {
     std::string statement;
-    const char *gameRow;
+    const char* gameRow;
 };
 
-void PrintTo(const ObjectColour &marker, std::ostream *out) {
+void PrintTo(const ObjectColour& marker, std::ostream* out) {
     *out << marker.statement;
 }
 
 // The colour the game's loader looks for in the named row; every marker pixel is written fully opaque.
-sf::Color gameColour(const char *gameRow) {
-    const MarkerColour *row = MarkerColours::named(gameRow);
+sf::Color gameColour(const char* gameRow) {
+    const MarkerColour* row = MarkerColours::named(gameRow);
     EXPECT_NE(row, nullptr) << gameRow;
     return row == nullptr ? sf::Color::Transparent : toColor(row->colour);
 }
@@ -186,32 +187,37 @@ TEST_P(LevelImageWriterTest, PaintsOneOpaquePixelOfTheMarkersColour) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Objects, LevelImageWriterTest,
-                         testing::Values(ObjectColour{"pole", "flag pole"}, ObjectColour{"glumpet", "Glumpet start"},
-                                         ObjectColour{"torvik", "Torvik start"},
-                                         ObjectColour{"cloud small", "small cloud"},
-                                         ObjectColour{"cloud medium", "medium cloud"},
-                                         ObjectColour{"cloud big", "big cloud"},
-                                         ObjectColour{"bush small", "small bush"},
-                                         ObjectColour{"bush medium", "medium bush"},
-                                         ObjectColour{"bush big", "big bush"},
-                                         ObjectColour{"hill small", "small hill"},
-                                         ObjectColour{"hill big", "big hill"}));
+INSTANTIATE_TEST_SUITE_P(
+    Objects, LevelImageWriterTest,
+    testing::Values(ObjectColour{"pole", "flag pole"}, ObjectColour{"glumpet", "Glumpet start"},
+                    ObjectColour{"torvik", "Torvik start"}, ObjectColour{"cloud small", "small cloud"},
+                    ObjectColour{"cloud medium", "medium cloud"}, ObjectColour{"cloud big", "big cloud"},
+                    ObjectColour{"bush small", "small bush"}, ObjectColour{"bush medium", "medium bush"},
+                    ObjectColour{"bush big", "big bush"}, ObjectColour{"hill small", "small hill"},
+                    ObjectColour{"hill big", "big hill"}));
 
 TEST(LevelImageWriterTest, PaintsEveryGridItemInItsColour) {
     // One item per row, at column 0, each on a row of its own so no skip hides another.
-    const auto level = parse("size 60 768\ngrid 0\n"
-                             " 0|#\n 1|B\n 2|?\n 3|M\n 4|U\n 5|S\n 8|11\n10|22\n12|33\n"
-                             "end\n");
+    const auto level = parse(
+        "size 60 768\ngrid 0\n"
+        " 0|#\n 1|B\n 2|?\n 3|M\n 4|U\n 5|S\n 8|11\n10|22\n12|33\n"
+        "end\n");
     const auto image = LevelImageWriter::render(level);
     const struct {
         unsigned y;
-        const char *gameRow;
+        const char* gameRow;
     } expected[] = {
-        {45, "ground block"},   {100, "brick"},     {155, "coin block"},  {210, "mushroom block"}, {265, "hidden one-up block"},
-        {320, "stair block"},   {430, "small pipe"}, {480, "medium pipe"}, {535, "big pipe"},
+        {45, "ground block"},
+        {100, "brick"},
+        {155, "coin block"},
+        {210, "mushroom block"},
+        {265, "hidden one-up block"},
+        {320, "stair block"},
+        {430, "small pipe"},
+        {480, "medium pipe"},
+        {535, "big pipe"},
     };
-    for (const auto &item : expected) {
+    for (const auto& item : expected) {
         EXPECT_EQ(image.getPixel(0, item.y), gameColour(item.gameRow)) << "row y " << item.y;
     }
 }
@@ -235,4 +241,4 @@ TEST(LevelImageComparerTest, FindsTheFirstDifferingPixelAndSizeChanges) {
     EXPECT_EQ(difference, "sizes differ: 3 x 2 against 4 x 2");
 }
 
-} // namespace
+}  // namespace

@@ -5,10 +5,9 @@
 namespace {
 const std::string kGlyphKeyword = "glyph ";
 const std::string kSpaceName = "space";
-} // namespace
+}  // namespace
 
-bool GlyphSet::loadFromFile(const std::string& path, std::string& error)
-{
+bool GlyphSet::loadFromFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;
@@ -48,8 +47,7 @@ bool GlyphSet::loadFromFile(const std::string& path, std::string& error)
     return true;
 }
 
-const std::vector<std::string>* GlyphSet::find(char c) const
-{
+const std::vector<std::string>* GlyphSet::find(char c) const {
     const auto found = glyphs.find(c);
     return found == glyphs.end() ? nullptr : &found->second;
 }

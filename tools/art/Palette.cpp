@@ -4,14 +4,13 @@
 #include <sstream>
 
 namespace {
-constexpr std::size_t kHexDigits = 8; // RRGGBBAA
+constexpr std::size_t kHexDigits = 8;  // RRGGBBAA
 constexpr int kHexBase = 16;
 constexpr unsigned kByteBits = 8;
 constexpr unsigned kByteMask = 0xFF;
-} // namespace
+}  // namespace
 
-bool Palette::loadFromFile(const std::string& path, std::string& error)
-{
+bool Palette::loadFromFile(const std::string& path, std::string& error) {
     std::ifstream in(path);
     if (!in) {
         error = "cannot read " + path;
@@ -41,8 +40,7 @@ bool Palette::loadFromFile(const std::string& path, std::string& error)
     return true;
 }
 
-bool Palette::lookup(char name, sf::Color& colour) const
-{
+bool Palette::lookup(char name, sf::Color& colour) const {
     const auto found = colours.find(name);
     if (found == colours.end())
         return false;

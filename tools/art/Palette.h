@@ -17,5 +17,5 @@ public:
     bool lookup(char name, sf::Color& colour) const;
 
 private:
-    std::map<char, sf::Color> colours; // palette character -> colour
+    std::map<char, sf::Color> colours;  // palette character -> colour
 };

@@ -5,13 +5,12 @@
 #include <sstream>
 
 namespace {
-constexpr int kMaxIncludeDepth = 8;   // deeper than any honest source needs: catches include loops
-constexpr int kMaxPictureSide = 2048; // the game's pictures are small; a larger size is a typo
+constexpr int kMaxIncludeDepth = 8;    // deeper than any honest source needs: catches include loops
+constexpr int kMaxPictureSide = 2048;  // the game's pictures are small; a larger size is a typo
 const std::string kEnd = "end";
 
 // Text of a command line after its first `count` tokens, with the separating blanks dropped.
-std::string restAfterTokens(const std::string& line, int count)
-{
+std::string restAfterTokens(const std::string& line, int count) {
     std::size_t pos = 0;
     for (int i = 0; i < count; ++i) {
         pos = line.find_first_not_of(' ', pos);
@@ -23,22 +22,18 @@ std::string restAfterTokens(const std::string& line, int count)
     return pos == std::string::npos ? "" : line.substr(pos);
 }
 
-sf::Color mix(const sf::Color& a, const sf::Color& b, double t)
-{
+sf::Color mix(const sf::Color& a, const sf::Color& b, double t) {
     const auto channel = [t](sf::Uint8 from, sf::Uint8 to) {
         return static_cast<sf::Uint8>(std::lround(from + (to - from) * t));
     };
     return sf::Color(channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b), channel(a.a, b.a));
 }
-} // namespace
+}  // namespace
 
 PictureScript::PictureScript(const Palette& palette, const GlyphSet& glyphs, std::string sourceDir)
-    : palette(palette), glyphs(glyphs), sourceDir(std::move(sourceDir))
-{
-}
+    : palette(palette), glyphs(glyphs), sourceDir(std::move(sourceDir)) {}
 
-bool PictureScript::run(const std::string& name, std::string& error)
-{
+bool PictureScript::run(const std::string& name, std::string& error) {
     std::ifstream in(sourceDir + "/" + name);
     if (!in) {
         error = "cannot read " + sourceDir + "/" + name;
@@ -47,8 +42,7 @@ bool PictureScript::run(const std::string& name, std::string& error)
     return runStream(in, name, error);
 }
 
-bool PictureScript::runStream(std::istream& in, const std::string& name, std::string& error)
-{
+bool PictureScript::runStream(std::istream& in, const std::string& name, std::string& error) {
     std::string line;
     int lineNumber = 0;
     while (std::getline(in, line)) {
@@ -65,8 +59,7 @@ bool PictureScript::runStream(std::istream& in, const std::string& name, std::st
     return true;
 }
 
-bool PictureScript::command(const std::string& line, std::istream& in, int& lineNumber, std::string& error)
-{
+bool PictureScript::command(const std::string& line, std::istream& in, int& lineNumber, std::string& error) {
     // Each verb and the step that carries it out; only the first three may come before the first picture.
     struct Verb {
         const char* name;
@@ -74,12 +67,18 @@ bool PictureScript::command(const std::string& line, std::istream& in, int& line
         bool needsCanvas;
     };
     static const Verb kVerbs[] = {
-        {"picture", &PictureScript::startPicture, false}, {"include", &PictureScript::includeSource, false},
-        {"define", &PictureScript::defineGrid, false},    {"grid", &PictureScript::paintGridCommand, true},
-        {"stamp", &PictureScript::stamp, true},            {"tile", &PictureScript::tile, true},
-        {"rect", &PictureScript::fill, true},              {"gradient", &PictureScript::fill, true},
-        {"disc", &PictureScript::ellipse, true},           {"ellipse", &PictureScript::ellipse, true},
-        {"text", &PictureScript::text, true},              {"textc", &PictureScript::text, true},
+        {"picture", &PictureScript::startPicture, false},
+        {"include", &PictureScript::includeSource, false},
+        {"define", &PictureScript::defineGrid, false},
+        {"grid", &PictureScript::paintGridCommand, true},
+        {"stamp", &PictureScript::stamp, true},
+        {"tile", &PictureScript::tile, true},
+        {"rect", &PictureScript::fill, true},
+        {"gradient", &PictureScript::fill, true},
+        {"disc", &PictureScript::ellipse, true},
+        {"ellipse", &PictureScript::ellipse, true},
+        {"text", &PictureScript::text, true},
+        {"textc", &PictureScript::text, true},
     };
 
     std::istringstream tokens(line);
@@ -103,8 +102,7 @@ bool PictureScript::command(const std::string& line, std::istream& in, int& line
     return false;
 }
 
-bool PictureScript::startPicture(Command& command)
-{
+bool PictureScript::startPicture(Command& command) {
     int width = 0;
     int height = 0;
     command.tokens >> width >> height;
@@ -119,8 +117,7 @@ bool PictureScript::startPicture(Command& command)
     return true;
 }
 
-bool PictureScript::includeSource(Command& command)
-{
+bool PictureScript::includeSource(Command& command) {
     std::string name;
     command.tokens >> name;
     if (++includeDepth > kMaxIncludeDepth) {
@@ -132,8 +129,7 @@ bool PictureScript::includeSource(Command& command)
     return ok;
 }
 
-bool PictureScript::defineGrid(Command& command)
-{
+bool PictureScript::defineGrid(Command& command) {
     std::string name;
     command.tokens >> name;
     if (name.empty()) {
@@ -143,8 +139,7 @@ bool PictureScript::defineGrid(Command& command)
     return readGrid(command.in, command.lineNumber, defines[name], command.error);
 }
 
-bool PictureScript::paintGridCommand(Command& command)
-{
+bool PictureScript::paintGridCommand(Command& command) {
     int x = 0;
     int y = 0;
     command.tokens >> x >> y;
@@ -157,8 +152,7 @@ bool PictureScript::paintGridCommand(Command& command)
            paintGrid(grid, x, y, false, 1, command.error);
 }
 
-const PictureScript::Grid* PictureScript::definedGridAt(Command& command, int& x, int& y)
-{
+const PictureScript::Grid* PictureScript::definedGridAt(Command& command, int& x, int& y) {
     std::string name;
     command.tokens >> name >> x >> y;
     if (!command.tokens || defines.count(name) == 0) {
@@ -168,8 +162,7 @@ const PictureScript::Grid* PictureScript::definedGridAt(Command& command, int& x
     return &defines[name];
 }
 
-bool PictureScript::stamp(Command& command)
-{
+bool PictureScript::stamp(Command& command) {
     int x = 0;
     int y = 0;
     const Grid* grid = definedGridAt(command, x, y);
@@ -191,8 +184,7 @@ bool PictureScript::stamp(Command& command)
     return paintGrid(*grid, x, y, mirror, scale, command.error);
 }
 
-bool PictureScript::tile(Command& command)
-{
+bool PictureScript::tile(Command& command) {
     int x = 0;
     int y = 0;
     const Grid* found = definedGridAt(command, x, y);
@@ -223,8 +215,7 @@ bool PictureScript::tile(Command& command)
     return true;
 }
 
-bool PictureScript::fill(Command& command)
-{
+bool PictureScript::fill(Command& command) {
     const bool rect = command.verb == "rect";
     int x = 0;
     int y = 0;
@@ -257,8 +248,7 @@ bool PictureScript::fill(Command& command)
     return true;
 }
 
-bool PictureScript::ellipse(Command& command)
-{
+bool PictureScript::ellipse(Command& command) {
     double cx = 0;
     double cy = 0;
     double rx = 0;
@@ -291,8 +281,7 @@ bool PictureScript::ellipse(Command& command)
     return true;
 }
 
-bool PictureScript::text(Command& command)
-{
+bool PictureScript::text(Command& command) {
     int x = 0;
     int y = 0;
     std::string name;
@@ -321,8 +310,7 @@ bool PictureScript::text(Command& command)
     return true;
 }
 
-bool PictureScript::readGrid(std::istream& in, int& lineNumber, Grid& grid, std::string& error)
-{
+bool PictureScript::readGrid(std::istream& in, int& lineNumber, Grid& grid, std::string& error) {
     grid.clear();
     std::string line;
     while (std::getline(in, line)) {
@@ -355,21 +343,18 @@ bool PictureScript::readGrid(std::istream& in, int& lineNumber, Grid& grid, std:
     return false;
 }
 
-bool PictureScript::colour(const std::string& token, sf::Color& result, std::string& error) const
-{
+bool PictureScript::colour(const std::string& token, sf::Color& result, std::string& error) const {
     if (token.size() == 1 && palette.lookup(token[0], result))
         return true;
     error = "'" + token + "' is not a palette colour";
     return false;
 }
 
-sf::Image& PictureScript::canvas()
-{
+sf::Image& PictureScript::canvas() {
     return done.back().image;
 }
 
-void PictureScript::plot(int x, int y, const sf::Color& c)
-{
+void PictureScript::plot(int x, int y, const sf::Color& c) {
     const sf::Vector2u size = canvas().getSize();
     // Shapes may run past the picture's edges (a hill's foot, a cloud cut by the frame): those pixels are dropped.
     if (x < 0 || y < 0 || x >= static_cast<int>(size.x) || y >= static_cast<int>(size.y))
@@ -377,8 +362,7 @@ void PictureScript::plot(int x, int y, const sf::Color& c)
     canvas().setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), c);
 }
 
-bool PictureScript::paintGrid(const Grid& grid, int x, int y, bool mirror, int scale, std::string& error)
-{
+bool PictureScript::paintGrid(const Grid& grid, int x, int y, bool mirror, int scale, std::string& error) {
     const int width = static_cast<int>(grid[0].size());
     for (int row = 0; row < static_cast<int>(grid.size()); ++row) {
         for (int col = 0; col < width; ++col) {
@@ -396,8 +380,7 @@ bool PictureScript::paintGrid(const Grid& grid, int x, int y, bool mirror, int s
     return true;
 }
 
-void PictureScript::paintText(const std::string& text, int x, int y, const sf::Color& c, int scale)
-{
+void PictureScript::paintText(const std::string& text, int x, int y, const sf::Color& c, int scale) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto& rows = *glyphs.find(text[i]);
         const int left = x + static_cast<int>(i) * GlyphSet::kAdvance * scale;

@@ -23,25 +23,22 @@ const std::string kSourceDir = "tools/art/sources";
 const std::string kPaletteFile = "tools/art/palette.txt";
 const std::string kGlyphFile = "tools/font/glyphs.txt";
 
-void usage()
-{
+void usage() {
     std::cerr << "usage: pellimor-art [--root DIR] [--out DIR] [--check]\n"
                  "  --root DIR  repository root holding the sources (default: .)\n"
                  "  --out DIR   where the Assets/ tree is written or checked (default: the root)\n"
                  "  --check     write nothing; exit 1 if any picture under the Assets/ tree differs\n";
 }
 
-bool samePixels(const sf::Image& a, const sf::Image& b)
-{
+bool samePixels(const sf::Image& a, const sf::Image& b) {
     if (a.getSize() != b.getSize())
         return false;
     const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
     return bytes == 0 || std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::string root = ".";
     std::string out;
     bool check = false;
@@ -62,7 +59,8 @@ int main(int argc, char** argv)
     std::string error;
     Palette palette;
     GlyphSet glyphs;
-    if (!palette.loadFromFile(root + "/" + kPaletteFile, error) || !glyphs.loadFromFile(root + "/" + kGlyphFile, error)) {
+    if (!palette.loadFromFile(root + "/" + kPaletteFile, error) ||
+        !glyphs.loadFromFile(root + "/" + kGlyphFile, error)) {
         ToolExit::report(kTool, error);
         return ToolExit::kContentFault;
     }

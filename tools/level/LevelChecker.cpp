@@ -88,8 +88,7 @@ std::vector<Placed> describeItems(const GameItemsManager& items, const sf::Image
             entry.marker = poleMarker;
             entry.name = "castle";
         } else {
-            const MarkerColour* row =
-                MarkerColour::find(image.getPixel(unsigned(position.x), unsigned(position.y)));
+            const MarkerColour* row = MarkerColour::find(image.getPixel(unsigned(position.x), unsigned(position.y)));
             entry.name = row != nullptr ? row->name : "item";
             if (item->typeCode == TypeCode::Pole) {
                 poleMarker = position;
@@ -125,8 +124,8 @@ void checkSpawns(const EnemyManager& enemies, const std::vector<Placed>& placed,
         for (const Placed& item : placed) {
             if (solid(item) && item.bounds.intersects(body)) {
                 finder.add(Severity::Error, spawn->position,
-                           std::string(isGlumpet ? "Glumpet" : "Torvik") + " starts inside the " + item.name +
-                               " at " + at(item.marker.x, item.marker.y));
+                           std::string(isGlumpet ? "Glumpet" : "Torvik") + " starts inside the " + item.name + " at " +
+                               at(item.marker.x, item.marker.y));
             }
         }
     }
@@ -154,8 +153,7 @@ void checkStart(const std::vector<Placed>& placed, sf::Vector2f heroSize, Finder
     }
 }
 
-void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf::Vector2f heroSize,
-                       Finder& finder) {
+void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf::Vector2f heroSize, Finder& finder) {
     const float poleRight = pole.bounds.left + pole.bounds.width;
     // The hero leaves the pole onto the first ground below its foot.
     float floorY = pole.bounds.top + pole.bounds.height;
@@ -255,9 +253,9 @@ void checkLevelEnd(const std::vector<Placed>& placed, sf::Vector2f heroSize, Fin
     const float castleRight = castle->bounds.left + castle->bounds.width;
     if (Pemble::kCastleDoorX < castle->bounds.left || Pemble::kCastleDoorX > castleRight) {
         finder.add(Severity::Error, pole.marker,
-                   "the hero vanishes at x " + std::to_string(int(Pemble::kCastleDoorX)) +
-                       ", outside the castle (x " + std::to_string(int(castle->bounds.left)) + " to " +
-                       std::to_string(int(castleRight)) + ") that this pole places");
+                   "the hero vanishes at x " + std::to_string(int(Pemble::kCastleDoorX)) + ", outside the castle (x " +
+                       std::to_string(int(castle->bounds.left)) + " to " + std::to_string(int(castleRight)) +
+                       ") that this pole places");
     }
     checkWalkToCastle(placed, pole, heroSize, finder);
 }

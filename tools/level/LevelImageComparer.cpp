@@ -2,14 +2,14 @@
 
 namespace {
 
-std::string describe(const sf::Color &colour) {
+std::string describe(const sf::Color& colour) {
     return "(" + std::to_string(colour.r) + ", " + std::to_string(colour.g) + ", " + std::to_string(colour.b) + ", " +
            std::to_string(colour.a) + ")";
 }
 
-} // namespace
+}  // namespace
 
-bool LevelImageComparer::equal(const sf::Image &expected, const sf::Image &actual, std::string &difference) {
+bool LevelImageComparer::equal(const sf::Image& expected, const sf::Image& actual, std::string& difference) {
     const auto size = expected.getSize();
     if (size != actual.getSize()) {
         difference = "sizes differ: " + std::to_string(size.x) + " x " + std::to_string(size.y) + " against " +

@@ -9,5 +9,5 @@
 class LevelImageComparer {
 public:
     // Returns true when equal; otherwise describes the first difference in `difference`.
-    static bool equal(const sf::Image &expected, const sf::Image &actual, std::string &difference);
+    static bool equal(const sf::Image& expected, const sf::Image& actual, std::string& difference);
 };

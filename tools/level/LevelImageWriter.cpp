@@ -2,16 +2,16 @@
 
 #include "MarkerCatalog.h"
 
-sf::Image LevelImageWriter::render(const LevelSource &level) {
+sf::Image LevelImageWriter::render(const LevelSource& level) {
     sf::Image image;
     image.create(static_cast<unsigned>(level.width()), static_cast<unsigned>(level.height()), sf::Color::Transparent);
-    for (const auto &marker : level.markers()) {
+    for (const auto& marker : level.markers()) {
         image.setPixel(static_cast<unsigned>(marker.x), static_cast<unsigned>(marker.y),
                        MarkerCatalog::entry(marker.kind).colour);
     }
     return image;
 }
 
-bool LevelImageWriter::save(const LevelSource &level, const std::string &path) {
+bool LevelImageWriter::save(const LevelSource& level, const std::string& path) {
     return render(level).saveToFile(path);
 }

@@ -10,6 +10,6 @@
 // corner, every other pixel fully transparent.
 class LevelImageWriter {
 public:
-    static sf::Image render(const LevelSource &level);
-    static bool save(const LevelSource &level, const std::string &path);
+    static sf::Image render(const LevelSource& level);
+    static bool save(const LevelSource& level, const std::string& path);
 };

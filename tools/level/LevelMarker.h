@@ -29,7 +29,7 @@ enum class MarkerKind {
 
 struct LevelMarker {
     MarkerKind kind;
-    int x; // world pixel of the item's top-left corner
+    int x;  // world pixel of the item's top-left corner
     int y;
-    int line; // line of the level source that placed it
+    int line;  // line of the level source that placed it
 };

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int kScale = 4;             // world pixels per sketch pixel
-constexpr int kBandWorldWidth = 3080; // 56 cells of the level per band
-constexpr int kBandGap = 6;           // sketch pixels between bands
+constexpr int kScale = 4;              // world pixels per sketch pixel
+constexpr int kBandWorldWidth = 3080;  // 56 cells of the level per band
+constexpr int kBandGap = 6;            // sketch pixels between bands
 constexpr int kShortTickCells = 10;
 constexpr int kLongTickCells = 50;
 constexpr int kShortTickLength = 3;
@@ -44,7 +44,8 @@ struct WorldBox {
 class Canvas {
 public:
     Canvas(int worldWidth, int worldHeight)
-        : worldHeight_(worldHeight), bands_((worldWidth + kBandWorldWidth - 1) / kBandWorldWidth),
+        : worldHeight_(worldHeight),
+          bands_((worldWidth + kBandWorldWidth - 1) / kBandWorldWidth),
           bandHeight_((worldHeight + kScale - 1) / kScale) {
         image_.create(kBandWorldWidth / kScale, static_cast<unsigned>(bands_ * (bandHeight_ + kBandGap)),
                       kBandBackground);
@@ -56,7 +57,7 @@ public:
     }
 
     // Paints a world rectangle, clipped to the level and split across bands where it crosses a band's edge.
-    void fill(int x, int y, int width, int height, const sf::Color &colour, bool outlineOnly = false) {
+    void fill(int x, int y, int width, int height, const sf::Color& colour, bool outlineOnly = false) {
         const int left = x / kScale;
         const int right = (x + width - 1) / kScale;
         const int top = std::max(0, y) / kScale;
@@ -80,17 +81,15 @@ public:
         }
     }
 
-    const sf::Image &image() const {
-        return image_;
-    }
+    const sf::Image& image() const { return image_; }
 
 private:
-    static sf::Color darker(const sf::Color &colour) {
+    static sf::Color darker(const sf::Color& colour) {
         return sf::Color(colour.r * 2 / 3, colour.g * 2 / 3, colour.b * 2 / 3, colour.a);
     }
 
     // (sx, sy) in unfolded sketch coordinates: sx runs along the whole level.
-    void put(int sx, int sy, const sf::Color &colour) {
+    void put(int sx, int sy, const sf::Color& colour) {
         const int bandPixels = kBandWorldWidth / kScale;
         if (sx < 0 || sy < 0 || sy >= bandHeight_) {
             return;
@@ -105,7 +104,7 @@ private:
         image_.setPixel(px, py, blend(under, colour));
     }
 
-    static sf::Color blend(const sf::Color &under, const sf::Color &over) {
+    static sf::Color blend(const sf::Color& under, const sf::Color& over) {
         const auto mix = [&](sf::Uint8 a, sf::Uint8 b) {
             return static_cast<sf::Uint8>((a * (255 - over.a) + b * over.a) / 255);
         };
@@ -122,18 +121,18 @@ bool isEnemy(MarkerKind kind) {
     return kind == MarkerKind::Glumpet || kind == MarkerKind::Torvik;
 }
 
-} // namespace
+}  // namespace
 
-sf::Image LevelSketchWriter::render(const LevelSource &level) {
+sf::Image LevelSketchWriter::render(const LevelSource& level) {
     Canvas canvas(level.width(), level.height());
 
     // Items in the loader's order, as the game draws them; the enemies and the hero come after, as in the game.
     std::vector<WorldBox> boxes;
-    for (const auto &marker : level.markers()) {
+    for (const auto& marker : level.markers()) {
         if (isEnemy(marker.kind)) {
             continue;
         }
-        const auto &entry = MarkerCatalog::entry(marker.kind);
+        const auto& entry = MarkerCatalog::entry(marker.kind);
         boxes.push_back({marker.x, marker.y, entry.width, entry.height, entry.sketchColour,
                          marker.kind == MarkerKind::HiddenOneUp});
         if (marker.kind == MarkerKind::Pole) {
@@ -142,15 +141,15 @@ sf::Image LevelSketchWriter::render(const LevelSource &level) {
                 {marker.x + kCastleOffsetX, marker.y + kCastleOffsetY, kCastleSize, kCastleSize, kCastle, false});
         }
     }
-    for (const auto &marker : level.markers()) {
+    for (const auto& marker : level.markers()) {
         if (isEnemy(marker.kind)) {
-            const auto &entry = MarkerCatalog::entry(marker.kind);
+            const auto& entry = MarkerCatalog::entry(marker.kind);
             boxes.push_back({marker.x, marker.y, entry.width, entry.height, entry.sketchColour, false});
         }
     }
     boxes.push_back({kHeroStartX, kHeroStartY, kHeroSize, kHeroSize, kHero, false});
 
-    for (const auto &box : boxes) {
+    for (const auto& box : boxes) {
         canvas.fill(box.x, box.y, box.width, box.height, box.fill, box.outlineOnly);
     }
     for (int column = 0; LevelSource::columnX(column) < level.width(); column += kShortTickCells) {

@@ -10,5 +10,5 @@
 // distances can be read off the picture.
 class LevelSketchWriter {
 public:
-    static sf::Image render(const LevelSource &level);
+    static sf::Image render(const LevelSource& level);
 };

@@ -18,10 +18,10 @@ constexpr char kCommentChar = '#';
 constexpr char kRowSeparator = '|';
 constexpr char kEmptyCell = '.';
 constexpr char kBlankCell = ' ';
-constexpr int kPipeCellWidth = 2; // a pipe is 110 wide, two cells
+constexpr int kPipeCellWidth = 2;  // a pipe is 110 wide, two cells
 
 // Grid characters that make one block each.
-const std::map<char, MarkerKind> &blockCharacters() {
+const std::map<char, MarkerKind>& blockCharacters() {
     static const std::map<char, MarkerKind> characters = {
         {'#', MarkerKind::Floor},        {'B', MarkerKind::Brick},
         {'?', MarkerKind::CoinQuestion}, {'M', MarkerKind::MushroomQuestion},
@@ -31,7 +31,7 @@ const std::map<char, MarkerKind> &blockCharacters() {
 }
 
 // Pipes are written as a pair of digits standing in the cells of the pipe's foot; the digit names its size.
-const std::map<char, MarkerKind> &pipeCharacters() {
+const std::map<char, MarkerKind>& pipeCharacters() {
     static const std::map<char, MarkerKind> characters = {
         {'1', MarkerKind::PipeSmall},
         {'2', MarkerKind::PipeMedium},
@@ -54,12 +54,14 @@ bool isObjectKind(MarkerKind kind) {
     case MarkerKind::BushMedium:
     case MarkerKind::BushBig:
     case MarkerKind::HillSmall:
-    case MarkerKind::HillBig: return true;
-    default: return false;
+    case MarkerKind::HillBig:
+        return true;
+    default:
+        return false;
     }
 }
 
-std::string trim(const std::string &text) {
+std::string trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
         return "";
@@ -68,10 +70,10 @@ std::string trim(const std::string &text) {
     return text.substr(first, last - first + 1);
 }
 
-std::optional<int> toInt(const std::string &text) {
+std::optional<int> toInt(const std::string& text) {
     int value = 0;
-    const char *begin = text.data();
-    const char *end = text.data() + text.size();
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
     const auto result = std::from_chars(begin, end, value);
     if (text.empty() || result.ec != std::errc() || result.ptr != end) {
         return std::nullopt;
@@ -79,7 +81,7 @@ std::optional<int> toInt(const std::string &text) {
     return value;
 }
 
-int requireInt(const std::string &text, const std::string &what, int line) {
+int requireInt(const std::string& text, const std::string& what, int line) {
     const auto value = toInt(text);
     if (!value) {
         throw LevelSourceError(line, what + " must be a whole number, not '" + text + "'");
@@ -87,7 +89,7 @@ int requireInt(const std::string &text, const std::string &what, int line) {
     return *value;
 }
 
-std::string describe(const LevelMarker &marker) {
+std::string describe(const LevelMarker& marker) {
     return MarkerCatalog::entry(marker.kind).name + " at (" + std::to_string(marker.x) + ", " +
            std::to_string(marker.y) + ")";
 }
@@ -99,15 +101,15 @@ struct ParseState {
     int height = 0;
 
     bool inGrid = false;
-    int gridLine = 0;                               // where the open strip began, for a missing "end"
-    int gridColumn = 0;                             // column of the strip's first character
-    std::map<int, int> gridRowsSeen;                // row -> line, within the open strip
-    std::map<std::pair<int, int>, int> filledCells; // (column, row) -> line, across all strips
+    int gridLine = 0;                                // where the open strip began, for a missing "end"
+    int gridColumn = 0;                              // column of the strip's first character
+    std::map<int, int> gridRowsSeen;                 // row -> line, within the open strip
+    std::map<std::pair<int, int>, int> filledCells;  // (column, row) -> line, across all strips
 
     std::vector<LevelMarker> markers;
 };
 
-void addMarker(ParseState &state, MarkerKind kind, int x, int y) {
+void addMarker(ParseState& state, MarkerKind kind, int x, int y) {
     if (!state.sized) {
         throw LevelSourceError(state.line, "the 'size' line must come before any marker");
     }
@@ -119,7 +121,7 @@ void addMarker(ParseState &state, MarkerKind kind, int x, int y) {
     state.markers.push_back(marker);
 }
 
-void claimCell(ParseState &state, int column, int row) {
+void claimCell(ParseState& state, int column, int row) {
     const auto [it, inserted] = state.filledCells.emplace(std::make_pair(column, row), state.line);
     if (!inserted) {
         throw LevelSourceError(state.line, "cell (column " + std::to_string(column) + ", row " + std::to_string(row) +
@@ -127,7 +129,7 @@ void claimCell(ParseState &state, int column, int row) {
     }
 }
 
-void parseGridRow(ParseState &state, const std::string &text) {
+void parseGridRow(ParseState& state, const std::string& text) {
     const auto separator = text.find(kRowSeparator);
     const auto label = trim(text.substr(0, separator == std::string::npos ? 0 : separator));
     const auto row = toInt(label);
@@ -136,8 +138,8 @@ void parseGridRow(ParseState &state, const std::string &text) {
     }
     const auto [seen, fresh] = state.gridRowsSeen.emplace(*row, state.line);
     if (!fresh) {
-        throw LevelSourceError(state.line, "row " + label + " already appears in this strip on line " +
-                                               std::to_string(seen->second));
+        throw LevelSourceError(
+            state.line, "row " + label + " already appears in this strip on line " + std::to_string(seen->second));
     }
 
     // Trailing blanks carry no cells; editors may strip them, so they must not matter.
@@ -169,18 +171,18 @@ void parseGridRow(ParseState &state, const std::string &text) {
             i += kPipeCellWidth - 1;
             continue;
         }
-        throw LevelSourceError(state.line, std::string("unknown grid character '") + cell + "' at column " +
-                                               std::to_string(column));
+        throw LevelSourceError(
+            state.line, std::string("unknown grid character '") + cell + "' at column " + std::to_string(column));
     }
 }
 
-void parseStatement(ParseState &state, const std::string &text) {
+void parseStatement(ParseState& state, const std::string& text) {
     std::istringstream words(text);
     std::vector<std::string> tokens;
     for (std::string token; words >> token;) {
         tokens.push_back(token);
     }
-    const std::string &keyword = tokens.front();
+    const std::string& keyword = tokens.front();
 
     if (keyword == "size") {
         if (tokens.size() != 3) {
@@ -216,8 +218,8 @@ void parseStatement(ParseState &state, const std::string &text) {
         throw LevelSourceError(state.line, "unknown statement '" + text + "'");
     }
     const std::string name = tokens.size() == 3 ? keyword : keyword + " " + tokens[1];
-    const auto &entries = MarkerCatalog::entries();
-    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const MarkerCatalog::Entry &candidate) {
+    const auto& entries = MarkerCatalog::entries();
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const MarkerCatalog::Entry& candidate) {
         return candidate.name == name && isObjectKind(candidate.kind);
     });
     if (entry == entries.end()) {
@@ -230,10 +232,10 @@ void parseStatement(ParseState &state, const std::string &text) {
 
 // The game's loader reads each pixel row left to right and, after a block or a pipe, jumps over the rest of the
 // item's width. A marker inside those columns is never read, so the item would silently vanish from the level.
-void checkNothingHidden(const std::vector<LevelMarker> &markers) {
-    const LevelMarker *previous = nullptr;
+void checkNothingHidden(const std::vector<LevelMarker>& markers) {
+    const LevelMarker* previous = nullptr;
     int nextReadX = 0;
-    for (const auto &marker : markers) {
+    for (const auto& marker : markers) {
         if (previous == nullptr || previous->y != marker.y) {
             nextReadX = 0;
         }
@@ -247,9 +249,9 @@ void checkNothingHidden(const std::vector<LevelMarker> &markers) {
     }
 }
 
-} // namespace
+}  // namespace
 
-LevelSource LevelSource::parse(std::istream &in) {
+LevelSource LevelSource::parse(std::istream& in) {
     ParseState state;
     for (std::string raw; std::getline(in, raw);) {
         ++state.line;
@@ -283,7 +285,7 @@ LevelSource LevelSource::parse(std::istream &in) {
     }
 
     std::stable_sort(state.markers.begin(), state.markers.end(),
-                     [](const LevelMarker &a, const LevelMarker &b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+                     [](const LevelMarker& a, const LevelMarker& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     checkNothingHidden(state.markers);
 
     LevelSource level;

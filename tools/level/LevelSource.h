@@ -18,27 +18,17 @@
 class LevelSource {
 public:
     static constexpr int kCellSize = 55;
-    static constexpr int kGridTop = 45; // y of row 0; row 11 then lies at y 650, the ground's top
+    static constexpr int kGridTop = 45;  // y of row 0; row 11 then lies at y 650, the ground's top
 
     // Throws LevelSourceError at the first mistake.
-    static LevelSource parse(std::istream &in);
+    static LevelSource parse(std::istream& in);
 
-    int width() const {
-        return width_;
-    }
-    int height() const {
-        return height_;
-    }
-    const std::vector<LevelMarker> &markers() const {
-        return markers_;
-    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<LevelMarker>& markers() const { return markers_; }
 
-    static int columnX(int column) {
-        return column * kCellSize;
-    }
-    static int rowY(int row) {
-        return kGridTop + row * kCellSize;
-    }
+    static int columnX(int column) { return column * kCellSize; }
+    static int rowY(int row) { return kGridTop + row * kCellSize; }
 
 private:
     int width_ = 0;

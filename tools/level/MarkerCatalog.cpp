@@ -14,9 +14,9 @@ constexpr ShapeSize kBlock = {BlockKinds::kSize, BlockKinds::kSize};
 
 // One kind as the level source calls it, read from the game's own tables: the colour and skip of the colour
 // table's row called `gameRow`, and the shape the game gives the item.
-MarkerCatalog::Entry kindEntry(MarkerKind kind, const char *name, const char *gameRow, ShapeSize shape,
+MarkerCatalog::Entry kindEntry(MarkerKind kind, const char* name, const char* gameRow, ShapeSize shape,
                                sf::Color sketchColour) {
-    const MarkerColour *row = MarkerColours::named(gameRow);
+    const MarkerColour* row = MarkerColours::named(gameRow);
     if (row == nullptr) {
         throw std::logic_error(std::string("the game's colour table has no row called ") + gameRow);
     }
@@ -37,7 +37,7 @@ MarkerCatalog::Entry seeThrough(MarkerCatalog::Entry entry) {
     return entry;
 }
 
-const std::vector<MarkerCatalog::Entry> &table() {
+const std::vector<MarkerCatalog::Entry>& table() {
     using K = MarkerKind;
     using SizeVariants::kBush;
     using SizeVariants::kCloud;
@@ -72,13 +72,13 @@ const std::vector<MarkerCatalog::Entry> &table() {
     return entries;
 }
 
-} // namespace
+}  // namespace
 
-const std::vector<MarkerCatalog::Entry> &MarkerCatalog::entries() {
+const std::vector<MarkerCatalog::Entry>& MarkerCatalog::entries() {
     return table();
 }
 
-const MarkerCatalog::Entry &MarkerCatalog::entry(MarkerKind kind) {
+const MarkerCatalog::Entry& MarkerCatalog::entry(MarkerKind kind) {
     // The table lists the kinds in declaration order, so the kind is its index.
     return table()[static_cast<std::size_t>(kind)];
 }

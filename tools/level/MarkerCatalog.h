@@ -14,14 +14,14 @@ class MarkerCatalog {
 public:
     struct Entry {
         MarkerKind kind;
-        std::string name;   // how the level source and the messages call it, e.g. "cloud medium"
-        sf::Color colour;   // marker pixel, always fully opaque
-        int skippedColumns; // columns the loader jumps over after reading this marker
-        int width;          // size of the item in the game, in world pixels
+        std::string name;    // how the level source and the messages call it, e.g. "cloud medium"
+        sf::Color colour;    // marker pixel, always fully opaque
+        int skippedColumns;  // columns the loader jumps over after reading this marker
+        int width;           // size of the item in the game, in world pixels
         int height;
-        sf::Color sketchColour; // fill of the item's box in the overview picture
+        sf::Color sketchColour;  // fill of the item's box in the overview picture
     };
 
-    static const Entry &entry(MarkerKind kind);
-    static const std::vector<Entry> &entries();
+    static const Entry& entry(MarkerKind kind);
+    static const std::vector<Entry>& entries();
 };

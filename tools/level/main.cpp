@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr const char *kTool = "pellimor-level";
+constexpr const char* kTool = "pellimor-level";
 constexpr int kExitOk = ToolExit::kOk;
 constexpr int kExitSourceError = ToolExit::kContentFault;
 constexpr int kExitFileError = ToolExit::kFileFault;
@@ -55,15 +55,15 @@ using Arguments = std::vector<std::string>;
 int usage();
 
 struct Command {
-    const char *name;
-    const char *usage;
+    const char* name;
+    const char* usage;
     std::size_t argumentCount;
     std::size_t optionalCount;  // options that may follow the arguments
-    int (*run)(const Arguments &arguments);
+    int (*run)(const Arguments& arguments);
 };
 
 // Reads and checks a source; on failure prints the reason and leaves the exit status in `status`.
-std::optional<LevelSource> loadSource(const std::string &path, int &status) {
+std::optional<LevelSource> loadSource(const std::string& path, int& status) {
     std::ifstream in(path);
     if (!in) {
         ToolExit::report(kTool, path + ": cannot read the level source");
@@ -72,14 +72,14 @@ std::optional<LevelSource> loadSource(const std::string &path, int &status) {
     }
     try {
         return LevelSource::parse(in);
-    } catch (const LevelSourceError &error) {
+    } catch (const LevelSourceError& error) {
         ToolExit::report(kTool, path + ":" + std::to_string(error.line()) + ": " + error.message());
         status = kExitSourceError;
         return std::nullopt;
     }
 }
 
-int saveImage(const sf::Image &image, const std::string &path) {
+int saveImage(const sf::Image& image, const std::string& path) {
     if (!image.saveToFile(path)) {
         ToolExit::report(kTool, path + ": cannot write the image");
         return kExitFileError;
@@ -87,19 +87,19 @@ int saveImage(const sf::Image &image, const std::string &path) {
     return kExitOk;
 }
 
-int runBuild(const Arguments &arguments) {
+int runBuild(const Arguments& arguments) {
     int status = kExitOk;
     const auto level = loadSource(arguments[0], status);
     return level ? saveImage(LevelImageWriter::render(*level), arguments[1]) : status;
 }
 
-int runSketch(const Arguments &arguments) {
+int runSketch(const Arguments& arguments) {
     int status = kExitOk;
     const auto level = loadSource(arguments[0], status);
     return level ? saveImage(LevelSketchWriter::render(*level), arguments[1]) : status;
 }
 
-int runCompare(const Arguments &arguments) {
+int runCompare(const Arguments& arguments) {
     sf::Image images[2];
     for (int i = 0; i < 2; ++i) {
         if (!images[i].loadFromFile(arguments[i])) {
@@ -121,19 +121,19 @@ constexpr std::size_t kPreviewOptionWords = 3;  // --scale S --grid
 // The game's classes read their pictures from Assets/ relative to the working directory, as the game does; the
 // tool moves to the game's folder after making the user's paths absolute: the repository it was built from, or
 // wherever the game finds its assets (an installed tool uses the installed game's).
-bool enterGameFolder(Arguments &paths) {
-    if (const char *display = std::getenv("DISPLAY"); display == nullptr || *display == '\0') {
+bool enterGameFolder(Arguments& paths) {
+    if (const char* display = std::getenv("DISPLAY"); display == nullptr || *display == '\0') {
         ToolExit::report(kTool,
                          "this command loads the game's textures and needs an X display; run it under xvfb-run -a");
         return false;
     }
-    for (auto &path : paths) {
+    for (auto& path : paths) {
         if (path.rfind("--", 0) != 0) {
             path = std::filesystem::absolute(path).string();
         }
     }
     std::vector<std::filesystem::path> places{PELLIMOR_GAME_FOLDER};
-    for (const auto &place : AssetLocator::programPlaces()) {
+    for (const auto& place : AssetLocator::programPlaces()) {
         places.push_back(place);
     }
     return AssetLocator::enterFirstHoldingAssets(places, std::cerr);
@@ -142,13 +142,13 @@ bool enterGameFolder(Arguments &paths) {
 constexpr unsigned kSwatchSize = 16;
 
 // One small square per marker colour, named after what it creates, for the level makers' legend.
-int runSwatches(const Arguments &arguments) {
-    for (const MarkerColour &row : MarkerColours::kTable) {
+int runSwatches(const Arguments& arguments) {
+    for (const MarkerColour& row : MarkerColours::kTable) {
         if (row.creates == MarkerColour::Creates::Nothing) {
             continue;
         }
         std::string name = row.name;
-        for (char &c : name) {
+        for (char& c : name) {
             c = c == ' ' ? '-' : char(std::tolower(static_cast<unsigned char>(c)));
         }
         sf::Image swatch;
@@ -162,23 +162,23 @@ int runSwatches(const Arguments &arguments) {
 
 // Checks the level image at `path` and prints the findings under the name `shown`, one per line, each with its
 // pixel. kExitOk when there are no errors (warnings allowed).
-int checkImage(const std::string &path, const std::string &shown) {
+int checkImage(const std::string& path, const std::string& shown) {
     std::vector<LevelProblem> problems;
     if (!LevelChecker::check(path, problems)) {
         std::cerr << shown << ": cannot read the level image\n";
         return kExitFileError;
     }
     bool errors = false;
-    for (const auto &problem : problems) {
+    for (const auto& problem : problems) {
         const bool error = problem.severity == LevelProblem::Severity::Error;
         errors = errors || error;
-        std::cout << shown << ": " << (error ? "error" : "warning") << " at (" << problem.at.x << ", "
-                  << problem.at.y << "): " << problem.message << "\n";
+        std::cout << shown << ": " << (error ? "error" : "warning") << " at (" << problem.at.x << ", " << problem.at.y
+                  << "): " << problem.message << "\n";
     }
     return errors ? kExitSourceError : kExitOk;
 }
 
-int runCheck(const Arguments &given) {
+int runCheck(const Arguments& given) {
     Arguments arguments = given;
     if (!enterGameFolder(arguments)) {
         return kExitFileError;
@@ -187,7 +187,7 @@ int runCheck(const Arguments &given) {
 }
 
 // Builds the source into `image` and checks it; mistakes and findings are printed under the source's name.
-int buildAndCheck(const std::string &source, const std::string &shown, const std::string &image) {
+int buildAndCheck(const std::string& source, const std::string& shown, const std::string& image) {
     int status = kExitOk;
     const auto level = loadSource(source, status);
     if (!level) {
@@ -212,14 +212,14 @@ std::string makeTemporaryImage() {
     return name;
 }
 
-std::filesystem::file_time_type lastSaved(const std::string &path) {
+std::filesystem::file_time_type lastSaved(const std::string& path) {
     std::error_code error;
     return std::filesystem::last_write_time(path, error);
 }
 
 // The maker edits the source while the game runs: a save is built again into the image the game reads, so F5 in
 // the game restarts on it. A source with a mistake or an error leaves the last good image in place.
-void buildAgain(const std::string &source, const std::string &shown, const std::string &image) {
+void buildAgain(const std::string& source, const std::string& shown, const std::string& image) {
     // Built beside the image and moved over it in one step, so the game never reads half a picture.
     const std::string next = image.substr(0, image.size() - std::strlen(".png")) + "-next.png";
     if (buildAndCheck(source, shown, next) == kExitOk && std::rename(next.c_str(), image.c_str()) == 0) {
@@ -230,7 +230,7 @@ void buildAgain(const std::string &source, const std::string &shown, const std::
     std::remove(next.c_str());
 }
 
-int runPlay(const Arguments &given) {
+int runPlay(const Arguments& given) {
     Arguments arguments = given;
     if (!enterGameFolder(arguments)) {
         return kExitFileError;
@@ -264,12 +264,12 @@ int runPlay(const Arguments &given) {
 }
 
 // Reads --scale S and --grid; false on anything else.
-bool readPreviewOptions(const Arguments &words, LevelPreview::Options &options) {
+bool readPreviewOptions(const Arguments& words, LevelPreview::Options& options) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "--grid") {
             options.grid = true;
         } else if (words[i] == "--scale" && i + 1 < words.size()) {
-            char *end = nullptr;
+            char* end = nullptr;
             options.scale = std::strtof(words[++i].c_str(), &end);
             if (end == words[i].c_str() || *end != '\0') {
                 return false;
@@ -281,7 +281,7 @@ bool readPreviewOptions(const Arguments &words, LevelPreview::Options &options) 
     return true;
 }
 
-int runPreview(const Arguments &given) {
+int runPreview(const Arguments& given) {
     LevelPreview::Options options;
     if (!readPreviewOptions(Arguments(given.begin() + 2, given.end()), options)) {
         return usage();
@@ -300,7 +300,7 @@ int runPreview(const Arguments &given) {
 }
 #endif
 
-const std::vector<Command> &commands() {
+const std::vector<Command>& commands() {
     static const std::vector<Command> table = {
         {"build", "build SOURCE OUT.png", 2, 0, runBuild},
         {"sketch", "sketch SOURCE OUT.png", 2, 0, runSketch},
@@ -320,21 +320,21 @@ const std::vector<Command> &commands() {
 
 int usage() {
     std::cerr << "usage:\n";
-    for (const auto &command : commands()) {
+    for (const auto& command : commands()) {
         std::cerr << "  pellimor-level " << command.usage << "\n";
     }
     return kExitUsage;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc < 2) {
         return usage();
     }
     const std::string name = argv[1];
     const Arguments arguments(argv + 2, argv + argc);
-    for (const auto &command : commands()) {
+    for (const auto& command : commands()) {
         if (name == command.name) {
             const bool fits = arguments.size() >= command.argumentCount &&
                               arguments.size() <= command.argumentCount + command.optionalCount;

@@ -17,7 +17,7 @@ constexpr double kFullScale = 32767.0;
 
 // How long each sound of the game's sound table may last, by the name the game plays it by.
 struct Limits {
-    const char *name;
+    const char* name;
     double minSeconds;
     double maxSeconds;
 };
@@ -26,14 +26,14 @@ struct Limits {
 // the death phrase must end inside the 4 s wait before the next screen, and the victory tune must fit the 17 s
 // victory screen. The level theme loops, and a short loop wears on the player.
 constexpr Limits kLimits[] = {
-    {"1UP", 0.3, 1.5},         {"Jump", 0.1, 0.5},         {"BlockBreak", 0.2, 0.8},   {"CollectCoin", 0.2, 1.0},
-    {"Death", 1.8, 3.2},       {"FlagMove", 0.7, 1.5},     {"GameOver", 2.8, 4.5},     {"Kick", 0.05, 0.3},
-    {"LevelComplete", 2.5, 7.0}, {"LevelTheme", 40.0, 120.0}, {"PowerDown", 0.3, 1.2},    {"Pause", 0.1, 0.6},
-    {"PowerUp", 0.3, 1.2},     {"ReleaseItem", 0.3, 1.0},  {"ScoreBeep", 0.01, 0.06},  {"Collide", 0.05, 0.3},
-    {"Squish", 0.1, 0.5},      {"Victory", 10.0, 17.0},
+    {"1UP", 0.3, 1.5},           {"Jump", 0.1, 0.5},          {"BlockBreak", 0.2, 0.8},  {"CollectCoin", 0.2, 1.0},
+    {"Death", 1.8, 3.2},         {"FlagMove", 0.7, 1.5},      {"GameOver", 2.8, 4.5},    {"Kick", 0.05, 0.3},
+    {"LevelComplete", 2.5, 7.0}, {"LevelTheme", 40.0, 120.0}, {"PowerDown", 0.3, 1.2},   {"Pause", 0.1, 0.6},
+    {"PowerUp", 0.3, 1.2},       {"ReleaseItem", 0.3, 1.0},   {"ScoreBeep", 0.01, 0.06}, {"Collide", 0.05, 0.3},
+    {"Squish", 0.1, 0.5},        {"Victory", 10.0, 17.0},
 };
 
-constexpr bool sameText(const char *a, const char *b) {
+constexpr bool sameText(const char* a, const char* b) {
     while (*a != '\0' && *a == *b) {
         ++a;
         ++b;
@@ -41,8 +41,8 @@ constexpr bool sameText(const char *a, const char *b) {
     return *a == *b;
 }
 
-constexpr const Limits *limitsFor(const char *name) {
-    for (const Limits &limits : kLimits) {
+constexpr const Limits* limitsFor(const char* name) {
+    for (const Limits& limits : kLimits) {
         if (sameText(limits.name, name)) {
             return &limits;
         }
@@ -51,7 +51,7 @@ constexpr const Limits *limitsFor(const char *name) {
 }
 
 constexpr bool everySoundHasLimits() {
-    for (const SoundTable::Entry &entry : SoundTable::kEntries) {
+    for (const SoundTable::Entry& entry : SoundTable::kEntries) {
         if (limitsFor(entry.name) == nullptr) {
             return false;
         }
@@ -59,21 +59,21 @@ constexpr bool everySoundHasLimits() {
     return true;
 }
 static_assert(everySoundHasLimits(), "every sound of the game's sound table needs its length limits here");
-} // namespace
+}  // namespace
 
 AudioCheck::AudioCheck(std::vector<Expectation> expectations) : expectations(std::move(expectations)) {}
 
 std::vector<AudioCheck::Expectation> AudioCheck::gameFiles() {
     std::vector<Expectation> files;
-    for (const SoundTable::Entry &entry : SoundTable::kEntries) {
-        const Limits &limits = *limitsFor(entry.name);
+    for (const SoundTable::Entry& entry : SoundTable::kEntries) {
+        const Limits& limits = *limitsFor(entry.name);
         files.push_back({entry.fileName, limits.minSeconds, limits.maxSeconds});
     }
     return files;
 }
 
-std::string AudioCheck::problemWith(const std::string &path, const Expectation &expectation,
-                                    std::string &summary) const {
+std::string AudioCheck::problemWith(const std::string& path, const Expectation& expectation,
+                                    std::string& summary) const {
     if (!std::ifstream(path).good()) {
         return "missing";
     }
@@ -85,7 +85,7 @@ std::string AudioCheck::problemWith(const std::string &path, const Expectation &
     if (!music.openFromFile(path)) {
         return "does not open as a music stream";
     }
-    const sf::Int16 *samples = buffer.getSamples();
+    const sf::Int16* samples = buffer.getSamples();
     const std::size_t count = buffer.getSampleCount();
     if (count == 0 || buffer.getChannelCount() == 0) {
         return "holds no samples";
@@ -125,9 +125,9 @@ std::string AudioCheck::problemWith(const std::string &path, const Expectation &
     return problem.str();
 }
 
-int AudioCheck::run(const std::string &folder, std::ostream &report) const {
+int AudioCheck::run(const std::string& folder, std::ostream& report) const {
     int failures = 0;
-    for (const Expectation &expectation : expectations) {
+    for (const Expectation& expectation : expectations) {
         std::string summary;
         const std::string problem = problemWith(folder + "/" + expectation.file, expectation, summary);
         if (problem.empty()) {

@@ -20,15 +20,15 @@ public:
     static std::vector<Expectation> gameFiles();
 
     // Checks every expected file in `folder`; writes one line per file and returns the number that failed.
-    int run(const std::string &folder, std::ostream &report) const;
+    int run(const std::string& folder, std::ostream& report) const;
 
-    static constexpr double kMaxPeak = 0.97;      // of full scale; beyond this we call it clipped
-    static constexpr double kMaxDcOffset = 0.01;  // mean level, of full scale
-    static constexpr double kMaxEdgeLevel = 0.02; // first and last sample, of full scale
+    static constexpr double kMaxPeak = 0.97;       // of full scale; beyond this we call it clipped
+    static constexpr double kMaxDcOffset = 0.01;   // mean level, of full scale
+    static constexpr double kMaxEdgeLevel = 0.02;  // first and last sample, of full scale
 
 private:
     // Empty when the file is fine, else what is wrong with it.
-    std::string problemWith(const std::string &path, const Expectation &expectation, std::string &summary) const;
+    std::string problemWith(const std::string& path, const Expectation& expectation, std::string& summary) const;
 
     std::vector<Expectation> expectations;
 };

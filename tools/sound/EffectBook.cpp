@@ -7,12 +7,12 @@
 #include <memory>
 
 namespace {
-constexpr double kMaxPeak = 0.9; // the encoder overshoots; the exporter turns down any file that comes back louder
+constexpr double kMaxPeak = 0.9;  // the encoder overshoots; the exporter turns down any file that comes back louder
 constexpr double kMaxNoteSeconds = 30.0;
 constexpr std::size_t kSweepWords = 4;
 constexpr std::size_t kNoteWordsPerNote = 2;
 
-double pitchOf(const RecipeLine &line, const std::string &word) {
+double pitchOf(const RecipeLine& line, const std::string& word) {
     double hertz = 0.0;
     if (!Pitch::parse(word, hertz)) {
         line.fail("not a note or frequency: '" + word + "'");
@@ -22,11 +22,11 @@ double pitchOf(const RecipeLine &line, const std::string &word) {
 
 struct OpenEffect {
     Composition composition;
-    std::unique_ptr<VoicePreset> voice; // the voice that notes and sweeps go to
-    double cursor = 0.0;                // where that voice's next note starts
+    std::unique_ptr<VoicePreset> voice;  // the voice that notes and sweeps go to
+    double cursor = 0.0;                 // where that voice's next note starts
 };
 
-void addNotes(const RecipeLine &line, OpenEffect &effect, std::uint32_t &seed) {
+void addNotes(const RecipeLine& line, OpenEffect& effect, std::uint32_t& seed) {
     if (line.words.size() < 1 + kNoteWordsPerNote || (line.words.size() - 1) % kNoteWordsPerNote != 0) {
         line.fail("notes need pairs of note and seconds");
     }
@@ -42,7 +42,7 @@ void addNotes(const RecipeLine &line, OpenEffect &effect, std::uint32_t &seed) {
     }
 }
 
-void addSweep(const RecipeLine &line, OpenEffect &effect, std::uint32_t &seed) {
+void addSweep(const RecipeLine& line, OpenEffect& effect, std::uint32_t& seed) {
     if (line.words.size() != kSweepWords) {
         line.fail("sweep needs from, to and seconds");
     }
@@ -54,14 +54,14 @@ void addSweep(const RecipeLine &line, OpenEffect &effect, std::uint32_t &seed) {
     effect.composition.events.push_back(event);
     effect.cursor += seconds;
 }
-} // namespace
+}  // namespace
 
-std::vector<Composition> EffectBook::read(const std::string &text, const std::string &source) {
+std::vector<Composition> EffectBook::read(const std::string& text, const std::string& source) {
     std::vector<Composition> effects;
     std::unique_ptr<OpenEffect> open;
     std::uint32_t seed = 1;
-    for (const RecipeLine &line : RecipeLine::split(text, source)) {
-        const std::string &keyword = line.words[0];
+    for (const RecipeLine& line : RecipeLine::split(text, source)) {
+        const std::string& keyword = line.words[0];
         if (keyword == "effect") {
             if (open) {
                 line.fail("effect '" + open->composition.name + "' has no 'end'");

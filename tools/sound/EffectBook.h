@@ -16,5 +16,5 @@
 class EffectBook final {
 public:
     // Throws RecipeError, naming the line, on anything it cannot read.
-    static std::vector<Composition> read(const std::string &text, const std::string &source);
+    static std::vector<Composition> read(const std::string& text, const std::string& source);
 };

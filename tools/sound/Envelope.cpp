@@ -6,7 +6,7 @@ Envelope::Envelope(double attack, double decay, double sustain, double release)
     : attack(attack), decay(decay), sustain(sustain), release(release) {}
 
 namespace {
-double heldLevel(const Envelope &envelope, double time) {
+double heldLevel(const Envelope& envelope, double time) {
     if (time < envelope.attack) {
         return time / envelope.attack;
     }
@@ -16,7 +16,7 @@ double heldLevel(const Envelope &envelope, double time) {
     }
     return envelope.sustain;
 }
-} // namespace
+}  // namespace
 
 double Envelope::level(double time, double gate) const {
     if (time < 0.0) {

@@ -5,7 +5,7 @@
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
-} // namespace
+}  // namespace
 
 Mixer::Mixer(unsigned sampleRate) : rate(sampleRate) {}
 
@@ -16,7 +16,7 @@ void Mixer::extendTo(double seconds) {
     }
 }
 
-void Mixer::add(const ToneEvent &event) {
+void Mixer::add(const ToneEvent& event) {
     const auto first = static_cast<std::size_t>(std::llround(event.start * rate));
     const auto length = static_cast<std::size_t>(std::ceil((event.gate + event.envelope.release) * rate));
     if (track.size() < first + length) {

@@ -9,16 +9,12 @@ class Mixer final {
 public:
     explicit Mixer(unsigned sampleRate);
 
-    void add(const ToneEvent &event);
+    void add(const ToneEvent& event);
     // Makes the track at least this long, for music whose last bar ends in silence.
     void extendTo(double seconds);
 
-    unsigned sampleRate() const {
-        return rate;
-    }
-    const std::vector<float> &samples() const {
-        return track;
-    }
+    unsigned sampleRate() const { return rate; }
+    const std::vector<float>& samples() const { return track; }
 
 private:
     unsigned rate;

@@ -8,7 +8,7 @@ constexpr double kDotFactor = 1.5;
 constexpr double kTripletFactor = 2.0 / 3.0;
 constexpr int kShortestDivision = 64;
 
-bool parseOne(const std::string &part, double &beats) {
+bool parseOne(const std::string& part, double& beats) {
     std::size_t pos = 0;
     int division = 0;
     while (pos < part.size() && std::isdigit(static_cast<unsigned char>(part[pos]))) {
@@ -36,9 +36,9 @@ bool parseOne(const std::string &part, double &beats) {
     beats = length;
     return true;
 }
-} // namespace
+}  // namespace
 
-bool NoteLength::parse(const std::string &word, double &beats) {
+bool NoteLength::parse(const std::string& word, double& beats) {
     double total = 0.0;
     std::size_t begin = 0;
     while (begin <= word.size()) {

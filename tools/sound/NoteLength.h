@@ -7,5 +7,5 @@
 class NoteLength final {
 public:
     // Returns false and leaves `beats` alone when the word is not a note length.
-    static bool parse(const std::string &word, double &beats);
+    static bool parse(const std::string& word, double& beats);
 };

@@ -13,17 +13,17 @@ constexpr double kFullScale = 32767.0;
 // A few milliseconds of fade at both ends, so that no file can start or stop with a click whatever its notes do.
 constexpr double kEdgeFadeSeconds = 0.002;
 constexpr int kLevellingTries = 4;
-constexpr double kLevellingMargin = 0.97; // aim a little under the limit, since re-encoding moves the ripple
+constexpr double kLevellingMargin = 0.97;  // aim a little under the limit, since re-encoding moves the ripple
 constexpr std::size_t kReadChunk = 4096;
-} // namespace
+}  // namespace
 
-std::vector<sf::Int16> OggExporter::render(const Composition &composition) {
+std::vector<sf::Int16> OggExporter::render(const Composition& composition) {
     Mixer mixer(kSampleRate);
-    for (const ToneEvent &event : composition.events) {
+    for (const ToneEvent& event : composition.events) {
         mixer.add(event);
     }
     mixer.extendTo(composition.seconds);
-    const std::vector<float> &mix = mixer.samples();
+    const std::vector<float>& mix = mixer.samples();
 
     float loudest = 0.0f;
     for (float sample : mix) {
@@ -42,11 +42,11 @@ std::vector<sf::Int16> OggExporter::render(const Composition &composition) {
     return samples;
 }
 
-bool OggExporter::write(const std::vector<sf::Int16> &samples, const std::string &path) {
+bool OggExporter::write(const std::vector<sf::Int16>& samples, const std::string& path) {
     return OggVorbisWriter::write(samples, kSampleRate, path);
 }
 
-double OggExporter::decodedPeak(const std::string &path) {
+double OggExporter::decodedPeak(const std::string& path) {
     sf::InputSoundFile file;
     if (!file.openFromFile(path)) {
         return -1.0;
@@ -61,7 +61,7 @@ double OggExporter::decodedPeak(const std::string &path) {
     return loudest / kFullScale;
 }
 
-bool OggExporter::writeWithinPeak(std::vector<sf::Int16> samples, const std::string &path, double maxPeak) {
+bool OggExporter::writeWithinPeak(std::vector<sf::Int16> samples, const std::string& path, double maxPeak) {
     for (int attempt = 0; attempt < kLevellingTries; ++attempt) {
         if (!write(samples, path)) {
             return false;
@@ -74,7 +74,7 @@ bool OggExporter::writeWithinPeak(std::vector<sf::Int16> samples, const std::str
             return true;
         }
         const double scale = maxPeak * kLevellingMargin / peak;
-        for (sf::Int16 &sample : samples) {
+        for (sf::Int16& sample : samples) {
             sample = static_cast<sf::Int16>(std::lround(sample * scale));
         }
     }

@@ -10,7 +10,7 @@
 namespace {
 constexpr int kMonoChannels = 1;
 constexpr float kFullScale = 32768.0f;
-constexpr std::size_t kChunkSamples = 1024; // samples handed to the encoder at a time
+constexpr std::size_t kChunkSamples = 1024;  // samples handed to the encoder at a time
 
 // The encoder's state for one stream, released in the reverse order of its set-up.
 class Encoder {
@@ -28,10 +28,10 @@ public:
         vorbis_comment_clear(&comment);
         vorbis_info_clear(&info);
     }
-    Encoder(const Encoder &) = delete;
-    Encoder &operator=(const Encoder &) = delete;
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
 
-    bool start(unsigned sampleRate, const std::string &title) {
+    bool start(unsigned sampleRate, const std::string& title) {
         if (vorbis_encode_init_vbr(&info, kMonoChannels, static_cast<long>(sampleRate), OggVorbisWriter::kQuality) !=
             0) {
             return false;
@@ -45,7 +45,7 @@ public:
     }
 
     // The identification, comment and codebook headers; players expect the audio to start on a fresh page.
-    void writeHeaders(std::ostream &out) {
+    void writeHeaders(std::ostream& out) {
         ogg_packet identification;
         ogg_packet comments;
         ogg_packet codebooks;
@@ -60,9 +60,9 @@ public:
     }
 
     // Hands samples to the encoder; an empty span marks the end of the stream.
-    void feed(const sf::Int16 *samples, std::size_t count, std::ostream &out) {
+    void feed(const sf::Int16* samples, std::size_t count, std::ostream& out) {
         if (count > 0) {
-            float **buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
             for (std::size_t i = 0; i < count; ++i) {
                 buffer[0][i] = samples[i] / kFullScale;
             }
@@ -73,7 +73,7 @@ public:
 
 private:
     // Every block the encoder has finished becomes packets, and every full page of packets is written.
-    void drain(std::ostream &out) {
+    void drain(std::ostream& out) {
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
             vorbis_analysis(&block, nullptr);
             vorbis_bitrate_addblock(&block);
@@ -89,9 +89,9 @@ private:
         }
     }
 
-    static void writePage(const ogg_page &page, std::ostream &out) {
-        out.write(reinterpret_cast<const char *>(page.header), page.header_len);
-        out.write(reinterpret_cast<const char *>(page.body), page.body_len);
+    static void writePage(const ogg_page& page, std::ostream& out) {
+        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
     }
 
     vorbis_info info{};
@@ -101,10 +101,10 @@ private:
     ogg_stream_state stream{};
     bool started = false;
 };
-} // namespace
+}  // namespace
 
-bool OggVorbisWriter::encode(const std::vector<sf::Int16> &samples, unsigned sampleRate, const std::string &title,
-                             std::ostream &out) {
+bool OggVorbisWriter::encode(const std::vector<sf::Int16>& samples, unsigned sampleRate, const std::string& title,
+                             std::ostream& out) {
     Encoder encoder;
     if (!encoder.start(sampleRate, title)) {
         std::cerr << "the Vorbis encoder refuses " << sampleRate << " Hz mono at quality " << kQuality << "\n";
@@ -118,7 +118,7 @@ bool OggVorbisWriter::encode(const std::vector<sf::Int16> &samples, unsigned sam
     return static_cast<bool>(out);
 }
 
-bool OggVorbisWriter::write(const std::vector<sf::Int16> &samples, unsigned sampleRate, const std::string &path) {
+bool OggVorbisWriter::write(const std::vector<sf::Int16>& samples, unsigned sampleRate, const std::string& path) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) {
         std::cerr << "cannot open " << path << " for writing\n";

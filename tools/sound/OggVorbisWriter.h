@@ -13,13 +13,13 @@
 // sounds be checked against their recipes byte for byte.
 class OggVorbisWriter final {
 public:
-    static constexpr float kQuality = 0.4f;          // variable bit rate, on the encoder's -0.1 to 1 scale
-    static constexpr int kSerialNumber = 0x50454c4d; // any fixed number: one stream per file
+    static constexpr float kQuality = 0.4f;           // variable bit rate, on the encoder's -0.1 to 1 scale
+    static constexpr int kSerialNumber = 0x50454c4d;  // any fixed number: one stream per file
 
     // Writes the whole stream to `out`, with `title` as its TITLE comment; false (with a message on the error
     // stream) if the encoder refuses the settings or the stream cannot be written.
-    static bool encode(const std::vector<sf::Int16> &samples, unsigned sampleRate, const std::string &title,
-                       std::ostream &out);
+    static bool encode(const std::vector<sf::Int16>& samples, unsigned sampleRate, const std::string& title,
+                       std::ostream& out);
     // Writes the stream to a file; false (with a message on the error stream) if it cannot.
-    static bool write(const std::vector<sf::Int16> &samples, unsigned sampleRate, const std::string &path);
+    static bool write(const std::vector<sf::Int16>& samples, unsigned sampleRate, const std::string& path);
 };

@@ -5,12 +5,13 @@
 
 namespace {
 constexpr double kSquareDuty = 0.5;
-constexpr std::uint32_t kFallbackSeed = 0x9E3779B9u; // xorshift must never start from zero
+constexpr std::uint32_t kFallbackSeed = 0x9E3779B9u;  // xorshift must never start from zero
 constexpr double kRandomScale = 1.0 / 4294967295.0;
-} // namespace
+}  // namespace
 
 Oscillator::Oscillator(Waveform waveform, double duty, std::uint32_t seed)
-    : waveform(waveform), duty(waveform == Waveform::Square ? kSquareDuty : duty),
+    : waveform(waveform),
+      duty(waveform == Waveform::Square ? kSquareDuty : duty),
       noiseState(seed == 0 ? kFallbackSeed : seed) {}
 
 double Oscillator::randomLevel() {
@@ -32,7 +33,8 @@ double Oscillator::next(double hertz, double sampleRate) {
         const double high = phase < duty ? 1.0 : 0.0;
         return (high - duty) / std::max(duty, 1.0 - duty);
     }
-    case Waveform::Triangle: return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+    case Waveform::Triangle:
+        return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
     case Waveform::Noise:
         if (phase < before || noiseLevel == 0.0) {
             noiseLevel = randomLevel();
@@ -42,7 +44,7 @@ double Oscillator::next(double hertz, double sampleRate) {
     return 0.0;
 }
 
-bool Oscillator::parseWaveform(const std::string &word, Waveform &waveform) {
+bool Oscillator::parseWaveform(const std::string& word, Waveform& waveform) {
     if (word == "square") {
         waveform = Waveform::Square;
     } else if (word == "pulse") {

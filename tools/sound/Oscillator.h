@@ -13,14 +13,14 @@ public:
     // One sample in [-1, 1]. For noise, `hertz` is how often a new random level is drawn: high is hiss, low rumble.
     double next(double hertz, double sampleRate);
 
-    static bool parseWaveform(const std::string &word, Waveform &waveform);
+    static bool parseWaveform(const std::string& word, Waveform& waveform);
 
 private:
     double randomLevel();
 
     Waveform waveform;
-    double duty;        // fraction of each cycle a pulse is high
-    double phase = 0.0; // position in the current cycle, 0 to 1
+    double duty;         // fraction of each cycle a pulse is high
+    double phase = 0.0;  // position in the current cycle, 0 to 1
     std::uint32_t noiseState;
     double noiseLevel = 0.0;
 };

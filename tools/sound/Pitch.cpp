@@ -5,16 +5,16 @@
 #include <cstdlib>
 
 namespace {
-constexpr double kTuningHertz = 440.0; // A4, the note everything else is tuned from
-constexpr int kTuningNote = 57;        // A4 counted in semitones from C0
+constexpr double kTuningHertz = 440.0;  // A4, the note everything else is tuned from
+constexpr int kTuningNote = 57;         // A4 counted in semitones from C0
 constexpr double kSemitonesPerOctave = 12.0;
 constexpr int kLowestOctave = 0;
 constexpr int kHighestOctave = 9;
 // Semitones above C of the natural notes A to G.
 constexpr int kNaturalOffsets[] = {9, 11, 0, 2, 4, 5, 7};
-} // namespace
+}  // namespace
 
-bool Pitch::parse(const std::string &word, double &hertz) {
+bool Pitch::parse(const std::string& word, double& hertz) {
     if (word.empty()) {
         return false;
     }
@@ -37,7 +37,7 @@ bool Pitch::parse(const std::string &word, double &hertz) {
         hertz = kTuningHertz * std::pow(2.0, (note - kTuningNote) / kSemitonesPerOctave);
         return true;
     }
-    char *end = nullptr;
+    char* end = nullptr;
     const double value = std::strtod(word.c_str(), &end);
     if (end != word.c_str() + word.size() || !(value > 0.0)) {
         return false;

@@ -7,5 +7,5 @@
 class Pitch final {
 public:
     // Returns false and leaves `hertz` alone when the word is neither a note name nor a positive number.
-    static bool parse(const std::string &word, double &hertz);
+    static bool parse(const std::string& word, double& hertz);
 };

@@ -7,7 +7,7 @@
 RecipeLine::RecipeLine(std::string source, int number, std::vector<std::string> words)
     : source(std::move(source)), lineNumber(number), words(std::move(words)) {}
 
-std::vector<RecipeLine> RecipeLine::split(const std::string &text, const std::string &source) {
+std::vector<RecipeLine> RecipeLine::split(const std::string& text, const std::string& source) {
     std::vector<RecipeLine> lines;
     std::istringstream stream(text);
     std::string line;
@@ -34,12 +34,12 @@ std::vector<RecipeLine> RecipeLine::split(const std::string &text, const std::st
     return lines;
 }
 
-void RecipeLine::fail(const std::string &message) const {
+void RecipeLine::fail(const std::string& message) const {
     throw RecipeError(source + ":" + std::to_string(lineNumber) + ": " + message);
 }
 
-double RecipeLine::number(const std::string &word) const {
-    char *end = nullptr;
+double RecipeLine::number(const std::string& word) const {
+    char* end = nullptr;
     const double value = std::strtod(word.c_str(), &end);
     if (word.empty() || end != word.c_str() + word.size()) {
         fail("expected a number, found '" + word + "'");
@@ -47,11 +47,11 @@ double RecipeLine::number(const std::string &word) const {
     return value;
 }
 
-double RecipeLine::numberIn(const std::string &word, double low, double high, const std::string &what) const {
+double RecipeLine::numberIn(const std::string& word, double low, double high, const std::string& what) const {
     return within(number(word), low, high, what);
 }
 
-double RecipeLine::within(double value, double low, double high, const std::string &what) const {
+double RecipeLine::within(double value, double low, double high, const std::string& what) const {
     if (!(value >= low && value <= high)) {
         std::ostringstream message;
         message << what << " must be between " << low << " and " << high << ", found " << value;
@@ -60,7 +60,7 @@ double RecipeLine::within(double value, double low, double high, const std::stri
     return value;
 }
 
-std::vector<double> RecipeLine::numbers(const std::string &commaList, const std::string &what) const {
+std::vector<double> RecipeLine::numbers(const std::string& commaList, const std::string& what) const {
     std::vector<double> values;
     std::size_t begin = 0;
     while (begin <= commaList.size()) {

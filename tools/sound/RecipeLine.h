@@ -17,17 +17,17 @@ public:
     RecipeLine(std::string source, int number, std::vector<std::string> words);
 
     // Reads a whole recipe text into its non-empty lines.
-    static std::vector<RecipeLine> split(const std::string &text, const std::string &source);
+    static std::vector<RecipeLine> split(const std::string& text, const std::string& source);
 
-    [[noreturn]] void fail(const std::string &message) const;
-    double number(const std::string &word) const;
+    [[noreturn]] void fail(const std::string& message) const;
+    double number(const std::string& word) const;
     // A number that must lie in [low, high], with the setting's name for the error message.
-    double numberIn(const std::string &word, double low, double high, const std::string &what) const;
+    double numberIn(const std::string& word, double low, double high, const std::string& what) const;
     // Checks a value already read against [low, high].
-    double within(double value, double low, double high, const std::string &what) const;
-    std::vector<double> numbers(const std::string &commaList, const std::string &what) const;
+    double within(double value, double low, double high, const std::string& what) const;
+    std::vector<double> numbers(const std::string& commaList, const std::string& what) const;
 
-    std::string source; // file name, for messages
+    std::string source;  // file name, for messages
     int lineNumber;
     std::vector<std::string> words;
 };

@@ -14,7 +14,7 @@ constexpr double kSecondsPerMinute = 60.0;
 constexpr double kMinTempo = 30.0;
 constexpr double kMaxTempo = 300.0;
 constexpr double kMaxBeatsPerBar = 16.0;
-constexpr double kMaxPeak = 0.9; // the encoder overshoots; the exporter turns down any file that comes back louder
+constexpr double kMaxPeak = 0.9;  // the encoder overshoots; the exporter turns down any file that comes back louder
 constexpr double kBeatTolerance = 1e-6;
 constexpr int kMaxRepeats = 64;
 // A note lets go early enough for its fade to finish inside its own length; never more than half of it, so
@@ -25,7 +25,7 @@ const std::string kRest = "r";
 
 struct Pattern {
     double beats = 0.0;
-    std::vector<ToneEvent> events; // starts in seconds from the pattern's first beat
+    std::vector<ToneEvent> events;  // starts in seconds from the pattern's first beat
 };
 
 struct Score {
@@ -38,9 +38,7 @@ struct Score {
     std::uint32_t seed = 1;
     double playedSeconds = 0.0;
 
-    double seconds(double beats) const {
-        return beats * kSecondsPerMinute / tempo;
-    }
+    double seconds(double beats) const { return beats * kSecondsPerMinute / tempo; }
     bool onBarLine(double beats) const {
         const double bars = beats / beatsPerBar;
         return std::fabs(bars - std::round(bars)) < kBeatTolerance;
@@ -48,7 +46,7 @@ struct Score {
 };
 
 // Unrolls "( ... ) xN" groups, which may nest, into a flat list of words.
-std::vector<std::string> expandRepeats(const RecipeLine &line, std::size_t &pos, bool inGroup) {
+std::vector<std::string> expandRepeats(const RecipeLine& line, std::size_t& pos, bool inGroup) {
     std::vector<std::string> flat;
     while (pos < line.words.size()) {
         const std::string word = line.words[pos++];
@@ -76,8 +74,8 @@ std::vector<std::string> expandRepeats(const RecipeLine &line, std::size_t &pos,
     return flat;
 }
 
-void addNote(const Score &score, const VoicePreset &voice, double startBeats, double beats, double hertz,
-             std::uint32_t seed, Pattern &pattern) {
+void addNote(const Score& score, const VoicePreset& voice, double startBeats, double beats, double hertz,
+             std::uint32_t seed, Pattern& pattern) {
     const double slot = score.seconds(beats);
     ToneEvent event = voice.note(score.seconds(startBeats), 0.0, hertz, hertz, 0.0);
     event.envelope.release = std::min(event.envelope.release, slot * kLongestFadeShare);
@@ -86,10 +84,10 @@ void addNote(const Score &score, const VoicePreset &voice, double startBeats, do
     pattern.events.push_back(event);
 }
 
-void addDrum(const Score &score, const std::vector<VoicePreset> &layers, double startBeats, double beats,
-             std::uint32_t seed, Pattern &pattern) {
+void addDrum(const Score& score, const std::vector<VoicePreset>& layers, double startBeats, double beats,
+             std::uint32_t seed, Pattern& pattern) {
     const double slot = score.seconds(beats);
-    for (const VoicePreset &layer : layers) {
+    for (const VoicePreset& layer : layers) {
         ToneEvent event = layer.note(score.seconds(startBeats), 0.0, layer.fromHertz, layer.toHertz, layer.glide);
         event.envelope.release = std::min(event.envelope.release, slot * kLongestFadeShare);
         event.gate = std::min(layer.length, slot - event.envelope.release);
@@ -99,7 +97,7 @@ void addDrum(const Score &score, const std::vector<VoicePreset> &layers, double 
 }
 
 // One voice's line of a pattern; returns its length in beats.
-double readTrack(Score &score, const RecipeLine &line, Pattern &pattern) {
+double readTrack(Score& score, const RecipeLine& line, Pattern& pattern) {
     const std::string name = line.words[0].substr(0, line.words[0].size() - 1);
     const bool isDrums = name == kDrumTrack;
     const auto instrument = score.instruments.find(name);
@@ -123,7 +121,7 @@ double readTrack(Score &score, const RecipeLine &line, Pattern &pattern) {
         if (!NoteLength::parse(words[i + 1], beats)) {
             line.fail("not a note length: '" + words[i + 1] + "'");
         }
-        const std::string &what = words[i];
+        const std::string& what = words[i];
         if (what != kRest) {
             if (isDrums) {
                 const auto drum = score.drums.find(what);
@@ -146,8 +144,8 @@ double readTrack(Score &score, const RecipeLine &line, Pattern &pattern) {
     return beat;
 }
 
-void readSetting(Score &score, const RecipeLine &line) {
-    const std::string &keyword = line.words[0];
+void readSetting(Score& score, const RecipeLine& line) {
+    const std::string& keyword = line.words[0];
     const auto needWords = [&line, &keyword](std::size_t count) {
         if (line.words.size() != count) {
             line.fail("'" + keyword + "' takes " + std::to_string(count - 1) + " value(s)");
@@ -202,9 +200,9 @@ void readSetting(Score &score, const RecipeLine &line) {
     }
 }
 
-void closePattern(Score &score, const RecipeLine &endLine, const std::string &name,
-                  const std::vector<RecipeLine> &tracks, Pattern &pattern) {
-    for (const RecipeLine &track : tracks) {
+void closePattern(Score& score, const RecipeLine& endLine, const std::string& name,
+                  const std::vector<RecipeLine>& tracks, Pattern& pattern) {
+    for (const RecipeLine& track : tracks) {
         const double beats = readTrack(score, track, pattern);
         if (pattern.beats > 0.0 && std::fabs(beats - pattern.beats) > kBeatTolerance) {
             track.fail("this voice lasts " + std::to_string(beats) + " beats, the pattern's first voice " +
@@ -219,16 +217,16 @@ void closePattern(Score &score, const RecipeLine &endLine, const std::string &na
         endLine.fail("pattern '" + name + "' does not fill whole bars");
     }
 }
-} // namespace
+}  // namespace
 
-Composition SongScore::read(const std::string &text, const std::string &source) {
+Composition SongScore::read(const std::string& text, const std::string& source) {
     Score score;
-    Pattern *openPattern = nullptr;
-    const RecipeLine *patternLine = nullptr;
-    std::vector<RecipeLine> tracks; // the open pattern's voices, each with its continuation lines joined on
+    Pattern* openPattern = nullptr;
+    const RecipeLine* patternLine = nullptr;
+    std::vector<RecipeLine> tracks;  // the open pattern's voices, each with its continuation lines joined on
     const std::vector<RecipeLine> lines = RecipeLine::split(text, source);
-    for (const RecipeLine &line : lines) {
-        const std::string &keyword = line.words[0];
+    for (const RecipeLine& line : lines) {
+        const std::string& keyword = line.words[0];
         if (openPattern) {
             if (keyword == "end") {
                 closePattern(score, line, patternLine->words[1], tracks, *openPattern);

@@ -20,5 +20,5 @@
 class SongScore final {
 public:
     // Throws RecipeError, naming the line, on anything it cannot read.
-    static Composition read(const std::string &text, const std::string &source);
+    static Composition read(const std::string& text, const std::string& source);
 };

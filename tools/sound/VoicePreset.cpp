@@ -13,16 +13,16 @@ constexpr std::size_t kMaxVibratoParts = 3;
 constexpr std::size_t kFixedPitchParts = 1;
 constexpr std::size_t kGlidingPitchParts = 3;
 
-double pitchOf(const RecipeLine &line, const std::string &word) {
+double pitchOf(const RecipeLine& line, const std::string& word) {
     double hertz = 0.0;
     if (!Pitch::parse(word, hertz)) {
         line.fail("not a note or frequency: '" + word + "'");
     }
     return hertz;
 }
-} // namespace
+}  // namespace
 
-VoicePreset VoicePreset::parse(const RecipeLine &line, std::size_t firstWord) {
+VoicePreset VoicePreset::parse(const RecipeLine& line, std::size_t firstWord) {
     if (firstWord >= line.words.size()) {
         line.fail("missing voice kind (square, pulse, triangle or noise)");
     }
@@ -31,7 +31,7 @@ VoicePreset VoicePreset::parse(const RecipeLine &line, std::size_t firstWord) {
         line.fail("unknown voice kind '" + line.words[firstWord] + "' (square, pulse, triangle or noise)");
     }
     for (std::size_t i = firstWord + 1; i < line.words.size(); ++i) {
-        const std::string &word = line.words[i];
+        const std::string& word = line.words[i];
         const auto equals = word.find('=');
         if (equals == std::string::npos) {
             line.fail("expected key=value, found '" + word + "'");

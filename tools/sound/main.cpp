@@ -24,7 +24,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr const char *kTool = "pellimor-sound";
+constexpr const char* kTool = "pellimor-sound";
 constexpr double kBytesPerKilobyte = 1024.0;
 // Kept under what the check accepts, so a file that passes here passes there.
 constexpr double kMaxDecodedPeak = AudioCheck::kMaxPeak - 0.05;
@@ -34,7 +34,7 @@ struct UnreadableFile {
     std::string path;
 };
 
-std::string readFile(const fs::path &path) {
+std::string readFile(const fs::path& path) {
     std::ifstream file(path);
     if (!file) {
         throw UnreadableFile{path.string()};
@@ -44,7 +44,7 @@ std::string readFile(const fs::path &path) {
     return text.str();
 }
 
-bool exportOne(const Composition &composition, const fs::path &outFolder) {
+bool exportOne(const Composition& composition, const fs::path& outFolder) {
     const std::vector<sf::Int16> samples = OggExporter::render(composition);
     const fs::path path = outFolder / (composition.name + ".ogg");
     if (!OggExporter::writeWithinPeak(samples, path.string(), kMaxDecodedPeak)) {
@@ -57,28 +57,28 @@ bool exportOne(const Composition &composition, const fs::path &outFolder) {
     return true;
 }
 
-int generate(const fs::path &recipes, const fs::path &outFolder) {
+int generate(const fs::path& recipes, const fs::path& outFolder) {
     std::vector<Composition> compositions = EffectBook::read(readFile(recipes / "effects.txt"), "effects.txt");
     std::vector<fs::path> songs;
-    for (const auto &entry : fs::directory_iterator(recipes / "music")) {
+    for (const auto& entry : fs::directory_iterator(recipes / "music")) {
         if (entry.path().extension() == ".txt") {
             songs.push_back(entry.path());
         }
     }
     std::sort(songs.begin(), songs.end());
-    for (const fs::path &song : songs) {
+    for (const fs::path& song : songs) {
         compositions.push_back(SongScore::read(readFile(song), "music/" + song.filename().string()));
     }
     fs::create_directories(outFolder);
     bool allWritten = true;
-    for (const Composition &composition : compositions) {
+    for (const Composition& composition : compositions) {
         allWritten = exportOne(composition, outFolder) && allWritten;
     }
     return allWritten ? ToolExit::kOk : ToolExit::kFileFault;
 }
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 3 && args[0] == "generate") {
@@ -89,13 +89,13 @@ int main(int argc, char **argv) {
             std::cout << (failures == 0 ? "all audio files pass\n" : "some audio files fail\n");
             return failures == 0 ? ToolExit::kOk : ToolExit::kContentFault;
         }
-    } catch (const RecipeError &error) {
+    } catch (const RecipeError& error) {
         ToolExit::report(kTool, error.what());
         return ToolExit::kContentFault;
-    } catch (const UnreadableFile &unreadable) {
+    } catch (const UnreadableFile& unreadable) {
         ToolExit::report(kTool, unreadable.path + ": cannot be read");
         return ToolExit::kFileFault;
-    } catch (const fs::filesystem_error &error) {
+    } catch (const fs::filesystem_error& error) {
         ToolExit::report(kTool, error.path1().string() + ": " + error.code().message());
         return ToolExit::kFileFault;
     }

@@ -19,7 +19,7 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kFullScale = 32767.0;
 
 // A tone of the given length; `shape` gives the level of sample i out of n before scaling to 16 bits.
-std::vector<sf::Int16> tone(double seconds, const std::function<double(std::size_t, std::size_t)> &shape) {
+std::vector<sf::Int16> tone(double seconds, const std::function<double(std::size_t, std::size_t)>& shape) {
     const auto count = static_cast<std::size_t>(seconds * OggExporter::kSampleRate);
     std::vector<sf::Int16> samples(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -41,14 +41,12 @@ protected:
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
     }
-    void TearDown() override {
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 
-    void writeOgg(const std::string &name, const std::vector<sf::Int16> &samples) {
+    void writeOgg(const std::string& name, const std::vector<sf::Int16>& samples) {
         ASSERT_TRUE(OggExporter::write(samples, (folder / name).string()));
     }
-    int check(const std::string &name, double minSeconds, double maxSeconds, std::string &report) {
+    int check(const std::string& name, double minSeconds, double maxSeconds, std::string& report) {
         std::ostringstream out;
         const int failures = AudioCheck({{name, minSeconds, maxSeconds}}).run(folder.string(), out);
         report = out.str();
@@ -66,10 +64,10 @@ TEST_F(AudioCheckTest, CleanFileOfTheRightLengthPasses) {
 }
 
 struct Fault {
-    const char *name;
+    const char* name;
     double seconds;
     std::function<double(std::size_t, std::size_t)> shape;
-    const char *complaint;
+    const char* complaint;
 };
 
 TEST_F(AudioCheckTest, EachFaultIsReported) {
@@ -87,7 +85,7 @@ TEST_F(AudioCheckTest, EachFaultIsReported) {
          [](std::size_t i, std::size_t) { return 0.5 * std::cos(kTwoPi * 441.0 * i / OggExporter::kSampleRate); },
          "does not start and end in silence"},
     };
-    for (const Fault &fault : faults) {
+    for (const Fault& fault : faults) {
         writeOgg(fault.name, tone(fault.seconds, fault.shape));
         std::string report;
         EXPECT_EQ(check(fault.name, 0.4, 0.6, report), 1) << fault.name;
@@ -126,4 +124,4 @@ TEST_F(AudioCheckTest, ExporterTurnsDownFilesTheEncoderMakesTooLoud) {
     EXPECT_LE(peak, 0.92);
     EXPECT_GT(peak, 0.7);
 }
-} // namespace
+}  // namespace

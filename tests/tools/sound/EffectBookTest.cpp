@@ -26,7 +26,7 @@ TEST(EffectBookTest, VoicesPlayTheirNotesInTurnFromTheirStart) {
     )",
                                           "test");
     ASSERT_EQ(effects.size(), 2u);
-    const Composition &chime = effects[0];
+    const Composition& chime = effects[0];
     EXPECT_EQ(chime.name, "Chime");
     EXPECT_DOUBLE_EQ(chime.peak, 0.5);
     ASSERT_EQ(chime.events.size(), 4u);
@@ -35,10 +35,10 @@ TEST(EffectBookTest, VoicesPlayTheirNotesInTurnFromTheirStart) {
     EXPECT_DOUBLE_EQ(chime.events[0].start, 0.0);
     EXPECT_NEAR(chime.events[0].fromHertz, 1046.5, 0.1);
     EXPECT_DOUBLE_EQ(chime.events[0].envelope.release, 0.1);
-    EXPECT_DOUBLE_EQ(chime.events[1].start, 0.15); // after the rest
+    EXPECT_DOUBLE_EQ(chime.events[1].start, 0.15);  // after the rest
     EXPECT_DOUBLE_EQ(chime.events[1].gate, 0.2);
 
-    const ToneEvent &sweep = chime.events[2];
+    const ToneEvent& sweep = chime.events[2];
     EXPECT_EQ(sweep.waveform, Waveform::Noise);
     EXPECT_DOUBLE_EQ(sweep.start, 0.25);
     EXPECT_DOUBLE_EQ(sweep.gain, 0.3);
@@ -47,14 +47,14 @@ TEST(EffectBookTest, VoicesPlayTheirNotesInTurnFromTheirStart) {
     EXPECT_DOUBLE_EQ(sweep.glide, 0.3);
     EXPECT_DOUBLE_EQ(chime.events[3].start, 0.55);
 
-    EXPECT_NEAR(effects[1].events[0].fromHertz, 739.99, 0.01); // "#" inside a word is a sharp
+    EXPECT_NEAR(effects[1].events[0].fromHertz, 739.99, 0.01);  // "#" inside a word is a sharp
     EXPECT_DOUBLE_EQ(effects[1].events[0].duty, 0.125);
     EXPECT_NE(chime.events[2].seed, chime.events[3].seed);
 }
 
 struct BrokenEffect {
-    const char *text;
-    const char *message;
+    const char* text;
+    const char* message;
 };
 
 TEST(EffectBookTest, MistakesNameTheirLine) {
@@ -76,11 +76,11 @@ TEST(EffectBookTest, MistakesNameTheirLine) {
         {"effect A\nvoice square\nnotes C5 0.1\neffect B\n", "test:4: effect 'A' has no 'end'"},
         {"effect A\nvoice square\nnotes C5 0.1\nwobble\nend\n", "test:4: unknown word 'wobble'"},
     };
-    for (const BrokenEffect &c : cases) {
+    for (const BrokenEffect& c : cases) {
         try {
             EffectBook::read(c.text, "test");
             ADD_FAILURE() << "accepted: " << c.text;
-        } catch (const RecipeError &error) {
+        } catch (const RecipeError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
                 << "got '" << error.what() << "', wanted '" << c.message << "'";
         }
@@ -93,12 +93,12 @@ TEST(EffectBookTest, TheGameBookHoldsEveryEffectTheGamePlays) {
     text << file.rdbuf();
     const auto effects = EffectBook::read(text.str(), "effects.txt");
     std::vector<std::string> names;
-    for (const Composition &effect : effects) {
+    for (const Composition& effect : effects) {
         names.push_back(effect.name);
     }
     // Every effect of the game's sound table, in its order, under the name of its file.
     std::vector<std::string> wanted;
-    for (const SoundTable::Entry &entry : SoundTable::kEntries) {
+    for (const SoundTable::Entry& entry : SoundTable::kEntries) {
         if (!entry.music) {
             const std::string file = entry.fileName;
             wanted.push_back(file.substr(0, file.rfind(".ogg")));
@@ -107,4 +107,4 @@ TEST(EffectBookTest, TheGameBookHoldsEveryEffectTheGamePlays) {
     EXPECT_EQ(wanted.size(), 15u);
     EXPECT_EQ(names, wanted);
 }
-} // namespace
+}  // namespace

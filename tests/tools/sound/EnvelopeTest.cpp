@@ -31,4 +31,4 @@ TEST(EnvelopeTest, ZeroReleaseStopsAtLetGo) {
     EXPECT_DOUBLE_EQ(abrupt.level(0.5, 1.0), 1.0);
     EXPECT_DOUBLE_EQ(abrupt.level(1.0, 1.0), 0.0);
 }
-} // namespace
+}  // namespace

@@ -21,7 +21,7 @@ ToneEvent steadyNote(Waveform waveform, double start, double gate) {
 TEST(MixerTest, PlacesNotesAtTheirStartAndSilenceAroundThem) {
     Mixer mixer(kRate);
     mixer.add(steadyNote(Waveform::Square, 0.5, 0.25));
-    const auto &track = mixer.samples();
+    const auto& track = mixer.samples();
     ASSERT_EQ(track.size(), static_cast<std::size_t>(0.75 * kRate));
     for (std::size_t i = 0; i < kRate / 2; ++i) {
         ASSERT_EQ(track[i], 0.0f) << i;
@@ -50,7 +50,7 @@ TEST(MixerTest, NarrowPulseCarriesNoDcOffset) {
     ToneEvent pulse = steadyNote(Waveform::Pulse, 0.0, 1.0);
     pulse.duty = 0.125;
     mixer.add(pulse);
-    const auto &track = mixer.samples();
+    const auto& track = mixer.samples();
     const double mean = std::accumulate(track.begin(), track.end(), 0.0) / track.size();
     EXPECT_NEAR(mean, 0.0, 0.01);
     const auto [low, high] = std::minmax_element(track.begin(), track.end());
@@ -87,7 +87,7 @@ TEST(MixerTest, GlideEndsAtItsTargetPitch) {
         }
         return crossings;
     };
-    EXPECT_NEAR(cyclesIn(0, kRate / 10), 23, 2); // 200 Hz rising by 4x per half second
+    EXPECT_NEAR(cyclesIn(0, kRate / 10), 23, 2);  // 200 Hz rising by 4x per half second
     EXPECT_NEAR(cyclesIn(kRate * 9 / 10, kRate), 80, 2);
 }
-} // namespace
+}  // namespace

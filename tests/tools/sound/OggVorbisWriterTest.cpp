@@ -21,7 +21,8 @@ struct Page {
 constexpr std::uint8_t kBeginsStream = 0x02;
 constexpr std::uint8_t kEndsStream = 0x04;
 
-template <typename T> T littleEndian(const std::string &bytes, std::size_t at) {
+template <typename T>
+T littleEndian(const std::string& bytes, std::size_t at) {
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) {
         value |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
@@ -30,7 +31,7 @@ template <typename T> T littleEndian(const std::string &bytes, std::size_t at) {
 }
 
 // Walks the pages of an Ogg stream by their headers; stops (with a failure) at anything that is not a page.
-std::vector<Page> pagesOf(const std::string &bytes) {
+std::vector<Page> pagesOf(const std::string& bytes) {
     constexpr std::size_t kHeaderSize = 27;
     std::vector<Page> pages;
     std::size_t at = 0;
@@ -59,7 +60,7 @@ std::vector<sf::Int16> note(std::size_t count) {
     return samples;
 }
 
-std::string encode(const std::vector<sf::Int16> &samples) {
+std::string encode(const std::vector<sf::Int16>& samples) {
     std::ostringstream out;
     EXPECT_TRUE(OggVorbisWriter::encode(samples, kRate, "Test", out));
     return out.str();
@@ -72,7 +73,7 @@ class OggVorbisWriterLengthTest : public ::testing::TestWithParam<std::size_t> {
 TEST_P(OggVorbisWriterLengthTest, PagesCarryTheGranulePositionsThatCheckersExpect) {
     const std::vector<sf::Int16> samples = note(GetParam());
     const std::vector<Page> pages = pagesOf(encode(samples));
-    ASSERT_GE(pages.size(), 3u); // two header pages, then audio
+    ASSERT_GE(pages.size(), 3u);  // two header pages, then audio
 
     EXPECT_EQ(pages.front().flags & kBeginsStream, kBeginsStream);
     // The headers stand on pages of their own, with granule position 0; every audio page after them counts the
@@ -116,4 +117,4 @@ TEST(OggVorbisWriterTest, SameSamplesGiveTheSameBytes) {
 TEST(OggVorbisWriterTest, AnUnwritableFileIsRefused) {
     EXPECT_FALSE(OggVorbisWriter::write(note(100), kRate, "/nonexistent-folder/x.ogg"));
 }
-} // namespace
+}  // namespace

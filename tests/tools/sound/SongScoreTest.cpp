@@ -20,7 +20,7 @@ const std::string kHeader = R"(
     drum K noise pitch=3000 length=0.01
 )";
 
-Composition readSong(const std::string &body) {
+Composition readSong(const std::string& body) {
     return SongScore::read(kHeader + body, "test");
 }
 
@@ -60,8 +60,8 @@ TEST(SongScoreTest, RepeatsUnrollAndDrumLayersSoundTogether) {
     const double hits[] = {0.0, 0.5, 2.0, 2.5, 4.0, 4.5, 5.0, 5.5};
     ASSERT_EQ(song.events.size(), 2 * std::size(hits));
     for (std::size_t hit = 0; hit < std::size(hits); ++hit) {
-        const ToneEvent &thump = song.events[2 * hit];
-        const ToneEvent &click = song.events[2 * hit + 1];
+        const ToneEvent& thump = song.events[2 * hit];
+        const ToneEvent& click = song.events[2 * hit + 1];
         EXPECT_DOUBLE_EQ(thump.start, hits[hit]) << "hit " << hit;
         EXPECT_DOUBLE_EQ(click.start, hits[hit]) << "hit " << hit;
         EXPECT_EQ(thump.waveform, Waveform::Triangle);
@@ -84,7 +84,7 @@ TEST(SongScoreTest, ALoopingPieceEndsInSilence) {
         play A
     )");
     EXPECT_TRUE(song.loops);
-    for (const ToneEvent &event : song.events) {
+    for (const ToneEvent& event : song.events) {
         EXPECT_LE(event.start + event.gate + event.envelope.release, song.seconds + 1e-9) << event.fromHertz;
     }
     const auto samples = OggExporter::render(song);
@@ -92,8 +92,8 @@ TEST(SongScoreTest, ALoopingPieceEndsInSilence) {
 }
 
 struct BrokenSong {
-    const char *body;
-    const char *message;
+    const char* body;
+    const char* message;
 };
 
 TEST(SongScoreTest, MistakesNameTheirLine) {
@@ -119,11 +119,11 @@ TEST(SongScoreTest, MistakesNameTheirLine) {
         {"pattern A\nend\n", "test:10: pattern 'A' is empty"},
         {"", "a song needs 'song NAME' and at least one 'play'"},
     };
-    for (const BrokenSong &c : cases) {
+    for (const BrokenSong& c : cases) {
         try {
             readSong(c.body);
             ADD_FAILURE() << "accepted: " << c.body;
-        } catch (const RecipeError &error) {
+        } catch (const RecipeError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
                 << "got '" << error.what() << "', wanted '" << c.message << "'";
         }
@@ -136,7 +136,7 @@ TEST(SongScoreTest, PatternBeforeTempoIsRefused) {
 
 TEST(SongScoreTest, TheGameMusicReadsAndFitsItsScreens) {
     struct Piece {
-        const char *file;
+        const char* file;
         double minSeconds;
         double maxSeconds;
         bool loops;
@@ -146,7 +146,7 @@ TEST(SongScoreTest, TheGameMusicReadsAndFitsItsScreens) {
         {"LevelComplete.txt", 2.5, 7.0, false},
         {"Victory.txt", 10.0, 17.0, false},
     };
-    for (const Piece &piece : pieces) {
+    for (const Piece& piece : pieces) {
         std::ifstream file(std::string(PELLIMOR_SOUND_RECIPES) + "/music/" + piece.file);
         ASSERT_TRUE(file) << piece.file;
         std::stringstream text;
@@ -157,4 +157,4 @@ TEST(SongScoreTest, TheGameMusicReadsAndFitsItsScreens) {
         EXPECT_EQ(song.loops, piece.loops) << piece.file;
     }
 }
-} // namespace
+}  // namespace
