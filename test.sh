@@ -101,6 +101,8 @@ case "${1:-}" in
 esac
 
 tools/install-deps.sh
+# One dialect: a C++ file that clang-format would change fails the run before anything is built.
+tools/check-format.sh
 cmake -S . -B build -DPELLIMOR_TESTS=ON -DPELLIMOR_TOOLS=ON -DPELLIMOR_SANITIZE=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 
