@@ -141,7 +141,7 @@ TEST_F(PadPlay, TheStickRunsTheHero) {
     harness.frames(10, kStep);  // settle on the floor
     const float startX = mainGame->player.getPosition().x;
     send(padAxis(sf::Joystick::X, 80.f));
-    harness.frames(20, kStep);
+    harness.frames(stepsIn(0.3f), kStep);
     EXPECT_GT(mainGame->player.getPosition().x, startX + 50.f);
     send(padAxis(sf::Joystick::X, 0.f));
     harness.frames(20, kStep);
@@ -164,7 +164,7 @@ TEST_F(PadPlay, TheSouthButtonJumpsOncePerPress) {
     };
     // Held through the whole jump and the landing: one jump.
     send(padButton(true, Gamepad::kSouthButton));
-    countJumps(120);
+    countJumps(stepsIn(2.f));
     EXPECT_EQ(jumps, 1);
     ASSERT_FALSE(hero.airborne);
     // Let go and pressed again: a second jump.
