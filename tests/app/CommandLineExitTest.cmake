@@ -4,17 +4,8 @@
 set(damaged ${WORK_DIR}/damaged-level.png)
 file(WRITE ${damaged} "\x89PNG but not really")
 
-function(expect status out_pattern err_pattern)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ${GAME} ${ARGN}
-                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-    if(NOT result EQUAL ${status})
-        message(FATAL_ERROR "'${ARGN}' exited with ${result}, expected ${status}; it said: ${output}${errors}")
-    endif()
-    if(NOT output MATCHES "${out_pattern}" OR NOT errors MATCHES "${err_pattern}")
-        message(FATAL_ERROR
-            "'${ARGN}' said '${output}' and '${errors}', expected '${out_pattern}' and '${err_pattern}'")
-    endif()
-endfunction()
+set(GAME_ENVIRONMENT --unset=DISPLAY)
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
 
 expect(0 "^Pellimor 1\\.0\\.0\n$" "^$" --version)
 expect(0 "^usage: pellimor \\[options\\]\n.*--level FILE\\.png.*--fullscreen" "^$" --help)

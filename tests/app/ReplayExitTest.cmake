@@ -8,17 +8,8 @@ file(READ ${FIXTURE} recorded)
 string(REGEX REPLACE "level [0-9a-f]+" "level 0000000000000000" recorded "${recorded}")
 file(WRITE ${foreign} "${recorded}")
 
-function(expect status out_pattern err_pattern)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ALSOFT_DRIVERS=null ${GAME} ${ARGN}
-                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-    if(NOT result EQUAL ${status})
-        message(FATAL_ERROR "'${ARGN}' exited with ${result}, expected ${status}; it said: ${output}${errors}")
-    endif()
-    if(NOT output MATCHES "${out_pattern}" OR NOT errors MATCHES "${err_pattern}")
-        message(FATAL_ERROR
-            "'${ARGN}' said '${output}' and '${errors}', expected '${out_pattern}' and '${err_pattern}'")
-    endif()
-endfunction()
+set(GAME_ENVIRONMENT ALSOFT_DRIVERS=null)
+include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
 
 expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$" ""
        --replay ${FIXTURE} --fast)

@@ -1,0 +1,14 @@
+# expect(STATUS OUT_PATTERN ERR_PATTERN ARGS...): runs the game binary ${GAME} with ARGS, in the environment changes
+# listed in ${GAME_ENVIRONMENT} (arguments of `cmake -E env`), and fails unless it exits with STATUS and its standard
+# output and error match the two patterns.
+function(expect status out_pattern err_pattern)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${GAME_ENVIRONMENT} ${GAME} ${ARGN}
+                    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+    if(NOT result EQUAL ${status})
+        message(FATAL_ERROR "'${ARGN}' exited with ${result}, expected ${status}; it said: ${output}${errors}")
+    endif()
+    if(NOT output MATCHES "${out_pattern}" OR NOT errors MATCHES "${err_pattern}")
+        message(FATAL_ERROR
+            "'${ARGN}' said '${output}' and '${errors}', expected '${out_pattern}' and '${err_pattern}'")
+    endif()
+endfunction()
