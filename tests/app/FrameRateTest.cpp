@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Frames, HitchTest,
 // --- Drops from rest onto flat ground -------------------------------------------------------------------------------
 
 struct Drop {
-    const char* name;
+    std::string name;
     float height;
     bool big;
     float framesPerSecond;
@@ -117,15 +117,12 @@ TEST_P(DropTest, TheHeroLandsWhereHeFell) {
 
 std::vector<Drop> drops() {
     std::vector<Drop> all;
-    static const char* const kNames[] = {
-        "Small300At30", "Small300At60", "Small300At144", "Small450At30", "Small450At60", "Small450At144",
-        "Small600At30", "Small600At60", "Small600At144", "Big300At30",   "Big300At60",   "Big300At144",
-        "Big450At30",   "Big450At60",   "Big450At144",   "Big600At30",   "Big600At60",   "Big600At144"};
-    int name = 0;
     for (bool big : {false, true}) {
-        for (float height : {300.f, 450.f, 600.f}) {
-            for (float fps : {30.f, 60.f, 144.f}) {
-                all.push_back(Drop{kNames[name++], height, big, fps});
+        for (int height : {300, 450, 600}) {
+            for (int fps : {30, 60, 144}) {
+                const std::string name =
+                    std::string(big ? "Big" : "Small") + std::to_string(height) + "At" + std::to_string(fps);
+                all.push_back(Drop{name, static_cast<float>(height), big, static_cast<float>(fps)});
             }
         }
     }
@@ -133,7 +130,7 @@ std::vector<Drop> drops() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, DropTest, testing::ValuesIn(drops()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
 
 std::string screenName(const Level* screen) {
     return screen == mainGame ? "main game" : screen == youWin ? "you win" : "other";
