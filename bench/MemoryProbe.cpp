@@ -1,8 +1,8 @@
 #include "MemoryProbe.h"
 
 #include "app/Game.h"
-#include "app/Level.h"
 #include "core/Globals.h"
+#include "screens/Level.h"
 #include "screens/MainGame.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>

@@ -17,8 +17,8 @@
 #include "ResetFloor.h"
 
 #include "app/Game.h"
-#include "app/Input.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "core/ViewGeometry.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"

@@ -2,9 +2,9 @@
 // that names a line, or give a replay whose steps increase and end before its step count, that writes back to text
 // the reader takes again unchanged, and that plays onto an input record without leaving it.
 
-#include "app/Input.h"
-#include "app/Replay.h"
-#include "app/ReplayPlayer.h"
+#include "core/Input.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayer.h"
 
 #include <cstddef>
 #include <cstdint>

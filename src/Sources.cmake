@@ -5,12 +5,6 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app/Letterbox.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app/Level.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app/Replay.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app/ReplayPlayer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app/ReplayRecorder.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app/TextFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/Enemy.cpp
@@ -35,12 +29,18 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/powerups/MoveablesManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerups/Mushroom.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerups/OneUp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/replay/Replay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayPlayer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayRecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/Letterbox.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/Level.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Lives.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainGame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MenuButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/TextFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimeUp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimedScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/YouWin.cpp

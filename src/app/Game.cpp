@@ -50,6 +50,21 @@ static_assert(KeyCode::Escape == sf::Keyboard::Escape && KeyCode::Left == sf::Ke
 // The keys a gamepad can hold.
 constexpr int kPadKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Escape};
 
+// The names a replay's end line gives the screens.
+const char* screenName(const Level* screen) {
+    const struct {
+        const Level* screen;
+        const char* name;
+    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},   {mainGame, "main-game"},
+                 {gameOver, "game-over"}, {timeUp, "time-up"},        {youWin, "you-win"}};
+    for (const auto& entry : names) {
+        if (entry.screen != nullptr && entry.screen == screen) {
+            return entry.name;
+        }
+    }
+    return "none";
+}
+
 }  // namespace
 
 Game::Game(const CommandLine::Options& options) : input() {
@@ -237,4 +252,16 @@ void Game::step() {
         stepHook->afterStep(stepsRun, input);
     }
     ++stepsRun;
+}
+
+Replay::Outcome Game::outcome() {
+    Replay::Outcome outcome;
+    outcome.screen = screenName(currentLevel);
+    if (mainGame != nullptr) {
+        outcome.score = mainGame->player.score;
+        outcome.coins = mainGame->player.coins;
+        outcome.lives = mainGame->player.lifeCount;
+    }
+    outcome.clock = levelTime;
+    return outcome;
 }

@@ -2,9 +2,11 @@
 
 #include "app/CommandLine.h"
 #include "app/Gamepad.h"
-#include "app/Input.h"
-#include "app/StepHook.h"
+#include "core/Input.h"
+#include "core/SimulationStep.h"
 #include "core/ViewGeometry.h"
+#include "replay/Replay.h"
+#include "replay/StepHook.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
@@ -41,7 +43,7 @@ public:
 
     // Every rule of the game sees the same step, whatever the frame rate: a stall or a slow monitor can no longer
     // move a sprite through a floor in one go.
-    static constexpr double kStepSeconds = 1.0 / 240.0;
+    static constexpr double kStepSeconds = SimulationStep::kSeconds;
     static constexpr float kStep = static_cast<float>(kStepSeconds);
     // A longer frame (a stall, a dragged window) counts as this long: afterwards the world goes on from where it
     // was instead of jumping ahead.
@@ -50,6 +52,10 @@ public:
     // Opens the 1024 x 768 window, or a fullscreen window at the desktop's size; the screens draw the same
     // 1024 x 768 picture into either (see Letterbox).
     void setFullscreen(bool on);
+
+    // The screen, score, coins, lives and level clock of the game as it is now: how a recording ends, and what a
+    // playback is compared with.
+    static Replay::Outcome outcome();
 
     sf::RenderWindow window;  // created first, destroyed last
     Input input;

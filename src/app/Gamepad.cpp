@@ -1,6 +1,6 @@
 #include "app/Gamepad.h"
 
-#include "app/Input.h"
+#include "core/Input.h"
 
 void Gamepad::pressButton(unsigned button) {
     if (button == kSouthButton) {

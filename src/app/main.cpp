@@ -1,9 +1,10 @@
 #include "app/AssetLocator.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/Replay.h"
-#include "app/ReplayPlayer.h"
-#include "app/ReplayRecorder.h"
+#include "core/SimulationStep.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 
 #include <SFML/System/Clock.hpp>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kReplayRefused = 2;
-constexpr int kStepsPerFastDraw = 240;  // a fast replay draws once per second of game time
+constexpr int kStepsPerFastDraw = SimulationStep::kStepsPerSecond;  // a fast replay draws once per second of game time
 
 void pollEvents(Game& game) {
     sf::Event event;
@@ -41,7 +42,7 @@ void run(Game& game, const ReplayPlayer* player, bool fast) {
 
 // Prints how the replay ended; a different end from the recording's is a failure.
 int reportReplay(const ReplayPlayer& player) {
-    const Replay::Outcome now = ReplayPlayer::outcomeNow();
+    const Replay::Outcome now = Game::outcome();
     if (!player.finished()) {
         std::cout << "replay stopped at step " << player.stepsDone() << " of " << player.played().stepCount << ": "
                   << Replay::describe(now) << std::endl;
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     }
     if (recorder) {
         std::string error;
-        if (!recorder->finish(options.recordFile, error)) {
+        if (!recorder->finish(Game::outcome(), options.recordFile, error)) {
             std::cerr << "pellimor: " << error << std::endl;
             return 1;
         }

@@ -1,8 +1,8 @@
 #include "player/Pemble.h"
 
-#include "app/Input.h"
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "player/PembleFrames.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "screens/HowToPlay.h"
 
-#include "app/Input.h"
-#include "app/TextFormat.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"
+#include "screens/TextFormat.h"
 
 HowToPlay::HowToPlay(sf::RenderWindow* window, Input* input) : Level(window, input) {
     loadBackground("Assets/Sprites/Levels/How To Play/background.png");

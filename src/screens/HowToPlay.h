@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Level.h"
+#include "screens/Level.h"
 
 // The instructions picture with one start button.
 class HowToPlay final : public Level {

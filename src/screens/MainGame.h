@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Level.h"
 #include "core/ViewGeometry.h"
+#include "screens/Level.h"
 
 #include <string>
 

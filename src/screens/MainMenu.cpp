@@ -1,12 +1,12 @@
 #include "screens/MainMenu.h"
 
-#include "app/Input.h"
-#include "app/TextFormat.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "screens/HowToPlay.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"
+#include "screens/TextFormat.h"
 
 namespace {
 // The invisible box under the pointer: a button counts as touched up to this far above or left of the pointer.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Level.h"
+#include "screens/Level.h"
 
 // The title screen: two picture buttons chosen with the mouse.
 class MainMenu final : public Level {

@@ -1,7 +1,7 @@
 #include "screens/MenuButton.h"
 
-#include "app/Input.h"
-#include "app/Letterbox.h"
+#include "core/Input.h"
+#include "screens/Letterbox.h"
 
 void MenuButton::setUp(MySprite& button, sf::Texture& texture, const char* fileName, const Placement& placement) {
     texture.loadFromFile(fileName);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Level.h"
+#include "screens/Level.h"
 
 // A full-window picture shown for a fixed time, after which the screen hands control on by itself. The wait is
 // counted on the shared timer, which every switch out of a timed wait leaves at 0.

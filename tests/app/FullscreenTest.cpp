@@ -1,4 +1,4 @@
-#include "app/Letterbox.h"
+#include "screens/Letterbox.h"
 #include "screens/MenuButton.h"
 #include "screens/ScreenFixture.h"
 

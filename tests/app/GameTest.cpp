@@ -1,5 +1,4 @@
 #include "app/Game.h"
-#include "app/Level.h"
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "enemies/EnemyManager.h"
@@ -7,6 +6,7 @@
 #include "powerups/MoveablesManager.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
+#include "screens/Level.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"

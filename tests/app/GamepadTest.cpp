@@ -1,6 +1,6 @@
 #include "app/Gamepad.h"
-#include "app/Input.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "screens/ScreenFixture.h"
 
 #include <gtest/gtest.h>

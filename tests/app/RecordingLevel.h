@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Game.h"
-#include "app/Level.h"
+#include "screens/Level.h"
 
 #include <functional>
 #include <vector>

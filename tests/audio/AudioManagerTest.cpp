@@ -1,6 +1,6 @@
-#include "app/Level.h"
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "screens/Level.h"
 #include "support/TestSupport.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>

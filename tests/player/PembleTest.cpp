@@ -1,7 +1,7 @@
 #include "player/Pemble.h"
 
-#include "app/Input.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "items/Block.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelFixture.h"

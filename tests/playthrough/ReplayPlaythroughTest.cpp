@@ -1,8 +1,8 @@
 // A game recorded at one frame rate and played back at another: the steps are the same, so is the game.
 
-#include "app/ReplayPlayer.h"
-#include "app/ReplayRecorder.h"
 #include "playthrough/Runner.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
 #include "screens/YouWin.h"
@@ -71,7 +71,7 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
         }
         ASSERT_TRUE(won) << "the runner did not finish the level; hero at x " << mainGame->player.getPosition().x;
         ASSERT_EQ(currentLevel, mainMenu);
-        recorded = recorder.finish();
+        recorded = recorder.finish(Game::outcome());
         recordedPositions = tap.positions;
     }
     EXPECT_EQ(recorded.outcome.screen, "main-menu");
@@ -91,8 +91,8 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
     ASSERT_TRUE(player.finished());
     EXPECT_TRUE(won);
     EXPECT_EQ(harness.game().stepsRun, recorded.stepCount);
-    EXPECT_EQ(ReplayPlayer::outcomeNow(), recorded.outcome)
-        << Replay::describe(ReplayPlayer::outcomeNow()) << " vs " << Replay::describe(recorded.outcome);
+    EXPECT_EQ(Game::outcome(), recorded.outcome)
+        << Replay::describe(Game::outcome()) << " vs " << Replay::describe(recorded.outcome);
     ASSERT_EQ(tap.positions.size(), recordedPositions.size());
     for (std::size_t second = 0; second < recordedPositions.size(); ++second) {
         ASSERT_EQ(tap.positions[second], recordedPositions[second]) << "after " << second + 1 << " s";
@@ -113,7 +113,7 @@ TEST(ReplayPlaythrough, TheCommittedRecordingOfARealGamePlaysBackToItsEnd) {
         harness.game().frame(1.f / 60.f, frame % 10 == 0);
     }
     ASSERT_TRUE(player.finished());
-    EXPECT_EQ(Replay::describe(ReplayPlayer::outcomeNow()), Replay::describe(loaded.replay->outcome));
+    EXPECT_EQ(Replay::describe(Game::outcome()), Replay::describe(loaded.replay->outcome));
     EXPECT_EQ(mainGame->player.score, 200);  // the block's coin
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Input.h"
 #include "core/Globals.h"
+#include "core/Input.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "screens/MainGame.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Level.h"
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
+#include "screens/Level.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"

@@ -1,8 +1,8 @@
 #include "support/TestSupport.h"
 
-#include "app/Level.h"
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "screens/Level.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Window/Context.hpp>

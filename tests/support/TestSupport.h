@@ -2,7 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
-#include "app/Input.h"
+#include "core/Input.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "app/TextFormat.h"
 #include "core/Globals.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
+#include "screens/TextFormat.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

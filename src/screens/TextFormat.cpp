@@ -1,4 +1,4 @@
-#include "app/TextFormat.h"
+#include "screens/TextFormat.h"
 
 #include "core/Globals.h"
 #include "player/Pemble.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Input.h"
-#include "app/Replay.h"
-#include "app/StepHook.h"
+#include "core/Input.h"
+#include "replay/Replay.h"
+#include "replay/StepHook.h"
 
 #include <string>
 
@@ -15,10 +15,10 @@ public:
     void beforeStep(std::uint64_t step, Input& input) override;
     void afterStep(std::uint64_t step, const Input& input) override;
 
-    // Ends the recording with the game's outcome now and gives the whole replay.
-    Replay finish();
+    // Ends the recording with the game's outcome (as the game gives it) and gives the whole replay.
+    Replay finish(const Replay::Outcome& outcome);
     // The same, written to `path`; false, with `error` set, when the file cannot be written.
-    bool finish(const std::string& path, std::string& error);
+    bool finish(const Replay::Outcome& outcome, const std::string& path, std::string& error);
 
     // True once the recording has reached the longest replay a file may hold; the steps after it are not kept.
     bool full() const { return replay.stepCount >= Replay::kMaxSteps; }

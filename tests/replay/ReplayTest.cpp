@@ -1,6 +1,6 @@
-#include "app/Replay.h"
-#include "app/ReplayPlayer.h"
-#include "app/ReplayRecorder.h"
+#include "replay/Replay.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 
 #include <gtest/gtest.h>

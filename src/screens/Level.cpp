@@ -1,10 +1,10 @@
-#include "app/Level.h"
+#include "screens/Level.h"
 
-#include "app/Letterbox.h"
 #include "audio/AudioManager.h"
 #include "audio/SoundTable.h"
 #include "core/Globals.h"
 #include "core/ViewGeometry.h"
+#include "screens/Letterbox.h"
 
 #include <iostream>
 #include <string>

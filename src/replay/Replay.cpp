@@ -1,6 +1,6 @@
-#include "app/Replay.h"
+#include "replay/Replay.h"
 
-#include "app/Input.h"
+#include "core/Input.h"
 
 #include <charconv>
 #include <cmath>
@@ -180,8 +180,8 @@ private:
         if (!expectLine(w, "the step length")) {
             return false;
         }
-        if (w.size() != 2 || w[0] != "step" || w[1] != Replay::kStepText) {
-            return fail(std::string("expected \"step ") + Replay::kStepText + "\"");
+        if (w.size() != 2 || w[0] != "step" || w[1] != Replay::stepText()) {
+            return fail("expected \"step " + Replay::stepText() + "\"");
         }
         if (!expectLine(w, "the level hash")) {
             return false;
@@ -331,8 +331,12 @@ Replay::ReadResult Replay::read(std::istream& in) {
     return Reader(in).run();
 }
 
+std::string Replay::stepText() {
+    return "1/" + std::to_string(SimulationStep::kStepsPerSecond);
+}
+
 void Replay::write(std::ostream& out) const {
-    out << kMagic << ' ' << kVersion << '\n' << "step " << kStepText << '\n' << "level " << levelHash << '\n';
+    out << kMagic << ' ' << kVersion << '\n' << "step " << stepText() << '\n' << "level " << levelHash << '\n';
     for (const Step& step : steps) {
         out << step.step;
         for (const Change& change : step.changes) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Replay.h"
-#include "app/StepHook.h"
+#include "replay/Replay.h"
+#include "replay/StepHook.h"
 
 #include <cstddef>
 
@@ -19,9 +19,6 @@ public:
     bool finished() const { return stepsRun >= replay.stepCount; }
     std::uint64_t stepsDone() const { return stepsRun; }
     const Replay& played() const { return replay; }
-
-    // The screen, score, coins, lives and level clock of the game as it is now.
-    static Replay::Outcome outcomeNow();
 
 private:
     Replay replay;

@@ -1,4 +1,4 @@
-#include "app/Letterbox.h"
+#include "screens/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>

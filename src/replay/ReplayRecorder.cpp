@@ -1,6 +1,4 @@
-#include "app/ReplayRecorder.h"
-
-#include "app/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 
 #include <fstream>
 
@@ -26,13 +24,13 @@ void ReplayRecorder::afterStep(std::uint64_t step, const Input& input) {
     replay.stepCount = step + 1;
 }
 
-Replay ReplayRecorder::finish() {
-    replay.outcome = ReplayPlayer::outcomeNow();
+Replay ReplayRecorder::finish(const Replay::Outcome& outcome) {
+    replay.outcome = outcome;
     return replay;
 }
 
-bool ReplayRecorder::finish(const std::string& path, std::string& error) {
-    const Replay finished = finish();
+bool ReplayRecorder::finish(const Replay::Outcome& outcome, const std::string& path, std::string& error) {
+    const Replay finished = finish(outcome);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) {
         finished.write(file);

@@ -1,7 +1,7 @@
-#include "app/Input.h"
-#include "app/Level.h"
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "core/Input.h"
+#include "screens/Level.h"
 #include "screens/MainGame.h"
 
 #include "app/ScopedWorkingDirectory.h"

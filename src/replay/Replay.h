@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SimulationStep.h"
+
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
@@ -25,9 +27,10 @@ class Replay {
 public:
     static constexpr int kVersion = 1;
     static constexpr const char* kMagic = "pellimor-replay";
-    static constexpr const char* kStepText = "1/240";
+    // The step rate as the header names it: "1/" and the steps per second.
+    static std::string stepText();
     // Four hours of play; longer files are refused as absurd, and a recording stops there.
-    static constexpr std::uint64_t kMaxSteps = 240ull * 60 * 60 * 4;
+    static constexpr std::uint64_t kMaxSteps = std::uint64_t{SimulationStep::kStepsPerSecond} * 60 * 60 * 4;
     static constexpr int kMaxCoordinate = 100000;  // mouse positions in window pixels, either way
     static constexpr std::size_t kMaxLineLength = 256;
 
