@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/MainGame.h"
+
 #include <filesystem>
 #include <string>
 
@@ -9,7 +11,7 @@
 // Factor 1 is the shipped tree itself.
 class GeneratedLevel {
 public:
-    static constexpr const char* kLevelPath = "Assets/Sprites/Tile Maps/1-1.png";
+    static constexpr const char* kLevelPath = MainGame::kLevelFile;
 
     GeneratedLevel(const std::filesystem::path& repository, const std::filesystem::path& scratch, int factor);
 

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "level/MapLoader.h"
+#include "screens/MainGame.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +41,13 @@ bool showVersion(CommandLine::Result& result, const std::string&, std::string&) 
     return true;
 }
 
+// `value` made absolute against the folder the player started the game from; as given when that cannot be done.
+std::string absolutePath(const std::string& value) {
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(value, ignored);
+    return absolute.empty() ? value : absolute.lexically_normal().string();
+}
+
 bool chooseLevel(CommandLine::Result& result, const std::string& value, std::string& error) {
     // Checked now, before any window opens, so that a wrong file gives a reason instead of a level without ground.
     std::string reason;
@@ -48,16 +56,8 @@ bool chooseLevel(CommandLine::Result& result, const std::string& value, std::str
         return false;
     }
     // Made absolute at once: the game reads its assets relative to the working directory, which may change.
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(value, ignored);
-    result.options.levelFile = absolute.empty() ? value : absolute.lexically_normal().string();
+    result.options.levelFile = absolutePath(value);
     return true;
-}
-
-std::string absolutePath(const std::string& value) {
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(value, ignored);
-    return absolute.empty() ? value : absolute.lexically_normal().string();
 }
 
 bool chooseRecord(CommandLine::Result& result, const std::string& value, std::string&) {
@@ -143,6 +143,10 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         return mistake("--fast needs --replay FILE", true);
     }
     return result;
+}
+
+std::string CommandLine::Options::levelToPlay() const {
+    return levelFile.empty() ? MainGame::kLevelFile : levelFile;
 }
 
 std::string CommandLine::usage() {

@@ -16,6 +16,9 @@ public:
         std::string recordFile;   // write the game's input to this replay file, made absolute; empty for none
         std::string replayFile;   // play this replay file back, made absolute; empty for a live game
         bool fast = false;        // play the replay as fast as the machine allows and print the outcome
+
+        // The level image the game reads: the chosen one, or the shipped one.
+        std::string levelToPlay() const;
     };
 
     // Either the options to play with, or a text to print and a status to leave with at once (help, version, a

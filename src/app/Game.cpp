@@ -76,7 +76,7 @@ Game::Game(const CommandLine::Options& options) : input() {
     // holds already plays one while it is built.
     audioManager = new AudioManager();
 
-    mainGame = new MainGame(&window, &input, options.levelFile.empty() ? MainGame::kLevelFile : options.levelFile);
+    mainGame = new MainGame(&window, &input, options.levelToPlay());
     mainMenu = new MainMenu(&window, &input);
     lives = new Lives(&window, &input);
     howToPlay = new HowToPlay(&window, &input);

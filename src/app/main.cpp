@@ -5,7 +5,6 @@
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
-#include "screens/MainGame.h"
 
 #include <SFML/System/Clock.hpp>
 
@@ -77,7 +76,7 @@ int main(int argc, char** argv) {
     if (!AssetLocator::enterAssetFolder(std::cerr)) {
         return 1;
     }
-    const std::string levelFile = options.levelFile.empty() ? MainGame::kLevelFile : options.levelFile;
+    const std::string levelFile = options.levelToPlay();
 
     std::optional<ReplayPlayer> player;
     if (!options.replayFile.empty()) {

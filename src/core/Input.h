@@ -9,7 +9,7 @@ struct Input {
     int mouseX = 0;             // window pixels
     int mouseY = 0;
     bool mouseLeft = false;
-    bool mouseRight = false;
+    bool mouseRight = false;  // part of the record and kept up to date, though no screen reads it
 
     // Which device holds each key, kept by the frame loop so that letting go on one device does not release a key
     // that the other still holds. A reader consumes a press by clearing `keys` alone.

@@ -12,10 +12,9 @@ namespace {
 const std::string kFolder = "Assets/Sprites/Game Items/Block/";
 constexpr float kQuestionFrameTime = 0.2f;
 constexpr float kReleaseFrameTime = 1.f / 24.f;
-constexpr double kLandingLine = 0.65;  // fraction of a sprite's height above which a block's top lands it
-constexpr double kBumpLine = 0.65;     // fraction of the block's height below which a rising sprite bumps it
-constexpr float kKnockBackGap = 3.f;   // below the block's bottom after a hit from below
-constexpr float kSidePushGap = 2.f;
+constexpr double kLandingLine = 0.65;   // fraction of a sprite's height above which a block's top lands it
+constexpr double kBumpLine = 0.65;      // fraction of the block's height below which a rising sprite bumps it
+constexpr float kKnockBackGap = 3.f;    // below the block's bottom after a hit from below
 constexpr float kPowerUpHeight = 50.f;  // a released power-up stands on the block's top
 const sf::FloatRect kBlockBox(0.f, 0.f, Block::kSize, Block::kSize);
 // While a power-up rises the block is twice as tall, but only its lower square is solid.
@@ -124,7 +123,7 @@ void Block::collisionResponse(MySprite* other, float) {
             AudioManager::playSoundbyName("Collide");
         }
     }
-    Contact::pushOutSideways(*other, *this, kSidePushGap);
+    Contact::pushOutSideways(*other, *this, Contact::kSideGap);
 }
 
 void Block::bump(MySprite* other) {

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr double kLandingLine = 0.7;  // fraction of the sprite's height above which the pipe's top lands it
-constexpr float kSidePushGap = 2.f;
 
 }  // namespace
 
@@ -28,5 +27,5 @@ void Pipe::collisionResponse(MySprite* other, float) {
         Contact::land(*other, *this);
         return;
     }
-    Contact::pushOutSideways(*other, *this, kSidePushGap);
+    Contact::pushOutSideways(*other, *this, Contact::kSideGap);
 }

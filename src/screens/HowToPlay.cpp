@@ -5,7 +5,6 @@
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"
-#include "screens/TextFormat.h"
 
 HowToPlay::HowToPlay(sf::RenderWindow* window, Input* input) : Level(window, input) {
     loadBackground("Assets/Sprites/Levels/How To Play/background.png");
@@ -19,8 +18,7 @@ void HowToPlay::update(float) {
     MenuButton::followMouse(cursor, *input, window->getSize());
     // A gamepad has no pointer: its south button or Start chooses "start game".
     if (input->padChoose || (input->mouseLeft && Collision::checkBoundingBox(&cursor, &startButton))) {
-        TextFormat::setLivesText(mainGame->player);
-        currentLevel = lives;
+        currentLevel = Lives::readyFor(mainGame->player);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ViewGeometry.h"
+
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -8,8 +10,8 @@
 // centred, with black bars on the two other sides. In the 1024 x 768 window it is the whole window, unscaled.
 class Letterbox {
 public:
-    static constexpr float kPictureWidth = 1024.f;
-    static constexpr float kPictureHeight = 768.f;
+    static constexpr float kPictureWidth = ViewGeometry::kViewWidth;
+    static constexpr float kPictureHeight = ViewGeometry::kViewHeight;
 
     // The part of the window the picture fills, as fractions of the window, on whole pixels.
     static sf::FloatRect viewport(sf::Vector2u windowSize);

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "screens/MainGame.h"
+#include "screens/TextFormat.h"
 
 Lives::Lives(sf::RenderWindow* window, Input* input)
     : TimedScreen(window, input, "Assets/Sprites/Levels/Lives/background.png", kWaitSeconds) {}
@@ -9,6 +10,11 @@ Lives::Lives(sf::RenderWindow* window, Input* input)
 void Lives::render() {
     TimedScreen::render();
     window->draw(countText);
+}
+
+Level* Lives::readyFor(const Pemble& hero) {
+    TextFormat::setLivesText(hero);
+    return lives;
 }
 
 Level* Lives::next() {

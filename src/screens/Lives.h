@@ -2,6 +2,8 @@
 
 #include "screens/TimedScreen.h"
 
+class Pemble;
+
 // Shown before every life, with the number of lives left; then the main game.
 class Lives final : public TimedScreen {
 public:
@@ -10,7 +12,11 @@ public:
     Lives(sf::RenderWindow* window, Input* input);
     void render() override;
 
-    sf::Text countText;  // filled in by TextFormat::setLivesText before every switch here
+    // Sets the count from the hero's lives and hands back the lives screen for the caller to switch to: every way
+    // into the lives screen passes here.
+    static Level* readyFor(const Pemble& hero);
+
+    sf::Text countText;  // filled in by readyFor
 
 protected:
     Level* next() override;

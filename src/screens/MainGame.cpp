@@ -224,8 +224,7 @@ void MainGame::updateDeathWait(float dt) {
         levelTime -= dt;
     }
     if (static_cast<int>(levelTime) > 0) {
-        TextFormat::setLivesText(player);
-        leaveFor(lives);
+        leaveFor(Lives::readyFor(player));
     } else {
         leaveFor(timeUp);
     }

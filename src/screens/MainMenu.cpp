@@ -6,7 +6,6 @@
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"
-#include "screens/TextFormat.h"
 
 namespace {
 // The invisible box under the pointer: a button counts as touched up to this far above or left of the pointer.
@@ -27,8 +26,7 @@ void MainMenu::update(float) {
     MenuButton::followMouse(cursor, *input, window->getSize());
     // A gamepad has no pointer: its south button or Start chooses "start game".
     if (input->padChoose) {
-        TextFormat::setLivesText(mainGame->player);
-        currentLevel = lives;
+        currentLevel = Lives::readyFor(mainGame->player);
         return;
     }
     // The test is on the button being held, not on a press: holding it while moving onto a button chooses it.
@@ -37,8 +35,7 @@ void MainMenu::update(float) {
     }
     // Start wins when the cursor box touches both buttons.
     if (Collision::checkBoundingBox(&cursor, &startButton)) {
-        TextFormat::setLivesText(mainGame->player);
-        currentLevel = lives;
+        currentLevel = Lives::readyFor(mainGame->player);
     } else if (Collision::checkBoundingBox(&cursor, &howToPlayButton)) {
         currentLevel = howToPlay;
     }

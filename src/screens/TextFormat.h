@@ -15,6 +15,6 @@ public:
     static std::string coinCounterText(int coins);
     // At least six characters, padded with leading zeros; longer scores are never cut.
     static std::string scoreText(int score);
-    // Sets up the lives screen's count from the hero's lives; called right before every switch to that screen.
+    // Sets up the lives screen's count from the hero's lives; called by Lives::readyFor.
     static void setLivesText(const Pemble& hero);
 };

@@ -7,6 +7,9 @@ class MySprite;
 // touch; these rules say how. Each caller passes its own line, the fraction of a height that decides the side.
 class Contact {
 public:
+    // How far clear of a solid item's side a sprite is put when it walks into it: the blocks and the pipes alike.
+    static constexpr float kSideGap = 2.f;
+
     // The mover lands on the item: the item's top lies at or below `landingLine` of the mover's height, measured
     // from the mover's top, and the mover is not rising. Compared in double precision, so a sprite standing
     // exactly on the line lands.
