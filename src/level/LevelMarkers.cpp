@@ -50,9 +50,11 @@ KeptLevel& kept() {
     return level;
 }
 
-// The loader's scan of the decoded pixels. A fully transparent pixel is the first row of the colour table and
-// creates nothing; most of a level is such pixels, so they are passed over without asking the table.
-void scan(const sf::Image& image, std::vector<LevelMarkers::Marker>& markers) {
+}  // namespace
+
+// A fully transparent pixel is the first row of the colour table and creates nothing; most of a level is such
+// pixels, so they are passed over without asking the table.
+void LevelMarkers::scan(const sf::Image& image, std::vector<Marker>& markers) {
     const sf::Vector2u size = image.getSize();
     const sf::Uint8* pixels = image.getPixelsPtr();
     if (pixels == nullptr) {
@@ -74,8 +76,6 @@ void scan(const sf::Image& image, std::vector<LevelMarkers::Marker>& markers) {
         }
     }
 }
-
-}  // namespace
 
 const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& fileName) {
     KeptLevel& level = kept();

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace sf {
+class Image;
+}
+
 // What a level image marks, read from its file once and kept while the file stays the same. Decoding the shipped
 // level (11637 by 768 pixels) costs far more than building everything it marks, and every level reset builds the
 // level again: the reset builds from these markers instead. A level maker who rebuilds the file still gets the new
@@ -24,4 +28,6 @@ public:
     static const std::vector<Marker>* read(const std::string& fileName);
     // Drops the kept markers: the next read decodes its file again.
     static void forget();
+    // Appends the markers of an image already decoded, in the same scan order; opens no file.
+    static void scan(const sf::Image& image, std::vector<Marker>& markers);
 };

@@ -25,29 +25,29 @@
 
 namespace {
 
-void place(GameItemsManager* items, std::unique_ptr<GameItems> item, sf::Vector2f position) {
+void place(GameItemsManager& items, std::unique_ptr<GameItems> item, sf::Vector2f position) {
     item->setPosition(position);
     item->alive = true;
-    items->add(std::move(item));
+    items.add(std::move(item));
 }
 
-void placeBlock(GameItemsManager* items, int type, int content, sf::Vector2f position) {
+void placeBlock(GameItemsManager& items, int type, int content, sf::Vector2f position) {
     auto block = std::make_unique<Block>();
     block->setType(type, content);
     place(items, std::move(block), position);
 }
 
 template <class Item>
-void placeSized(GameItemsManager* items, int size, sf::Vector2f position) {
+void placeSized(GameItemsManager& items, int size, sf::Vector2f position) {
     auto item = std::make_unique<Item>();
     item->setItemSize(size);
     place(items, std::move(item), position);
 }
 
-void addSpawn(EnemyManager* enemies, int kind, sf::Vector2f position) {
-    enemies->spawns.push_back(std::make_unique<EnemySpawn>());
-    enemies->spawns.back()->kind = kind;
-    enemies->spawns.back()->position = position;
+void addSpawn(std::vector<std::unique_ptr<EnemySpawn>>& spawns, int kind, sf::Vector2f position) {
+    spawns.push_back(std::make_unique<EnemySpawn>());
+    spawns.back()->kind = kind;
+    spawns.back()->position = position;
 }
 
 }  // namespace
@@ -63,7 +63,13 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyMana
         return false;
     }
 
-    for (const LevelMarkers::Marker& marker : *markers) {
+    build(*markers, *items, enemies->spawns);
+    return true;
+}
+
+void MapLoader::build(const std::vector<LevelMarkers::Marker>& markers, GameItemsManager& items,
+                      std::vector<std::unique_ptr<EnemySpawn>>& spawns) {
+    for (const LevelMarkers::Marker& marker : markers) {
         const MarkerColour* row = marker.row;
         const sf::Vector2f at(static_cast<float>(marker.x), static_cast<float>(marker.y));
         switch (row->creates) {
@@ -80,7 +86,7 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyMana
             placeSized<Castle>(items, SizeableItem::kSmall, at + toVector(PoleLayout::kCastleFromPole));
             break;
         case MarkerColour::Creates::Spawn:
-            addSpawn(enemies, row->kind, at);
+            addSpawn(spawns, row->kind, at);
             break;
         case MarkerColour::Creates::Cloud:
             placeSized<Cloud>(items, row->kind, at);
@@ -95,7 +101,6 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyMana
             break;
         }
     }
-    return true;
 }
 
 bool MapLoader::canRead(const std::string& fileName, std::string& reason) {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "level/LevelMarkers.h"
+
+#include <memory>
 #include <string>
+#include <vector>
 
 class GameItemsManager;
 class EnemyManager;
+struct EnemySpawn;
 
 // Builds a level from an image: each marker pixel's colour names the item whose top-left corner it marks.
 class MapLoader {
@@ -12,6 +17,10 @@ public:
     // be read; then nothing is added. The image is decoded once and read again only when its file changes
     // (LevelMarkers); a file that cannot be read is tried, and reported, at every call.
     bool loadMap(std::string fileName, GameItemsManager* items, EnemyManager* enemies);
+    // What each marker's colour row builds: the items, appended to `items`, and the enemy start points, appended
+    // to `spawns`. Reads no file when every picture the items show is already decoded.
+    static void build(const std::vector<LevelMarkers::Marker>& markers, GameItemsManager& items,
+                      std::vector<std::unique_ptr<EnemySpawn>>& spawns);
     // Whether `fileName` holds an image the loader can read; when not, `reason` says why in a few words. Quiet: the
     // caller reports it.
     static bool canRead(const std::string& fileName, std::string& reason);
