@@ -494,12 +494,16 @@ std::string verdict(bool pass) {
     return pass ? "pass" : "**FAIL**";
 }
 
-std::string report(const std::map<std::string, Result>& results) {
-    auto time = [&results](const std::string& name) { return results.at(name).nanos; };
-    auto counter = [&results](const std::string& name, const std::string& key) {
-        return results.at(name).counters.at(key);
-    };
-    std::ostringstream out;
+// The measured figures, by benchmark name.
+struct Figures {
+    const std::map<std::string, Result>& results;
+
+    double time(const std::string& name) const { return results.at(name).nanos; }
+    double counter(const std::string& name, const std::string& key) const { return results.at(name).counters.at(key); }
+};
+
+// The machine, the commit and how the figures were taken.
+void writeHeading(std::ostream& out) {
     const char* commit = std::getenv("PELLIMOR_COMMIT");
     out << "# Benchmark results\n\n"
         << "Machine: " << machine() << ".\n\n"
@@ -510,24 +514,29 @@ std::string report(const std::map<std::string, Result>& results) {
            "per run (every thread, the software renderer's included): the machine is shared, and wall-clock times "
            "there mostly measure the other programs. Each floor is measured in the same run, right before what it "
            "bounds.\n\n";
+}
 
+// The three costs against the floors that bound them.
+void writeFloorCosts(const Figures& figures, std::ostream& out, bool& allPass) {
     out << "## Costs against their floors\n\n"
         << "| Cost | Measured | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n";
-    bool allPass = true;
     auto row = [&](const std::string& label, const std::string& name, const std::string& floorName, double unit,
                    const char* unitName) {
-        const double ratio = time(name) / time(floorName);
+        const double ratio = figures.time(name) / figures.time(floorName);
         const bool pass = ratio <= kRatioTarget;
         allPass = allPass && pass;
-        out << "| " << label << " | " << fixed(time(name) / unit, 2) << " " << unitName << " | "
-            << fixed(time(floorName) / unit, 2) << " " << unitName << " | " << fixed(ratio, 2) << " | ≤ "
+        out << "| " << label << " | " << fixed(figures.time(name) / unit, 2) << " " << unitName << " | "
+            << fixed(figures.time(floorName) / unit, 2) << " " << unitName << " | " << fixed(ratio, 2) << " | ≤ "
             << fixed(kRatioTarget, 1) << " | " << verdict(pass) << " |\n";
     };
     row("Start-up to the first displayed frame", "StartUp", "StartUpFloor", kNanosPerMilli, "ms");
     row("Level reset after the first (shipped level)", "Reset/x1", "ResetFloor/x1", kNanosPerMilli, "ms");
     row("Rendered frame, busiest stretch", "RenderFrame/busiest", "RenderFloor/busiest", kNanosPerMicro, "µs");
+}
 
-    const double opensPerReset = counter("Reset/x1", "opens");
+// Files a reset opens, and the reset against the floors of a reset that keeps nothing and of construction alone.
+void writeLevelReset(const Figures& figures, std::ostream& out, bool& allPass) {
+    const double opensPerReset = figures.counter("Reset/x1", "opens");
     const bool noOpens = opensPerReset == 0.0;
     allPass = allPass && noOpens;
     out << "\n## Level reset\n\n"
@@ -536,16 +545,19 @@ std::string report(const std::map<std::string, Result>& results) {
         << fixed(opensPerReset, 1) << " per reset (target none: " << verdict(noOpens) << "). Against the floor of a "
         << "reset that keeps nothing (decode every picture and the level image, then build; the reset's floor before "
            "the game kept them, and still the floor of a run's first reset, which start-up makes): "
-        << fixed(time("Reset/x1") / kNanosPerMilli, 2) << " ms against "
-        << fixed(time("ResetFloorDecoding/x1") / kNanosPerMilli, 2) << " ms, ratio "
-        << fixed(time("Reset/x1") / time("ResetFloorDecoding/x1"), 3)
+        << fixed(figures.time("Reset/x1") / kNanosPerMilli, 2) << " ms against "
+        << fixed(figures.time("ResetFloorDecoding/x1") / kNanosPerMilli, 2) << " ms, ratio "
+        << fixed(figures.time("Reset/x1") / figures.time("ResetFloorDecoding/x1"), 3)
         << ". The reset does not scan the image again either: it keeps the marker pixels it found, so it is also "
            "set against construction alone (every item and start point built at marker pixels found beforehand, "
            "no scan, no file): "
-        << fixed(time("ResetFloorBuildOnly/x1") / kNanosPerMilli, 2) << " ms, ratio "
-        << fixed(time("Reset/x1") / time("ResetFloorBuildOnly/x1"), 2)
+        << fixed(figures.time("ResetFloorBuildOnly/x1") / kNanosPerMilli, 2) << " ms, ratio "
+        << fixed(figures.time("Reset/x1") / figures.time("ResetFloorBuildOnly/x1"), 2)
         << " (shown, not judged; the reset also destroys the level it replaces).\n";
+}
 
+// Peak memory against its floor, and growth over the resets.
+void writeMemory(std::ostream& out, bool& allPass) {
     out << "\n## Memory\n\n";
     if (memory.count("game_last_reset_peak_kb") == 0 || memory.count("floor_held_peak_kb") == 0) {
         allPass = false;
@@ -591,55 +603,65 @@ std::string report(const std::map<std::string, Result>& results) {
                "use, and it fills during the first resets.\n";
         allPass = allPass && peakPass && growthPass;
     }
+}
 
+// Time and heap allocations of a 60 Hz frame's logic.
+void writeFrameLogic(const Figures& figures, std::ostream& out, bool& allPass) {
     out << "\n## Frame logic at 60 Hz (four steps of the main game's input and update) and its heap allocations\n\n"
         << "| Where | Level | Time per frame | Allocations per frame | Beyond the " << kAllowedCopiesPerFrame
         << " item-list copies and the HUD numbers that changed | HUD numbers changed per frame | Result |\n"
         << "|---|---|---:|---:|---:|---:|---|\n";
     for (const char* where : {"start", "busiest"}) {
         const std::string name = std::string("FrameLogic/") + where + "/x1";
-        const double extra = counter(name, "extra_allocs_per_frame");
+        const double extra = figures.counter(name, "extra_allocs_per_frame");
         const bool pass = extra <= kAllocationTolerance;
         allPass = allPass && pass;
-        out << "| " << where << " | shipped | " << fixed(time(name) / kNanosPerMicro, 2) << " µs | "
-            << fixed(counter(name, "allocs_per_frame"), 3) << " | " << fixed(extra, 3) << " | "
-            << fixed(counter(name, "hud_changes_per_frame"), 3) << " | " << verdict(pass) << " |\n";
+        out << "| " << where << " | shipped | " << fixed(figures.time(name) / kNanosPerMicro, 2) << " µs | "
+            << fixed(figures.counter(name, "allocs_per_frame"), 3) << " | " << fixed(extra, 3) << " | "
+            << fixed(figures.counter(name, "hud_changes_per_frame"), 3) << " | " << verdict(pass) << " |\n";
     }
+}
 
+// How reset and frame logic grow with the item count.
+void writeScaling(const Figures& figures, std::ostream& out) {
     out << "\n## Scaling with the item count (the shipped level repeated side by side)\n\n"
         << "Each column is divided by the shipped level's value; linear growth keeps `time ratio / item ratio` at "
            "or below 1.\n\n"
         << "| Level | Items | Reset | Reset floor | Reset ratio to x1 | Frame logic, start | Ratio to x1 | "
            "Frame logic, busiest | Ratio to x1 | Worst time ratio / item ratio |\n"
         << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    const double baseItems = counter("Reset/x1", "items");
+    const double baseItems = figures.counter("Reset/x1", "items");
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
-        const double items = counter("Reset" + x, "items");
+        const double items = figures.counter("Reset" + x, "items");
         const double itemRatio = items / baseItems;
-        const double resetRatio = time("Reset" + x) / time("Reset/x1");
-        const double startRatio = time("FrameLogic/start" + x) / time("FrameLogic/start/x1");
-        const double busyRatio = time("FrameLogic/busiest" + x) / time("FrameLogic/busiest/x1");
+        const double resetRatio = figures.time("Reset" + x) / figures.time("Reset/x1");
+        const double startRatio = figures.time("FrameLogic/start" + x) / figures.time("FrameLogic/start/x1");
+        const double busyRatio = figures.time("FrameLogic/busiest" + x) / figures.time("FrameLogic/busiest/x1");
         const double worst = std::max({resetRatio, startRatio, busyRatio}) / itemRatio;
         out << "| x" << factor << " | " << static_cast<long>(items) << " | "
-            << fixed(time("Reset" + x) / kNanosPerMilli, 1) << " ms | "
-            << fixed(time("ResetFloor" + x) / kNanosPerMilli, 1) << " ms | " << fixed(resetRatio, 2) << " | "
-            << fixed(time("FrameLogic/start" + x) / kNanosPerMicro, 2) << " µs | " << fixed(startRatio, 2) << " | "
-            << fixed(time("FrameLogic/busiest" + x) / kNanosPerMicro, 2) << " µs | " << fixed(busyRatio, 2) << " | "
-            << fixed(worst, 2) << " |\n";
+            << fixed(figures.time("Reset" + x) / kNanosPerMilli, 1) << " ms | "
+            << fixed(figures.time("ResetFloor" + x) / kNanosPerMilli, 1) << " ms | " << fixed(resetRatio, 2) << " | "
+            << fixed(figures.time("FrameLogic/start" + x) / kNanosPerMicro, 2) << " µs | " << fixed(startRatio, 2)
+            << " | " << fixed(figures.time("FrameLogic/busiest" + x) / kNanosPerMicro, 2) << " µs | "
+            << fixed(busyRatio, 2) << " | " << fixed(worst, 2) << " |\n";
     }
+}
 
+// What each floor does.
+void writeFloorContents(const Figures& figures, std::ostream& out) {
     out << "\n## What the floors contain\n\n"
         << "- Level reset floor: with the level image already decoded (outside the time) and every picture already "
-           "decoded, scan its pixels straight from the buffer and construct every item and enemy start point; "
+           "decoded, scan its pixels and construct every item and enemy start point with the game's own scan and "
+           "build; "
            "building them opened "
-        << static_cast<long>(counter("ResetFloor/x1", "opens_building")) << " files.\n"
+        << static_cast<long>(figures.counter("ResetFloor/x1", "opens_building")) << " files.\n"
         << "- First-reset floor (the level reset floor before the game kept its pictures and markers): decode each "
            "of the "
         << resetPictures.size()
         << " distinct picture files that a run's first reset reads (recorded from a real one), decode the level "
            "image once, then as the level reset floor; building the items opened "
-        << static_cast<long>(counter("ResetFloorDecoding/x1", "opens_building")) << " files.\n"
+        << static_cast<long>(figures.counter("ResetFloorDecoding/x1", "opens_building")) << " files.\n"
         << "- Start-up floor: open the same window (1024 x 768, 32 bits, close button only), decode each of the "
         << startUpSounds.size()
         << " distinct sound files that start-up reads once, the first-reset floor, and clear and show one frame.\n"
@@ -651,10 +673,23 @@ std::string report(const std::map<std::string, Result>& results) {
         << " sound files once, hold them all, and clear and show one frame.\n"
         << "- Rendered frame floor: clear, set the camera, draw the sky and only the items, enemies and power-ups "
            "that touch the view, the HUD and the hero, in the game's order, show; "
-        << static_cast<long>(counter("RenderFloor/busiest", "sprites_drawn")) << " drawables of "
-        << static_cast<long>(counter("RenderFloor/busiest", "items")) << " level items.\n"
-        << "- Both frame paths end with `glFinish`, so the software renderer's work is inside the time.\n\n"
-        << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
+        << static_cast<long>(figures.counter("RenderFloor/busiest", "sprites_drawn")) << " drawables of "
+        << static_cast<long>(figures.counter("RenderFloor/busiest", "items")) << " level items.\n"
+        << "- Both frame paths end with `glFinish`, so the software renderer's work is inside the time.\n\n";
+}
+
+std::string report(const std::map<std::string, Result>& results) {
+    const Figures figures{results};
+    std::ostringstream out;
+    bool allPass = true;
+    writeHeading(out);
+    writeFloorCosts(figures, out, allPass);
+    writeLevelReset(figures, out, allPass);
+    writeMemory(out, allPass);
+    writeFrameLogic(figures, out, allPass);
+    writeScaling(figures, out);
+    writeFloorContents(figures, out);
+    out << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
     return out.str();
 }
 

@@ -36,25 +36,78 @@ bool samePixels(const sf::Image& a, const sf::Image& b) {
     const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
     return bytes == 0 || std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Arguments {
     std::string root = ".";
-    std::string out;
+    std::string out;  // the root when not given
     bool check = false;
+};
+
+bool readArguments(int argc, char** argv, Arguments& arguments) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--check") {
-            check = true;
+            arguments.check = true;
         } else if ((arg == "--root" || arg == "--out") && i + 1 < argc) {
-            (arg == "--root" ? root : out) = argv[++i];
+            (arg == "--root" ? arguments.root : arguments.out) = argv[++i];
         } else {
-            usage();
-            return ToolExit::kUsage;
+            return false;
         }
     }
-    if (out.empty())
-        out = root;
+    if (arguments.out.empty())
+        arguments.out = arguments.root;
+    return true;
+}
+
+// The picture sources in name order. Only the top level of the source folder names pictures; its subfolders hold
+// parts that sources include.
+bool listSources(const std::string& root, std::vector<std::string>& sources) {
+    std::error_code listFault;
+    for (const auto& entry : fs::directory_iterator(root + "/" + kSourceDir, listFault))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            sources.push_back(entry.path().filename().string());
+    if (listFault || sources.empty())
+        return false;
+    std::sort(sources.begin(), sources.end());
+    return true;
+}
+
+// Compares every painted picture with the one under `out`; writes nothing.
+int checkPictures(const PictureScript& script, const std::string& out) {
+    int differing = 0;
+    for (const auto& picture : script.pictures()) {
+        sf::Image committed;
+        if (!committed.loadFromFile(out + "/" + picture.path) || !samePixels(committed, picture.image)) {
+            ToolExit::report(kTool, picture.path + ": differs from its source");
+            ++differing;
+        }
+    }
+    std::cout << script.pictures().size() - differing << " passed, " << differing << " failed\n";
+    return differing == 0 ? ToolExit::kOk : ToolExit::kContentFault;
+}
+
+int writePictures(const PictureScript& script, const std::string& out) {
+    for (const auto& picture : script.pictures()) {
+        const fs::path target = fs::path(out) / picture.path;
+        fs::create_directories(target.parent_path());
+        if (!picture.image.saveToFile(target.string())) {
+            ToolExit::report(kTool, target.string() + ": cannot be written");
+            return ToolExit::kFileFault;
+        }
+    }
+    std::cout << "wrote " << script.pictures().size() << " pictures under " << out << "\n";
+    return ToolExit::kOk;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    if (!readArguments(argc, argv, arguments)) {
+        usage();
+        return ToolExit::kUsage;
+    }
+    const std::string& root = arguments.root;
 
     std::string error;
     Palette palette;
@@ -65,18 +118,11 @@ int main(int argc, char** argv) {
         return ToolExit::kContentFault;
     }
 
-    // Only the top level of the source folder names pictures; its subfolders hold parts that sources include.
     std::vector<std::string> sources;
-    std::error_code listFault;
-    for (const auto& entry : fs::directory_iterator(root + "/" + kSourceDir, listFault))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt")
-            sources.push_back(entry.path().filename().string());
-    if (listFault || sources.empty()) {
+    if (!listSources(root, sources)) {
         ToolExit::report(kTool, root + "/" + kSourceDir + ": no sources");
         return ToolExit::kFileFault;
     }
-    std::sort(sources.begin(), sources.end());
-
     PictureScript script(palette, glyphs, root + "/" + kSourceDir);
     for (const auto& source : sources) {
         if (!script.run(source, error)) {
@@ -84,28 +130,5 @@ int main(int argc, char** argv) {
             return ToolExit::kContentFault;
         }
     }
-
-    int differing = 0;
-    for (const auto& picture : script.pictures()) {
-        if (check) {
-            sf::Image committed;
-            if (!committed.loadFromFile(out + "/" + picture.path) || !samePixels(committed, picture.image)) {
-                ToolExit::report(kTool, picture.path + ": differs from its source");
-                ++differing;
-            }
-            continue;
-        }
-        const fs::path target = fs::path(out) / picture.path;
-        fs::create_directories(target.parent_path());
-        if (!picture.image.saveToFile(target.string())) {
-            ToolExit::report(kTool, target.string() + ": cannot be written");
-            return ToolExit::kFileFault;
-        }
-    }
-    if (check) {
-        std::cout << script.pictures().size() - differing << " passed, " << differing << " failed\n";
-        return differing == 0 ? ToolExit::kOk : ToolExit::kContentFault;
-    }
-    std::cout << "wrote " << script.pictures().size() << " pictures under " << out << "\n";
-    return ToolExit::kOk;
+    return arguments.check ? checkPictures(script, arguments.out) : writePictures(script, arguments.out);
 }

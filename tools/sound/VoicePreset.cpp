@@ -20,6 +20,87 @@ double pitchOf(const RecipeLine& line, const std::string& word) {
     }
     return hertz;
 }
+
+void readDuty(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
+    preset.tone.duty = line.numberIn(value, 0.01, 0.99, "duty");
+}
+
+void readGain(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
+    preset.tone.gain = line.numberIn(value, 0.0, kMaxGain, "gain");
+}
+
+void readAdsr(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
+    const auto parts = line.numbers(value, "adsr");
+    if (parts.size() != kAdsrParts) {
+        line.fail("adsr needs attack,decay,sustain,release");
+    }
+    for (double part : parts) {
+        line.within(part, 0.0, kMaxSeconds, "adsr time");
+    }
+    line.within(parts[2], 0.0, 1.0, "adsr sustain level");
+    preset.tone.envelope = Envelope(parts[0], parts[1], parts[2], parts[3]);
+}
+
+void readVibrato(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
+    const auto parts = line.numbers(value, "vibrato");
+    if (parts.size() < kMinVibratoParts || parts.size() > kMaxVibratoParts) {
+        line.fail("vibrato needs rate,depth[,delay]");
+    }
+    preset.tone.vibratoRate = line.within(parts[0], 0.0, kMaxVibratoRate, "vibrato rate");
+    preset.tone.vibratoDepth = line.within(parts[1], 0.0, kMaxVibratoDepth, "vibrato depth");
+    if (parts.size() == kMaxVibratoParts) {
+        preset.tone.vibratoDelay = line.within(parts[2], 0.0, kMaxSeconds, "vibrato delay");
+    }
+}
+
+void readStart(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
+    preset.offset = line.numberIn(value, 0.0, kMaxSeconds, "start");
+}
+
+void readLength(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
+    preset.length = line.numberIn(value, 0.0, kMaxSeconds, "length");
+}
+
+// A note, or from,to,seconds; the parts may be note names, so they are split here rather than read as numbers.
+void readPitch(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
+    std::vector<std::string> parts;
+    std::size_t begin = 0;
+    while (begin <= value.size()) {
+        const auto comma = value.find(',', begin);
+        const auto end = comma == std::string::npos ? value.size() : comma;
+        parts.push_back(value.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    if (parts.size() != kFixedPitchParts && parts.size() != kGlidingPitchParts) {
+        line.fail("pitch needs a note, or from,to,seconds");
+    }
+    preset.fromHertz = pitchOf(line, parts[0]);
+    preset.toHertz = preset.fromHertz;
+    if (parts.size() == kGlidingPitchParts) {
+        preset.toHertz = pitchOf(line, parts[1]);
+        preset.glide = line.numberIn(parts[2], 0.0, kMaxSeconds, "pitch glide");
+    }
+}
+
+// The voice settings, one row a key: a new setting is one more row.
+struct Setting {
+    const char* key;
+    void (*apply)(VoicePreset& preset, const RecipeLine& line, const std::string& value);
+};
+
+constexpr Setting kSettings[] = {
+    {"duty", readDuty},   {"gain", readGain},     {"adsr", readAdsr},   {"vibrato", readVibrato},
+    {"start", readStart}, {"length", readLength}, {"pitch", readPitch},
+};
+
+const Setting* findSetting(const std::string& key) {
+    for (const Setting& setting : kSettings) {
+        if (key == setting.key) {
+            return &setting;
+        }
+    }
+    return nullptr;
+}
 }  // namespace
 
 VoicePreset VoicePreset::parse(const RecipeLine& line, std::size_t firstWord) {
@@ -37,56 +118,11 @@ VoicePreset VoicePreset::parse(const RecipeLine& line, std::size_t firstWord) {
             line.fail("expected key=value, found '" + word + "'");
         }
         const std::string key = word.substr(0, equals);
-        const std::string value = word.substr(equals + 1);
-        if (key == "duty") {
-            preset.tone.duty = line.numberIn(value, 0.01, 0.99, "duty");
-        } else if (key == "gain") {
-            preset.tone.gain = line.numberIn(value, 0.0, kMaxGain, "gain");
-        } else if (key == "adsr") {
-            const auto parts = line.numbers(value, "adsr");
-            if (parts.size() != kAdsrParts) {
-                line.fail("adsr needs attack,decay,sustain,release");
-            }
-            for (double part : parts) {
-                line.within(part, 0.0, kMaxSeconds, "adsr time");
-            }
-            line.within(parts[2], 0.0, 1.0, "adsr sustain level");
-            preset.tone.envelope = Envelope(parts[0], parts[1], parts[2], parts[3]);
-        } else if (key == "vibrato") {
-            const auto parts = line.numbers(value, "vibrato");
-            if (parts.size() < kMinVibratoParts || parts.size() > kMaxVibratoParts) {
-                line.fail("vibrato needs rate,depth[,delay]");
-            }
-            preset.tone.vibratoRate = line.within(parts[0], 0.0, kMaxVibratoRate, "vibrato rate");
-            preset.tone.vibratoDepth = line.within(parts[1], 0.0, kMaxVibratoDepth, "vibrato depth");
-            if (parts.size() == kMaxVibratoParts) {
-                preset.tone.vibratoDelay = line.within(parts[2], 0.0, kMaxSeconds, "vibrato delay");
-            }
-        } else if (key == "start") {
-            preset.offset = line.numberIn(value, 0.0, kMaxSeconds, "start");
-        } else if (key == "length") {
-            preset.length = line.numberIn(value, 0.0, kMaxSeconds, "length");
-        } else if (key == "pitch") {
-            std::vector<std::string> parts;
-            std::size_t begin = 0;
-            while (begin <= value.size()) {
-                const auto comma = value.find(',', begin);
-                const auto end = comma == std::string::npos ? value.size() : comma;
-                parts.push_back(value.substr(begin, end - begin));
-                begin = end + 1;
-            }
-            if (parts.size() != kFixedPitchParts && parts.size() != kGlidingPitchParts) {
-                line.fail("pitch needs a note, or from,to,seconds");
-            }
-            preset.fromHertz = pitchOf(line, parts[0]);
-            preset.toHertz = preset.fromHertz;
-            if (parts.size() == kGlidingPitchParts) {
-                preset.toHertz = pitchOf(line, parts[1]);
-                preset.glide = line.numberIn(parts[2], 0.0, kMaxSeconds, "pitch glide");
-            }
-        } else {
+        const Setting* setting = findSetting(key);
+        if (setting == nullptr) {
             line.fail("unknown voice setting '" + key + "'");
         }
+        setting->apply(preset, line, word.substr(equals + 1));
     }
     return preset;
 }
