@@ -1,6 +1,7 @@
 #include "Palette.h"
 
-#include <fstream>
+#include "SourceReader.h"
+
 #include <sstream>
 
 namespace {
@@ -11,33 +12,24 @@ constexpr unsigned kByteMask = 0xFF;
 }  // namespace
 
 bool Palette::loadFromFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::istringstream fields(line);
-        std::string name;
-        std::string hex;
-        fields >> name >> hex;
-        if (name.size() != 1 || name[0] == kKeep || hex.size() != kHexDigits ||
-            hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
-            error = path + ":" + std::to_string(lineNumber) + ": expected 'c RRGGBBAA name'";
-            return false;
-        }
-        const unsigned long value = std::stoul(hex, nullptr, kHexBase);
-        colours[name[0]] = sf::Color(static_cast<sf::Uint8>((value >> (3 * kByteBits)) & kByteMask),
-                                     static_cast<sf::Uint8>((value >> (2 * kByteBits)) & kByteMask),
-                                     static_cast<sf::Uint8>((value >> kByteBits) & kByteMask),
-                                     static_cast<sf::Uint8>(value & kByteMask));
-    }
-    return true;
+    return SourceReader::readEntries(
+        path, '#', error, [this](SourceReader& source, const std::string& line, std::string& fault) {
+            std::istringstream fields(line);
+            std::string name;
+            std::string hex;
+            fields >> name >> hex;
+            if (name.size() != 1 || name[0] == kKeep || hex.size() != kHexDigits ||
+                hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) {
+                fault = source.where() + "expected 'c RRGGBBAA name'";
+                return false;
+            }
+            const unsigned long value = std::stoul(hex, nullptr, kHexBase);
+            colours[name[0]] = sf::Color(static_cast<sf::Uint8>((value >> (3 * kByteBits)) & kByteMask),
+                                         static_cast<sf::Uint8>((value >> (2 * kByteBits)) & kByteMask),
+                                         static_cast<sf::Uint8>((value >> kByteBits) & kByteMask),
+                                         static_cast<sf::Uint8>(value & kByteMask));
+            return true;
+        });
 }
 
 bool Palette::lookup(char name, sf::Color& colour) const {
