@@ -1,37 +1,22 @@
 #pragma once
 
-#include "core/Globals.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
 #include "items/Block.h"
-#include "level/GameItemsManager.h"
-#include "level/Pipe.h"
-#include "player/Pemble.h"
-#include "support/TestSupport.h"
-
-#include <gtest/gtest.h>
+#include "support/GlobalsFixture.h"
 
 #include <memory>
 
 // A bare enemy pass: a fresh enemy manager and item store behind their globals, a small hero standing where the
 // test puts him, and helpers that drop enemies and level items straight into play.
-class EnemyFixture : public ::testing::Test {
+class EnemyFixture : public GlobalsFixture {
 protected:
-    EnemyFixture() {
-        enemyManager = new EnemyManager();
-        gameItems = new GameItemsManager();
-        hero = std::make_unique<Pemble>();
-        hero->airborne = false;
-        testing_support::silence();
-    }
+    EnemyFixture() { enemyManager = new EnemyManager(); }
 
     ~EnemyFixture() override {
-        hero.reset();
         delete enemyManager;
         enemyManager = nullptr;
-        delete gameItems;
-        gameItems = nullptr;
     }
 
     template <class Kind>
@@ -57,16 +42,6 @@ protected:
         return added;
     }
 
-    Pipe& addPipe(float x, float y) {
-        auto pipe = std::make_unique<Pipe>();
-        pipe->setItemSize(Pipe::kSmall);
-        pipe->setPosition(x, y);
-        pipe->alive = true;
-        Pipe& added = *pipe;
-        gameItems->add(std::move(pipe));
-        return added;
-    }
-
     void makeHeroBig() {
         hero->powerUp();
         hero->score = 0;
@@ -74,8 +49,4 @@ protected:
     }
 
     void step(float dt = testing_support::kFrame) { EnemyManager::update(hero.get(), dt); }
-
-    testing_support::SoundBoard sounds;
-    testing_support::ScopedGlobals globals;
-    std::unique_ptr<Pemble> hero;
 };
