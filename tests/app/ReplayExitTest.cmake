@@ -1,18 +1,27 @@
-# The real game binary playing replay files: a recorded game plays back fast to its recorded end, and a file that
-# cannot be played is refused with one line and status 2. Needs a display (the game opens its window before it
-# plays). Arguments: GAME, WORK_DIR, FIXTURE.
+# The real game binary playing replay files: a recorded game plays back fast to its recorded end, one whose end
+# differs from the recording's exits 1 and says so, and a file that cannot be played is refused with one line and
+# status 2. Needs a display (the game opens its window before it plays). Arguments: GAME, WORK_DIR, FIXTURE.
 set(damaged ${WORK_DIR}/damaged.replay)
 file(WRITE ${damaged} "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n10 right=1\n")
 set(foreign ${WORK_DIR}/foreign.replay)
 file(READ ${FIXTURE} recorded)
 string(REGEX REPLACE "level [0-9a-f]+" "level 0000000000000000" recorded "${recorded}")
 file(WRITE ${foreign} "${recorded}")
+# The same game with another end written down: it plays to the end it really has, which differs.
+set(otherEnd ${WORK_DIR}/other-end.replay)
+file(READ ${FIXTURE} recorded)
+string(REGEX REPLACE "\nend ([0-9]+) screen=main-game score=200 " "\nend \\1 screen=main-game score=300 " recorded "${recorded}")
+file(WRITE ${otherEnd} "${recorded}")
 
 set(GAME_ENVIRONMENT ALSOFT_DRIVERS=null)
 include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
 
 expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$" ""
        --replay ${FIXTURE} --fast)
+# (The window library may write a line of its own before the game's.)
+expect(1 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$"
+       "(^|\n)pellimor: the recording ended with screen=main-game score=300 coins=0 lives=3 clock=376\\.144\n$"
+       --replay ${otherEnd} --fast)
 expect(2 "^$" "^pellimor: the replay \"[^\n]*damaged\\.replay\" is damaged: line 5: the file ends before the end line \\(the file is cut short\\)\n$"
        --replay ${damaged} --fast)
 expect(2 "^$" "^pellimor: cannot play the replay \"[^\n]*foreign\\.replay\": it was recorded on another level image [^\n]*\n$"
