@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,62 @@ TEST(ReplayPlaythrough, TheCommittedRecordingOfARealGamePlaysBackToItsEnd) {
     ASSERT_TRUE(player.finished());
     EXPECT_EQ(Replay::describe(Game::outcome()), Replay::describe(loaded.replay->outcome));
     EXPECT_EQ(mainGame->player.score, 200);  // the block's coin
+}
+
+// Runs frames of `dt` until `done` or `limit` frames.
+template <class Done>
+void runUntil(GameHarness& harness, float dt, int limit, Done done) {
+    for (int frame = 0; frame < limit && !done(); ++frame) {
+        harness.game().frame(dt, false);
+    }
+}
+
+// A game on a level given on the command line, started from the menu with the gamepad's choose and restarted with
+// F5 after a run: recorded through the frame step and played back at another rate, it ends where it ended. Without
+// the choose the playback never leaves the menu; without the reload the hero and the clock end elsewhere.
+TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame) {
+    CommandLine::Options options;
+    options.levelFile = std::filesystem::absolute(MainGame::kLevelFile).string();  // a level F5 may read again
+    Replay recorded;
+    float recordedX = 0.f;
+    {
+        GameHarness harness(options);
+        ReplayRecorder recorder(Replay::hashFile(options.levelFile));
+        harness.game().stepHook = &recorder;
+        harness.input().padChoose = true;
+        runUntil(harness, 1.f / 60.f, 60, [] { return currentLevel != mainMenu; });
+        harness.input().padChoose = false;
+        runUntil(harness, 1.f / 60.f, 10 * 60, [] { return currentLevel == mainGame; });
+        ASSERT_EQ(currentLevel, mainGame);
+        harness.hold(KeyCode::Right);
+        harness.frames(90, 1.f / 60.f);
+        harness.release(KeyCode::Right);
+        ASSERT_GT(mainGame->player.getPosition().x, MainGame::kHeroStartX + 100.f);
+        harness.hold(KeyCode::F5);
+        harness.frames(1, 1.f / 60.f);
+        harness.release(KeyCode::F5);  // the main game consumes the press: no "reload=0" follows
+        harness.hold(KeyCode::Right);
+        harness.frames(20, 1.f / 60.f);
+        harness.release(KeyCode::Right);
+        harness.frames(30, 1.f / 60.f);
+        recorded = recorder.finish(Game::outcome());
+        recordedX = mainGame->player.getPosition().x;
+    }
+    std::ostringstream file;
+    recorded.write(file);
+    for (const char* change : {" choose=1", " choose=0", " reload=1"}) {
+        EXPECT_NE(file.str().find(change), std::string::npos) << change << " not recorded:\n" << file.str();
+    }
+    ASSERT_LT(recordedX, MainGame::kHeroStartX + 100.f) << "F5 did not restart the level";
+
+    GameHarness harness(options);
+    ReplayPlayer player(recorded);
+    harness.game().stepHook = &player;
+    harness.game().liveInput = false;
+    runUntil(harness, 1.f / 144.f, 60 * 144, [&player] { return player.finished(); });
+    ASSERT_TRUE(player.finished());
+    EXPECT_EQ(Replay::describe(Game::outcome()), Replay::describe(recorded.outcome));
+    EXPECT_EQ(mainGame->player.getPosition().x, recordedX);
 }
 
 }  // namespace

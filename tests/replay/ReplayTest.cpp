@@ -1,3 +1,4 @@
+#include "core/Input.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -5,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +29,8 @@ TEST(Replay, WrittenFilesReadBackTheSame) {
     replay.steps = {{0, {{Replay::Field::Mouse, 400, 510}, {Replay::Field::Button, 1, 0}}},
                     {7, {{Replay::Field::Right, 1, 0}, {Replay::Field::Up, 1, 0}, {Replay::Field::Escape, 1, 0}}},
                     {9, {{Replay::Field::Up, 0, 0}, {Replay::Field::Left, 1, 0}, {Replay::Field::Down, 1, 0}}},
+                    {10, {{Replay::Field::Reload, 1, 0}, {Replay::Field::Choose, 1, 0}}},
+                    {11, {{Replay::Field::Reload, 0, 0}, {Replay::Field::Choose, 0, 0}}},
                     {12, {{Replay::Field::Mouse, -3, 2000}}}};
     replay.stepCount = 13;
     replay.outcome = {"you-win", 12350, 0, 3, -0.25f};
@@ -42,6 +48,7 @@ TEST(Replay, WrittenFilesReadBackTheSame) {
     back.write(again);
     EXPECT_EQ(again.str(), out.str());
     EXPECT_NE(out.str().find("\n9 up=0 left=1 down=1\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("\n10 reload=1 choose=1\n11 reload=0 choose=0\n"), std::string::npos) << out.str();
 }
 
 struct Damaged {
@@ -142,6 +149,88 @@ TEST(Replay, TheRecorderKeepsWhatChangedSinceTheScreensLastTouchedTheRecord) {
         player.afterStep(step, played);
     }
     EXPECT_TRUE(player.finished());
+}
+
+// One change of the input record, made at its own step.
+struct FieldChange {
+    const char* field;
+    void (*change)(Input& input);
+};
+
+constexpr FieldChange kEveryField[] = {
+    {"left", [](Input& input) { input.keys[KeyCode::Left] = true; }},
+    {"right", [](Input& input) { input.keys[KeyCode::Right] = true; }},
+    {"up", [](Input& input) { input.keys[KeyCode::Up] = true; }},
+    {"down", [](Input& input) { input.keys[KeyCode::Down] = true; }},
+    {"escape", [](Input& input) { input.keys[KeyCode::Escape] = true; }},
+    {"reload", [](Input& input) { input.keys[KeyCode::F5] = true; }},
+    {"mouse",
+     [](Input& input) {
+         input.mouseX = 400;
+         input.mouseY = 510;
+     }},
+    {"button", [](Input& input) { input.mouseLeft = true; }},
+    {"choose", [](Input& input) { input.padChoose = true; }},
+    {"all let go", [](Input& input) { input = Input(); }},
+};
+
+bool sameAsTheGameReadsIt(const Input& a, const Input& b) {
+    for (int code : {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Escape, KeyCode::F5}) {
+        if (a.keys[code] != b.keys[code]) {
+            return false;
+        }
+    }
+    return a.mouseX == b.mouseX && a.mouseY == b.mouseY && a.mouseLeft == b.mouseLeft && a.padChoose == b.padChoose;
+}
+
+// Every field the game reads, each changed at a step of its own, is recorded, written, read back and played back
+// into the same input at every step.
+TEST(Replay, EveryInputFieldSurvivesRecordingWritingReadingAndPlayback) {
+    ReplayRecorder recorder("0123456789abcdef");
+    std::vector<Input> recordedInput;
+    Input live;
+    for (const FieldChange& change : kEveryField) {
+        change.change(live);
+        const std::uint64_t step = recordedInput.size();
+        recorder.beforeStep(step, live);
+        recorder.afterStep(step, live);
+        recordedInput.push_back(live);
+    }
+    std::ostringstream file;
+    recorder.finish({"main-menu", 0, 0, 3, 400.f}).write(file);
+    for (const char* field : {"left=1", "right=1", "up=1", "down=1", "escape=1", "reload=1", "mouse=400,510",
+                              "button=1", "choose=1", "reload=0", "choose=0"}) {
+        EXPECT_NE(file.str().find(field), std::string::npos) << field << " missing from\n" << file.str();
+    }
+
+    const Replay::ReadResult back = readText(file.str());
+    ASSERT_TRUE(back.replay) << back.error;
+    ReplayPlayer player(*back.replay);
+    Input played;
+    for (std::uint64_t step = 0; step < recordedInput.size(); ++step) {
+        player.beforeStep(step, played);
+        EXPECT_TRUE(sameAsTheGameReadsIt(played, recordedInput[step])) << "after " << kEveryField[step].field;
+        player.afterStep(step, played);
+    }
+    EXPECT_TRUE(player.finished());
+}
+
+// The replay fuzzer starts from these seeds: between them they hold every field a replay can change.
+TEST(Replay, TheFuzzSeedsHoldEveryField) {
+    using F = Replay::Field;
+    std::set<F> seen;
+    for (const char* seed : {"fuzz/replay-corpus/every-field.replay", "fuzz/replay-corpus/empty-game.replay"}) {
+        std::ifstream in(seed);
+        const Replay::ReadResult result = Replay::read(in);
+        ASSERT_TRUE(result.replay) << seed << ": " << result.error;
+        for (const Replay::Step& step : result.replay->steps) {
+            for (const Replay::Change& change : step.changes) {
+                seen.insert(change.field);
+            }
+        }
+    }
+    EXPECT_EQ(seen,
+              (std::set<F>{F::Left, F::Right, F::Up, F::Down, F::Escape, F::Reload, F::Mouse, F::Button, F::Choose}));
 }
 
 }  // namespace
