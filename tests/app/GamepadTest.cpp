@@ -18,8 +18,10 @@ namespace {
 constexpr unsigned kPad = 0;
 constexpr unsigned kSecondPad = 1;
 constexpr unsigned kEastButton = 1;  // steers nothing
-constexpr float kJustInside = Gamepad::kDeadZone;
-constexpr float kJustPast = Gamepad::kDeadZone + 0.5f;
+// The dead zone in fixed numbers, never read from the code it checks: a lean of 35 of 100 still holds nothing,
+// 35.5 steers.
+constexpr float kJustInside = 35.f;
+constexpr float kJustPast = 35.5f;
 
 sf::Event padButton(bool pressed, unsigned button, unsigned pad = kPad) {
     sf::Event event;
@@ -49,7 +51,7 @@ sf::Event key(bool pressed, int code) {
 constexpr int kSteering[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Escape};
 
 struct PadCase {
-    const char* name;
+    std::string name;
     std::vector<sf::Event> events;
     std::vector<int> held;  // of the steering keys and Escape
     bool choosing;          // the menus' "start game"
@@ -57,10 +59,37 @@ struct PadCase {
     friend void PrintTo(const PadCase& c, std::ostream* os) { *os << c.name; }
 };
 
+// Both edges of the dead zone, in each of the four directions, on the stick and on the D-pad.
+void addDeadZoneEdges(std::vector<PadCase>& cases) {
+    using J = sf::Joystick;
+    struct Lean {
+        const char* name;
+        J::Axis axis;
+        float sign;
+        int key;
+    };
+    const Lean leans[] = {
+        {"StickLeft", J::X, -1.f, KeyCode::Left},   {"StickRight", J::X, 1.f, KeyCode::Right},
+        {"StickUp", J::Y, -1.f, KeyCode::Up},       {"StickDown", J::Y, 1.f, KeyCode::Down},
+        {"DPadLeft", J::PovX, -1.f, KeyCode::Left}, {"DPadRight", J::PovX, 1.f, KeyCode::Right},
+        {"DPadUp", J::PovY, -1.f, KeyCode::Up},     {"DPadDown", J::PovY, 1.f, KeyCode::Down},
+    };
+    for (const Lean& lean : leans) {
+        cases.push_back({std::string(lean.name) + "AtTheDeadZoneHoldsNothing",
+                         {padAxis(lean.axis, lean.sign * kJustInside)},
+                         {},
+                         false});
+        cases.push_back({std::string(lean.name) + "JustPastTheDeadZone",
+                         {padAxis(lean.axis, lean.sign * kJustPast)},
+                         {lean.key},
+                         false});
+    }
+}
+
 std::vector<PadCase> padCases() {
     using J = sf::Joystick;
     const int L = KeyCode::Left, R = KeyCode::Right, U = KeyCode::Up, D = KeyCode::Down, E = KeyCode::Escape;
-    return {
+    std::vector<PadCase> cases = {
         {"StickInsideTheDeadZoneHoldsNothing", {padAxis(J::X, kJustInside), padAxis(J::Y, -kJustInside)}, {}, false},
         {"StickPastTheDeadZoneRight", {padAxis(J::X, kJustPast)}, {R}, false},
         {"StickPastTheDeadZoneLeft", {padAxis(J::X, -kJustPast)}, {L}, false},
@@ -106,6 +135,8 @@ std::vector<PadCase> padCases() {
         {"PadKeepsWhatTheKeyboardLetsGo", {padAxis(J::X, 100.f), key(true, R), key(false, R)}, {R}, false},
         {"BothLetGo", {padAxis(J::X, 100.f), key(true, R), key(false, R), padAxis(J::X, 0.f)}, {}, false},
     };
+    addDeadZoneEdges(cases);
+    return cases;
 }
 
 // One game for the whole table: every case starts with both pads unplugged and a fresh input record.
@@ -138,7 +169,7 @@ TEST_P(PadEvents, SetTheSameKeysAsTheKeyboard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gamepad, PadEvents, testing::ValuesIn(padCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
 
 class PadPlay : public testing::Test {
 protected:
