@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "level/LevelFixture.h"
+#include "screens/MainGame.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kShippedLevel = "Assets/Sprites/Tile Maps/1-1.png";
+constexpr const char* kShippedLevel = MainGame::kLevelFile;
 
 CommandLine::Result parse(std::vector<std::string> words) {
     words.insert(words.begin(), "pellimor");
@@ -34,6 +35,7 @@ TEST(CommandLine, NoArgumentsPlaysTheShippedLevelInTheWindow) {
     EXPECT_TRUE(result.play);
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.options.levelFile.empty());
+    EXPECT_EQ(result.options.levelToPlay(), kShippedLevel);
     EXPECT_FALSE(result.options.fullscreen);
 }
 
@@ -62,6 +64,7 @@ TEST(CommandLine, FullscreenAndALevelTogether) {
     const std::filesystem::path level(result.options.levelFile);
     EXPECT_TRUE(level.is_absolute());
     EXPECT_TRUE(std::filesystem::equivalent(level, kShippedLevel));
+    EXPECT_EQ(result.options.levelToPlay(), result.options.levelFile);
 }
 
 // The mistakes: each ends the program with status 2 before any window opens.

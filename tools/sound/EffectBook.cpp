@@ -1,6 +1,5 @@
 #include "EffectBook.h"
 
-#include "Pitch.h"
 #include "RecipeLine.h"
 #include "VoicePreset.h"
 
@@ -11,14 +10,6 @@ constexpr double kMaxPeak = 0.9;  // the encoder overshoots; the exporter turns 
 constexpr double kMaxNoteSeconds = 30.0;
 constexpr std::size_t kSweepWords = 4;
 constexpr std::size_t kNoteWordsPerNote = 2;
-
-double pitchOf(const RecipeLine& line, const std::string& word) {
-    double hertz = 0.0;
-    if (!Pitch::parse(word, hertz)) {
-        line.fail("not a note or frequency: '" + word + "'");
-    }
-    return hertz;
-}
 
 struct OpenEffect {
     Composition composition;
@@ -33,7 +24,7 @@ void addNotes(const RecipeLine& line, OpenEffect& effect, std::uint32_t& seed) {
     for (std::size_t i = 1; i < line.words.size(); i += kNoteWordsPerNote) {
         const double seconds = line.numberIn(line.words[i + 1], 0.0, kMaxNoteSeconds, "note length");
         if (line.words[i] != "r") {
-            const double hertz = pitchOf(line, line.words[i]);
+            const double hertz = line.pitch(line.words[i]);
             ToneEvent event = effect.voice->note(effect.cursor, seconds, hertz, hertz, 0.0);
             event.seed = seed++;
             effect.composition.events.push_back(event);
@@ -46,8 +37,8 @@ void addSweep(const RecipeLine& line, OpenEffect& effect, std::uint32_t& seed) {
     if (line.words.size() != kSweepWords) {
         line.fail("sweep needs from, to and seconds");
     }
-    const double from = pitchOf(line, line.words[1]);
-    const double to = pitchOf(line, line.words[2]);
+    const double from = line.pitch(line.words[1]);
+    const double to = line.pitch(line.words[2]);
     const double seconds = line.numberIn(line.words[3], 0.0, kMaxNoteSeconds, "sweep length");
     ToneEvent event = effect.voice->note(effect.cursor, seconds, from, to, seconds);
     event.seed = seed++;

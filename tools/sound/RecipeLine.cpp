@@ -1,5 +1,7 @@
 #include "RecipeLine.h"
 
+#include "Pitch.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <sstream>
@@ -74,4 +76,12 @@ std::vector<double> RecipeLine::numbers(const std::string& commaList, const std:
         begin = end + 1;
     }
     return values;
+}
+
+double RecipeLine::pitch(const std::string& word) const {
+    double hertz = 0.0;
+    if (!Pitch::parse(word, hertz)) {
+        fail("not a note or frequency: '" + word + "'");
+    }
+    return hertz;
 }

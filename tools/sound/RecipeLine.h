@@ -26,6 +26,8 @@ public:
     // Checks a value already read against [low, high].
     double within(double value, double low, double high, const std::string& what) const;
     std::vector<double> numbers(const std::string& commaList, const std::string& what) const;
+    // A note name or a frequency in hertz (Pitch), as hertz.
+    double pitch(const std::string& word) const;
 
     std::string source;  // file name, for messages
     int lineNumber;

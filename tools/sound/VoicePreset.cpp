@@ -1,7 +1,5 @@
 #include "VoicePreset.h"
 
-#include "Pitch.h"
-
 namespace {
 constexpr double kMaxGain = 4.0;
 constexpr double kMaxSeconds = 30.0;
@@ -12,14 +10,6 @@ constexpr std::size_t kMinVibratoParts = 2;
 constexpr std::size_t kMaxVibratoParts = 3;
 constexpr std::size_t kFixedPitchParts = 1;
 constexpr std::size_t kGlidingPitchParts = 3;
-
-double pitchOf(const RecipeLine& line, const std::string& word) {
-    double hertz = 0.0;
-    if (!Pitch::parse(word, hertz)) {
-        line.fail("not a note or frequency: '" + word + "'");
-    }
-    return hertz;
-}
 
 void readDuty(VoicePreset& preset, const RecipeLine& line, const std::string& value) {
     preset.tone.duty = line.numberIn(value, 0.01, 0.99, "duty");
@@ -74,10 +64,10 @@ void readPitch(VoicePreset& preset, const RecipeLine& line, const std::string& v
     if (parts.size() != kFixedPitchParts && parts.size() != kGlidingPitchParts) {
         line.fail("pitch needs a note, or from,to,seconds");
     }
-    preset.fromHertz = pitchOf(line, parts[0]);
+    preset.fromHertz = line.pitch(parts[0]);
     preset.toHertz = preset.fromHertz;
     if (parts.size() == kGlidingPitchParts) {
-        preset.toHertz = pitchOf(line, parts[1]);
+        preset.toHertz = line.pitch(parts[1]);
         preset.glide = line.numberIn(parts[2], 0.0, kMaxSeconds, "pitch glide");
     }
 }
