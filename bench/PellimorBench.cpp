@@ -259,17 +259,14 @@ void reset(benchmark::State& state) {
     fs::current_path(repository);
 }
 
-// Builds every item and enemy start point from the level image decoded beforehand, every picture already decoded.
-void resetFloor(benchmark::State& state) {
-    const int factor = static_cast<int>(state.range(0));
-    freshLevel(factor);
-    sf::Image image;
-    image.loadFromFile(GeneratedLevel::kLevelPath);
+// Times `build` on a fresh floor at every iteration; what it built is counted and destroyed outside the time.
+template <class Build>
+void timeFloor(benchmark::State& state, Build build) {
     int opens = 0;
     std::size_t items = 0;
     for (auto _ : state) {
         ResetFloor floor;
-        floor.buildFrom(image);
+        build(floor);
         state.PauseTiming();
         opens = floor.constructionOpens();
         items = floor.itemCount();
@@ -279,6 +276,15 @@ void resetFloor(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(items);
     state.counters["opens_building"] = opens;
     fs::current_path(repository);
+}
+
+// Builds every item and enemy start point from the level image decoded beforehand, every picture already decoded.
+void resetFloor(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    freshLevel(factor);
+    sf::Image image;
+    image.loadFromFile(GeneratedLevel::kLevelPath);
+    timeFloor(state, [&image](ResetFloor& floor) { floor.buildFrom(image); });
 }
 
 // Construction alone, at marker pixels found beforehand: what is left of a reset that neither decodes nor scans.
@@ -308,20 +314,7 @@ void resetFloorDecoding(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     game();
     enter(factor);
-    int opens = 0;
-    std::size_t items = 0;
-    for (auto _ : state) {
-        ResetFloor floor;
-        floor.run(resetPictures, GeneratedLevel::kLevelPath);
-        state.PauseTiming();
-        opens = floor.constructionOpens();
-        items = floor.itemCount();
-        floor.clear();
-        state.ResumeTiming();
-    }
-    state.counters["items"] = static_cast<double>(items);
-    state.counters["opens_building"] = opens;
-    fs::current_path(repository);
+    timeFloor(state, [](ResetFloor& floor) { floor.run(resetPictures, GeneratedLevel::kLevelPath); });
 }
 
 void frameLogic(benchmark::State& state) {
