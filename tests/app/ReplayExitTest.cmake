@@ -8,8 +8,9 @@ file(READ ${FIXTURE} recorded)
 string(REGEX REPLACE "level [0-9a-f]+" "level 0000000000000000" recorded "${recorded}")
 file(WRITE ${foreign} "${recorded}")
 
-set(GAME_ENVIRONMENT ALSOFT_DRIVERS=null)
-include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
+set(PROGRAM ${GAME})
+set(PROGRAM_ENVIRONMENT ALSOFT_DRIVERS=null)
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/ExpectExit.cmake)
 
 expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$" ""
        --replay ${FIXTURE} --fast)
