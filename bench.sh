@@ -15,4 +15,4 @@ if [ -n "$(git status --porcelain -- src 2>/dev/null)" ]; then
     PELLIMOR_COMMIT="$PELLIMOR_COMMIT with uncommitted changes in src/"
 fi
 export PELLIMOR_COMMIT
-xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/pellimor_bench --results=bench/RESULTS.md "$@"
+tools/on-virtual-display.sh build-bench/pellimor_bench --results=bench/RESULTS.md "$@"

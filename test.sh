@@ -11,29 +11,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-readonly DISPLAY_SERVER_ARGS="-screen 0 1280x1024x24"
 # Leaks that the sanitizers find in the display, GL and audio libraries are theirs to mend, not ours.
-# A test that fails is run once more before the run fails: on a busy machine a test can lose its connection to the
-# virtual display, or a short sound can end before it is looked at. A fault in the game fails both times.
-readonly RETRY="--repeat until-pass:2"
 readonly LEAK_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 
-# Runs the tests of one build folder with the retry, then names every test that passed only when run again: a
-# retried pass must be seen, not hidden in the summary's "100% tests passed".
+# Runs the tests of one build folder, one per core at a time, on one virtual display. Each test runs once: one that
+# fails has a cause to mend.
 run_tests() {
-    local folder="$1"
-    local status=0
-    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" ctest --test-dir "$folder" --output-on-failure -j"$(nproc)" $RETRY ||
-        status=$?
-    local log="$folder/Testing/Temporary/LastTest.log" retried=""
-    if [ -f "$log" ]; then
-        retried=$(sed -n 's|^[0-9]*/[0-9]* Testing: ||p' "$log" | sort | uniq -d)
-    fi
-    if [ -n "$retried" ]; then
-        echo "Failed at first and were run again (passed the second time unless listed as failed above):"
-        echo "$retried" | sed 's/^/    /'
-    fi
-    return "$status"
+    tools/on-virtual-display.sh ctest --test-dir "$1" --output-on-failure -j"$(nproc)"
 }
 
 sanitize() {
@@ -66,7 +50,7 @@ fuzz() {
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="$LEAK_OPTIONS"
     export ALSOFT_DRIVERS=null
-    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" build-fuzz/level_image_fuzzer \
+    tools/on-virtual-display.sh build-fuzz/level_image_fuzzer \
         -max_total_time="$seconds" -seed=1 -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=16384 \
         -dict=fuzz/level_image.dict -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/crashes/ build-fuzz/found fuzz/corpus
@@ -86,8 +70,8 @@ memcheck() {
     # library name in the suppressions file (debug info is kept so that a driver unloaded at exit is still named
     # in its leak stacks). The walk through every screen runs on a one-pixel level: under the
     # checker, decoding the shipped level image at every reset would take many minutes.
-    xvfb-run -a -s "$DISPLAY_SERVER_ARGS" valgrind --tool=memcheck --error-exitcode=1 --undef-value-errors=no --keep-debuginfo=yes \
-        --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
+    tools/on-virtual-display.sh valgrind --tool=memcheck --error-exitcode=1 --undef-value-errors=no \
+        --keep-debuginfo=yes --leak-check=full --show-leak-kinds=definite --errors-for-leak-kinds=definite \
         --suppressions=tests/reliability/valgrind.supp \
         build/tests/pellimor_tests --gtest_filter='*DamagedAssets*/OnePixelLevel'
 }

@@ -11,9 +11,13 @@ case "${1:-}" in
 *) echo "usage: $0 [--fix]" >&2; exit 2 ;;
 esac
 
-if ! command -v clang-format >/dev/null; then
-    tools/install-deps.sh clang-format
+# One version for everyone: another clang-format lays out some constructs differently, and the check would pass on
+# one machine and fail on the next.
+readonly formatter=clang-format-14
+if ! command -v "$formatter" >/dev/null; then
+    tools/install-deps.sh "$formatter"
 fi
+"$formatter" --version
 
 mapfile -t files < <(git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' \
     'bench/*.cpp' 'bench/*.h' 'fuzz/*.cpp' 'fuzz/*.h')
@@ -21,5 +25,5 @@ if [ "${#files[@]}" -eq 0 ]; then
     echo "no C++ files found" >&2
     exit 2
 fi
-clang-format --style=file "${mode[@]}" "${files[@]}"
-echo "${#files[@]} C++ files checked against .clang-format"
+"$formatter" --style=file "${mode[@]}" "${files[@]}"
+echo "${#files[@]} C++ files checked against .clang-format by $formatter"

@@ -4,8 +4,9 @@
 set(damaged ${WORK_DIR}/damaged-level.png)
 file(WRITE ${damaged} "\x89PNG but not really")
 
-set(GAME_ENVIRONMENT --unset=DISPLAY)
-include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
+set(PROGRAM ${GAME})
+set(PROGRAM_ENVIRONMENT --unset=DISPLAY)
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/ExpectExit.cmake)
 
 expect(0 "^Pellimor 1\\.0\\.0\n$" "^$" --version)
 expect(0 "^usage: pellimor \\[options\\]\n.*--level FILE\\.png.*--fullscreen" "^$" --help)

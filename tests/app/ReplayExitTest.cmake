@@ -13,8 +13,9 @@ file(READ ${FIXTURE} recorded)
 string(REGEX REPLACE "\nend ([0-9]+) screen=main-game score=200 " "\nend \\1 screen=main-game score=300 " recorded "${recorded}")
 file(WRITE ${otherEnd} "${recorded}")
 
-set(GAME_ENVIRONMENT ALSOFT_DRIVERS=null)
-include(${CMAKE_CURRENT_LIST_DIR}/ExpectExit.cmake)
+set(PROGRAM ${GAME})
+set(PROGRAM_ENVIRONMENT ALSOFT_DRIVERS=null)
+include(${CMAKE_CURRENT_LIST_DIR}/../../tools/ExpectExit.cmake)
 
 expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$" ""
        --replay ${FIXTURE} --fast)

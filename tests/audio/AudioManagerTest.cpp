@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,19 @@ int soundsPlaying() {
         count += entry.sound.getStatus() == sf::SoundSource::Playing ? 1 : 0;
     }
     return count;
+}
+
+// Waits until `reached` holds, for at most ten seconds; true when it did.
+template <typename Condition>
+bool waitUntil(Condition reached) {
+    sf::Clock waited;
+    while (!reached()) {
+        if (waited.getElapsedTime() > sf::seconds(10)) {
+            return false;
+        }
+        sf::sleep(sf::milliseconds(1));
+    }
+    return true;
 }
 
 sf::Time fileDuration(const char* file) {
@@ -112,10 +126,10 @@ TEST(AudioManager, PlayingAgainRestartsTheSoundInsteadOfOverlapping) {
     SoundBoard board;
     AudioManager::addSound("Assets/Audio/Death.ogg", "Death");  // a copy that must stay silent
     AudioManager::playSoundbyName("Death");
-    sf::sleep(kHeardFor);
     const auto deaths = registrations("Death");
+    // A millisecond in, about a second at the held pace: starting again cannot bring it that far before it is read.
+    ASSERT_TRUE(waitUntil([&] { return deaths[0]->sound.getPlayingOffset() >= sf::milliseconds(1); }));
     const sf::Time before = deaths[0]->sound.getPlayingOffset();
-    ASSERT_GT(before, sf::Time::Zero);
 
     AudioManager::playSoundbyName("Death");
 
@@ -155,11 +169,12 @@ TEST(AudioManager, AnUnknownTrackLeavesTheCurrentOneAndItsLooping) {
 }
 
 TEST(AudioManager, VictoryReplacesTheLoopingThemeAndPlaysOnce) {
-    SoundBoard board;
+    SoundBoard board(Pace::RealTime);  // the theme is heard for a while first
     const sf::Time victory = fileDuration("Assets/Audio/Victory.ogg");
     ASSERT_NE(victory, fileDuration("Assets/Audio/LevelTheme.ogg"));
     AudioManager::playMusicbyName("LevelTheme", true);
-    sf::sleep(kHeardFor);
+    ASSERT_TRUE(waitUntil([] { return audioManager->music.getPlayingOffset() >= kHeardFor; }));
+    holdEveryVoice();  // from here on Victory cannot play its way past the mark however busy the machine
 
     AudioManager::playMusicbyName("Victory", false);
 

@@ -50,7 +50,7 @@ icon_size=$(identify -format "%wx%h" "$root/share/icons/hicolor/64x64/apps/$app_
 [ "$icon_size" = "64x64" ] || fail "the 64x64 icon is $icon_size"
 
 cd /
-# Into the game and out again: the steering and the pause are the real-window check's business.
+# Into the game and out again, on the same display: the steering and the pause are the real-window check's business.
 UNTIL_GAME=1 GAME_LOG="$stage/game.log" "$real_window" "$root/bin/pellimor" "$close_window" || fail "the installed game did not play"
 # The window library's notes (vertical sync and the like) may appear; a file the game could not load may not.
 if grep -Ei "fail|error|unable|cannot|could not" "$stage/game.log"; then

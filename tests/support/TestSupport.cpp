@@ -35,9 +35,25 @@ ScopedGlobals::~ScopedGlobals() {
     resetSharedValues();
 }
 
-SoundBoard::SoundBoard() {
+void holdEveryVoice() {
+    // The audio library steps through a sound in 1/4096ths of a sample at the least; lower asks are mixed at that.
+    constexpr float kHeldPitch = 0.001f;
+    if (audioManager == nullptr) {
+        return;
+    }
+    audioManager->blankSound.sound.setPitch(kHeldPitch);  // the voices registered later start as copies of it
+    for (auto& entry : audioManager->sounds) {
+        entry.sound.setPitch(kHeldPitch);
+    }
+    audioManager->music.setPitch(kHeldPitch);  // a voice of its own, which keeps its pitch from track to track
+}
+
+SoundBoard::SoundBoard(Pace pace) {
     delete audioManager;
     audioManager = new AudioManager();
+    if (pace == Pace::Held) {
+        holdEveryVoice();
+    }
     Level::registerSoundTable();
 }
 
@@ -71,7 +87,9 @@ bool musicLooping() {
     return audioManager != nullptr && audioManager->music.getLoop();
 }
 
-GameHarness::GameHarness(const CommandLine::Options& options) : instance(std::make_unique<Game>(options)) {}
+GameHarness::GameHarness(const CommandLine::Options& options) : instance(std::make_unique<Game>(options)) {
+    holdEveryVoice();
+}
 
 GameHarness::~GameHarness() {
     instance.reset();

@@ -21,18 +21,27 @@ public:
     ~ScopedGlobals();
 };
 
+// How fast the tests' sounds play. The game runs in simulated time, as fast as the machine goes, and the audio
+// device in real time: on a busy machine a short effect could end between the frame that starts it and the check
+// that looks at it. Held, every voice plays at the slowest pitch the audio library mixes, about a thousandth of its
+// speed, so a sound the game started still sounds when it is looked at, unless the game stopped it.
+enum class Pace { Held, RealTime };
+
+// Puts every voice of the board, and every voice registered later, at the held pace.
+void holdEveryVoice();
+
 // A sound board with the game's whole sound table registered once, for tests that build sprites or screens without
 // a whole game. Destroys the board (and anything it made) at the end of the test.
 class SoundBoard {
 public:
-    SoundBoard();
+    explicit SoundBoard(Pace pace = Pace::Held);
     ~SoundBoard();
     SoundBoard(const SoundBoard&) = delete;
     SoundBoard& operator=(const SoundBoard&) = delete;
 };
 
 // True while the first registration of the effect `name` is sounding (the null audio driver still reports
-// Playing for the length of the sound).
+// Playing for the length of the sound, which the held pace stretches).
 bool isPlaying(const std::string& name);
 // Stops every effect and the music, so a test can watch for the next play.
 void silence();
@@ -41,7 +50,7 @@ void silence();
 bool musicPlaying();
 bool musicLooping();
 
-// The whole program state, as the entry point builds it, run frame by frame.
+// The whole program state, as the entry point builds it, run frame by frame, its sounds at the held pace.
 class GameHarness {
 public:
     explicit GameHarness(const CommandLine::Options& options = CommandLine::Options());

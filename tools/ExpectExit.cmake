@@ -1,8 +1,9 @@
-# expect(STATUS OUT_PATTERN ERR_PATTERN ARGS...): runs the game binary ${GAME} with ARGS, in the environment changes
-# listed in ${GAME_ENVIRONMENT} (arguments of `cmake -E env`), and fails unless it exits with STATUS and its standard
-# output and error match the two patterns.
+# expect(STATUS OUT_PATTERN ERR_PATTERN ARGS...): runs the program ${PROGRAM} with ARGS, with the environment changes
+# listed in ${PROGRAM_ENVIRONMENT} (arguments of `cmake -E env`, if any), and fails unless it exits with STATUS and
+# its standard output and error match the two patterns ("" matches anything). Shared by the exit-status checks of
+# the game and of the tools, which keep one convention.
 function(expect status out_pattern err_pattern)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${GAME_ENVIRONMENT} ${GAME} ${ARGN}
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${PROGRAM_ENVIRONMENT} ${PROGRAM} ${ARGN}
                     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
     if(NOT result EQUAL ${status})
         message(FATAL_ERROR "'${ARGN}' exited with ${result}, expected ${status}; it said: ${output}${errors}")
