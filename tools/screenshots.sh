@@ -2,7 +2,12 @@
 # Makes the pictures of docs/screenshots/ again with the game itself: the game plays the committed replay
 # docs/screenshots/tour.replay and saves the steps listed below (pellimor --replay FILE --screenshot STEP:FILE.png),
 # in a 1024 x 768 window on a virtual display, drawn by Mesa's software renderer, which draws the same pixels on
-# every run. The test Docs.ScreenshotsAreWhatTheGameDraws checks the committed pictures against a fresh run.
+# every run. The test Docs.ScreenshotsAreWhatTheGameDraws checks the committed pictures against a fresh run, and
+# ScreenshotTour.EveryPicturedStepShowsWhatItsNameSays that each step below shows what its name says.
+# The tour is recorded by a scripted player, tests/playthrough/record_tour.cpp: after a change to the rules,
+#   cmake --build build --target pellimor_record_tour
+#   xvfb-run -a build/tests/pellimor_record_tour docs/screenshots/tour.replay
+# and move the steps below to the ones it prints.
 # Usage: tools/screenshots.sh [GAME_BINARY] [OUT_DIR]
 #   GAME_BINARY  default build/pellimor (configured and built first when missing)
 #   OUT_DIR      default docs/screenshots
