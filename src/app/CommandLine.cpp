@@ -109,7 +109,7 @@ const std::vector<Option>& optionTable() {
         {"--record", "FILE", "write a replay of this game to FILE when the window is closed", chooseRecord},
         {"--replay", "FILE", "play the replay FILE back (the keyboard and mouse are not read)", chooseReplay},
         {"--fast", nullptr, "with --replay: play it as fast as possible, then print the outcome", chooseFast},
-        {"--screenshot", "STEP:FILE.png", "with --replay: save the picture after STEP steps (repeatable); plays fast",
+        {"--screenshot", "STEP:FILE", "with --replay: save the picture after STEP steps to FILE, a PNG (repeatable)",
          chooseScreenshot},
     };
     return table;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
                     Mistake{"ScreenshotStepNotANumber", {"--screenshot", "-5:a.png"}, "not \"-5:a.png\"", false},
                     Mistake{"ScreenshotNotAPng", {"--screenshot", "10:a.bmp"}, "not \"10:a.bmp\"", false},
-                    Mistake{"ScreenshotWithoutItsValue", {"--screenshot"}, "--screenshot needs STEP:FILE.png", true}),
+                    Mistake{"ScreenshotWithoutItsValue", {"--screenshot"}, "--screenshot needs STEP:FILE", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that exist but hold no picture the loader can read: one line, no usage, status 2.
