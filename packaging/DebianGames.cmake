@@ -2,6 +2,9 @@
 # the programs of a package of section games in /usr/games, not /usr/bin. Both lie beside /usr/share, so the game's
 # data folder beside its program (../share/pellimor) is found from there as from bin/.
 set(prefix "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
+if(CPACK_PELLIMOR_BINDIR STREQUAL "games")
+    return()  # configured with -DCMAKE_INSTALL_BINDIR=games: there already
+endif()
 if(NOT IS_DIRECTORY "${prefix}/${CPACK_PELLIMOR_BINDIR}")
     message(FATAL_ERROR "no ${CPACK_PELLIMOR_BINDIR}/ in the staging folder ${prefix}")
 endif()
