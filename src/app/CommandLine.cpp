@@ -76,6 +76,25 @@ bool chooseFast(CommandLine::Result& result, const std::string&, std::string&) {
     return true;
 }
 
+// STEP:FILE.png, STEP a whole number of simulation steps.
+bool chooseScreenshot(CommandLine::Result& result, const std::string& value, std::string& error) {
+    const std::size_t colon = value.find(':');
+    const std::string step = value.substr(0, colon);
+    const std::string file = colon == std::string::npos ? std::string() : value.substr(colon + 1);
+    constexpr std::size_t kMaxDigits = 12;  // far beyond the longest replay, and no overflow
+    const bool digits = !step.empty() && step.size() <= kMaxDigits &&
+                        std::all_of(step.begin(), step.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::string suffix = ".png";
+    const bool png =
+        file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (!digits || !png) {
+        error = "--screenshot needs STEP:FILE.png, a step number and a PNG file, not \"" + value + "\"";
+        return false;
+    }
+    result.options.screenshots.push_back({std::stoull(step), absolutePath(file)});
+    return true;
+}
+
 bool chooseFullscreen(CommandLine::Result& result, const std::string&, std::string&) {
     result.options.fullscreen = true;
     return true;
@@ -90,6 +109,8 @@ const std::vector<Option>& optionTable() {
         {"--record", "FILE", "write a replay of this game to FILE when the window is closed", chooseRecord},
         {"--replay", "FILE", "play the replay FILE back (the keyboard and mouse are not read)", chooseReplay},
         {"--fast", nullptr, "with --replay: play it as fast as possible, then print the outcome", chooseFast},
+        {"--screenshot", "STEP:FILE", "with --replay: save the picture after STEP steps to FILE, a PNG (repeatable)",
+         chooseScreenshot},
     };
     return table;
 }
@@ -141,6 +162,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     }
     if (options.fast && options.replayFile.empty()) {
         return mistake("--fast needs --replay FILE", true);
+    }
+    if (!options.screenshots.empty() && options.replayFile.empty()) {
+        return mistake("--screenshot needs --replay FILE", true);
     }
     return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Reads the game's command line: a table of options, each with its help line, so that a new option is one more
 // row. Pure apart from looking at the files it is given, so the tests run it without a window.
@@ -9,6 +11,12 @@ public:
     static constexpr int kExitOk = 0;
     static constexpr int kExitUsage = 2;  // an unknown option, a missing value or a file that cannot be played
 
+    // A picture of the game as a replay leaves it after `step` simulation steps, saved as a PNG file.
+    struct Screenshot {
+        std::uint64_t step = 0;
+        std::string file;  // made absolute
+    };
+
     // What the player asked for; the defaults are the game as it ships.
     struct Options {
         std::string levelFile;    // level image to play, made absolute; empty for the shipped level
@@ -16,6 +24,8 @@ public:
         std::string recordFile;   // write the game's input to this replay file, made absolute; empty for none
         std::string replayFile;   // play this replay file back, made absolute; empty for a live game
         bool fast = false;        // play the replay as fast as the machine allows and print the outcome
+        // With a replay: play it as fast as possible and save these pictures instead; in the order given.
+        std::vector<Screenshot> screenshots;
 
         // The level image the game reads: the chosen one, or the shipped one.
         std::string levelToPlay() const;

@@ -16,6 +16,8 @@
 #include "screens/YouWin.h"
 #include "sprites/TextureCache.h"
 
+#include <SFML/Graphics/Texture.hpp>
+
 #include <algorithm>
 #include <cstring>
 
@@ -238,6 +240,19 @@ void Game::frame(float dt, bool draw) {
     if (draw) {
         dispatcher->render();
     }
+}
+
+sf::Image Game::picture() {
+    dispatcher->drawFrame();
+    // Read from the drawn buffer before it is shown: after display() its content is undefined.
+    sf::Texture copy;
+    sf::Image image;
+    if (copy.create(window.getSize().x, window.getSize().y)) {
+        copy.update(window);
+        image = copy.copyToImage();
+    }
+    window.display();
+    return image;
 }
 
 void Game::step() {

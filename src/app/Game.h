@@ -8,6 +8,7 @@
 #include "replay/Replay.h"
 #include "replay/StepHook.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
@@ -40,6 +41,9 @@ public:
     // the game is paused); what is left waits for the next frame. Then the frame is drawn, unless `draw` is false
     // (a run that only needs the outcome draws now and then).
     void frame(float dt, bool draw = true);
+    // Draws the current screen as a frame does and gives the picture the window shows, window-sized; the window then
+    // shows it too. Runs no step.
+    sf::Image picture();
 
     // Every rule of the game sees the same step, whatever the frame rate: a stall or a slow monitor can no longer
     // move a sprite through a floor in one go.

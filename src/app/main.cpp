@@ -8,9 +8,11 @@
 
 #include <SFML/System/Clock.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,28 @@ void run(Game& game, const ReplayPlayer* player, bool fast) {
             game.frame(clock.restart().asSeconds());
         }
     }
+}
+
+// Plays the replay as fast as the machine allows and draws only the steps asked for, each saved as a picture; stops
+// after the last. The steps are checked against the replay's length before.
+int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandLine::Screenshot> shots) {
+    std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.step < b.step; });
+    for (const CommandLine::Screenshot& shot : shots) {
+        while (game.window.isOpen() && game.stepsRun < shot.step && !player.finished()) {
+            pollEvents(game);
+            game.frame(Game::kStep, false);
+        }
+        if (!game.window.isOpen()) {
+            std::cerr << "pellimor: the window was closed before step " << shot.step << std::endl;
+            return 1;
+        }
+        if (!game.picture().saveToFile(shot.file)) {
+            std::cerr << "pellimor: cannot write the picture \"" << shot.file << "\"" << std::endl;
+            return 1;
+        }
+        std::cout << "step " << shot.step << ": " << shot.file << std::endl;
+    }
+    return 0;
 }
 
 // Prints how the replay ended; a different end from the recording's is a failure.
@@ -86,6 +110,13 @@ int main(int argc, char** argv) {
             return kReplayRefused;
         }
         player.emplace(std::move(*loaded.replay));
+        for (const CommandLine::Screenshot& shot : options.screenshots) {
+            if (shot.step > player->played().stepCount) {
+                std::cerr << "pellimor: cannot picture step " << shot.step << ": the replay ends after "
+                          << player->played().stepCount << " steps" << std::endl;
+                return kReplayRefused;
+            }
+        }
     }
     std::optional<ReplayRecorder> recorder;
     if (!options.recordFile.empty()) {
@@ -98,6 +129,9 @@ int main(int argc, char** argv) {
         game.liveInput = false;
     } else if (recorder) {
         game.stepHook = &*recorder;
+    }
+    if (player && !options.screenshots.empty()) {
+        return takeScreenshots(game, *player, options.screenshots);
     }
     run(game, player ? &*player : nullptr, options.fast);
 

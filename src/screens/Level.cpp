@@ -29,6 +29,11 @@ void Level::update(float dt) {
 }
 
 void Level::render() {
+    drawFrame();
+    window->display();
+}
+
+void Level::drawFrame() {
     window->clear(sf::Color::Black);
     // Every screen draws the same 1024 x 768 picture; in a bigger window (fullscreen) it is scaled to fit, with
     // black bars. The main game sets its own camera over this.
@@ -36,7 +41,6 @@ void Level::render() {
     if (currentLevel != nullptr) {
         currentLevel->render();
     }
-    window->display();
 }
 
 void Level::loadBackground(const char* fileName) {

@@ -27,6 +27,9 @@ public:
     virtual void handleInput(float dt);
     virtual void update(float dt);
     virtual void render();
+    // The dispatcher's frame without showing it: clears the window and draws the current screen into it, so that
+    // the picture can be read back before it is shown. The dispatcher's render() is this, then display().
+    void drawFrame();
 
     SharedTexture playerTexture;  // hero sprite sheet, loaded by the main game
     Pemble player;

@@ -32,6 +32,10 @@ TEST(AssetLocatorTest, NamesEachPlaceOnce) {
          "/home/ann",
          "/usr/bin/pellimor",
          {"/home/ann", "/usr/bin", "/usr", "/usr/share/pellimor"}},
+        {"the Debian package: the program in /usr/games, beside /usr/share as /usr/bin is",
+         "/home/ann",
+         "/usr/games/pellimor",
+         {"/home/ann", "/usr/games", "/usr", "/usr/share/pellimor"}},
         {"started from its own folder",
          "/src/pellimor/build",
          "/src/pellimor/build/pellimor",
@@ -73,6 +77,16 @@ TEST_F(AssetLocatorFolderTest, TheFirstPlaceHoldingAnAssetsFolderWins) {
     EXPECT_EQ(AssetLocator::firstHoldingAssets({root / "missing", root / "first"}), root / "first");
     EXPECT_EQ(AssetLocator::firstHoldingAssets({root / "empty", root / "file", root / "missing"}), fs::path());
     EXPECT_EQ(AssetLocator::firstHoldingAssets({}), fs::path());
+}
+
+// A package unpacked anywhere (or a prefix moved): the program in games/ finds the data folder beside it, though the
+// folder it was configured for holds nothing.
+TEST_F(AssetLocatorFolderTest, AProgramInAGamesFolderFindsTheDataFolderBesideIt) {
+    fs::create_directories(root / "usr" / "games");
+    fs::create_directories(root / "usr" / "share" / "pellimor" / "Assets");
+    const Places places = AssetLocator::candidates(root / "empty", root / "usr" / "games" / "pellimor",
+                                                   "../share/pellimor", root / "configured-but-absent");
+    EXPECT_EQ(AssetLocator::firstHoldingAssets(places), root / "usr" / "share" / "pellimor");
 }
 
 TEST_F(AssetLocatorFolderTest, EntersTheFolderAndSaysNothing) {

@@ -1,6 +1,6 @@
 # The real game binary's command line: statuses and messages. Run without a display on purpose: every answer
 # here, the refused level files included, must come before the game looks for a window.
-# Arguments: GAME, WORK_DIR.
+# Arguments: GAME, WORK_DIR, VERSION (the project's).
 set(damaged ${WORK_DIR}/damaged-level.png)
 file(WRITE ${damaged} "\x89PNG but not really")
 
@@ -8,7 +8,8 @@ set(PROGRAM ${GAME})
 set(PROGRAM_ENVIRONMENT --unset=DISPLAY)
 include(${CMAKE_CURRENT_LIST_DIR}/../../tools/ExpectExit.cmake)
 
-expect(0 "^Pellimor 1\\.0\\.0\n$" "^$" --version)
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+expect(0 "^Pellimor ${version_pattern}\n$" "^$" --version)
 expect(0 "^usage: pellimor \\[options\\]\n.*--level FILE\\.png.*--fullscreen" "^$" --help)
 expect(2 "^$" "^pellimor: unknown option --speed\nusage: pellimor" --speed)
 expect(2 "^$" "^pellimor: --level needs FILE\\.png\nusage:" --level)

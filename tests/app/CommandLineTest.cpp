@@ -53,7 +53,7 @@ TEST(CommandLine, VersionIsTheProjectsVersion) {
     const CommandLine::Result result = parse({"--version"});
     EXPECT_FALSE(result.play);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.text, "Pellimor 1.0.0\n");
+    EXPECT_EQ(result.text, "Pellimor " PELLIMOR_PROJECT_VERSION "\n");
 }
 
 TEST(CommandLine, FullscreenAndALevelTogether) {
@@ -65,6 +65,19 @@ TEST(CommandLine, FullscreenAndALevelTogether) {
     EXPECT_TRUE(level.is_absolute());
     EXPECT_TRUE(std::filesystem::equivalent(level, kShippedLevel));
     EXPECT_EQ(result.options.levelToPlay(), result.options.levelFile);
+}
+
+TEST(CommandLine, ScreenshotsOfAReplayKeepTheirStepsAndOrder) {
+    const CommandLine::Result result =
+        parse({"--replay", "game.replay", "--screenshot", "900:later.png", "--screenshot", "0:docs/first.png"});
+    ASSERT_TRUE(result.play) << result.text;
+    const auto& shots = result.options.screenshots;
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].step, 900u);
+    EXPECT_EQ(shots[1].step, 0u);
+    // Made absolute like the replay: the game changes its working directory to find its assets.
+    EXPECT_EQ(shots[0].file, (std::filesystem::current_path() / "later.png").string());
+    EXPECT_EQ(shots[1].file, (std::filesystem::current_path() / "docs/first.png").string());
 }
 
 // The mistakes: each ends the program with status 2 before any window opens.
@@ -104,7 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
                             {"--level", "/no/such/level.png"},
                             "cannot play the level \"/no/such/level.png\": no such file",
                             false},
-                    Mistake{"FolderAsLevel", {"--level", "Assets"}, "\"Assets\": it is a folder, not an image", false}),
+                    Mistake{"FolderAsLevel", {"--level", "Assets"}, "\"Assets\": it is a folder, not an image", false},
+                    Mistake{
+                        "ScreenshotWithoutReplay", {"--screenshot", "10:a.png"}, "--screenshot needs --replay", true},
+                    Mistake{"ScreenshotWithoutStep",
+                            {"--replay", "r.replay", "--screenshot", "a.png"},
+                            "--screenshot needs STEP:FILE.png, a step number and a PNG file, not \"a.png\"",
+                            false},
+                    Mistake{"ScreenshotStepNotANumber", {"--screenshot", "-5:a.png"}, "not \"-5:a.png\"", false},
+                    Mistake{"ScreenshotNotAPng", {"--screenshot", "10:a.bmp"}, "not \"10:a.bmp\"", false},
+                    Mistake{"ScreenshotWithoutItsValue", {"--screenshot"}, "--screenshot needs STEP:FILE", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that exist but hold no picture the loader can read: one line, no usage, status 2.

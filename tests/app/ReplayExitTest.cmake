@@ -31,3 +31,21 @@ expect(2 "^$" "^pellimor: cannot open the replay \"[^\n]*no-such\\.replay\"\n$" 
 expect(2 "^$" "^pellimor: --fast needs --replay FILE\nusage:" --fast)
 expect(2 "^$" "^pellimor: --record and --replay cannot be used together\nusage:"
        --record ${WORK_DIR}/x.replay --replay ${FIXTURE})
+
+# Pictures of chosen steps: written as window-sized PNG files (1024 x 768 in the PNG header), one line each; a step
+# past the replay's end is refused before any is drawn, a picture that cannot be written fails with status 1 (after
+# the window library's own complaint).
+set(shot ${WORK_DIR}/shot-10.png)
+file(REMOVE ${shot})
+expect(0 "^step 10: [^\n]*shot-10\\.png\n$" "" --replay ${FIXTURE} --screenshot 10:${shot})
+file(READ ${shot} header LIMIT 24 HEX)
+if(NOT header MATCHES "^89504e470d0a1a0a0000000d4948445200000400" OR NOT header MATCHES "00000300$")
+    message(FATAL_ERROR "the picture is not a 1024 x 768 PNG: ${header}")
+endif()
+expect(2 "^$" "^pellimor: cannot picture step 99999: the replay ends after 4199 steps\n$"
+       --replay ${FIXTURE} --screenshot 10:${WORK_DIR}/early.png --screenshot 99999:${WORK_DIR}/late.png)
+if(EXISTS ${WORK_DIR}/early.png)
+    message(FATAL_ERROR "a picture was drawn although a step lay past the replay's end")
+endif()
+expect(1 "^$" "\npellimor: cannot write the picture \"/no/such/folder/x\\.png\"\n$"
+       --replay ${FIXTURE} --screenshot 10:/no/such/folder/x.png)

@@ -33,8 +33,11 @@ expected=(
     "share/icons/hicolor/64x64/apps/$app_id.png"
     "share/icons/hicolor/128x128/apps/$app_id.png"
     "share/icons/hicolor/256x256/apps/$app_id.png"
+    share/man/man6/pellimor.6.gz
+    share/doc/pellimor/copyright
+    share/doc/pellimor/changelog.gz
 )
-case "$level_tool_built" in ON | on | TRUE | true | 1) expected+=(bin/pellimor-level) ;; esac
+case "$level_tool_built" in ON | on | TRUE | true | 1) expected+=(bin/pellimor-level share/man/man6/pellimor-level.6.gz) ;; esac
 for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || fail "not installed: $file"
 done
