@@ -55,7 +55,7 @@ public:
     AssetSandbox& operator=(const AssetSandbox&) = delete;
 
     fs::path assets() const { return root / "Assets"; }
-    fs::path levelImage() const { return assets() / "Sprites" / "Tile Maps" / "1-1.png"; }
+    fs::path levelImage() const { return root / MainGame::kLevelFile; }
 
 private:
     fs::path previous;
