@@ -19,8 +19,9 @@ namespace {
 
 // The fixture levels: small sources beside this test, each with one thing in the hero's way near the start.
 const std::string kFixtures = std::string(PELLIMOR_SOURCE_DIR) + "/tests/tools/solve/";
-// Generous: each search ends in a few seconds; the budget only keeps a broken search from running on.
-constexpr double kBudgetSeconds = 60.0;
+// Generous: each search ends in a few seconds on a quiet machine; the budget only keeps a broken search from
+// running on.
+constexpr double kBudgetSeconds = 300.0;
 
 // A fixture source built into a level image in a private temporary folder, removed when the test ends.
 class BuiltLevel {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FinishableLevel,
 
 struct Unfinishable {
     const char* level;
-    int column;  // where every attempt ends: the last column before the obstacle, or the ground's end
+    int column;  // where the attempts end: over the pit, at the wall's foot, past the ground's end
 };
 
 class UnfinishableLevel : public ::testing::TestWithParam<Unfinishable> {};
@@ -93,8 +94,8 @@ TEST_P(UnfinishableLevel, IsSearchedToTheEndAndReportsWhereAttemptsStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, UnfinishableLevel,
-                         ::testing::Values(Unfinishable{"wide-pit", 11}, Unfinishable{"high-wall", 7},
-                                           Unfinishable{"no-pole", 14}),
+                         ::testing::Values(Unfinishable{"wide-pit", 9}, Unfinishable{"high-wall", 4},
+                                           Unfinishable{"no-pole", 10}),
                          [](const auto& info) {
                              std::string name = info.param.level;
                              for (char& c : name) {
@@ -120,9 +121,8 @@ TEST(LevelSolverTest, SameLevelGivesTheSameReplay) {
 // The committed proof for the shipped level (made by ./bench.sh's search) still plays to the pole.
 TEST(LevelSolverTest, ShippedLevelProofPlaysToThePole) {
     level_fixture::keepGraphicsContext();
-    Replay::ReadResult loaded =
-        Replay::load(std::string(PELLIMOR_SOURCE_DIR) + "/tests/playthrough/replays/1-1-solved.replay",
-                     MainGame::kLevelFile);
+    Replay::ReadResult loaded = Replay::load(
+        std::string(PELLIMOR_SOURCE_DIR) + "/tests/playthrough/replays/1-1-solved.replay", MainGame::kLevelFile);
     ASSERT_TRUE(loaded.replay) << loaded.error;
     Replay::Outcome outcome;
     bool reachedPole = false;

@@ -35,7 +35,7 @@ struct MoveKeys {
 };
 // In the order they are tried: forwards first, then waiting, then back.
 constexpr MoveKeys kMoves[] = {
-    {false, true, false}, {false, true, true}, {false, false, false},
+    {false, true, false}, {false, true, true},  {false, false, false},
     {false, false, true}, {true, false, false}, {true, false, true},
 };
 constexpr int kMoveCount = static_cast<int>(std::size(kMoves));
@@ -51,8 +51,8 @@ constexpr std::size_t kPlaceSlots = std::size_t{1} << 21;
 constexpr std::size_t kProbes = 64;
 
 // The coarse cells a place is told apart by.
-constexpr float kHeroCell = 16.f;        // pixels
-constexpr float kFallSpeedCell = 256.f;  // pixels per second
+constexpr float kHeroCell = 32.f;        // pixels
+constexpr float kFallSpeedCell = 400.f;  // pixels per second
 constexpr float kEnemyCell = 32.f;       // pixels
 constexpr float kEnemyNear = 600.f;      // enemies further from the hero than this do not tell places apart
 
@@ -119,6 +119,12 @@ bool inLevel() {
 
 bool poleReached() {
     return inLevel() && !mainGame->paused && (timeStopped || mainGame->player.levelEnd);
+}
+
+// Nothing stands below the screen, so a hero wholly below it only falls on to his end.
+bool fallenBelowTheScreen() {
+    const Pemble& hero = mainGame->player;
+    return hero.getPosition().y > MainGame::kViewHeight && hero.velocity.y > 0.f;
 }
 
 void holdKeys(Input& input, const MoveKeys& keys, int stepInMove) {
@@ -231,7 +237,7 @@ MoveEnd playMove(Game& game, const MoveKeys& keys, std::uint64_t& levelSteps, Sh
         if (poleReached()) {
             return MoveEnd::Pole;
         }
-        if (!inLevel() || !mainGame->player.alive) {
+        if (!inLevel() || !mainGame->player.alive || fallenBelowTheScreen()) {
             return MoveEnd::Lost;
         }
     }
@@ -368,10 +374,9 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
         return result;
     }
     auto* shared = new (memory) Shared;  // the mapping starts zeroed; the placement only gives it its type
-    shared->deadline =
-        now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(
-                                                                                      budgetSeconds))
-                    .count();
+    shared->deadline = now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(budgetSeconds))
+                                   .count();
 
     std::unique_ptr<Game> game = quietGame(levelPath);
     ReplayRecorder recorder(Replay::hashFile(levelPath));
@@ -414,6 +419,8 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     }
     munmap(memory, sizeof(Shared));
     dropGame(game);
+    // The first process itself grows past its size at the search's start while it records the way found.
+    result.peakKilobytes = std::max(result.peakKilobytes, kilobytesIn("/proc/self/status", {"VmHWM:"}));
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
 }

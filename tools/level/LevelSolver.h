@@ -28,14 +28,14 @@ public:
 
     struct Result {
         bool found = false;
-        Replay replay;                  // when found: from start-up to the end screen
-        std::uint64_t poleSteps = 0;    // when found: steps from the level's first step to the grab of the pole
-        sf::Vector2f furthest;          // the furthest point any attempt reached: hero's left edge and feet
-        double seconds = 0.0;           // the search's own time
-        bool outOfTime = false;         // the budget ended the search
-        std::uint64_t movesTried = 0;   // processes the search forked
+        Replay replay;                    // when found: from start-up to the end screen
+        std::uint64_t poleSteps = 0;      // when found: steps from the level's first step to the grab of the pole
+        sf::Vector2f furthest;            // the furthest point any attempt reached: hero's left edge and feet
+        double seconds = 0.0;             // the search's own time
+        bool outOfTime = false;           // the budget ended the search
+        std::uint64_t movesTried = 0;     // processes the search forked
         std::uint64_t peakKilobytes = 0;  // the whole search's peak memory: its first process and every copy alive
-        std::string error;              // why the game could not be run; empty otherwise
+        std::string error;                // why the game could not be run; empty otherwise
     };
 
     // Searches the level image at `levelPath` (the working folder must hold the game's Assets/).
