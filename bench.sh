@@ -19,7 +19,7 @@ solve_report=build-bench/solve-report.txt
 solution=build-bench/1-1-solved.replay
 set +e
 xvfb-run -a -s "-screen 0 1280x1024x24" build-bench/tool/tools/level/pellimor-level solve \
-    "Assets/Sprites/Tile Maps/1-1.png" --out "$solution" --budget 600 >"$solve_report" 2>&1
+    "Assets/Sprites/Tile Maps/1-1.png" --out "$solution" --budget 600 >"$solve_report" 2>build-bench/solve-errors.txt
 solve_status=$?
 set -e
 echo "exit status $solve_status" >>"$solve_report"

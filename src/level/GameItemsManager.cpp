@@ -26,54 +26,41 @@ void GameItemsManager::updateItems(MySprite* hero, float dt) {
     // after the pass `airborne` says whether he stands on anything.
     hero->airborne = true;
     orderByX();
-    // Far animations are counted in passes of one length; passes of another length (a test's own frame times)
-    // bring them all up to date once, and from then on every item is stepped in every pass.
-    if (dt > 0.f && lazy) {
-        if (passStep == 0.f) {
-            passStep = dt;
-        } else if (dt != passStep) {
-            catchUp();
-            lazy = false;
-        }
+    // Far animations are counted in passes of one length. A pass of another length (a test's own frame times)
+    // first brings every far animation up to date, and the count goes on in the new length.
+    if (dt > 0.f && dt != passStep) {
+        catchUp();
+        passStep = dt;
     }
-    const std::uint64_t advance = (lazy && dt > 0.f) ? 1 : 0;
+    const std::uint64_t advance = dt > 0.f ? 1 : 0;
     const std::size_t countAtStart = items.size();
+    GameItems* last = lastLive();
     // Items are handled strictly in order, so an earlier item moves the hero before a later one is tested. The
     // pass visits only the items near the hero and those whose update must always run; the others would neither
     // touch him nor change. If a response carries him out of the stretch looked at, every later item is visited.
-    // The pass ends with the last live item in currentItem, as if it had visited them all.
-    if (lazy) {
-        GameItems* last = lastLive();
-        const Window window = around(*hero);
-        nearIndices(window, passVisits);
-        addAlwaysStepped(passVisits);
-        bool visitedAll = false;
-        for (const std::size_t index : passVisits) {
-            visitInPass(index, hero, dt, advance);
-            if (!window.holds(*hero)) {
-                for (std::size_t i = index + 1; i < items.size(); ++i) {
-                    visitInPass(i, hero, dt, advance);
-                }
-                visitedAll = true;
-                break;
-            }
-        }
-        if (!visitedAll) {
-            if (last != nullptr) {
-                currentItem = last;
-            }
-            // An item added during the pass is visited in the same pass.
-            for (std::size_t i = countAtStart; i < items.size(); ++i) {
+    const Window window = around(*hero);
+    nearIndices(window, passVisits);
+    addAlwaysStepped(passVisits);
+    for (const std::size_t index : passVisits) {
+        visitInPass(index, hero, dt, advance);
+        if (!window.holds(*hero)) {
+            // By index, with the length read afresh: an item added during the pass is visited in the same pass.
+            for (std::size_t i = index + 1; i < items.size(); ++i) {
                 visitInPass(i, hero, dt, advance);
             }
+            passes += advance;
+            return;
         }
-        passes += advance;
-        return;
     }
-    // By index, with the length read afresh: an item added during the pass is visited in the same pass.
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    // The pass ends with the last live item in currentItem, as if it had visited them all; an item added during
+    // the pass is visited in the same pass.
+    if (last != nullptr) {
+        currentItem = last;
+    }
+    for (std::size_t i = countAtStart; i < items.size(); ++i) {
         visitInPass(i, hero, dt, advance);
     }
+    passes += advance;
 }
 
 void GameItemsManager::visitInPass(std::size_t index, MySprite* hero, float dt, std::uint64_t advance) {

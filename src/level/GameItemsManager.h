@@ -113,9 +113,8 @@ private:
     std::vector<std::uint64_t> shownAt;      // by item: the pass its animation was last stepped in
     std::vector<bool> alwaysStepped;         // by item: its update must run in every pass
     std::vector<std::size_t> alwaysIndices;  // the same items, in the store's order
-    std::uint64_t passes = 0;                // hero passes that advanced the animations
-    float passStep = 0.f;                    // the time of every such pass; 0 before the first
-    bool lazy = true;                        // false once passes of different times make counting unsure
+    std::uint64_t passes = 0;                // hero passes with time in them
+    float passStep = 0.f;                    // the time of every pass since the far animations were last caught up
     std::size_t lastLiveHint = 0;            // one past the last item that was live when last looked
     std::vector<std::size_t> passVisits;     // reused: the items the hero's pass visits
     std::vector<std::size_t> scratch;        // reused: the items a mover's walk visits

@@ -217,19 +217,32 @@ TEST_F(GameItemsManagerTest, FarItemsAreLeftAloneAndAnimationsCaughtUpExactly) {
     EXPECT_EQ(spinning->getTextureRect(), twin.getCurrentFrame());
 }
 
-// Passes of another length make counting unsure: from then on every item is stepped at every pass, the far
-// animation first brought up to date.
-TEST_F(GameItemsManagerTest, PassesOfAnotherLengthStepEveryItem) {
+// A pass of another length brings the far animations up to date first; the count goes on in the new length.
+TEST_F(GameItemsManagerTest, PassesOfAnotherLengthKeepFarAnimationsExact) {
     RecordingItem* spinning = add("spinning", false);
     spinning->kind = GameItems::Stepping::AnimationOnly;
-    store.updateItems(&hero, testing_support::kFrame);
-    store.updateItems(&hero, testing_support::kFrame);
+    Animation twin;
+    for (int i = 0; i < 3; ++i) {
+        twin.addFrame({i * 10, 0, 10, 10});
+    }
+    twin.setFrameTime(0.05f);
+    spinning->spin = twin;
+    spinning->currentAnimation = &spinning->spin;
+    const float lengths[] = {
+        testing_support::kFrame, testing_support::kFrame, 0.f, testing_support::kFrame / 3.f, 0.01f, 0.01f,
+        testing_support::kFrame};
+
+    for (int round = 0; round < 20; ++round) {
+        for (const float dt : lengths) {
+            store.updateItems(&hero, dt);
+            twin.animate(dt);
+        }
+    }
+
     EXPECT_TRUE(events.empty());
-
-    store.updateItems(&hero, testing_support::kFrame / 2.f);
-    store.updateItems(&hero, testing_support::kFrame);
-
-    EXPECT_EQ(steps(), (Steps{"update spinning", "update spinning"}));
+    store.catchUp();
+    EXPECT_EQ(spinning->spin.currentFrame, twin.currentFrame);
+    EXPECT_EQ(spinning->spin.elapsedTime, twin.elapsedTime);
 }
 
 }  // namespace
