@@ -151,10 +151,13 @@ void GameItemsManager::orderByX() {
 }
 
 void GameItemsManager::addAlwaysStepped(std::vector<std::size_t>& out) const {
-    const std::size_t nearCount = out.size();
-    out.insert(out.end(), alwaysIndices.begin(), alwaysIndices.end());
-    std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(nearCount), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // A handful of items at most, each put in its place; a merge would take a buffer at every step.
+    for (const std::size_t index : alwaysIndices) {
+        const auto at = std::lower_bound(out.begin(), out.end(), index);
+        if (at == out.end() || *at != index) {
+            out.insert(at, index);
+        }
+    }
 }
 
 void GameItemsManager::bringUpToDate(std::size_t index) {
