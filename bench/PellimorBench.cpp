@@ -58,10 +58,11 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFactors[] = {1, 2, 4, 8};
 constexpr double kRatioTarget = 1.5;
-// A 60 Hz frame runs four simulation steps; the enemy and power-up passes each take one copy of the item list in
-// every step.
+// A 60 Hz frame runs four simulation steps.
 constexpr int kStepsPerFrame = 4;
-constexpr int kAllowedCopiesPerFrame = 2 * kStepsPerFrame;
+// Headless speed: steps per second on the shipped level, and how much dearer a step is on the 8-times level.
+constexpr double kStepsPerSecondTarget = 250000.0;
+constexpr double kLongLevelStepRatioTarget = 2.0;
 constexpr double kAllocationTolerance = 1e-9;  // the counts are whole numbers; only rounding is forgiven
 constexpr int kStartUpRuns = 5;
 constexpr int kResetRunsAtOneTimes = 40;  // a reset after the first costs milliseconds: many runs steady it
@@ -89,7 +90,8 @@ std::set<std::string> startUpPictures;  // distinct picture files start-up decod
 std::set<std::string> startUpSounds;    // distinct sound files start-up decodes
 std::map<std::string, double> memory;   // the memory probes' figures
 std::map<int, std::size_t> itemCounts;
-float busiestLeft = -1.f;  // left edge of the busiest screenful of the shipped level
+float busiestLeft = -1.f;
+std::string solveReport;  // what the level tool's search on the shipped level printed, given by bench.sh
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -348,8 +350,7 @@ void frameLogic(benchmark::State& state) {
     const double perFrame = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["allocs_per_frame"] = perFrame;
     state.counters["hud_changes_per_frame"] = static_cast<double>(hudChanges) / static_cast<double>(frames);
-    state.counters["extra_allocs_per_frame"] =
-        perFrame - kAllowedCopiesPerFrame - static_cast<double>(hudChanges) / static_cast<double>(frames);
+    state.counters["extra_allocs_per_frame"] = perFrame - static_cast<double>(hudChanges) / static_cast<double>(frames);
     state.counters["items"] = static_cast<double>(gameItems->items.size());
     state.counters["enemies"] = static_cast<double>(enemyManager->enemies.size());
     state.counters["rebuilds"] = rebuilds;
@@ -601,8 +602,8 @@ void writeMemory(std::ostream& out, bool& allPass) {
 // Time and heap allocations of a 60 Hz frame's logic.
 void writeFrameLogic(const Figures& figures, std::ostream& out, bool& allPass) {
     out << "\n## Frame logic at 60 Hz (four steps of the main game's input and update) and its heap allocations\n\n"
-        << "| Where | Level | Time per frame | Allocations per frame | Beyond the " << kAllowedCopiesPerFrame
-        << " item-list copies and the HUD numbers that changed | HUD numbers changed per frame | Result |\n"
+        << "| Where | Level | Time per frame | Allocations per frame | Beyond the HUD numbers that changed | "
+           "HUD numbers changed per frame | Result |\n"
         << "|---|---|---:|---:|---:|---:|---|\n";
     for (const char* where : {"start", "busiest"}) {
         const std::string name = std::string("FrameLogic/") + where + "/x1";
@@ -612,6 +613,33 @@ void writeFrameLogic(const Figures& figures, std::ostream& out, bool& allPass) {
         out << "| " << where << " | shipped | " << fixed(figures.time(name) / kNanosPerMicro, 2) << " µs | "
             << fixed(figures.counter(name, "allocs_per_frame"), 3) << " | " << fixed(extra, 3) << " | "
             << fixed(figures.counter(name, "hud_changes_per_frame"), 3) << " | " << verdict(pass) << " |\n";
+    }
+}
+
+// Headless steps per second, and whether a step costs what is near rather than the level's length.
+void writeStepSpeed(const Figures& figures, std::ostream& out, bool& allPass) {
+    out << "\n## Headless simulation speed (steps per second, no drawing)\n\n"
+        << "From the frame logic above: a frame is " << kStepsPerFrame
+        << " steps. A step looks only at what is near "
+           "the hero, the enemies and the power-ups, so its cost should not grow with the level's length.\n\n"
+        << "| Where | Shipped level | 8-times level | Step on 8-times / shipped | Targets | Result |\n"
+        << "|---|---:|---:|---:|---|---|\n";
+    for (const char* where : {"start", "busiest"}) {
+        const std::string name = std::string("FrameLogic/") + where;
+        const double shipped = kStepsPerFrame * kNanosPerSecond / figures.time(name + "/x1");
+        const double longLevel = kStepsPerFrame * kNanosPerSecond / figures.time(name + "/x8");
+        const double ratio = shipped / longLevel;
+        const bool pass = shipped >= kStepsPerSecondTarget && ratio <= kLongLevelStepRatioTarget;
+        allPass = allPass && pass;
+        out << "| " << where << " | " << static_cast<long>(shipped) << " steps/s | " << static_cast<long>(longLevel)
+            << " steps/s | " << fixed(ratio, 2) << " | ≥ " << static_cast<long>(kStepsPerSecondTarget) << " steps/s; ≤ "
+            << fixed(kLongLevelStepRatioTarget, 1) << " | " << verdict(pass) << " |\n";
+    }
+    if (!solveReport.empty()) {
+        out << "\n## Proof that the shipped level can be finished\n\n"
+            << "`pellimor-level solve` on the shipped level (its own time and its peak memory: the first process's "
+               "resident memory, the shared table of places and every forked copy alive at once):\n\n```\n"
+            << solveReport << "```\n";
     }
 }
 
@@ -680,6 +708,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeLevelReset(figures, out, allPass);
     writeMemory(out, allPass);
     writeFrameLogic(figures, out, allPass);
+    writeStepSpeed(figures, out, allPass);
     writeScaling(figures, out);
     writeFloorContents(figures, out);
     out << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
@@ -767,6 +796,9 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument.rfind("--results=", 0) == 0) {
             resultsFile = argument.substr(std::string("--results=").size());
+        } else if (argument.rfind("--solve-report=", 0) == 0) {
+            std::ifstream in(argument.substr(std::string("--solve-report=").size()));
+            solveReport.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else {
             passOn.push_back(argv[i]);
         }

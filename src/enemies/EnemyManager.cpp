@@ -45,8 +45,6 @@ void EnemyManager::draw(sf::RenderWindow* window) {
 }
 
 void EnemyManager::pass(Pemble* hero, float dt) {
-    const std::vector<GameItems*> items = gameItems != nullptr ? gameItems->getItems() : std::vector<GameItems*>();
-
     // Enemies knocked out by a sliding shell are destroyed at once and leave an empty slot, so the walk by index
     // neither skips nor revisits anyone; the slots are closed up when the walk is over.
     for (std::size_t i = 0; i < enemies.size(); ++i) {
@@ -69,7 +67,7 @@ void EnemyManager::pass(Pemble* hero, float dt) {
         if (touching) {
             touchHero(enemy, hero);
         } else {
-            meetLevel(enemy, hero, items, dt);
+            meetLevel(enemy, hero, dt);
             if (isSlidingShell(enemy)) {
                 knockOutWithShell(i);
             }
@@ -94,7 +92,10 @@ void EnemyManager::touchHero(Enemy& enemy, Pemble* hero) {
     }
 }
 
-void EnemyManager::meetLevel(Enemy& enemy, Pemble* hero, const std::vector<GameItems*>& items, float dt) {
+void EnemyManager::meetLevel(Enemy& enemy, Pemble* hero, float dt) {
+    if (gameItems == nullptr) {
+        return;
+    }
     const auto turnedAtPipe = [&enemy] {
         if (isSlidingShell(enemy)) {
             AudioManager::playSoundbyName("Collide");
@@ -106,7 +107,7 @@ void EnemyManager::meetLevel(Enemy& enemy, Pemble* hero, const std::vector<GameI
             enemy.alive = false;
         }
     };
-    GameItemsManager::meetLevel(enemy, items, dt, turnedAtPipe, metBlock);
+    gameItems->meetLevel(enemy, dt, turnedAtPipe, metBlock);
 }
 
 void EnemyManager::knockOutWithShell(std::size_t shellIndex) {

@@ -43,7 +43,7 @@ public:
 private:
     void pass(Pemble* hero, float dt);
     void touchHero(Enemy& enemy, Pemble* hero);
-    void meetLevel(Enemy& enemy, Pemble* hero, const std::vector<class GameItems*>& items, float dt);
+    void meetLevel(Enemy& enemy, Pemble* hero, float dt);
     void knockOutWithShell(std::size_t shellIndex);
     void removeEmptySlots();
 };

@@ -99,6 +99,14 @@ void Block::update(float dt) {
     }
 }
 
+GameItems::Stepping Block::stepping() const {
+    // A release ends on the shared timer and must be counted every step; a question block only shimmers.
+    if (releasing) {
+        return Stepping::Always;
+    }
+    return currentAnimation != nullptr ? Stepping::AnimationOnly : Stepping::Still;
+}
+
 void Block::collisionResponse(MySprite* other, float) {
     if (Contact::landsOnTop(*other, *this, kLandingLine)) {
         Contact::land(*other, *this);

@@ -15,6 +15,7 @@ public:
     void setType(int type, int content);
     void update(float dt) override;
     void collisionResponse(MySprite* other, float dt) override;
+    Stepping stepping() const override;
     // The hit from below.
     void bump(MySprite* other);
 

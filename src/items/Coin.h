@@ -11,6 +11,7 @@ public:
     Coin();
     void update(float dt) override;
     void collisionResponse(MySprite* other, float dt) override;
+    Stepping stepping() const override { return Stepping::AnimationOnly; }
 
     Animation coinAnimation;
 };

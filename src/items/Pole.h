@@ -12,6 +12,7 @@ public:
 
     Pole();
     void collisionResponse(MySprite* other, float dt) override;
+    Stepping stepping() const override { return Stepping::Still; }
     // Points for grabbing the pole at `height` (the hero's y); a grab at the very top also gives a life.
     int poleScore(Pemble& hero, int height);
 

@@ -38,15 +38,14 @@ void MoveablesManager::update(Pemble* hero, float dt) {
     if (moveablesManager == nullptr) {
         return;
     }
-    const std::vector<GameItems*> items = gameItems != nullptr ? gameItems->getItems() : std::vector<GameItems*>();
     for (auto& moveable : moveablesManager->moveables) {
         if (!hero->alive || !moveable->alive) {
             continue;
         }
         if (Collision::checkBoundingBox(hero, moveable.get())) {
             moveable->collisionResponse(hero, dt);
-        } else {
-            GameItemsManager::meetLevel(*moveable, items, dt);
+        } else if (gameItems != nullptr) {
+            gameItems->meetLevel(*moveable, dt);
         }
         moveable->update(dt);
     }

@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Rect.hpp>
 
+#include <cstdint>
 #include <vector>
 
 // A strip of texture rectangles stepped by elapsed time. A sprite owns its animations and copies the current
@@ -12,6 +13,9 @@ public:
     void setFrameTime(float seconds);
     // Advances at most one frame per call; time beyond the frame time is dropped, not carried over.
     void animate(float dt);
+    // Exactly what `times` calls of animate(dt) do, in a time that does not grow with `times`: from the start of
+    // a frame the same sums repeat, so whole frames are counted instead of stepped.
+    void animateRepeatedly(float dt, std::uint64_t times);
     // The current frame, mirrored left-to-right when `mirrored` is set (a negative width draws mirrored).
     sf::IntRect getCurrentFrame();
     void reset();

@@ -11,6 +11,8 @@ public:
     static constexpr int kBig = SizeVariant::kBig;
 
     virtual void setItemSize(int size) = 0;
+    // Scenery and pipes never change once placed.
+    Stepping stepping() const override { return Stepping::Still; }
 
     int itemSize = kSmall;
 

@@ -1,10 +1,13 @@
 #include "level/GameItemsManager.h"
 
 #include "core/Globals.h"
+#include "core/SimulationStep.h"
+#include "sprites/Animation.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,9 +41,18 @@ public:
         }
     }
 
-    void update(float) override { log.push_back({"update", name, watched.airborne, currentItem}); }
+    void update(float dt) override {
+        log.push_back({"update", name, watched.airborne, currentItem});
+        if (currentAnimation != nullptr) {
+            currentAnimation->animate(dt);
+            setTextureRect(currentAnimation->getCurrentFrame());
+        }
+    }
+    Stepping stepping() const override { return kind; }
 
     std::string name;
+    Stepping kind = Stepping::Always;
+    Animation spin;  // shown when the item is made to animate
     std::vector<Event>& log;
     MySprite& watched;
     std::function<void(MySprite*)> onResponse;
@@ -170,6 +182,67 @@ TEST_F(GameItemsManagerTest, GetItemsCopiesThePointersInOrder) {
     add("c");
 
     EXPECT_EQ(copy, (std::vector<GameItems*>{a, b}));
+}
+
+// An item far from the hero is left alone unless its update must always run; an animation-only one is brought up
+// to date, exactly, when looked at.
+TEST_F(GameItemsManagerTest, FarItemsAreLeftAloneAndAnimationsCaughtUpExactly) {
+    add("still", false)->kind = GameItems::Stepping::Still;
+    add("always", false);
+    RecordingItem* spinning = add("spinning", false);
+    spinning->kind = GameItems::Stepping::AnimationOnly;
+    Animation twin;  // stepped by hand at every pass, as a store that visits everything would
+    for (int i = 0; i < 6; ++i) {
+        twin.addFrame({i * 10, 0, 10, 10});
+    }
+    twin.setFrameTime(1.f / 6.f);
+    spinning->spin = twin;
+    spinning->currentAnimation = &spinning->spin;
+    constexpr float kStep = static_cast<float>(SimulationStep::kSeconds);
+    constexpr int kPasses = 1000;
+
+    for (int i = 0; i < kPasses; ++i) {
+        store.updateItems(&hero, kStep);
+        twin.animate(kStep);
+    }
+
+    const Steps done = steps();
+    EXPECT_EQ(std::count(done.begin(), done.end(), "update always"), kPasses);
+    EXPECT_EQ(std::count(done.begin(), done.end(), "update still"), 0);
+    EXPECT_EQ(std::count(done.begin(), done.end(), "update spinning"), 0);
+    EXPECT_EQ(currentItem, spinning);  // the last live item, as if every item had been visited
+    store.catchUp();
+    EXPECT_EQ(spinning->spin.currentFrame, twin.currentFrame);
+    EXPECT_EQ(spinning->spin.elapsedTime, twin.elapsedTime);
+    EXPECT_EQ(spinning->getTextureRect(), twin.getCurrentFrame());
+}
+
+// A pass of another length brings the far animations up to date first; the count goes on in the new length.
+TEST_F(GameItemsManagerTest, PassesOfAnotherLengthKeepFarAnimationsExact) {
+    RecordingItem* spinning = add("spinning", false);
+    spinning->kind = GameItems::Stepping::AnimationOnly;
+    Animation twin;
+    for (int i = 0; i < 3; ++i) {
+        twin.addFrame({i * 10, 0, 10, 10});
+    }
+    twin.setFrameTime(0.05f);
+    spinning->spin = twin;
+    spinning->currentAnimation = &spinning->spin;
+    const float lengths[] = {
+        testing_support::kFrame, testing_support::kFrame, 0.f, testing_support::kFrame / 3.f, 0.01f, 0.01f,
+        testing_support::kFrame};
+
+    for (int round = 0; round < 20; ++round) {
+        for (const float dt : lengths) {
+            store.updateItems(&hero, dt);
+            twin.animate(dt);
+        }
+    }
+
+    EXPECT_TRUE(events.empty());
+    store.catchUp();
+    EXPECT_EQ(spinning->spin.currentFrame, twin.currentFrame);
+    EXPECT_EQ(spinning->spin.elapsedTime, twin.elapsedTime);
 }
 
 }  // namespace

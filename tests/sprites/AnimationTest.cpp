@@ -131,4 +131,41 @@ TEST(Animation, ResetRestartsButKeepsTheFlags) {
     EXPECT_EQ(animation.getCurrentFrame(), sf::IntRect(16, 0, -16, 16));
 }
 
+// Counting whole frames must leave exactly what stepping one call at a time leaves, float sums included: from the
+// start, part way into a frame, on the last frame of a strip that stops, with no time and with steps longer than a
+// frame.
+TEST(Animation, AnimateRepeatedlyIsExactlyThatManyCalls) {
+    struct Case {
+        int frames;
+        bool looping;
+        float frameTime;
+        float dt;
+        int callsBefore;  // single calls first, to start part way into a frame
+        std::uint64_t times;
+    };
+    const Case cases[] = {
+        {4, true, 1.f / 6.f, 1.f / 240.f, 0, 100000},
+        {3, true, 0.2f, 1.f / 240.f, 17, 12345},
+        {4, false, 1.f / 24.f, 1.f / 240.f, 3, 5000},
+        {2, true, kQuarter, 0.f, 0, 1000},
+        {5, true, kTenth, 0.3f, 1, 77},
+        {1, true, kTenth, 1.f / 60.f, 0, 999},
+        {4, true, 1.f / 6.f, 1.f / 240.f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Animation stepped = strip(c.frames, c.looping);
+        stepped.setFrameTime(c.frameTime);
+        for (int i = 0; i < c.callsBefore; ++i) {
+            stepped.animate(c.dt);
+        }
+        Animation counted = stepped;
+        for (std::uint64_t i = 0; i < c.times; ++i) {
+            stepped.animate(c.dt);
+        }
+        counted.animateRepeatedly(c.dt, c.times);
+        EXPECT_EQ(counted.currentFrame, stepped.currentFrame) << c.frames << " frames, " << c.times << " calls";
+        EXPECT_EQ(counted.elapsedTime, stepped.elapsedTime) << c.frames << " frames, " << c.times << " calls";
+    }
+}
+
 }  // namespace

@@ -62,9 +62,25 @@ void drawGrid(sf::RenderTarget& target, sf::Vector2f world, float scale) {
     }
 }
 
+// A dot every few steps, a few picture pixels across whatever the scale, in a colour no level item uses.
+void drawPath(sf::RenderTarget& target, const std::vector<sf::Vector2f>& path, float scale) {
+    constexpr std::size_t kStepsPerDot = 4;
+    constexpr float kDotPixels = 3.f;
+    const sf::Color kPathColour(255, 40, 200);
+    const float size = kDotPixels / scale;
+    sf::RectangleShape dot({size, size});
+    dot.setOrigin(size / 2.f, size / 2.f);
+    dot.setFillColor(kPathColour);
+    for (std::size_t i = 0; i < path.size(); i += kStepsPerDot) {
+        dot.setPosition(path[i]);
+        target.draw(dot);
+    }
+}
+
 }  // namespace
 
-bool LevelPreview::render(const std::string& path, const Options& options, sf::Image& picture, std::string& error) {
+bool LevelPreview::render(const std::string& path, const Options& options, sf::Image& picture, std::string& error,
+                          const std::vector<sf::Vector2f>& heroPath) {
     if (!(options.scale > 0.f && options.scale <= kMaxScale)) {
         error = "the scale must be above 0 and at most 1";
         return false;
@@ -115,6 +131,7 @@ bool LevelPreview::render(const std::string& path, const Options& options, sf::I
     if (options.grid) {
         drawGrid(target, world, options.scale);
     }
+    drawPath(target, heroPath, options.scale);
     target.display();
     picture = target.getTexture().copyToImage();
     return true;

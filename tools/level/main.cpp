@@ -5,8 +5,14 @@
 //   pellimor-level compare EXPECTED.png ACTUAL.png
 //                                           exit 0 when both images hold the same level, 1 when not
 //   pellimor-level check LEVEL.png          report what the game will make of a level image
-//   pellimor-level preview LEVEL.png OUT.png [--scale S] [--grid]
-//                                           draw the whole level as the game shows it at the start
+//   pellimor-level preview LEVEL.png OUT.png [--scale S] [--grid] [--path REPLAY]
+//                                           draw the whole level as the game shows it at the start, and where
+//                                           the hero goes in a replay
+//   pellimor-level solve LEVEL [--out FILE] [--budget SECONDS]
+//                                           check a level (source or image), then search for a way to the pole
+//                                           and write it as a replay; exit 1 when none is found
+//   pellimor-level check LEVEL.png --solve [--out FILE] [--budget SECONDS]
+//                                           the same as solve
 //   pellimor-level swatches DIR             write a colour square per marker colour, for the legend
 //
 // Exit status (the tools' shared convention, ToolExit.h): 0 success (for check: no errors, warnings allowed; for
@@ -18,9 +24,11 @@
 #include "LevelChecker.h"
 #include "LevelPlayer.h"
 #include "LevelPreview.h"
+#include "LevelSolver.h"
 
 #include "app/AssetLocator.h"
 #include "level/MarkerColour.h"
+#include "replay/Replay.h"
 #endif
 #include "LevelImageComparer.h"
 #include "LevelImageWriter.h"
@@ -30,6 +38,7 @@
 #include "ToolExit.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,7 +125,8 @@ int runCompare(const Arguments& arguments) {
 }
 
 #ifdef PELLIMOR_LEVEL_WITH_GAME
-constexpr std::size_t kPreviewOptionWords = 3;  // --scale S --grid
+constexpr std::size_t kPreviewOptionWords = 5;  // --scale S --grid --path REPLAY
+constexpr std::size_t kSolveOptionWords = 4;    // --out FILE --budget SECONDS
 
 // The game's classes read their pictures from Assets/ relative to the working directory, as the game does; the
 // tool moves to the game's folder after making the user's paths absolute: the repository it was built from, or
@@ -178,7 +188,18 @@ int checkImage(const std::string& path, const std::string& shown) {
     return errors ? kExitSourceError : kExitOk;
 }
 
+int runSolve(const Arguments& given);
+
 int runCheck(const Arguments& given) {
+    if (given.size() > 1) {
+        // `check LEVEL --solve [options]` is `solve LEVEL [options]`.
+        if (given[1] != "--solve") {
+            return usage();
+        }
+        Arguments solveArguments{given[0]};
+        solveArguments.insert(solveArguments.end(), given.begin() + 2, given.end());
+        return runSolve(solveArguments);
+    }
     Arguments arguments = given;
     if (!enterGameFolder(arguments)) {
         return kExitFileError;
@@ -263,11 +284,13 @@ int runPlay(const Arguments& given) {
     return status;
 }
 
-// Reads --scale S and --grid; false on anything else.
-bool readPreviewOptions(const Arguments& words, LevelPreview::Options& options) {
+// Reads --scale S, --grid and --path REPLAY (into `replayPath`); false on anything else.
+bool readPreviewOptions(const Arguments& words, LevelPreview::Options& options, std::string& replayPath) {
     for (std::size_t i = 0; i < words.size(); ++i) {
         if (words[i] == "--grid") {
             options.grid = true;
+        } else if (words[i] == "--path" && i + 1 < words.size()) {
+            replayPath = std::filesystem::absolute(words[++i]).string();
         } else if (words[i] == "--scale" && i + 1 < words.size()) {
             char* end = nullptr;
             options.scale = std::strtof(words[++i].c_str(), &end);
@@ -283,20 +306,149 @@ bool readPreviewOptions(const Arguments& words, LevelPreview::Options& options) 
 
 int runPreview(const Arguments& given) {
     LevelPreview::Options options;
-    if (!readPreviewOptions(Arguments(given.begin() + 2, given.end()), options)) {
+    std::string replayPath;
+    if (!readPreviewOptions(Arguments(given.begin() + 2, given.end()), options, replayPath)) {
         return usage();
     }
     Arguments arguments = given;
     if (!enterGameFolder(arguments)) {
         return kExitFileError;
     }
+    std::vector<sf::Vector2f> heroPath;
+    if (!replayPath.empty()) {
+        Replay::ReadResult loaded = Replay::load(replayPath, arguments[0]);
+        if (!loaded.replay) {
+            ToolExit::report(kTool, loaded.error);
+            return kExitFileError;
+        }
+        Replay::Outcome outcome;
+        bool reachedPole = false;
+        heroPath = LevelSolver::play(arguments[0], *loaded.replay, outcome, reachedPole);
+    }
     sf::Image picture;
     std::string error;
-    if (!LevelPreview::render(arguments[0], options, picture, error)) {
+    if (!LevelPreview::render(arguments[0], options, picture, error, heroPath)) {
         ToolExit::report(kTool, given[0] + ": " + error);
         return kExitFileError;
     }
     return saveImage(picture, arguments[1]);
+}
+// Reads --out FILE and --budget SECONDS; false on anything else.
+bool readSolveOptions(const Arguments& words, std::string& out, double& budget) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--out" && i + 1 < words.size()) {
+            out = words[++i];
+        } else if (words[i] == "--budget" && i + 1 < words.size()) {
+            char* end = nullptr;
+            budget = std::strtod(words[++i].c_str(), &end);
+            if (end == words[i].c_str() || *end != '\0' || !(budget > 0.0) || !std::isfinite(budget)) {
+                return false;
+            }
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A whole number with a comma between each group of three digits: 15,168.
+std::string grouped(std::uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<std::size_t>(at), ",");
+    }
+    return digits;
+}
+
+std::string oneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", value);
+    return text;
+}
+
+// The path with its extension (if any) replaced by .replay.
+std::string defaultReplayPath(const std::string& level) {
+    return std::filesystem::path(level).replace_extension(".replay").string();
+}
+
+bool writeReplay(const Replay& replay, const std::string& path) {
+    std::ofstream file(path);
+    replay.write(file);
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+bool isSource(const std::string& path) {
+    return std::filesystem::path(path).extension() == ".level";
+}
+
+int runSolve(const Arguments& given) {
+    std::string out;
+    double budget = LevelSolver::kDefaultBudgetSeconds;
+    if (!readSolveOptions(Arguments(given.begin() + 1, given.end()), out, budget)) {
+        return usage();
+    }
+    const std::string shownOut = out.empty() ? defaultReplayPath(given[0]) : out;
+    Arguments paths{given[0], shownOut};
+    if (!enterGameFolder(paths)) {
+        return kExitFileError;
+    }
+    // A source is built into a temporary image first; the replay is then of that image, which `build` makes again
+    // byte for byte.
+    std::string image = paths[0];
+    std::string temporary;
+    int status = kExitOk;
+    if (isSource(paths[0])) {
+        temporary = makeTemporaryImage();
+        if (temporary.empty()) {
+            std::cerr << "cannot make a temporary level image\n";
+            return kExitFileError;
+        }
+        image = temporary;
+        status = buildAndCheck(paths[0], given[0], image);
+    } else {
+        status = checkImage(image, given[0]);
+    }
+    // A level with errors is still searched, so its maker also sees how far the hero gets; it stays a failure.
+    if (status == kExitFileError || (status != kExitOk && !std::filesystem::exists(image))) {
+        std::remove(temporary.c_str());
+        return status;
+    }
+    const LevelSolver::Result result = LevelSolver::solve(image, budget);
+    int verdict = kExitOk;
+    if (!result.error.empty()) {
+        ToolExit::report(kTool, given[0] + ": " + result.error);
+        verdict = kExitFileError;
+    } else if (result.found) {
+        // Proof, not promise: the replay is played back through the game's rules before it is written.
+        Replay::Outcome outcome;
+        bool reachedPole = false;
+        LevelSolver::play(image, result.replay, outcome, reachedPole);
+        if (!reachedPole || outcome != result.replay.outcome) {
+            ToolExit::report(kTool, given[0] + ": the way found did not play back to the pole");
+            verdict = kExitSourceError;
+        } else if (!writeReplay(result.replay, paths[1])) {
+            ToolExit::report(kTool, shownOut + ": cannot write the replay");
+            verdict = kExitFileError;
+        } else {
+            std::cout << "finishable: the pole after "
+                      << oneDecimal(double(result.poleSteps) / double(SimulationStep::kStepsPerSecond)) << " s ("
+                      << grouped(result.poleSteps) << " steps); replay written to " << shownOut << std::endl;
+        }
+    } else {
+        const sf::Vector2f at = result.furthest;
+        std::cout << "no way to the pole found in " << oneDecimal(result.seconds) << " s"
+                  << (result.outOfTime ? " (the budget ran out)" : "") << "; the furthest attempt reached x "
+                  << std::lround(at.x) << ", y " << std::lround(at.y) << " (column "
+                  << static_cast<long>(std::floor(at.x / float(LevelSource::kCellSize))) << ")" << std::endl;
+        verdict = kExitSourceError;
+    }
+    if (result.error.empty()) {
+        std::cout << "searched " << grouped(result.movesTried) << " moves in " << oneDecimal(result.seconds)
+                  << " s; peak memory " << grouped(result.peakKilobytes / 1024) << " MB" << std::endl;
+    }
+    std::remove(temporary.c_str());
+    return status != kExitOk ? status : verdict;
 }
 #endif
 
@@ -306,11 +458,15 @@ const std::vector<Command>& commands() {
         {"sketch", "sketch SOURCE OUT.png", 2, 0, runSketch},
         {"compare", "compare EXPECTED.png ACTUAL.png", 2, 0, runCompare},
 #ifdef PELLIMOR_LEVEL_WITH_GAME
-        {"check", "check LEVEL.png                       (needs an X display: xvfb-run -a)", 1, 0, runCheck},
+        {"check", "check LEVEL.png [--solve [--out FILE] [--budget SECONDS]]   (needs an X display: xvfb-run -a)", 1,
+         kSolveOptionWords + 1, runCheck},
         {"swatches", "swatches DIR                          (one colour square per marker, for the legend)", 1, 0,
          runSwatches},
-        {"preview", "preview LEVEL.png OUT.png [--scale S] [--grid]   (default scale 0.25; needs an X display)", 2,
+        {"preview",
+         "preview LEVEL.png OUT.png [--scale S] [--grid] [--path REPLAY]   (default scale 0.25; needs an X display)", 2,
          kPreviewOptionWords, runPreview},
+        {"solve", "solve LEVEL [--out FILE] [--budget SECONDS]   (LEVEL a source or an image; needs an X display)", 1,
+         kSolveOptionWords, runSolve},
         {"play", "play SOURCE                           (build, check and play it in the game; F5 reloads)", 1, 0,
          runPlay},
 #endif

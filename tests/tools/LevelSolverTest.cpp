@@ -1,0 +1,135 @@
+#include "LevelSolver.h"
+
+#include "LevelImageWriter.h"
+#include "LevelSource.h"
+#include "level/LevelFixture.h"
+#include "screens/MainGame.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The fixture levels: small sources beside this test, each with one thing in the hero's way near the start.
+const std::string kFixtures = std::string(PELLIMOR_SOURCE_DIR) + "/tests/tools/solve/";
+// Generous: each search ends in a few seconds on a quiet machine; the budget only keeps a broken search from
+// running on.
+constexpr double kBudgetSeconds = 300.0;
+
+// A fixture source built into a level image in a private temporary folder, removed when the test ends.
+class BuiltLevel {
+public:
+    explicit BuiltLevel(const std::string& name) {
+        char pattern[] = "/tmp/pellimor-solve-XXXXXX";
+        directory = mkdtemp(pattern);
+        path = directory + "/" + name + ".png";
+        std::ifstream source(kFixtures + name + ".level");
+        EXPECT_TRUE(LevelImageWriter::save(LevelSource::parse(source), path)) << name;
+    }
+    ~BuiltLevel() {
+        std::remove(path.c_str());
+        rmdir(directory.c_str());
+    }
+    std::string directory;
+    std::string path;
+};
+
+int columnOf(float x) {
+    return static_cast<int>(std::floor(x / float(LevelSource::kCellSize)));
+}
+
+struct Finishable {
+    const char* level;
+};
+
+class FinishableLevel : public ::testing::TestWithParam<Finishable> {};
+
+// The way found reaches the pole, and played back from the menu through the game's rules it ends as recorded.
+TEST_P(FinishableLevel, IsSolvedWithAReplayThatReachesThePole) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level(GetParam().level);
+    const LevelSolver::Result result = LevelSolver::solve(level.path, kBudgetSeconds);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    ASSERT_TRUE(result.found);
+    EXPECT_GT(result.poleSteps, 0u);
+    EXPECT_EQ(result.replay.outcome.screen, "you-win");
+    EXPECT_GT(result.peakKilobytes, 0u);
+
+    Replay::Outcome outcome;
+    bool reachedPole = false;
+    const auto path = LevelSolver::play(level.path, result.replay, outcome, reachedPole);
+    EXPECT_TRUE(reachedPole);
+    EXPECT_EQ(outcome, result.replay.outcome);
+    ASSERT_FALSE(path.empty());
+    EXPECT_NEAR(path.front().x, MainGame::kHeroStartX, float(LevelSource::kCellSize));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FinishableLevel,
+                         ::testing::Values(Finishable{"pit"}, Finishable{"pipe"}, Finishable{"enemy"}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+struct Unfinishable {
+    const char* level;
+    int column;  // where the attempts end: over the pit, at the wall's foot, past the ground's end
+};
+
+class UnfinishableLevel : public ::testing::TestWithParam<Unfinishable> {};
+
+// The whole reachable level is searched before the budget ends, and the report names where attempts stop.
+TEST_P(UnfinishableLevel, IsSearchedToTheEndAndReportsWhereAttemptsStop) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level(GetParam().level);
+    const LevelSolver::Result result = LevelSolver::solve(level.path, kBudgetSeconds);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_FALSE(result.found);
+    EXPECT_FALSE(result.outOfTime);
+    EXPECT_EQ(columnOf(result.furthest.x), GetParam().column) << "x " << result.furthest.x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, UnfinishableLevel,
+                         ::testing::Values(Unfinishable{"wide-pit", 9}, Unfinishable{"high-wall", 4},
+                                           Unfinishable{"no-pole", 10}),
+                         [](const auto& info) {
+                             std::string name = info.param.level;
+                             for (char& c : name) {
+                                 c = c == '-' ? '_' : c;
+                             }
+                             return name;
+                         });
+
+// The same level and budget give the same replay, move for move.
+TEST(LevelSolverTest, SameLevelGivesTheSameReplay) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level("pit");
+    const LevelSolver::Result first = LevelSolver::solve(level.path, kBudgetSeconds);
+    const LevelSolver::Result second = LevelSolver::solve(level.path, kBudgetSeconds);
+    ASSERT_TRUE(first.found);
+    std::ostringstream a;
+    std::ostringstream b;
+    first.replay.write(a);
+    second.replay.write(b);
+    EXPECT_EQ(a.str(), b.str());
+}
+
+// The committed proof for the shipped level (made by ./bench.sh's search) still plays to the pole.
+TEST(LevelSolverTest, ShippedLevelProofPlaysToThePole) {
+    level_fixture::keepGraphicsContext();
+    Replay::ReadResult loaded = Replay::load(
+        std::string(PELLIMOR_SOURCE_DIR) + "/tests/playthrough/replays/1-1-solved.replay", MainGame::kLevelFile);
+    ASSERT_TRUE(loaded.replay) << loaded.error;
+    Replay::Outcome outcome;
+    bool reachedPole = false;
+    LevelSolver::play(MainGame::kLevelFile, *loaded.replay, outcome, reachedPole);
+    EXPECT_TRUE(reachedPole);
+    EXPECT_EQ(outcome, loaded.replay->outcome);
+    EXPECT_EQ(outcome.screen, "you-win");
+}
+
+}  // namespace
