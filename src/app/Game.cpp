@@ -231,26 +231,26 @@ void Game::pressMenuKey(int code) {
 }
 
 void Game::handleKeyboardActions(int code, bool pressed) {
-    const auto keyboardHolds = [this](int action) {
-        bool held = false;
-        for (const int key : settings.bindings.actions[action].keys) {
-            held = held || (validKey(key) && input.keyboardKeys[key]);
-        }
-        return held;
-    };
-    bool before[Bindings::kActionCount];
-    for (int action = 0; action < Bindings::kActionCount; ++action) {
-        before[action] = keyboardHolds(action);
-    }
     input.keyboardKeys[code] = pressed;
+    const Bindings& bindings = settings.bindings;
     for (int action = 0; action < Bindings::kActionCount; ++action) {
-        const bool held = keyboardHolds(action);
-        if (held != before[action]) {
-            // A slot the gamepad still holds stays down when the keyboard lets go of it.
-            const int slot = Bindings::slotOf(action);
-            input.keys[slot] = held || input.padKeys[slot];
+        if (!bindings.usesKey(action, code)) {
+            continue;
         }
+        // Every press sets the action's slot, as the window library's press of a key always did (a held key's
+        // repeats included); a release lets go only when no other key of the action is held, and a slot the
+        // gamepad still holds stays down.
+        const int slot = Bindings::slotOf(action);
+        input.keys[slot] = pressed || keyboardHolds(action) || input.padKeys[slot];
     }
+}
+
+bool Game::keyboardHolds(int action) const {
+    bool held = false;
+    for (const int key : settings.bindings.actions[action].keys) {
+        held = held || (validKey(key) && input.keyboardKeys[key]);
+    }
+    return held;
 }
 
 void Game::handleGamepad(const sf::Event& event) {
@@ -313,7 +313,7 @@ void Game::updatePadActions() {
         const int slot = Bindings::slotOf(action);
         if (held != input.padKeys[slot]) {
             input.padKeys[slot] = held;
-            input.keys[slot] = held || input.keyboardKeys[slot];
+            input.keys[slot] = held || keyboardHolds(action);
         }
     }
 }

@@ -86,9 +86,11 @@ private:
     void handleKey(int code, bool pressed);
     void handleGamepad(const sf::Event& event);
     void pressMenuKey(int code);
-    // Sets the slots of the actions that the keyboard, or the gamepads, hold now; only a change is passed on, like
-    // a key's press or release, so that a press a reader consumed (the pause) is not set again by another key.
+    // Sets the slots of the actions bound to the key.
     void handleKeyboardActions(int code, bool pressed);
+    bool keyboardHolds(int action) const;
+    // Sets the slots of the actions the gamepads hold now; only a change is passed on, so that a stick that
+    // wobbles does not set again a press that a reader consumed (the pause).
     void updatePadActions();
     // After every step: the menu presses and the pressed key no screen took are dropped.
     void dropUntakenPresses();

@@ -30,7 +30,8 @@ int FocusList::firstOfRow(int row) const {
 }
 
 int FocusList::rowSize(int row) const {
-    return static_cast<int>(std::count_if(places.begin(), places.end(), [row](const Place& p) { return p.row == row; }));
+    return static_cast<int>(
+        std::count_if(places.begin(), places.end(), [row](const Place& p) { return p.row == row; }));
 }
 
 int FocusList::rowCount() const {

@@ -24,8 +24,8 @@ constexpr float kFirstRowY = 120.f;
 constexpr float kRowHeight = 38.f;
 constexpr float kHeaderGap = 48.f;  // the controls' column names sit in this gap above their rows
 constexpr float kResetGap = 14.f;   // and a little air before the two last rows
-constexpr float kCellPadX = 8.f;  // the focus frame's box around a cell's text, whose letters stand from 9 to
-constexpr float kCellTop = 2.f;   // 30 pixels below the text's position
+constexpr float kCellPadX = 8.f;    // the focus frame's box around a cell's text, whose letters stand from 9 to
+constexpr float kCellTop = 2.f;     // 30 pixels below the text's position
 constexpr float kCellHeight = 35.f;
 constexpr float kMessageY = 655.f;
 constexpr float kHintY = 705.f;
@@ -209,8 +209,8 @@ void OptionsMenu::choose(int place) {
     } else if (row < kResetRow) {
         capturing = place;
         const bool wantsKey = focus.columnOf(place) != ButtonColumn;
-        message = std::string("PRESS THE NEW ") + (wantsKey ? "KEY" : "BUTTON") + " FOR " +
-                  actionLabel(row - FirstActionRow);
+        message =
+            std::string("PRESS THE NEW ") + (wantsKey ? "KEY" : "BUTTON") + " FOR " + actionLabel(row - FirstActionRow);
     } else if (row == kResetRow) {
         settings->bindings = Bindings::defaults();
         message = "CONTROLS RESET TO THE DEFAULTS";
@@ -222,13 +222,13 @@ void OptionsMenu::choose(int place) {
 void OptionsMenu::adjust(int row, int step) {
     switch (row) {
     case MusicRow:
-        settings->musicVolume = std::clamp(settings->musicVolume + step * Settings::kVolumeStep, 0,
-                                           Settings::kMaxVolume);
+        settings->musicVolume =
+            std::clamp(settings->musicVolume + step * Settings::kVolumeStep, 0, Settings::kMaxVolume);
         AudioManager::setMusicVolume(settings->musicVolume);
         break;
     case EffectsRow:
-        settings->effectsVolume = std::clamp(settings->effectsVolume + step * Settings::kVolumeStep, 0,
-                                             Settings::kMaxVolume);
+        settings->effectsVolume =
+            std::clamp(settings->effectsVolume + step * Settings::kVolumeStep, 0, Settings::kMaxVolume);
         AudioManager::setEffectsVolume(settings->effectsVolume);
         AudioManager::playSoundbyName(kSampleEffect);
         break;
@@ -304,8 +304,7 @@ void OptionsMenu::render() {
     drawText(settings->ghost ? "ON" : "OFF", kColumnX[KeyColumn], rowY(GhostRow), kGold);
 
     for (int column = 0; column < kColumnCount; ++column) {
-        drawText(kColumnLabels[column], kColumnX[column], rowY(FirstActionRow) - kHeaderGap + kRowHeight / 4.f,
-                 kStone);
+        drawText(kColumnLabels[column], kColumnX[column], rowY(FirstActionRow) - kHeaderGap + kRowHeight / 4.f, kStone);
     }
     for (int action = 0; action < Bindings::kActionCount; ++action) {
         const float y = rowY(FirstActionRow + action);

@@ -2,17 +2,17 @@
 
 #include "settings/KeyNames.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -57,8 +57,8 @@ bool parseVolume(const std::string& value, int& out) {
     int number = 0;
     const char* end = value.data() + value.size();
     const auto result = std::from_chars(value.data(), end, number);
-    if (value.empty() || result.ec != std::errc() || result.ptr != end || number < 0 ||
-        number > Settings::kMaxVolume || number % Settings::kVolumeStep != 0) {
+    if (value.empty() || result.ec != std::errc() || result.ptr != end || number < 0 || number > Settings::kMaxVolume ||
+        number % Settings::kVolumeStep != 0) {
         return false;
     }
     out = number;
@@ -116,8 +116,7 @@ std::string applyLine(Settings& settings, const std::string& key, const std::str
         if (action == -1) {
             return "is not a setting";
         }
-        return parseKeys(value, settings.bindings.actions[action].keys) ? ""
-                                                                          : "wants one or two key names, or none";
+        return parseKeys(value, settings.bindings.actions[action].keys) ? "" : "wants one or two key names, or none";
     }
     if (key.rfind(kButtonPrefix, 0) == 0) {
         const int action = actionNamed(key.substr(std::strlen(kButtonPrefix)));
@@ -237,8 +236,7 @@ void Settings::load(const std::string& path, std::ostream& log) {
         }
     }
     if (warnings > kMaxWarnings) {
-        log << kLogPrefix << path << ": " << (warnings - kMaxWarnings) << " more lines could not be used"
-            << std::endl;
+        log << kLogPrefix << path << ": " << (warnings - kMaxWarnings) << " more lines could not be used" << std::endl;
     }
 }
 

@@ -84,11 +84,10 @@ std::string actionsOf(const Replay& replay) {
             continue;  // the Enter that started the game on the title
         }
         auto& changes = step.changes;
-        changes.erase(std::remove_if(changes.begin(), changes.end(),
-                                     [](const Replay::Change& change) {
-                                         return change.field >= Replay::Field::MenuUp;
-                                     }),
-                      changes.end());
+        changes.erase(
+            std::remove_if(changes.begin(), changes.end(),
+                           [](const Replay::Change& change) { return change.field >= Replay::Field::MenuUp; }),
+            changes.end());
     }
     return text(actions);
 }

@@ -209,9 +209,7 @@ TEST_P(MenuNavigation, MovesTheFocusAndChooses) {
     }
 }
 
-const auto caseName = [](const testing::TestParamInfo<NavigationCase>& info) {
-    return std::string(info.param.name);
-};
+const auto caseName = [](const testing::TestParamInfo<NavigationCase>& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Title, MenuNavigation, testing::ValuesIn(titleCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(HowToPlay, MenuNavigation, testing::ValuesIn(howToPlayCases()), caseName);
 INSTANTIATE_TEST_SUITE_P(Options, MenuNavigation, testing::ValuesIn(optionsCases()), caseName);
@@ -308,7 +306,9 @@ TEST_F(MenuPresses, AGamepadAloneReachesEveryScreenAndTheGame) {
     press(lean(J::Y, -100.f));
     press(padTap(Gamepad::kSouthButton));
     ASSERT_EQ(current(), lives);
-    ASSERT_NE(stepsUntil(harness, [] { return current() == mainGame; }, stepsIn(Lives::kWaitSeconds) + 2), -1);
+    ASSERT_NE(stepsUntil(
+                  harness, [] { return current() == mainGame; }, stepsIn(Lives::kWaitSeconds) + 2),
+              -1);
     harness.frames(stepsIn(0.5f), kStep);  // the hero lands
     const float startX = mainGame->player.getPosition().x;
     send(padAxis(J::X, 100.f));
@@ -341,7 +341,9 @@ TEST_F(MenuPresses, TheKeyboardAloneReachesEveryScreenAndTheGame) {
     press(K::Up);
     press(K::Enter);
     ASSERT_EQ(current(), lives);
-    ASSERT_NE(stepsUntil(harness, [] { return current() == mainGame; }, stepsIn(Lives::kWaitSeconds) + 2), -1);
+    ASSERT_NE(stepsUntil(
+                  harness, [] { return current() == mainGame; }, stepsIn(Lives::kWaitSeconds) + 2),
+              -1);
     harness.frames(stepsIn(0.5f), kStep);
     const float startX = mainGame->player.getPosition().x;
     send(keyEvent(true, K::Right));

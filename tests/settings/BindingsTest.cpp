@@ -2,9 +2,9 @@
 #include "settings/Bindings.h"
 #include "settings/KeyNames.h"
 
+#include <gtest/gtest.h>
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
-#include <gtest/gtest.h>
 
 TEST(Bindings, TheDefaultsKeepTheArrowsAndEscapeAndAddSpaceToJump) {
     const Bindings defaults = Bindings::defaults();

@@ -1,8 +1,8 @@
 #include "settings/KeyNames.h"
 #include "settings/Settings.h"
 
-#include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,11 +142,12 @@ TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
     const DamagedCase& c = GetParam();
     TempFolder folder;
     const std::string path = folder.settingsFile();
-    writeFile(path, "# a comment\n"
-                    "ghost = off\n" +
-                        c.line +
-                        "\n"
-                        "effects_volume = 40\n");
+    writeFile(path,
+              "# a comment\n"
+              "ghost = off\n" +
+                  c.line +
+                  "\n"
+                  "effects_volume = 40\n");
     Settings settings;
     std::ostringstream log;
     settings.load(path, log);
@@ -163,23 +164,22 @@ TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
     EXPECT_EQ(settings.bindings, Bindings::defaults());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, DamagedLine,
-    testing::Values(DamagedCase{"VolumeTooHigh", "music_volume = 150", "music_volume"},
-                    DamagedCase{"VolumeNegative", "music_volume = -10", "music_volume"},
-                    DamagedCase{"VolumeNotATen", "music_volume = 55", "music_volume"},
-                    DamagedCase{"VolumeNotANumber", "music_volume = loud", "music_volume"},
-                    DamagedCase{"OnOffWord", "fullscreen = maybe", "fullscreen"},
-                    DamagedCase{"UnknownKey", "colour = blue", "colour"},
-                    DamagedCase{"UnknownAction", "key_fly = F", "key_fly"},
-                    DamagedCase{"NoEqualsSign", "music_volume 50", "key = value"},
-                    DamagedCase{"UnknownKeyName", "key_jump = Up, Trampoline", "key_jump"},
-                    DamagedCase{"ThreeKeys", "key_jump = Up, Space, W", "key_jump"},
-                    DamagedCase{"ButtonPastTheCount", "button_jump = 32", "button_jump"},
-                    DamagedCase{"ButtonNotANumber", "button_jump = south", "button_jump"},
-                    DamagedCase{"LongLine", "music_volume = " + std::string(300, '1'), "too long"},
-                    DamagedCase{"BinaryGarbage", std::string("\x01\xff\xfe=\x80", 5), ":3:"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, DamagedLine,
+                         testing::Values(DamagedCase{"VolumeTooHigh", "music_volume = 150", "music_volume"},
+                                         DamagedCase{"VolumeNegative", "music_volume = -10", "music_volume"},
+                                         DamagedCase{"VolumeNotATen", "music_volume = 55", "music_volume"},
+                                         DamagedCase{"VolumeNotANumber", "music_volume = loud", "music_volume"},
+                                         DamagedCase{"OnOffWord", "fullscreen = maybe", "fullscreen"},
+                                         DamagedCase{"UnknownKey", "colour = blue", "colour"},
+                                         DamagedCase{"UnknownAction", "key_fly = F", "key_fly"},
+                                         DamagedCase{"NoEqualsSign", "music_volume 50", "key = value"},
+                                         DamagedCase{"UnknownKeyName", "key_jump = Up, Trampoline", "key_jump"},
+                                         DamagedCase{"ThreeKeys", "key_jump = Up, Space, W", "key_jump"},
+                                         DamagedCase{"ButtonPastTheCount", "button_jump = 32", "button_jump"},
+                                         DamagedCase{"ButtonNotANumber", "button_jump = south", "button_jump"},
+                                         DamagedCase{"LongLine", "music_volume = " + std::string(300, '1'), "too long"},
+                                         DamagedCase{"BinaryGarbage", std::string("\x01\xff\xfe=\x80", 5), ":3:"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AFileOfGarbageWarnsAboutTheFirstLinesAndCountsTheRest) {
     TempFolder folder;
