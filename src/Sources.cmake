@@ -32,6 +32,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/replay/Replay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayRecorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/FocusList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Letterbox.cpp
@@ -40,10 +41,14 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainGame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MenuButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/OptionsMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TextFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimeUp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimedScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/YouWin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/Animation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/Collision.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/Contact.cpp

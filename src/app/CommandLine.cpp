@@ -2,6 +2,7 @@
 
 #include "level/MapLoader.h"
 #include "screens/MainGame.h"
+#include "settings/Settings.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -105,7 +106,8 @@ const std::vector<Option>& optionTable() {
         {"--help", nullptr, "show this help and exit", showHelp},
         {"--version", nullptr, "show the game's version and exit", showVersion},
         {"--level", "FILE.png", "play this level image instead of the shipped one (F5 reloads it)", chooseLevel},
-        {"--fullscreen", nullptr, "start in fullscreen (F11 switches while playing)", chooseFullscreen},
+        {"--fullscreen", nullptr, "start in fullscreen this time, whatever the settings say (F11 switches)",
+         chooseFullscreen},
         {"--record", "FILE", "write a replay of this game to FILE when the window is closed", chooseRecord},
         {"--replay", "FILE", "play the replay FILE back (the keyboard and mouse are not read)", chooseReplay},
         {"--fast", nullptr, "with --replay: play it as fast as possible, then print the outcome", chooseFast},
@@ -185,6 +187,10 @@ std::string CommandLine::usage() {
         left.resize(std::max(kHelpColumn, left.size() + 1), ' ');
         text << "  " << left << row.help << "\n";
     }
+    const std::string settings = Settings::defaultPath();
+    text << "\nThe options screen keeps its settings in $XDG_CONFIG_HOME/" << Settings::kFolderName << "/"
+         << Settings::kFileName << "\n(~/.config/" << Settings::kFolderName << "/" << Settings::kFileName
+         << " when XDG_CONFIG_HOME is unset), here: " << (settings.empty() ? "nowhere (no HOME)" : settings) << "\n";
     return text.str();
 }
 

@@ -12,6 +12,7 @@
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
+#include "screens/OptionsMenu.h"
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 #include "sprites/TextureCache.h"
@@ -20,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
+#include <utility>
 
 namespace {
 
@@ -39,9 +42,12 @@ int keyCodeOf(const sf::Event& event) {
 }
 
 bool validKey(int code) {
-    // The A key has code 0 and is never recorded; unknown keys come as negative codes.
-    return code > 0 && code < Input::kKeyCount;
+    // Unknown keys come as negative codes.
+    return code >= 0 && code < Input::kKeyCount;
 }
+
+// The A key has code 0: it can be bound to an action, but is never recorded under its own code.
+constexpr int kKeyA = 0;
 
 static_assert(KeyCode::Escape == sf::Keyboard::Escape && KeyCode::Left == sf::Keyboard::Left &&
                   KeyCode::Right == sf::Keyboard::Right && KeyCode::Up == sf::Keyboard::Up &&
@@ -49,16 +55,26 @@ static_assert(KeyCode::Escape == sf::Keyboard::Escape && KeyCode::Left == sf::Ke
                   KeyCode::F11 == sf::Keyboard::F11,
               "the game's key codes are the window library's");
 
-// The keys a gamepad can hold.
-constexpr int kPadKeys[] = {KeyCode::Left, KeyCode::Right, KeyCode::Up, KeyCode::Down, KeyCode::Escape};
+// The D-pad and the stick steer whatever the bindings say: the way each leans, by action.
+constexpr Gamepad::Direction kSteering[Bindings::kActionCount] = {
+    Gamepad::Left, Gamepad::Right, Gamepad::Up, Gamepad::Down, Gamepad::kDirectionCount, Gamepad::kDirectionCount};
+
+bool isActionSlot(int code) {
+    for (int action = 0; action < Bindings::kActionCount; ++action) {
+        if (Bindings::slotOf(action) == code) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The names a replay's end line gives the screens.
 const char* screenName(const Level* screen) {
     const struct {
         const Level* screen;
         const char* name;
-    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},   {mainGame, "main-game"},
-                 {gameOver, "game-over"}, {timeUp, "time-up"},        {youWin, "you-win"}};
+    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},    {mainGame, "main-game"},
+                 {gameOver, "game-over"}, {timeUp, "time-up"},        {youWin, "you-win"}, {optionsMenu, "options"}};
     for (const auto& entry : names) {
         if (entry.screen != nullptr && entry.screen == screen) {
             return entry.name;
@@ -69,14 +85,17 @@ const char* screenName(const Level* screen) {
 
 }  // namespace
 
-Game::Game(const CommandLine::Options& options) : input() {
-    setFullscreen(options.fullscreen);
+Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
+    : input(), settings(settings), settingsPath(std::move(settingsPath)) {
+    setFullscreen(options.fullscreen || settings.fullscreen);
     enemyManager = new EnemyManager();
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
     // The sound board comes before any screen: every screen registers the sounds, and the hero that every screen
     // holds already plays one while it is built.
     audioManager = new AudioManager();
+    AudioManager::setMusicVolume(settings.musicVolume);
+    AudioManager::setEffectsVolume(settings.effectsVolume);
 
     mainGame = new MainGame(&window, &input, options.levelToPlay());
     mainMenu = new MainMenu(&window, &input);
@@ -85,6 +104,10 @@ Game::Game(const CommandLine::Options& options) : input() {
     gameOver = new GameOver(&window, &input);
     timeUp = new TimeUp(&window, &input);
     youWin = new YouWin(&window, &input);
+    optionsMenu = new OptionsMenu(&window, &input, &this->settings, mainMenu->font);
+    optionsMenu->isFullscreen = [this] { return fullscreen; };
+    optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
+    optionsMenu->save = [this] { saveSettings(); };
 
     dispatcher = std::make_unique<Level>(&window, &input);
     currentLevel = mainMenu;
@@ -99,6 +122,7 @@ Game::~Game() {
     destroy(gameOver);
     destroy(timeUp);
     destroy(youWin);
+    destroy(optionsMenu);
     destroy(enemyManager);
     destroy(moveablesManager);
     destroy(gameItems);
@@ -165,14 +189,70 @@ void Game::handleEvent(const sf::Event& event) {
 
 void Game::handleKey(int code, bool pressed) {
     const bool wasHeld = input.keyboardKeys[code];
-    input.keyboardKeys[code] = pressed;
-    // A key the gamepad still holds stays down when the keyboard lets go of it.
-    input.keys[code] = pressed || input.padKeys[code];
+    // A held key repeats its press: the menus and the options screen take only the first.
+    if (pressed && !wasHeld) {
+        pressMenuKey(code);
+        input.pressedKey = code;
+    }
+    handleKeyboardActions(code, pressed);
+    if (code != kKeyA && !isActionSlot(code)) {
+        input.keys[code] = pressed;
+    }
     // F11 switches when it is let go: a held key repeats its press but not its release, and the new window would
     // never see the release of a press the old one took.
     if (code == KeyCode::F11 && !pressed && wasHeld) {
         setFullscreen(!fullscreen);
     }
+}
+
+void Game::pressMenuKey(int code) {
+    Input::MenuPresses& menu = input.menu;
+    switch (code) {
+    case KeyCode::Up:
+        menu.up = true;
+        break;
+    case KeyCode::Down:
+        menu.down = true;
+        break;
+    case KeyCode::Left:
+        menu.left = true;
+        break;
+    case KeyCode::Right:
+        menu.right = true;
+        break;
+    case KeyCode::Enter:
+    case KeyCode::Space:
+        menu.choose = true;
+        break;
+    case KeyCode::Escape:
+        menu.back = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void Game::handleKeyboardActions(int code, bool pressed) {
+    input.keyboardKeys[code] = pressed;
+    const Bindings& bindings = settings.bindings;
+    for (int action = 0; action < Bindings::kActionCount; ++action) {
+        if (!bindings.usesKey(action, code)) {
+            continue;
+        }
+        // Every press sets the action's slot, as the window library's press of a key always did (a held key's
+        // repeats included); a release lets go only when no other key of the action is held, and a slot the
+        // gamepad still holds stays down.
+        const int slot = Bindings::slotOf(action);
+        input.keys[slot] = pressed || keyboardHolds(action) || input.padKeys[slot];
+    }
+}
+
+bool Game::keyboardHolds(int action) const {
+    bool held = false;
+    for (const int key : settings.bindings.actions[action].keys) {
+        held = held || (validKey(key) && input.keyboardKeys[key]);
+    }
+    return held;
 }
 
 void Game::handleGamepad(const sf::Event& event) {
@@ -182,10 +262,18 @@ void Game::handleGamepad(const sf::Event& event) {
         return;
     }
     Gamepad& pad = pads[id];
+    const Gamepad before = pad;
     switch (event.type) {
-    case sf::Event::JoystickButtonPressed:
-        pad.pressButton(event.joystickButton.button);
+    case sf::Event::JoystickButtonPressed: {
+        const unsigned button = event.joystickButton.button;
+        pad.pressButton(button);
+        if (!before.holdsButton(static_cast<int>(button))) {
+            input.pressedButton = static_cast<int>(button);
+            input.menu.choose = input.menu.choose || button == Gamepad::kSouthButton || button == Gamepad::kStartButton;
+            input.menu.back = input.menu.back || button == Gamepad::kEastButton;
+        }
         break;
+    }
     case sf::Event::JoystickButtonReleased:
         pad.releaseButton(event.joystickButton.button);
         break;
@@ -197,22 +285,53 @@ void Game::handleGamepad(const sf::Event& event) {
         break;  // unplugged: whatever it held is let go
     }
 
+    // A lean past the dead zone is one press for the menus; the stick must come back before it counts again.
+    bool* const menuDirections[Gamepad::kDirectionCount] = {&input.menu.left, &input.menu.right, &input.menu.up,
+                                                            &input.menu.down};
+    for (int direction = 0; direction < Gamepad::kDirectionCount; ++direction) {
+        const auto way = static_cast<Gamepad::Direction>(direction);
+        if (pad.leans(way) && !before.leans(way)) {
+            *menuDirections[direction] = true;
+        }
+    }
+
     input.padChoose = false;
     for (const Gamepad& each : pads) {
         input.padChoose = input.padChoose || each.choosing();
     }
-    for (const int code : kPadKeys) {
+    updatePadActions();
+}
+
+void Game::updatePadActions() {
+    for (int action = 0; action < Bindings::kActionCount; ++action) {
+        const int button = settings.bindings.actions[action].button;
         bool held = false;
         for (const Gamepad& each : pads) {
-            held = held || each.holds(code);
+            held = held || each.holdsButton(button) ||
+                   (kSteering[action] != Gamepad::kDirectionCount && each.leans(kSteering[action]));
         }
         // Only a change is passed on, like a key's press or release: a stick that wobbles while held must not set
-        // again a key that a reader has consumed (the pause), and letting go keeps what the keyboard holds.
-        if (held != input.padKeys[code]) {
-            input.padKeys[code] = held;
-            input.keys[code] = held || input.keyboardKeys[code];
+        // again a slot that a reader has consumed (the pause), and letting go keeps what the keyboard holds.
+        const int slot = Bindings::slotOf(action);
+        if (held != input.padKeys[slot]) {
+            input.padKeys[slot] = held;
+            input.keys[slot] = held || keyboardHolds(action);
         }
     }
+}
+
+void Game::dropUntakenPresses() {
+    input.menu = Input::MenuPresses();
+    input.pressedKey = -1;
+    input.pressedButton = -1;
+}
+
+void Game::saveSettings() {
+    // A replay's visit to the options screen plays the player's old choices back; they are not the player's now.
+    if (!liveInput || settingsPath.empty()) {
+        return;
+    }
+    settings.save(settingsPath, std::cerr);
 }
 
 void Game::setFullscreen(bool on) {
@@ -263,6 +382,7 @@ void Game::step() {
     const float t = (mainGame != nullptr && mainGame->paused) ? 0.f : kStep;
     dispatcher->handleInput(t);
     dispatcher->update(t);
+    dropUntakenPresses();
     if (stepHook != nullptr) {
         stepHook->afterStep(stepsRun, input);
     }

@@ -7,6 +7,7 @@
 #include "core/ViewGeometry.h"
 #include "replay/Replay.h"
 #include "replay/StepHook.h"
+#include "settings/Settings.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -27,14 +28,18 @@ public:
     static constexpr const char* kTitle = "Pellimor SFML";
 
     // Start-up, in the fixed order: window, input, managers, screens, dispatcher; the main menu is current. The
-    // options choose the level image and whether the window starts in fullscreen.
-    explicit Game(const CommandLine::Options& options = CommandLine::Options());
+    // options choose the level image and whether the window starts in fullscreen (`--fullscreen` wins over the
+    // settings for this run). The settings are written to `settingsPath` when the options screen closes; an empty
+    // path keeps them for this run only.
+    explicit Game(const CommandLine::Options& options = CommandLine::Options(), const Settings& settings = Settings(),
+                  std::string settingsPath = "");
     // Shutdown, in the fixed order: screens, managers, dispatcher, and the window last.
     ~Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Turns one window event into the input record (or closes the window, or switches fullscreen with F11).
+    // Turns one window event into the input record (or closes the window, or switches fullscreen with F11). Keys
+    // and gamepad buttons become the actions the bindings give them, and the menus' presses.
     void handleEvent(const sf::Event& event);
     // One frame of `dt` measured seconds. The world advances in whole simulation steps of `kStep`: the frame time
     // is added to an accumulator and each whole step in it runs the current screen's input and update (0 while
@@ -73,11 +78,26 @@ public:
 
     bool fullscreen = false;
 
+    Settings settings;         // what the options screen shows and changes; the bindings act at once
+    std::string settingsPath;  // where the options screen's changes are kept; empty: nowhere
+    // Writes the settings to `settingsPath`, unless a replay is playing or there is no path; a failure is one line
+    // on standard error and the game goes on.
+    void saveSettings();
+
 private:
     // One simulation step of the current screen.
     void step();
     void handleKey(int code, bool pressed);
     void handleGamepad(const sf::Event& event);
+    void pressMenuKey(int code);
+    // Sets the slots of the actions bound to the key.
+    void handleKeyboardActions(int code, bool pressed);
+    bool keyboardHolds(int action) const;
+    // Sets the slots of the actions the gamepads hold now; only a change is passed on, so that a stick that
+    // wobbles does not set again a press that a reader consumed (the pause).
+    void updatePadActions();
+    // After every step: the menu presses and the pressed key no screen took are dropped.
+    void dropUntakenPresses();
 
     Gamepad pads[sf::Joystick::Count];  // by joystick number
     double unsimulated = 0.0;           // measured seconds not yet run as steps

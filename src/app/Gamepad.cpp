@@ -1,20 +1,14 @@
 #include "app/Gamepad.h"
 
-#include "core/Input.h"
-
 void Gamepad::pressButton(unsigned button) {
-    if (button == kSouthButton) {
-        south = true;
-    } else if (button == kStartButton) {
-        start = true;
+    if (button < buttons.size()) {
+        buttons.set(button);
     }
 }
 
 void Gamepad::releaseButton(unsigned button) {
-    if (button == kSouthButton) {
-        south = false;
-    } else if (button == kStartButton) {
-        start = false;
+    if (button < buttons.size()) {
+        buttons.reset(button);
     }
 }
 
@@ -41,23 +35,25 @@ void Gamepad::clear() {
     *this = Gamepad();
 }
 
-bool Gamepad::holds(int keyCode) const {
-    switch (keyCode) {
-    case KeyCode::Left:
+bool Gamepad::holdsButton(int button) const {
+    return button >= 0 && static_cast<std::size_t>(button) < buttons.size() && buttons.test(button);
+}
+
+bool Gamepad::leans(Direction direction) const {
+    switch (direction) {
+    case Left:
         return stickX < -kDeadZone || padX < -kDeadZone;
-    case KeyCode::Right:
+    case Right:
         return stickX > kDeadZone || padX > kDeadZone;
-    case KeyCode::Up:
-        return south || stickY < -kDeadZone || padY < -kDeadZone;
-    case KeyCode::Down:
+    case Up:
+        return stickY < -kDeadZone || padY < -kDeadZone;
+    case Down:
         return stickY > kDeadZone || padY > kDeadZone;
-    case KeyCode::Escape:
-        return start;
     default:
         return false;
     }
 }
 
 bool Gamepad::choosing() const {
-    return south || start;
+    return holdsButton(kSouthButton) || holdsButton(kStartButton);
 }

@@ -2,17 +2,23 @@
 
 #include <SFML/Window/Joystick.hpp>
 
-// One gamepad as the game reads it: the D-pad or the left stick steer like the arrow keys, the south face button
-// jumps like Up and Start pauses like Escape. It keeps what the pad's events last said and answers which of the
-// game's keys the pad holds now.
+#include <bitset>
+
+// One gamepad as the game reads it: which buttons it holds and where its D-pad and left stick lean. The frame loop
+// turns that into the game's actions (the D-pad and the stick steer like the arrow keys; the buttons do what the
+// bindings say) and into the menus' presses.
 class Gamepad {
 public:
     // Button numbers as the Linux joystick driver gives them for the common pad layout.
     static constexpr unsigned kSouthButton = 0;
+    static constexpr unsigned kEastButton = 1;
+    static constexpr unsigned kBackButton = 6;
     static constexpr unsigned kStartButton = 7;
     // How far the stick or D-pad must lean (of 100) before it counts as a direction: a worn stick rests a little
     // off centre, and a slight lean must not make the hero run.
     static constexpr float kDeadZone = 35.f;
+
+    enum Direction { Left, Right, Up, Down, kDirectionCount };
 
     void pressButton(unsigned button);
     void releaseButton(unsigned button);
@@ -21,14 +27,14 @@ public:
     // Everything let go, as when the pad is unplugged.
     void clear();
 
-    // True while the pad holds the game key `keyCode` (one of KeyCode's Left, Right, Up, Down, Escape).
-    bool holds(int keyCode) const;
-    // The south button or Start is held: "start game" on the menus.
+    bool holdsButton(int button) const;
+    // The D-pad or the left stick leans past the dead zone that way.
+    bool leans(Direction direction) const;
+    // The south button or Start is held.
     bool choosing() const;
 
 private:
-    bool south = false;
-    bool start = false;
+    std::bitset<sf::Joystick::ButtonCount> buttons;
     float stickX = 0.f;  // left stick
     float stickY = 0.f;
     float padX = 0.f;  // D-pad

@@ -123,7 +123,12 @@ int main(int argc, char** argv) {
         recorder.emplace(Replay::hashFile(levelFile));
     }
 
-    Game game(options);
+    // A replay plays under the settings of today's player: its volumes and window. Its keys do not matter, since a
+    // replay holds the game's actions, not keys.
+    const std::string settingsPath = Settings::defaultPath();
+    Settings settings;
+    settings.load(settingsPath, std::cerr);
+    Game game(options, settings, settingsPath);
     if (player) {
         game.stepHook = &*player;
         game.liveInput = false;

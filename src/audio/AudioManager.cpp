@@ -5,6 +5,7 @@
 AudioManager::AudioManager() {
     music.setLoop(true);
     music.setVolume(kMusicVolume);
+    blankSound.sound.setVolume(kEffectsVolume);
 }
 
 AudioManager::~AudioManager() {
@@ -90,6 +91,24 @@ void AudioManager::resumeMusic() {
         return;
     }
     audioManager->music.play();
+}
+
+void AudioManager::setMusicVolume(int percent) {
+    if (audioManager == nullptr) {
+        return;
+    }
+    audioManager->music.setVolume(kMusicVolume * static_cast<float>(percent) / 100.f);
+}
+
+void AudioManager::setEffectsVolume(int percent) {
+    if (audioManager == nullptr) {
+        return;
+    }
+    const float volume = kEffectsVolume * static_cast<float>(percent) / 100.f;
+    audioManager->blankSound.sound.setVolume(volume);
+    for (SoundEntry& entry : audioManager->sounds) {
+        entry.sound.setVolume(volume);
+    }
 }
 
 const sf::SoundBuffer* AudioManager::bufferFor(const std::string& file) {

@@ -15,7 +15,8 @@
 // time. Names may be registered many times (every screen registers the whole table); the first one plays.
 class AudioManager {
 public:
-    static constexpr float kMusicVolume = 50.f;
+    static constexpr float kMusicVolume = 50.f;     // the level the music was mixed to play at, of 100
+    static constexpr float kEffectsVolume = 100.f;  // the effects' level, the library's full volume
 
     struct SoundEntry {
         sf::Sound sound;
@@ -41,6 +42,10 @@ public:
     // Holds the playing track where it is, and lets a held track play on from there.
     static void pauseMusic();
     static void resumeMusic();
+    // The player's volumes, in percent of the levels above: heard at once on what plays now, and kept for every
+    // effect registered later.
+    static void setMusicVolume(int percent);
+    static void setEffectsVolume(int percent);
 
     // Decoded samples, one per distinct file; declared first so that they outlive every sound that plays them.
     std::vector<std::unique_ptr<sf::SoundBuffer>> buffers;
@@ -51,7 +56,7 @@ public:
     std::deque<SoundEntry> sounds;
     std::vector<MusicEntry> musicTracks;
     sf::Music music;
-    SoundEntry blankSound;  // each new effect entry starts as a copy of this
+    SoundEntry blankSound;  // each new effect entry starts as a copy of this, volume included
 
 private:
     const sf::SoundBuffer* bufferFor(const std::string& file);

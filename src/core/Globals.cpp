@@ -8,6 +8,7 @@ HowToPlay* howToPlay = nullptr;
 GameOver* gameOver = nullptr;
 TimeUp* timeUp = nullptr;
 YouWin* youWin = nullptr;
+OptionsMenu* optionsMenu = nullptr;
 
 AudioManager* audioManager = nullptr;
 EnemyManager* enemyManager = nullptr;

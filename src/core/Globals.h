@@ -12,6 +12,7 @@ class HowToPlay;
 class GameOver;
 class TimeUp;
 class YouWin;
+class OptionsMenu;
 class AudioManager;
 class EnemyManager;
 class GameItemsManager;
@@ -27,6 +28,7 @@ extern HowToPlay* howToPlay;
 extern GameOver* gameOver;
 extern TimeUp* timeUp;
 extern YouWin* youWin;
+extern OptionsMenu* optionsMenu;  // the options screen, created after the seven
 
 extern AudioManager* audioManager;          // the sound board; created before any screen
 extern EnemyManager* enemyManager;          // re-created by every level reset

@@ -15,7 +15,8 @@ namespace {
 struct FieldName {
     Replay::Field field;
     const char* name;
-    int keyCode;  // for the key fields
+    int keyCode;                                // for the action fields: the slot in Input::keys
+    bool Input::MenuPresses::*press = nullptr;  // for the menu presses
 };
 
 constexpr FieldName kFields[] = {
@@ -28,6 +29,12 @@ constexpr FieldName kFields[] = {
     {Replay::Field::Mouse, "mouse", -1},
     {Replay::Field::Button, "button", -1},
     {Replay::Field::Choose, "choose", -1},
+    {Replay::Field::MenuUp, "menu-up", -1, &Input::MenuPresses::up},
+    {Replay::Field::MenuDown, "menu-down", -1, &Input::MenuPresses::down},
+    {Replay::Field::MenuLeft, "menu-left", -1, &Input::MenuPresses::left},
+    {Replay::Field::MenuRight, "menu-right", -1, &Input::MenuPresses::right},
+    {Replay::Field::MenuChoose, "menu-choose", -1, &Input::MenuPresses::choose},
+    {Replay::Field::MenuBack, "menu-back", -1, &Input::MenuPresses::back},
 };
 
 const FieldName* fieldNamed(const std::string& name) {
@@ -368,6 +375,11 @@ std::vector<Replay::Change> Replay::differences(const Input& before, const Input
     if (before.padChoose != after.padChoose) {
         changes.push_back({Field::Choose, after.padChoose ? 1 : 0, 0});
     }
+    for (const FieldName& field : kFields) {
+        if (field.press != nullptr && before.menu.*field.press != after.menu.*field.press) {
+            changes.push_back({field.field, after.menu.*field.press ? 1 : 0, 0});
+        }
+    }
     return changes;
 }
 
@@ -383,6 +395,14 @@ void Replay::apply(const std::vector<Change>& changes, Input& input) {
             break;
         case Field::Choose:
             input.padChoose = change.value != 0;
+            break;
+        case Field::MenuUp:
+        case Field::MenuDown:
+        case Field::MenuLeft:
+        case Field::MenuRight:
+        case Field::MenuChoose:
+        case Field::MenuBack:
+            input.menu.*nameOf(change.field).press = change.value != 0;
             break;
         default:
             input.keys[nameOf(change.field).keyCode] = change.value != 0;

@@ -17,11 +17,14 @@ struct Input;
 //     step 1/240
 //     level 0123456789abcdef            a hash of the level image the game was played on
 //     120 right=1 up=1                   from step 120 on: Right and Up held
-//     121 up=0 mouse=400,510 button=1      (choose=1: a gamepad's start button held on a menu)
+//     121 up=0 mouse=400,510 button=1      (choose=1: a gamepad's south button or Start held)
+//     130 menu-down=1                      a menu press: menu-up, -down, -left, -right, -choose or -back
 //     end 5400 screen=main-game score=200 coins=1 lives=3 clock=389.917
 //
 // Each change line names only the fields that changed since the end of the step before, as the screens left them
-// (the main game consumes an Escape press); step numbers increase. The end line gives the number of steps and the
+// (the main game consumes an Escape press; a menu press lasts one step); step numbers increase. The fields are the
+// game's actions (`up` is the jump, whatever key the player bound to it) and the menus' presses, never keys, so a
+// replay plays the same under any bindings. The end line gives the number of steps and the
 // outcome the recording ended with, which a playback compares against.
 class Replay {
 public:
@@ -34,7 +37,23 @@ public:
     static constexpr int kMaxCoordinate = 100000;  // mouse positions in window pixels, either way
     static constexpr std::size_t kMaxLineLength = 256;
 
-    enum class Field { Left, Right, Up, Down, Escape, Reload, Mouse, Button, Choose };
+    enum class Field {
+        Left,
+        Right,
+        Up,
+        Down,
+        Escape,
+        Reload,
+        Mouse,
+        Button,
+        Choose,
+        MenuUp,
+        MenuDown,
+        MenuLeft,
+        MenuRight,
+        MenuChoose,
+        MenuBack,
+    };
 
     struct Change {
         Field field;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "screens/FocusList.h"
 #include "screens/Level.h"
 
-// The instructions picture with one start button.
+// The instructions picture with one start button; Escape or a gamepad's east button goes back to the title.
 class HowToPlay final : public Level {
 public:
     HowToPlay(sf::RenderWindow* window, Input* input);
@@ -12,4 +13,8 @@ public:
 
     sf::Texture startTexture;
     MySprite startButton;
+    FocusList focus;  // the start button alone
+
+private:
+    void start();
 };

@@ -16,6 +16,9 @@ Level::Level(sf::RenderWindow* window, Input* input) : window(window), input(inp
     registerSoundTable();
 }
 
+Level::Level(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont)
+    : window(window), input(input), font(loadedFont) {}
+
 void Level::handleInput(float dt) {
     if (currentLevel != nullptr) {
         currentLevel->handleInput(dt);

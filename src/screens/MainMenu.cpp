@@ -6,6 +6,7 @@
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"
+#include "screens/OptionsMenu.h"
 
 namespace {
 // The invisible box under the pointer: a button counts as touched up to this far above or left of the pointer.
@@ -17,27 +18,59 @@ MainMenu::MainMenu(sf::RenderWindow* window, Input* input) : Level(window, input
     cursor.collisionBox = {0.f, 0.f, kCursorSize, kCursorSize};
     MenuButton::setUp(startButton, startTexture, MenuButton::kStartFile, MenuButton::kMenuStart);
     MenuButton::setUp(howToPlayButton, howToPlayTexture, MenuButton::kHowToPlayFile, MenuButton::kMenuHowToPlay);
+    MenuButton::setUp(optionsButton, optionsTexture, MenuButton::kOptionsFile, MenuButton::kMenuOptions);
     loadBackground("Assets/Sprites/Levels/Main Menu/background.png");
+    focus.add(MenuButton::box(MenuButton::kMenuStart), Start);
+    focus.add(MenuButton::box(MenuButton::kMenuHowToPlay), HowToPlayButton);
+    focus.add(MenuButton::box(MenuButton::kMenuOptions), Options);
 }
 
-void MainMenu::handleInput(float) {}
+void MainMenu::handleInput(float) {
+    // The title has nowhere to go back to.
+    if (focus.read(*input) == FocusList::Command::Choose) {
+        choose(focus.focus);
+    }
+}
 
 void MainMenu::update(float) {
     MenuButton::followMouse(cursor, *input, window->getSize());
-    // A gamepad has no pointer: its south button or Start chooses "start game".
-    if (input->padChoose) {
-        currentLevel = Lives::readyFor(mainGame->player);
-        return;
-    }
+    const int touched = buttonUnderCursor();
+    focus.followPointer(cursor.getPosition(), touched);
     // The test is on the button being held, not on a press: holding it while moving onto a button chooses it.
-    if (!input->mouseLeft) {
-        return;
+    if (input->mouseLeft && touched != -1) {
+        choose(touched);
     }
-    // Start wins when the cursor box touches both buttons.
+}
+
+int MainMenu::buttonUnderCursor() const {
+    // Start wins when the cursor box touches more than one button, then how-to-play.
     if (Collision::checkBoundingBox(&cursor, &startButton)) {
+        return Start;
+    }
+    if (Collision::checkBoundingBox(&cursor, &howToPlayButton)) {
+        return HowToPlayButton;
+    }
+    if (Collision::checkBoundingBox(&cursor, &optionsButton)) {
+        return Options;
+    }
+    return -1;
+}
+
+void MainMenu::choose(int button) {
+    switch (button) {
+    case Start:
         currentLevel = Lives::readyFor(mainGame->player);
-    } else if (Collision::checkBoundingBox(&cursor, &howToPlayButton)) {
+        break;
+    case HowToPlayButton:
+        howToPlay->focus.focus = 0;
         currentLevel = howToPlay;
+        break;
+    case Options:
+        optionsMenu->enter();
+        currentLevel = optionsMenu;
+        break;
+    default:
+        break;
     }
 }
 
@@ -45,4 +78,6 @@ void MainMenu::render() {
     window->draw(background);
     window->draw(startButton);
     window->draw(howToPlayButton);
+    window->draw(optionsButton);
+    focus.draw(*window);
 }

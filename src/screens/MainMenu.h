@@ -1,10 +1,15 @@
 #pragma once
 
+#include "screens/FocusList.h"
 #include "screens/Level.h"
 
-// The title screen: two picture buttons chosen with the mouse.
+// The title screen: three picture buttons, chosen with the mouse's held button, or with the keys or a gamepad by
+// moving the focus and choosing.
 class MainMenu final : public Level {
 public:
+    // The buttons in the focus list, from the top.
+    enum Button { Start, HowToPlayButton, Options };
+
     MainMenu(sf::RenderWindow* window, Input* input);
     void handleInput(float dt) override;
     void update(float dt) override;
@@ -14,4 +19,12 @@ public:
     MySprite startButton;
     sf::Texture howToPlayTexture;
     MySprite howToPlayButton;
+    sf::Texture optionsTexture;
+    MySprite optionsButton;
+    FocusList focus;
+
+private:
+    void choose(int button);
+    // The button the mouse's held button would choose now, by the cursor box; -1 for none.
+    int buttonUnderCursor() const;
 };

@@ -14,3 +14,7 @@ void MenuButton::setUp(MySprite& button, sf::Texture& texture, const char* fileN
 void MenuButton::followMouse(MySprite& cursor, const Input& input, sf::Vector2u windowSize) {
     cursor.setPosition(Letterbox::toPicture({input.mouseX, input.mouseY}, windowSize));
 }
+
+sf::FloatRect MenuButton::box(const Placement& placement) {
+    return {placement.x, placement.y, placement.width, placement.height};
+}

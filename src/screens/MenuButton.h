@@ -13,6 +13,7 @@ class MenuButton {
 public:
     static constexpr const char* kStartFile = "Assets/Sprites/Levels/Main Menu/startGame.png";
     static constexpr const char* kHowToPlayFile = "Assets/Sprites/Levels/Main Menu/howToPlay.png";
+    static constexpr const char* kOptionsFile = "Assets/Sprites/Levels/Main Menu/options.png";
 
     struct Placement {
         float x, y;           // top-left corner, window pixels
@@ -20,6 +21,7 @@ public:
     };
     static constexpr Placement kMenuStart{330.f, 500.f, 297.f, 26.f};
     static constexpr Placement kMenuHowToPlay{330.f, 550.f, 348.f, 28.f};
+    static constexpr Placement kMenuOptions{330.f, 600.f, 245.f, 26.f};  // below the other two, in their rhythm
     static constexpr Placement kHowToPlayStart{720.f, 640.f, 297.f, 26.f};
 
     // Loads the picture, shows it whole on a shape of the button's size, and makes the whole shape clickable. The
@@ -28,4 +30,6 @@ public:
     // Puts the cursor's top-left corner on the mouse pointer, on the picture as the player sees it in a window of
     // `windowSize` (scaled and with bars in fullscreen).
     static void followMouse(MySprite& cursor, const Input& input, sf::Vector2u windowSize);
+    // The button's whole shape, for the menu's focus.
+    static sf::FloatRect box(const Placement& placement);
 };

@@ -87,7 +87,8 @@ bool musicLooping() {
     return audioManager != nullptr && audioManager->music.getLoop();
 }
 
-GameHarness::GameHarness(const CommandLine::Options& options) : instance(std::make_unique<Game>(options)) {
+GameHarness::GameHarness(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
+    : instance(std::make_unique<Game>(options, settings, std::move(settingsPath))) {
     holdEveryVoice();
 }
 

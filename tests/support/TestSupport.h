@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 // Shared helpers for the tests: a sound board with the game's table, the shared globals put back to their start
 // values, and a whole game driven frame by frame with scripted input.
@@ -53,7 +54,8 @@ bool musicLooping();
 // The whole program state, as the entry point builds it, run frame by frame, its sounds at the held pace.
 class GameHarness {
 public:
-    explicit GameHarness(const CommandLine::Options& options = CommandLine::Options());
+    explicit GameHarness(const CommandLine::Options& options = CommandLine::Options(),
+                         const Settings& settings = Settings(), std::string settingsPath = "");
     ~GameHarness();
 
     // Runs `count` frames of `dt` seconds, drawing every `drawEvery`-th of them (the first always).

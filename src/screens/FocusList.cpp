@@ -1,0 +1,119 @@
+#include "screens/FocusList.h"
+
+#include "core/Input.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include <algorithm>
+
+namespace {
+
+// The frame: an ink line outside a gold one, this far from the place's box.
+constexpr float kFrameGap = 6.f;
+constexpr float kFrameLine = 3.f;
+const sf::Color kGold(0xf2, 0xc2, 0x30);
+const sf::Color kInk(0x1a, 0x14, 0x23);
+
+}  // namespace
+
+void FocusList::add(sf::FloatRect box, int row) {
+    places.push_back({box, row});
+}
+
+int FocusList::firstOfRow(int row) const {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (places[i].row == row) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+int FocusList::rowSize(int row) const {
+    return static_cast<int>(
+        std::count_if(places.begin(), places.end(), [row](const Place& p) { return p.row == row; }));
+}
+
+int FocusList::rowCount() const {
+    return places.empty() ? 0 : places.back().row + 1;
+}
+
+int FocusList::columnOf(int place) const {
+    return place - firstOfRow(places[place].row);
+}
+
+FocusList::Command FocusList::read(Input& input) {
+    Input::MenuPresses presses = input.menu;
+    input.menu = Input::MenuPresses();
+    if (places.empty()) {
+        return presses.back ? Command::Back : Command::None;
+    }
+    focus = std::clamp(focus, 0, static_cast<int>(places.size()) - 1);
+    const int row = places[focus].row;
+    const int column = columnOf(focus);
+    const int rows = rowCount();
+    // Up from the top row goes round to the bottom one, and the other way; the column is kept where it can be.
+    const auto moveToRow = [&](int to) {
+        const int wrapped = (to + rows) % rows;
+        focus = firstOfRow(wrapped) + std::min(column, rowSize(wrapped) - 1);
+    };
+    if (presses.up) {
+        moveToRow(row - 1);
+    }
+    if (presses.down) {
+        moveToRow(row + 1);
+    }
+    Command command = Command::None;
+    if (presses.left || presses.right) {
+        if (rowSize(places[focus].row) == 1) {
+            command = presses.left ? Command::Less : Command::More;
+        } else if (presses.left && columnOf(focus) > 0) {
+            --focus;
+        } else if (presses.right && columnOf(focus) < rowSize(places[focus].row) - 1) {
+            ++focus;
+        }
+    }
+    if (presses.choose) {
+        command = Command::Choose;
+    }
+    if (presses.back) {
+        command = Command::Back;
+    }
+    return command;
+}
+
+void FocusList::followPointer(sf::Vector2f pointer, int place) {
+    if (pointer != lastPointer && place >= 0 && place < static_cast<int>(places.size())) {
+        focus = place;
+    }
+    lastPointer = pointer;
+}
+
+int FocusList::placeAt(sf::Vector2f pointer) const {
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const sf::FloatRect& box = places[i].box;
+        // Edges count, as in the game's collision test.
+        if (pointer.x >= box.left && pointer.x <= box.left + box.width && pointer.y >= box.top &&
+            pointer.y <= box.top + box.height) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void FocusList::draw(sf::RenderTarget& target) const {
+    if (focus < 0 || focus >= static_cast<int>(places.size())) {
+        return;
+    }
+    const sf::FloatRect& box = places[focus].box;
+    const auto frame = [&](float gap, const sf::Color& colour) {
+        sf::RectangleShape line({box.width + 2.f * gap, box.height + 2.f * gap});
+        line.setPosition(box.left - gap, box.top - gap);
+        line.setFillColor(sf::Color::Transparent);
+        line.setOutlineColor(colour);
+        line.setOutlineThickness(kFrameLine);
+        target.draw(line);
+    };
+    frame(kFrameGap + kFrameLine, kInk);
+    frame(kFrameGap, kGold);
+}

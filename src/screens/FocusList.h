@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <vector>
+
+struct Input;
+
+// The focus of a menu, for players without a mouse: the places a player can choose, in rows, one of them in
+// focus. It takes the menu presses from the input record: Up and Down move between rows, Left and Right between
+// the places of a row, and the rest is handed to the screen as a command. The focus follows the mouse when the
+// pointer comes to rest on a place. Every menu builds one: the title, how-to-play, the options and later screens.
+class FocusList {
+public:
+    enum class Command {
+        None,
+        Choose,  // Enter, Space, the south button or Start: the place in focus
+        Back,    // Escape or the east button
+        Less,    // Left or Right on a row of one place: its value down or up
+        More,
+    };
+
+    struct Place {
+        sf::FloatRect box;  // picture pixels: what the focus frame surrounds
+        int row;
+    };
+
+    // Rows are added from the top, the places of a row from the left; places of one row are added together.
+    void add(sf::FloatRect box, int row);
+    // Takes and clears the menu presses of `input`, moves the focus, and says what the screen has to do.
+    Command read(Input& input);
+    // Puts the focus on `place` (or leaves it, for -1) when the pointer has moved since the last call, so that a
+    // pointer lying still does not take the focus back from the keys.
+    void followPointer(sf::Vector2f pointer, int place);
+    // The place under `pointer`, or -1.
+    int placeAt(sf::Vector2f pointer) const;
+    // Frames the place in focus in the menus' gold, outlined in ink like their pictures.
+    void draw(sf::RenderTarget& target) const;
+
+    int rowOf(int place) const { return places[place].row; }
+    // The place's position in its row, from 0.
+    int columnOf(int place) const;
+
+    std::vector<Place> places;
+    int focus = 0;  // index into `places`
+
+private:
+    int firstOfRow(int row) const;
+    int rowSize(int row) const;
+    int rowCount() const;
+
+    sf::Vector2f lastPointer;  // where the pointer was at the last call to followPointer
+};

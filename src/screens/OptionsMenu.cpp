@@ -1,0 +1,324 @@
+#include "screens/OptionsMenu.h"
+
+#include "audio/AudioManager.h"
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "screens/Letterbox.h"
+#include "screens/MainMenu.h"
+#include "settings/KeyNames.h"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The table, in picture pixels. The font's letters are 5 x 9 grid pixels; at size 30 one is three screen pixels.
+constexpr unsigned kTextSize = 30;
+constexpr float kLabelX = 90.f;
+constexpr float kColumnX[OptionsMenu::kColumnCount] = {430.f, 610.f, 790.f};
+constexpr float kColumnWidth = 170.f;  // nine letters
+constexpr float kFirstRowY = 120.f;
+constexpr float kRowHeight = 38.f;
+constexpr float kHeaderGap = 48.f;  // the controls' column names sit in this gap above their rows
+constexpr float kResetGap = 14.f;   // and a little air before the two last rows
+constexpr float kCellPadX = 8.f;    // the focus frame's box around a cell's text, whose letters stand from 9 to
+constexpr float kCellTop = 2.f;     // 30 pixels below the text's position
+constexpr float kCellHeight = 35.f;
+constexpr float kMessageY = 655.f;
+constexpr float kHintY = 705.f;
+// The volume bar: ten squares after the number, gold up to the level.
+constexpr float kBarX = 510.f;
+constexpr float kBarSquare = 16.f;
+constexpr float kBarGap = 5.f;
+constexpr int kBarSquares = Settings::kMaxVolume / Settings::kVolumeStep;
+
+// The palette of the menus' pictures.
+const sf::Color kWhite(0xff, 0xff, 0xff);
+const sf::Color kGold(0xf2, 0xc2, 0x30);
+const sf::Color kStone(0xce, 0xc6, 0xe0);
+const sf::Color kClash(0xe0, 0x53, 0x3a);
+const sf::Color kInk(0x1a, 0x14, 0x23);
+
+const char* const kRowLabels[] = {"MUSIC VOLUME", "EFFECTS VOLUME", "FULLSCREEN", "GHOST"};
+const char* const kColumnLabels[OptionsMenu::kColumnCount] = {"KEY", "2ND KEY", "GAMEPAD"};
+constexpr const char* kHint = "UP/DOWN: MOVE   ENTER: CHOOSE   ESCAPE: BACK";
+constexpr const char* kCaptureHint = "ESCAPE KEEPS IT   BACKSPACE CLEARS IT";
+
+float rowY(int row) {
+    float y = kFirstRowY + static_cast<float>(row) * kRowHeight;
+    if (row >= OptionsMenu::FirstActionRow) {
+        y += kHeaderGap;
+    }
+    if (row >= OptionsMenu::kResetRow) {
+        y += kResetGap;
+    }
+    return y;
+}
+
+std::string upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string actionLabel(int action) {
+    return upper(Bindings::nameOf(action));
+}
+
+sf::FloatRect cellBox(float x, float y, float width) {
+    return {x - kCellPadX, y + kCellTop, width + 2.f * kCellPadX, kCellHeight};
+}
+
+}  // namespace
+
+OptionsMenu::OptionsMenu(sf::RenderWindow* window, Input* input, Settings* settings, const sf::Font& loadedFont)
+    : Level(window, input, loadedFont), settings(settings) {
+    loadBackground(kBackgroundFile);
+    // The places in the order of placeOf: one for each of the first four rows, three for each action, then
+    // "reset" and "back".
+    const float labelWidth = kColumnX[KeyColumn] - kLabelX - 3.f * kCellPadX;
+    const float valueWidth = kColumnX[ButtonColumn] + kColumnWidth - kColumnX[KeyColumn];
+    for (int row = MusicRow; row < FirstActionRow; ++row) {
+        focus.add(cellBox(kColumnX[KeyColumn], rowY(row), valueWidth), row);
+    }
+    for (int action = 0; action < Bindings::kActionCount; ++action) {
+        for (int column = 0; column < kColumnCount; ++column) {
+            focus.add(cellBox(kColumnX[column], rowY(FirstActionRow + action), kColumnWidth), FirstActionRow + action);
+        }
+    }
+    focus.add(cellBox(kLabelX, rowY(kResetRow), labelWidth + kColumnWidth), kResetRow);
+    focus.add(cellBox(kLabelX, rowY(kBackRow), labelWidth), kBackRow);
+}
+
+int OptionsMenu::placeOf(int row, int column) {
+    if (row < FirstActionRow) {
+        return row;
+    }
+    if (row < kResetRow) {
+        return FirstActionRow + (row - FirstActionRow) * kColumnCount + column;
+    }
+    return FirstActionRow + Bindings::kActionCount * kColumnCount + (row - kResetRow);
+}
+
+void OptionsMenu::enter() {
+    focus.focus = placeOf(MusicRow);
+    capturing = -1;
+    message.clear();
+    mouseWasHeld = input->mouseLeft;
+}
+
+void OptionsMenu::handleInput(float) {
+    if (takeCapture()) {
+        return;
+    }
+    switch (focus.read(*input)) {
+    case FocusList::Command::Choose:
+        choose(focus.focus);
+        break;
+    case FocusList::Command::Back:
+        close();
+        break;
+    case FocusList::Command::Less:
+        adjust(focus.rowOf(focus.focus), -1);
+        break;
+    case FocusList::Command::More:
+        adjust(focus.rowOf(focus.focus), 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void OptionsMenu::update(float) {
+    const sf::Vector2f pointer = Letterbox::toPicture({input->mouseX, input->mouseY}, window->getSize());
+    const int place = focus.placeAt(pointer);
+    const bool pressed = input->mouseLeft && !mouseWasHeld;
+    mouseWasHeld = input->mouseLeft;
+    if (capturing != -1) {
+        return;  // the pointer neither moves the focus nor chooses while a key is awaited
+    }
+    focus.followPointer(pointer, place);
+    // Unlike the title's held button, a click chooses once: a held button would flip a switch at every step.
+    if (pressed && place != -1) {
+        choose(place);
+    }
+}
+
+bool OptionsMenu::takeCapture() {
+    if (capturing == -1) {
+        return false;
+    }
+    const int row = focus.rowOf(capturing);
+    const int action = row - FirstActionRow;
+    const int column = focus.columnOf(capturing);
+    const int key = input->pressedKey;
+    const int button = input->pressedButton;
+    const bool back = input->menu.back;
+    // The presses that answer "press the new key" move and choose nothing.
+    input->menu = Input::MenuPresses();
+    input->pressedKey = -1;
+    input->pressedButton = -1;
+    if (column == ButtonColumn && button != -1) {
+        bind(action, column, button);  // any button, the east one too
+    } else if (key == KeyCode::Escape || (back && column != ButtonColumn)) {
+        // Escape keeps the old key; so does a gamepad's east button, for a player who has no keyboard at hand.
+        capturing = -1;
+        message = "KEPT AS IT WAS";
+    } else if (key == KeyCode::Backspace) {
+        bind(action, column, KeyNames::kNone);
+    } else if (column != ButtonColumn && key != -1) {
+        bind(action, column, key);
+    }
+    return true;
+}
+
+void OptionsMenu::bind(int action, int column, int code) {
+    Bindings& bindings = settings->bindings;
+    Bindings::Binding& binding = bindings.actions[action];
+    int clash = -1;
+    std::string name;
+    if (column == ButtonColumn) {
+        binding.button = code;
+        clash = bindings.buttonClash(action, code);
+        name = upper(KeyNames::buttonName(code));
+    } else {
+        binding.keys[column] = code;
+        clash = bindings.keyClash(action, code);
+        name = upper(KeyNames::keyName(code));
+    }
+    capturing = -1;
+    if (clash != -1) {
+        message = "CLASH: " + name + " ALSO DOES " + actionLabel(clash);
+    } else {
+        message = actionLabel(action) + ": " + (code == KeyNames::kNone ? std::string("NONE") : name);
+    }
+}
+
+void OptionsMenu::choose(int place) {
+    const int row = focus.rowOf(place);
+    focus.focus = place;
+    if (row == MusicRow || row == EffectsRow) {
+        // Choosing steps up and goes round from the top, for a pad or a mouse without Left and Right.
+        int& volume = row == MusicRow ? settings->musicVolume : settings->effectsVolume;
+        adjust(row, volume == Settings::kMaxVolume ? -Settings::kMaxVolume / Settings::kVolumeStep : 1);
+    } else if (row == FullscreenRow || row == GhostRow) {
+        adjust(row, 1);
+    } else if (row < kResetRow) {
+        capturing = place;
+        const bool wantsKey = focus.columnOf(place) != ButtonColumn;
+        message =
+            std::string("PRESS THE NEW ") + (wantsKey ? "KEY" : "BUTTON") + " FOR " + actionLabel(row - FirstActionRow);
+    } else if (row == kResetRow) {
+        settings->bindings = Bindings::defaults();
+        message = "CONTROLS RESET TO THE DEFAULTS";
+    } else {
+        close();
+    }
+}
+
+void OptionsMenu::adjust(int row, int step) {
+    switch (row) {
+    case MusicRow:
+        settings->musicVolume =
+            std::clamp(settings->musicVolume + step * Settings::kVolumeStep, 0, Settings::kMaxVolume);
+        AudioManager::setMusicVolume(settings->musicVolume);
+        break;
+    case EffectsRow:
+        settings->effectsVolume =
+            std::clamp(settings->effectsVolume + step * Settings::kVolumeStep, 0, Settings::kMaxVolume);
+        AudioManager::setEffectsVolume(settings->effectsVolume);
+        AudioManager::playSoundbyName(kSampleEffect);
+        break;
+    case FullscreenRow:
+        if (isFullscreen && setFullscreen) {
+            setFullscreen(!isFullscreen());
+            settings->fullscreen = isFullscreen();
+        }
+        break;
+    case GhostRow:
+        settings->ghost = !settings->ghost;
+        break;
+    default:
+        break;  // Left and Right on the other rows move between places
+    }
+}
+
+void OptionsMenu::close() {
+    capturing = -1;
+    message.clear();
+    if (save) {
+        save();
+    }
+    currentLevel = mainMenu;
+}
+
+std::string OptionsMenu::cellText(int action, int column) const {
+    const Bindings::Binding& binding = settings->bindings.actions[action];
+    const int code = column == ButtonColumn ? binding.button : binding.keys[column];
+    if (code == KeyNames::kNone) {
+        return "-";
+    }
+    return upper(column == ButtonColumn ? KeyNames::buttonName(code) : KeyNames::keyName(code));
+}
+
+bool OptionsMenu::cellClashes(int action, int column) const {
+    const Bindings& bindings = settings->bindings;
+    const Bindings::Binding& binding = bindings.actions[action];
+    if (column == ButtonColumn) {
+        return bindings.buttonClash(action, binding.button) != -1;
+    }
+    return bindings.keyClash(action, binding.keys[column]) != -1;
+}
+
+void OptionsMenu::drawText(const std::string& text, float x, float y, const sf::Color& colour) {
+    sf::Text shown(text, font, kTextSize);
+    shown.setPosition(x, y);
+    shown.setFillColor(colour);
+    window->draw(shown);
+}
+
+void OptionsMenu::render() {
+    window->draw(background);
+    const bool fullscreenNow = isFullscreen ? isFullscreen() : settings->fullscreen;
+    for (int row = MusicRow; row < FirstActionRow; ++row) {
+        drawText(kRowLabels[row], kLabelX, rowY(row), kWhite);
+    }
+    const int volumes[] = {settings->musicVolume, settings->effectsVolume};
+    for (int row = MusicRow; row <= EffectsRow; ++row) {
+        drawText(std::to_string(volumes[row]), kColumnX[KeyColumn], rowY(row), kGold);
+        for (int square = 0; square < kBarSquares; ++square) {
+            sf::RectangleShape box({kBarSquare, kBarSquare});
+            box.setPosition(kBarX + static_cast<float>(square) * (kBarSquare + kBarGap),
+                            rowY(row) + kCellTop + (kCellHeight - kBarSquare) / 2.f);
+            const bool lit = square < volumes[row] / Settings::kVolumeStep;
+            box.setFillColor(lit ? kGold : kInk);
+            box.setOutlineColor(kInk);
+            box.setOutlineThickness(2.f);
+            window->draw(box);
+        }
+    }
+    drawText(fullscreenNow ? "ON" : "OFF", kColumnX[KeyColumn], rowY(FullscreenRow), kGold);
+    drawText(settings->ghost ? "ON" : "OFF", kColumnX[KeyColumn], rowY(GhostRow), kGold);
+
+    for (int column = 0; column < kColumnCount; ++column) {
+        drawText(kColumnLabels[column], kColumnX[column], rowY(FirstActionRow) - kHeaderGap + kRowHeight / 4.f, kStone);
+    }
+    for (int action = 0; action < Bindings::kActionCount; ++action) {
+        const float y = rowY(FirstActionRow + action);
+        drawText(actionLabel(action), kLabelX, y, settings->bindings.clashes(action) ? kClash : kWhite);
+        for (int column = 0; column < kColumnCount; ++column) {
+            const bool waiting = capturing == placeOf(FirstActionRow + action, column);
+            const sf::Color colour = cellClashes(action, column) ? kClash : kGold;
+            drawText(waiting ? "..." : cellText(action, column), kColumnX[column], y, colour);
+        }
+    }
+    drawText("RESET CONTROLS TO DEFAULTS", kLabelX, rowY(kResetRow), kWhite);
+    drawText("BACK", kLabelX, rowY(kBackRow), kWhite);
+    const bool clash = message.rfind("CLASH", 0) == 0;
+    drawText(message, kLabelX, kMessageY, clash ? kClash : kGold);
+    drawText(capturing != -1 ? kCaptureHint : kHint, kLabelX, kHintY, kStone);
+    focus.draw(*window);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "screens/FocusList.h"
+#include "screens/Level.h"
+#include "settings/Settings.h"
+
+#include <SFML/Graphics/Color.hpp>
+
+#include <functional>
+#include <string>
+
+// The options screen, from the title's third button: the two volumes (heard at once), fullscreen, the time
+// attack's ghost, and the controls, each action rebound to a key, a second key and a gamepad button by pressing
+// the new one. Closing it (Back, Escape, a gamepad's east button) keeps the settings and returns to the title.
+class OptionsMenu final : public Level {
+public:
+    enum Row { MusicRow, EffectsRow, FullscreenRow, GhostRow, FirstActionRow };
+    static constexpr int kResetRow = FirstActionRow + Bindings::kActionCount;
+    static constexpr int kBackRow = kResetRow + 1;
+    enum Column { KeyColumn, SecondKeyColumn, ButtonColumn, kColumnCount };
+    static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Options/background.png";
+    // The effect played at each change of the effects' volume, so that the player hears the new level.
+    static constexpr const char* kSampleEffect = "CollectCoin";
+
+    // `settings` is the game's, changed in place; it must outlive the screen. The font is the title's.
+    OptionsMenu(sf::RenderWindow* window, Input* input, Settings* settings, const sf::Font& loadedFont);
+    // Called by the title just before it switches here: the focus on the top row, nothing waiting for a key, and a
+    // mouse button still held from the title must be let go before it chooses here.
+    void enter();
+    void handleInput(float dt) override;
+    void update(float dt) override;
+    void render() override;
+
+    // The focus list's place of a row (and a column, on the controls' rows).
+    static int placeOf(int row, int column = 0);
+
+    // What the screen asks of the program around it; set by the game. Without them fullscreen stays as it is and
+    // nothing is written.
+    std::function<bool()> isFullscreen;
+    std::function<void(bool)> setFullscreen;  // as F11
+    std::function<void()> save;               // keeps the settings; called as the screen closes
+
+    Settings* settings;
+    FocusList focus;
+    int capturing = -1;   // the place waiting for "press the new key" (or button), or -1
+    std::string message;  // the line under the table: what to press, or a clash
+
+private:
+    void choose(int place);
+    void adjust(int row, int step);
+    // Takes the key or button pressed while a place waits for one; true while it still waits.
+    bool takeCapture();
+    void bind(int action, int column, int code);
+    void close();
+    void drawText(const std::string& text, float x, float y, const sf::Color& colour);
+    std::string cellText(int action, int column) const;
+    bool cellClashes(int action, int column) const;
+
+    bool mouseWasHeld = false;  // the left button at the last update: the options choose on a press
+};

@@ -1,0 +1,247 @@
+#include "screens/OptionsMenu.h"
+#include "screens/ScreenFixture.h"
+
+#include "app/Gamepad.h"
+#include "audio/AudioManager.h"
+#include "settings/KeyNames.h"
+
+#include <SFML/Window/Keyboard.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+using namespace screen_fixture;
+using testing_support::GameHarness;
+using K = sf::Keyboard;
+
+namespace {
+
+sf::Event keyEvent(bool pressed, int code) {
+    sf::Event event;
+    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
+    event.key = {static_cast<sf::Keyboard::Key>(code), false, false, false, false};
+    return event;
+}
+sf::Event padButton(bool pressed, unsigned button) {
+    sf::Event event;
+    event.type = pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
+    event.joystickButton = {0, button};
+    return event;
+}
+
+class OptionsScreen : public testing::Test {
+protected:
+    void SetUp() override {
+        optionsMenu->enter();
+        currentLevel = optionsMenu;
+    }
+    // A key pressed and let go, a step after each.
+    void tap(int key) {
+        for (const bool pressed : {true, false}) {
+            harness.game().handleEvent(keyEvent(pressed, key));
+            harness.frames(1, kStep);
+        }
+    }
+    void padTap(unsigned button) {
+        for (const bool pressed : {true, false}) {
+            harness.game().handleEvent(padButton(pressed, button));
+            harness.frames(1, kStep);
+        }
+    }
+    void focusOn(int row, int column = 0) { optionsMenu->focus.focus = OptionsMenu::placeOf(row, column); }
+    Bindings& bindings() { return harness.game().settings.bindings; }
+
+    GameHarness harness;
+};
+
+constexpr int kJumpRow = OptionsMenu::FirstActionRow + Bindings::Jump;
+constexpr int kCrouchRow = OptionsMenu::FirstActionRow + Bindings::Crouch;
+constexpr int kPauseRow = OptionsMenu::FirstActionRow + Bindings::Pause;
+
+TEST_F(OptionsScreen, ANewKeyIsCapturedAndActsAtOnce) {
+    focusOn(kJumpRow, OptionsMenu::KeyColumn);
+    tap(K::Enter);
+    ASSERT_EQ(optionsMenu->capturing, OptionsMenu::placeOf(kJumpRow, OptionsMenu::KeyColumn));
+    EXPECT_NE(optionsMenu->message.find("PRESS THE NEW KEY FOR JUMP"), std::string::npos);
+    tap(K::W);
+    EXPECT_EQ(optionsMenu->capturing, -1);
+    EXPECT_EQ(bindings().actions[Bindings::Jump].keys[0], K::W);
+    EXPECT_EQ(bindings().actions[Bindings::Jump].keys[1], K::Space);  // the second key stays
+    EXPECT_EQ(optionsMenu->message, "JUMP: W");
+    // The capture's key moved nothing and chose nothing.
+    EXPECT_EQ(current(), optionsMenu);
+    EXPECT_EQ(optionsMenu->focus.focus, OptionsMenu::placeOf(kJumpRow, OptionsMenu::KeyColumn));
+    // W now holds the jump's slot, and the Up arrow no longer does.
+    harness.game().handleEvent(keyEvent(true, K::W));
+    EXPECT_TRUE(harness.input().keys[KeyCode::Up]);
+    harness.game().handleEvent(keyEvent(false, K::W));
+    harness.game().handleEvent(keyEvent(true, K::Up));
+    EXPECT_FALSE(harness.input().keys[KeyCode::Up]);
+}
+
+TEST_F(OptionsScreen, AKeyAlreadyUsedIsShownAsAClash) {
+    focusOn(kCrouchRow, OptionsMenu::SecondKeyColumn);
+    tap(K::Enter);
+    tap(K::Space);
+    EXPECT_EQ(bindings().actions[Bindings::Crouch].keys[1], K::Space);
+    EXPECT_EQ(optionsMenu->message, "CLASH: SPACE ALSO DOES JUMP");
+    EXPECT_TRUE(bindings().clashes(Bindings::Crouch));
+    EXPECT_TRUE(bindings().clashes(Bindings::Jump));
+    // Both actions follow the key: it was the player's choice.
+    harness.game().handleEvent(keyEvent(true, K::Space));
+    EXPECT_TRUE(harness.input().keys[KeyCode::Up]);
+    EXPECT_TRUE(harness.input().keys[KeyCode::Down]);
+    harness.game().handleEvent(keyEvent(false, K::Space));
+    // Reset to the defaults ends the clash.
+    focusOn(OptionsMenu::kResetRow);
+    tap(K::Enter);
+    EXPECT_EQ(bindings(), Bindings::defaults());
+}
+
+TEST_F(OptionsScreen, EscapeKeepsTheOldKeyAndBackspaceClearsIt) {
+    focusOn(kPauseRow, OptionsMenu::KeyColumn);
+    tap(K::Enter);
+    tap(K::Escape);
+    EXPECT_EQ(optionsMenu->capturing, -1);
+    EXPECT_EQ(bindings().actions[Bindings::Pause].keys[0], K::Escape);
+    EXPECT_EQ(current(), optionsMenu);  // the Escape that kept the key did not close the screen
+    tap(K::Enter);
+    tap(K::BackSpace);
+    EXPECT_EQ(bindings().actions[Bindings::Pause].keys[0], KeyNames::kNone);
+}
+
+TEST_F(OptionsScreen, AGamepadButtonIsCapturedTheSameWay) {
+    // On a key's place the east button gives up waiting, for a player with no keyboard at hand.
+    focusOn(kJumpRow, OptionsMenu::KeyColumn);
+    padTap(Gamepad::kSouthButton);  // chooses the place
+    ASSERT_NE(optionsMenu->capturing, -1);
+    padTap(Gamepad::kEastButton);
+    EXPECT_EQ(optionsMenu->capturing, -1);
+    EXPECT_EQ(bindings().actions[Bindings::Jump].keys[0], K::Up);
+    EXPECT_EQ(current(), optionsMenu);
+
+    focusOn(kPauseRow, OptionsMenu::ButtonColumn);
+    padTap(Gamepad::kSouthButton);
+    ASSERT_NE(optionsMenu->capturing, -1);
+    padTap(Gamepad::kEastButton);  // any button can be bound, the one that goes back too
+    EXPECT_EQ(bindings().actions[Bindings::Pause].button, static_cast<int>(Gamepad::kEastButton));
+    EXPECT_EQ(current(), optionsMenu);
+    harness.game().handleEvent(padButton(true, Gamepad::kEastButton));
+    EXPECT_TRUE(harness.input().keys[KeyCode::Escape]);
+}
+
+// Through the real sound board on the null audio driver: the player's volumes reach the library's voices.
+TEST_F(OptionsScreen, VolumesChangeInTensAndAreHeardAtOnce) {
+    focusOn(OptionsMenu::MusicRow);
+    tap(K::Right);  // already at the top
+    EXPECT_EQ(harness.game().settings.musicVolume, 100);
+    tap(K::Left);
+    tap(K::Left);
+    EXPECT_EQ(harness.game().settings.musicVolume, 80);
+    EXPECT_FLOAT_EQ(audioManager->music.getVolume(), AudioManager::kMusicVolume * 0.8f);
+
+    focusOn(OptionsMenu::EffectsRow);
+    testing_support::silence();
+    for (int i = 0; i < 12; ++i) {
+        tap(K::Left);  // stops at 0
+    }
+    EXPECT_EQ(harness.game().settings.effectsVolume, 0);
+    for (const AudioManager::SoundEntry& entry : audioManager->sounds) {
+        EXPECT_FLOAT_EQ(entry.sound.getVolume(), 0.f) << entry.name;
+    }
+    tap(K::Enter);  // choosing steps up too
+    EXPECT_EQ(harness.game().settings.effectsVolume, 10);
+    EXPECT_FLOAT_EQ(audioManager->sounds.front().sound.getVolume(), 10.f);
+    EXPECT_TRUE(testing_support::isPlaying(OptionsMenu::kSampleEffect));  // the player hears the new level
+}
+
+TEST_F(OptionsScreen, FullscreenAndGhostSwitch) {
+    focusOn(OptionsMenu::GhostRow);
+    tap(K::Enter);
+    EXPECT_FALSE(harness.game().settings.ghost);
+    tap(K::Right);
+    EXPECT_TRUE(harness.game().settings.ghost);
+    focusOn(OptionsMenu::FullscreenRow);
+    tap(K::Enter);
+    EXPECT_TRUE(harness.game().fullscreen);
+    EXPECT_TRUE(harness.game().settings.fullscreen);
+    tap(K::Enter);
+    EXPECT_FALSE(harness.game().fullscreen);
+    EXPECT_FALSE(harness.game().settings.fullscreen);
+}
+
+TEST_F(OptionsScreen, AClickChoosesOnceWhereAHeldButtonWouldRepeat) {
+    // A button still held from the title chooses nothing until it is let go.
+    const sf::FloatRect ghost = optionsMenu->focus.places[OptionsMenu::placeOf(OptionsMenu::GhostRow)].box;
+    const int x = static_cast<int>(ghost.left + ghost.width / 2.f);
+    const int y = static_cast<int>(ghost.top + ghost.height / 2.f);
+    harness.mouse(x, y, true);
+    optionsMenu->enter();
+    harness.frames(5, kStep);
+    EXPECT_TRUE(harness.game().settings.ghost);
+    EXPECT_EQ(optionsMenu->focus.focus, OptionsMenu::placeOf(OptionsMenu::GhostRow));  // the focus follows it
+    harness.mouse(x, y, false);
+    harness.frames(1, kStep);
+    harness.mouse(x, y, true);
+    harness.frames(5, kStep);
+    EXPECT_FALSE(harness.game().settings.ghost);
+}
+
+// Settings written as the screen closes, read at the next start.
+class OptionsKept : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellimor-options-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    std::string folder;
+};
+
+TEST_F(OptionsKept, ClosingTheScreenWritesTheSettingsAndTheNextStartReadsThem) {
+    const std::string path = Settings::pathFrom(folder.c_str(), nullptr);
+    {
+        GameHarness harness;
+        harness.game().settingsPath = path;
+        optionsMenu->enter();
+        currentLevel = optionsMenu;
+        optionsMenu->focus.focus = OptionsMenu::placeOf(OptionsMenu::MusicRow);
+        for (const int key : {K::Left, K::Left, K::Left, K::Escape}) {
+            harness.game().handleEvent(keyEvent(true, key));
+            harness.frames(1, kStep);
+            harness.game().handleEvent(keyEvent(false, key));
+            harness.frames(1, kStep);
+        }
+        ASSERT_EQ(current(), mainMenu);
+    }
+    Settings read;
+    std::ostringstream log;
+    read.load(path, log);
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(read.musicVolume, 70);
+
+    GameHarness next(CommandLine::Options(), read, path);
+    EXPECT_FLOAT_EQ(audioManager->music.getVolume(), AudioManager::kMusicVolume * 0.7f);
+}
+
+TEST_F(OptionsKept, TheFullscreenOptionOverridesTheSavedWindowForOneRun) {
+    const std::string path = Settings::pathFrom(folder.c_str(), nullptr);
+    CommandLine::Options fullscreen;
+    fullscreen.fullscreen = true;
+    GameHarness harness(fullscreen, Settings(), path);
+    EXPECT_TRUE(harness.game().fullscreen);
+    EXPECT_FALSE(harness.game().settings.fullscreen);
+    harness.game().saveSettings();
+    Settings read;
+    std::ostringstream log;
+    read.load(path, log);
+    EXPECT_FALSE(read.fullscreen);
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+#include "settings/KeyNames.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder standing in for $XDG_CONFIG_HOME, removed with everything in it at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "pellimor-settings-XXXXXX").string();
+        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string settingsFile() const { return Settings::pathFrom(path.c_str(), nullptr); }
+
+    fs::path path;
+};
+
+void writeFile(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Settings changedSettings() {
+    Settings settings;
+    settings.musicVolume = 30;
+    settings.effectsVolume = 0;
+    settings.fullscreen = true;
+    settings.ghost = false;
+    settings.bindings.actions[Bindings::Jump] = {{sf::Keyboard::W, sf::Keyboard::Space}, 3};
+    settings.bindings.actions[Bindings::Left] = {{sf::Keyboard::A, KeyNames::kNone}, KeyNames::kNone};
+    settings.bindings.actions[Bindings::Pause] = {{sf::Keyboard::P, sf::Keyboard::Escape}, 9};
+    return settings;
+}
+
+}  // namespace
+
+TEST(SettingsPath, FollowsTheXdgRules) {
+    EXPECT_EQ(Settings::pathFrom("/cfg", "/home/pem"), "/cfg/pellimor/settings.ini");
+    EXPECT_EQ(Settings::pathFrom(nullptr, "/home/pem"), "/home/pem/.config/pellimor/settings.ini");
+    EXPECT_EQ(Settings::pathFrom("", "/home/pem"), "/home/pem/.config/pellimor/settings.ini");
+    // A relative XDG_CONFIG_HOME is to be ignored.
+    EXPECT_EQ(Settings::pathFrom("cfg", "/home/pem"), "/home/pem/.config/pellimor/settings.ini");
+    EXPECT_EQ(Settings::pathFrom(nullptr, nullptr), "");
+}
+
+TEST(Settings, AMissingFileGivesTheDefaultsSilently) {
+    TempFolder folder;
+    Settings settings;
+    std::ostringstream log;
+    settings.load(folder.settingsFile(), log);
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(settings.musicVolume, 100);
+    EXPECT_EQ(settings.effectsVolume, 100);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_TRUE(settings.ghost);
+    EXPECT_EQ(settings.bindings, Bindings::defaults());
+    EXPECT_FALSE(fs::exists(folder.settingsFile()));  // reading writes nothing
+}
+
+TEST(Settings, WhatIsSavedReadsBackTheSame) {
+    TempFolder folder;
+    Settings saved = changedSettings();
+    std::ostringstream log;
+    ASSERT_TRUE(saved.save(folder.settingsFile(), log)) << log.str();
+    EXPECT_EQ(log.str(), "");
+
+    Settings read;
+    read.load(folder.settingsFile(), log);
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(read.musicVolume, 30);
+    EXPECT_EQ(read.effectsVolume, 0);
+    EXPECT_TRUE(read.fullscreen);
+    EXPECT_FALSE(read.ghost);
+    EXPECT_EQ(read.bindings, saved.bindings);
+    EXPECT_FALSE(read.damaged);
+    // The file is the documented plain text, and only it is left in the folder: the temporary file was renamed.
+    const std::string text = readFile(folder.settingsFile());
+    EXPECT_NE(text.find("music_volume = 30\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("key_jump = W, Space\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("button_left = none\n"), std::string::npos) << text;
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(folder.settingsFile()).parent_path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(Settings, SavingAgainReplacesTheFileWhole) {
+    TempFolder folder;
+    std::ostringstream log;
+    ASSERT_TRUE(changedSettings().save(folder.settingsFile(), log));
+    Settings defaults;
+    ASSERT_TRUE(defaults.save(folder.settingsFile(), log));
+    EXPECT_EQ(readFile(folder.settingsFile()), defaults.text());
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string line;        // put in the middle of a good file, as its line 3
+    std::string mentioning;  // the warning names this
+    friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DamagedLine : public testing::TestWithParam<DamagedCase> {};
+
+// Every faulty line keeps its default, is named with the file and line in one warning, and spoils nothing else.
+TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
+    const DamagedCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder.settingsFile();
+    writeFile(path,
+              "# a comment\n"
+              "ghost = off\n" +
+                  c.line +
+                  "\n"
+                  "effects_volume = 40\n");
+    Settings settings;
+    std::ostringstream log;
+    settings.load(path, log);
+    const std::vector<std::string> warnings = linesOf(log.str());
+    ASSERT_EQ(warnings.size(), 1u) << log.str();
+    EXPECT_NE(warnings[0].find(path + ":3: "), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(c.mentioning), std::string::npos) << warnings[0];
+    EXPECT_TRUE(settings.damaged);
+    // The line around it were read; the faulty one kept its default.
+    EXPECT_FALSE(settings.ghost);
+    EXPECT_EQ(settings.effectsVolume, 40);
+    EXPECT_EQ(settings.musicVolume, 100);
+    EXPECT_FALSE(settings.fullscreen);
+    EXPECT_EQ(settings.bindings, Bindings::defaults());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DamagedLine,
+                         testing::Values(DamagedCase{"VolumeTooHigh", "music_volume = 150", "music_volume"},
+                                         DamagedCase{"VolumeNegative", "music_volume = -10", "music_volume"},
+                                         DamagedCase{"VolumeNotATen", "music_volume = 55", "music_volume"},
+                                         DamagedCase{"VolumeNotANumber", "music_volume = loud", "music_volume"},
+                                         DamagedCase{"OnOffWord", "fullscreen = maybe", "fullscreen"},
+                                         DamagedCase{"UnknownKey", "colour = blue", "colour"},
+                                         DamagedCase{"UnknownAction", "key_fly = F", "key_fly"},
+                                         DamagedCase{"NoEqualsSign", "music_volume 50", "key = value"},
+                                         DamagedCase{"UnknownKeyName", "key_jump = Up, Trampoline", "key_jump"},
+                                         DamagedCase{"ThreeKeys", "key_jump = Up, Space, W", "key_jump"},
+                                         DamagedCase{"ButtonPastTheCount", "button_jump = 32", "button_jump"},
+                                         DamagedCase{"ButtonNotANumber", "button_jump = south", "button_jump"},
+                                         DamagedCase{"LongLine", "music_volume = " + std::string(300, '1'), "too long"},
+                                         DamagedCase{"BinaryGarbage", std::string("\x01\xff\xfe=\x80", 5), ":3:"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, AFileOfGarbageWarnsAboutTheFirstLinesAndCountsTheRest) {
+    TempFolder folder;
+    std::string garbage;
+    for (int i = 0; i < Settings::kMaxWarnings + 5; ++i) {
+        garbage += "nonsense\n";
+    }
+    writeFile(folder.settingsFile(), garbage);
+    Settings settings;
+    std::ostringstream log;
+    settings.load(folder.settingsFile(), log);
+    const std::vector<std::string> warnings = linesOf(log.str());
+    ASSERT_EQ(warnings.size(), static_cast<std::size_t>(Settings::kMaxWarnings) + 1);
+    EXPECT_NE(warnings.back().find("5 more lines"), std::string::npos) << warnings.back();
+    EXPECT_EQ(settings.musicVolume, 100);
+}
+
+TEST(Settings, AnUnreadableFileIsOneWarningAndTheDefaults) {
+    TempFolder folder;
+    fs::create_directories(folder.settingsFile());  // a folder where the file should be
+    Settings settings;
+    std::ostringstream log;
+    settings.load(folder.settingsFile(), log);
+    const std::vector<std::string> warnings = linesOf(log.str());
+    ASSERT_EQ(warnings.size(), 1u) << log.str();
+    EXPECT_NE(warnings[0].find("cannot read " + folder.settingsFile()), std::string::npos) << warnings[0];
+    EXPECT_EQ(settings.bindings, Bindings::defaults());
+}
+
+TEST(Settings, SavingOverADamagedFileSetsItAsideFirst) {
+    TempFolder folder;
+    const std::string path = folder.settingsFile();
+    const std::string damaged = "music_volume = 70\nthis is not a setting\n";
+    writeFile(path, damaged);
+    Settings settings;
+    std::ostringstream log;
+    settings.load(path, log);
+    ASSERT_TRUE(settings.damaged);
+    ASSERT_TRUE(settings.save(path, log));
+    EXPECT_EQ(readFile(path + ".damaged"), damaged);
+    EXPECT_NE(log.str().find("kept the damaged"), std::string::npos) << log.str();
+    Settings again;
+    again.load(path, log);
+    EXPECT_EQ(again.musicVolume, 70);
+    EXPECT_FALSE(again.damaged);
+
+    // A second damaged file does not take the first one's place.
+    writeFile(path, "nonsense\n");
+    Settings third;
+    third.load(path, log);
+    ASSERT_TRUE(third.save(path, log));
+    EXPECT_EQ(readFile(path + ".damaged"), damaged);
+    EXPECT_EQ(readFile(path + ".damaged-2"), "nonsense\n");
+}
+
+TEST(Settings, AnUnwritableFolderIsOneWarningAndTheOldFileStays) {
+    TempFolder folder;
+    // A plain file where the game's folder should be: no one, not even root, can make a folder there.
+    writeFile((folder.path / "pellimor").string(), "in the way\n");
+    Settings settings = changedSettings();
+    std::ostringstream log;
+    EXPECT_FALSE(settings.save(folder.settingsFile(), log));
+    const std::vector<std::string> warnings = linesOf(log.str());
+    ASSERT_EQ(warnings.size(), 1u) << log.str();
+    EXPECT_NE(warnings[0].find("cannot write"), std::string::npos) << warnings[0];
+    EXPECT_EQ(readFile((folder.path / "pellimor").string()), "in the way\n");
+
+    // Reading from there is the defaults with one warning too, never a crash.
+    Settings read;
+    std::ostringstream readLog;
+    read.load(folder.settingsFile(), readLog);
+    EXPECT_LE(linesOf(readLog.str()).size(), 1u);
+    EXPECT_EQ(read.musicVolume, 100);
+}
+
+TEST(Settings, NoHomeAtAllIsOneWarningOnSaving) {
+    Settings settings;
+    std::ostringstream log;
+    EXPECT_FALSE(settings.save("", log));
+    EXPECT_EQ(linesOf(log.str()).size(), 1u);
+}
