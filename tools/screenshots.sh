@@ -43,5 +43,5 @@ for shot in "${shots[@]}"; do
     arguments+=(--screenshot "${shot%%:*}:$out/${shot#*:}.png")
 done
 # The picture must not depend on the machine: no sound device, the software renderer, a fixed screen depth.
-xvfb-run -a -s "-screen 0 1280x1024x24" env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 \
+"$root/tools/on-virtual-display.sh" env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 \
     "$game" --replay "$tour" "${arguments[@]}"

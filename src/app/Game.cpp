@@ -379,6 +379,12 @@ void Game::step() {
     if (stepHook != nullptr) {
         stepHook->beforeStep(stepsRun, input);
     }
+    // A gamepad's choose taken up is a menu's choose press, whoever set it: the pad itself, or a replay recorded
+    // before the menus read presses, which starts the game from the title this way.
+    if (input.padChoose && !padChoseBefore) {
+        input.menu.choose = true;
+    }
+    padChoseBefore = input.padChoose;
     const float t = (mainGame != nullptr && mainGame->paused) ? 0.f : kStep;
     dispatcher->handleInput(t);
     dispatcher->update(t);

@@ -101,4 +101,5 @@ private:
 
     Gamepad pads[sf::Joystick::Count];  // by joystick number
     double unsimulated = 0.0;           // measured seconds not yet run as steps
+    bool padChoseBefore = false;        // the gamepad's choose as the step before saw it
 };
