@@ -2,8 +2,8 @@
 
 #include "settings/KeyNames.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "core/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -130,48 +130,6 @@ std::string applyLine(Settings& settings, const std::string& key, const std::str
     return "is not a setting";
 }
 
-// The first name beside `path` that is free for setting a damaged file aside.
-fs::path asideName(const fs::path& path) {
-    fs::path aside = path.string() + kDamagedSuffix;
-    std::error_code ignored;
-    for (int n = 2; fs::exists(aside, ignored); ++n) {
-        aside = path.string() + kDamagedSuffix + "-" + std::to_string(n);
-    }
-    return aside;
-}
-
-// Writes `text` to a new file and pushes it to the disk; false with `reason` set on any failure.
-bool writeDurably(const fs::path& path, const std::string& text, std::string& reason) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            reason = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        reason = std::strerror(errno);
-        ::close(fd);
-        return false;
-    }
-    if (::close(fd) != 0) {
-        reason = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string Settings::pathFrom(const char* xdgConfigHome, const char* home) {
@@ -255,24 +213,18 @@ bool Settings::save(const std::string& path, std::ostream& log) {
             << std::endl;
         return false;
     }
-    const fs::path temporary = folder / (std::string(".") + kFileName + ".new-" + std::to_string(::getpid()));
     std::string reason;
-    if (!writeDurably(temporary, text(), reason)) {
-        fs::remove(temporary, error);
-        log << kLogPrefix << "cannot write to " << folder.string() << ": " << reason << "; not saved" << std::endl;
-        return false;
-    }
-    if (damaged && fs::is_regular_file(file, error)) {
-        const fs::path aside = asideName(file);
-        fs::rename(file, aside, error);
-        if (!error) {
-            log << kLogPrefix << "kept the damaged " << file.string() << " as " << aside.string() << std::endl;
+    const auto setDamagedAside = [&] {
+        if (damaged && fs::is_regular_file(file, error)) {
+            std::string asideError;
+            const std::string aside = AtomicFile::setAside(path, kDamagedSuffix, asideError);
+            if (!aside.empty()) {
+                log << kLogPrefix << "kept the damaged " << file.string() << " as " << aside << std::endl;
+            }
         }
-    }
-    fs::rename(temporary, file, error);
-    if (error) {
-        log << kLogPrefix << "cannot write " << path << ": " << error.message() << "; not saved" << std::endl;
-        fs::remove(temporary, error);
+    };
+    if (!AtomicFile().write(path, text(), reason, setDamagedAside)) {
+        log << kLogPrefix << "cannot write " << path << ": " << reason << "; not saved" << std::endl;
         return false;
     }
     damaged = false;

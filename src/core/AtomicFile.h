@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Writes a file the player would miss (settings, a best run, a recording) so that nothing can leave half of it: the
+// text goes to a new temporary file in the same folder, is pushed to the disk, and only then renamed over the old
+// file. A crash, a kill or a full disk at any moment leaves either the old file whole or the new one whole; the
+// temporary file of a failed write is removed.
+class AtomicFile {
+public:
+    virtual ~AtomicFile() = default;
+
+    // Writes `text` to `path`; its folder must exist. `beforeReplace` runs after the new text is safely on the disk
+    // and just before it replaces the old file (the settings set a damaged file aside there). On failure, `error`
+    // says why in a few words and the file at `path` is as it was.
+    bool write(const std::string& path, const std::string& text, std::string& error,
+               const std::function<void()>& beforeReplace = {});
+
+    // Renames the file at `path` to the first free name of `path` + `suffix`, then `-2`, `-3`, ...; never deletes.
+    // Gives the new name, or an empty text with `error` set.
+    static std::string setAside(const std::string& path, const std::string& suffix, std::string& error);
+
+protected:
+    // Writes some of `data` to the open file, as write(2) does: the count written, or -1 with errno set. A test
+    // double fails here part way through.
+    virtual long writeSome(int fd, const char* data, std::size_t size);
+};
