@@ -2,6 +2,7 @@
 # benchmark and the fuzzer all build the game from this one list.
 set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app/AssetLocator.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/BestRunCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
@@ -44,6 +45,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/MenuButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/OptionsMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TextFormat.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/TimeAttackResults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimeUp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimedScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/YouWin.cpp
@@ -58,4 +60,6 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sprites/ScreenCulling.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/SizeableItem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/TextureCache.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/timeattack/GhostPath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRun.cpp
 )

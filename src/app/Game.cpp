@@ -13,6 +13,7 @@
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
 #include "screens/OptionsMenu.h"
+#include "screens/TimeAttackResults.h"
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 #include "sprites/TextureCache.h"
@@ -73,8 +74,9 @@ const char* screenName(const Level* screen) {
     const struct {
         const Level* screen;
         const char* name;
-    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},    {mainGame, "main-game"},
-                 {gameOver, "game-over"}, {timeUp, "time-up"},        {youWin, "you-win"}, {optionsMenu, "options"}};
+    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},
+                 {mainGame, "main-game"}, {gameOver, "game-over"},    {timeUp, "time-up"},
+                 {youWin, "you-win"},     {optionsMenu, "options"},   {timeAttackResults, "time-attack-results"}};
     for (const auto& entry : names) {
         if (entry.screen != nullptr && entry.screen == screen) {
             return entry.name;
@@ -85,17 +87,24 @@ const char* screenName(const Level* screen) {
 
 }  // namespace
 
-Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
-    : input(), settings(settings), settingsPath(std::move(settingsPath)) {
-    setFullscreen(options.fullscreen || settings.fullscreen);
+Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath, Display display)
+    : input(),
+      settings(settings),
+      settingsPath(std::move(settingsPath)),
+      levelHash(Replay::hashFile(options.levelToPlay())) {
+    if (display == Display::Window) {
+        setFullscreen(options.fullscreen || settings.fullscreen);
+    }
     enemyManager = new EnemyManager();
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
     // The sound board comes before any screen: every screen registers the sounds, and the hero that every screen
-    // holds already plays one while it is built.
-    audioManager = new AudioManager();
-    AudioManager::setMusicVolume(settings.musicVolume);
-    AudioManager::setEffectsVolume(settings.effectsVolume);
+    // holds already plays one while it is built. Without a window the game is silent too; no rule listens.
+    if (display == Display::Window) {
+        audioManager = new AudioManager();
+        AudioManager::setMusicVolume(settings.musicVolume);
+        AudioManager::setEffectsVolume(settings.effectsVolume);
+    }
 
     mainGame = new MainGame(&window, &input, options.levelToPlay());
     mainMenu = new MainMenu(&window, &input);
@@ -108,6 +117,7 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
     optionsMenu->save = [this] { saveSettings(); };
+    timeAttackResults = new TimeAttackResults(&window, &input, mainMenu->font);
 
     dispatcher = std::make_unique<Level>(&window, &input);
     currentLevel = mainMenu;
@@ -123,6 +133,7 @@ Game::~Game() {
     destroy(timeUp);
     destroy(youWin);
     destroy(optionsMenu);
+    destroy(timeAttackResults);
     destroy(enemyManager);
     destroy(moveablesManager);
     destroy(gameItems);
@@ -385,14 +396,63 @@ void Game::step() {
         input.menu.choose = true;
     }
     padChoseBefore = input.padChoose;
-    const float t = (mainGame != nullptr && mainGame->paused) ? 0.f : kStep;
+    if (attempt) {
+        attempt->beforeStep(attemptStep(), input);
+    }
+    mainGame->showGhost = settings.ghost;
+    const float t = mainGame->paused ? 0.f : kStep;
     dispatcher->handleInput(t);
     dispatcher->update(t);
     dropUntakenPresses();
     if (stepHook != nullptr) {
         stepHook->afterStep(stepsRun, input);
     }
+    if (attempt) {
+        attempt->afterStep(attemptStep(), input);
+    }
+    followTimeAttack();
     ++stepsRun;
+}
+
+std::uint64_t Game::attemptStep() const {
+    return timeAttackOpening().size() + (stepsRun - attemptFirstStep);
+}
+
+void Game::followTimeAttack() {
+    if (mainGame->runEnded) {
+        mainGame->runEnded = false;
+        if (attempt) {
+            Replay run = attempt->finish(outcome());
+            const std::vector<Replay::Step> opening = timeAttackOpening();
+            run.steps.insert(run.steps.begin(), opening.begin(), opening.end());
+            const std::uint64_t runSteps = mainGame->run.runSteps;
+            timeAttackResults->newBest = keepRun && keepRun(runSteps, run);
+            if (timeAttackResults->newBest) {
+                mainGame->run.setBest(runSteps, mainGame->run.path);
+            }
+        }
+        attempt.reset();
+    }
+    if (mainGame->attemptStarted) {
+        mainGame->attemptStarted = false;
+        // Recorded from the next step, the attempt's first, against the input as the opening leaves it: clear.
+        attempt.emplace(levelHash);
+        attemptFirstStep = stepsRun + 1;
+    }
+    if (!mainGame->timeAttack) {
+        attempt.reset();
+    }
+}
+
+std::vector<Replay::Step> Game::timeAttackOpening() {
+    // From the title's first button down to the time attack's, then choose it: the attempt starts in that step.
+    std::vector<Replay::Step> opening;
+    std::uint64_t step = 0;
+    for (; step < MainMenu::TimeAttack; ++step) {
+        opening.push_back({step, {{Replay::Field::MenuDown, 1, 0}}});
+    }
+    opening.push_back({step, {{Replay::Field::MenuChoose, 1, 0}}});
+    return opening;
 }
 
 Replay::Outcome Game::outcome() {

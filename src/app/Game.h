@@ -6,6 +6,7 @@
 #include "core/SimulationStep.h"
 #include "core/ViewGeometry.h"
 #include "replay/Replay.h"
+#include "replay/ReplayRecorder.h"
 #include "replay/StepHook.h"
 #include "settings/Settings.h"
 
@@ -13,7 +14,9 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Level;
 
@@ -31,8 +34,10 @@ public:
     // options choose the level image and whether the window starts in fullscreen (`--fullscreen` wins over the
     // settings for this run). The settings are written to `settingsPath` when the options screen closes; an empty
     // path keeps them for this run only.
+    // A game without a window and without sound plays by the same rules: how a stored run is checked.
+    enum class Display { Window, None };
     explicit Game(const CommandLine::Options& options = CommandLine::Options(), const Settings& settings = Settings(),
-                  std::string settingsPath = "");
+                  std::string settingsPath = "", Display display = Display::Window);
     // Shutdown, in the fixed order: screens, managers, dispatcher, and the window last.
     ~Game();
     Game(const Game&) = delete;
@@ -84,6 +89,13 @@ public:
     // on standard error and the game goes on.
     void saveSettings();
 
+    // A time attack's run ended at the pole in `runSteps` steps; `replay` is the run as a replay that starts at
+    // start-up (the title, the time attack's button, then the attempt), so it can be checked and played on its
+    // own. Gives true when the run became the best; set by the entry point, which keeps the bests.
+    std::function<bool(std::uint64_t runSteps, const Replay& replay)> keepRun;
+    // The menu presses that take a game from start-up into a time attack: the first steps of every run's replay.
+    static std::vector<Replay::Step> timeAttackOpening();
+
 private:
     // One simulation step of the current screen.
     void step();
@@ -98,8 +110,15 @@ private:
     void updatePadActions();
     // After every step: the menu presses and the pressed key no screen took are dropped.
     void dropUntakenPresses();
+    // After every step: records a time attack's attempt, and hands a finished run on.
+    void followTimeAttack();
+    // The step of the attempt's replay that the game's step is.
+    std::uint64_t attemptStep() const;
 
-    Gamepad pads[sf::Joystick::Count];  // by joystick number
-    double unsimulated = 0.0;           // measured seconds not yet run as steps
-    bool padChoseBefore = false;        // the gamepad's choose as the step before saw it
+    Gamepad pads[sf::Joystick::Count];      // by joystick number
+    double unsimulated = 0.0;               // measured seconds not yet run as steps
+    bool padChoseBefore = false;            // the gamepad's choose as the step before saw it
+    std::string levelHash;                  // of the level played, for the runs' replays
+    std::optional<ReplayRecorder> attempt;  // the time attack's attempt being played, as its replay's steps
+    std::uint64_t attemptFirstStep = 0;     // the game's step that is the attempt's first
 };

@@ -9,6 +9,7 @@ GameOver* gameOver = nullptr;
 TimeUp* timeUp = nullptr;
 YouWin* youWin = nullptr;
 OptionsMenu* optionsMenu = nullptr;
+TimeAttackResults* timeAttackResults = nullptr;
 
 AudioManager* audioManager = nullptr;
 EnemyManager* enemyManager = nullptr;

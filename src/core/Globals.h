@@ -13,6 +13,7 @@ class GameOver;
 class TimeUp;
 class YouWin;
 class OptionsMenu;
+class TimeAttackResults;
 class AudioManager;
 class EnemyManager;
 class GameItemsManager;
@@ -28,7 +29,8 @@ extern HowToPlay* howToPlay;
 extern GameOver* gameOver;
 extern TimeUp* timeUp;
 extern YouWin* youWin;
-extern OptionsMenu* optionsMenu;  // the options screen, created after the seven
+extern OptionsMenu* optionsMenu;              // the options screen, created after the seven
+extern TimeAttackResults* timeAttackResults;  // a time attack's end: the time against the best
 
 extern AudioManager* audioManager;          // the sound board; created before any screen
 extern EnemyManager* enemyManager;          // re-created by every level reset

@@ -11,12 +11,18 @@
 #include "screens/GameOver.h"
 #include "screens/Letterbox.h"
 #include "screens/Lives.h"
+#include "screens/MainMenu.h"
 #include "screens/TextFormat.h"
+#include "screens/TimeAttackResults.h"
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
+#include "sprites/GameItems.h"
+#include "sprites/TypeCode.h"
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -44,6 +50,13 @@ constexpr HudText kHudTexts[] = {
 };
 // The coin beside the coin counter, which moves with the texts.
 constexpr Offset kHudCoinHome = {340.f, 50.f};
+// The time attack's run timer under the score, and the gap at the last split beside it; window pixels.
+constexpr Offset kRunTimerHome = {70.f, 100.f};
+constexpr Offset kGapHome = {250.f, 100.f};
+const sf::Color kAheadColour(80, 220, 90);
+const sf::Color kBehindColour(235, 70, 60);
+// The best run's hero: see-through, so the live hero stays the one the eye follows.
+const sf::Color kGhostColour(255, 255, 255, 110);
 
 float offsetFromMiddle(Offset home) {
     return home.x - MainGame::kHalfViewWidth;
@@ -141,6 +154,11 @@ void MainGame::resetHero() {
 }
 
 void MainGame::handleInput(float) {
+    if (timeAttack && input->keys[KeyCode::F5]) {
+        input->keys[KeyCode::F5] = false;  // consumed: one restart per press
+        startAttempt();
+        return;
+    }
     if (customLevel() && input->keys[KeyCode::F5]) {
         input->keys[KeyCode::F5] = false;  // consumed: one restart per press
         restartLevel();
@@ -187,6 +205,10 @@ void MainGame::unpause() {
 }
 
 void MainGame::update(float dt) {
+    if (freshAttempt) {
+        freshAttempt = false;
+        return;
+    }
     showIfChanged(scoreText, scoreString());
     showIfChanged(coinsText, TextFormat::coinCounterText(player.coins));
 
@@ -197,6 +219,10 @@ void MainGame::update(float dt) {
     } else {
         updatePlaying(dt);
     }
+    if (freshAttempt) {
+        freshAttempt = false;  // a death started the attempt again: its first step is the next one
+        return;
+    }
 
     // Every frame, whatever happened above, also while paused (then dt is 0) and in the frame the screen is left.
     player.update(dt);
@@ -206,9 +232,16 @@ void MainGame::update(float dt) {
         gameItems->updateItems(&player, dt);
     }
     hudCoin.update(dt);
+    if (timeAttack && dt > 0.f && currentLevel == this) {
+        run.stepped(player);
+    }
 }
 
 void MainGame::updateDeathWait(float dt) {
+    if (timeAttack) {
+        startAttempt();  // no lives screen: straight back to the start
+        return;
+    }
     if (!sharedTimerReaches(dt, kDeathWait)) {
         return;
     }
@@ -232,6 +265,13 @@ void MainGame::updateDeathWait(float dt) {
 
 void MainGame::updateLevelEnd(float dt) {
     if (!player.walkToCastle()) {
+        return;
+    }
+    if (timeAttack) {
+        // The run ended at the pole; no time bonus in a time attack.
+        leaveFor(timeAttackResults);
+        timeAttackResults->show(run.runSteps, run.bestSteps);
+        runEnded = true;
         return;
     }
     if (!timeStopped) {
@@ -312,6 +352,9 @@ void MainGame::render() {
     }
     EnemyManager::draw(window);
     MoveablesManager::draw(window);
+    if (timeAttack) {
+        drawGhost();
+    }
     window->draw(playerLabel);
     window->draw(scoreText);
     window->draw(coinsText);
@@ -320,6 +363,9 @@ void MainGame::render() {
     window->draw(worldText);
     window->draw(timeLabel);
     window->draw(timeText);
+    if (timeAttack) {
+        drawRunTimer();
+    }
     window->draw(player);  // over the HUD
     if (paused) {
         window->draw(pausedText);
@@ -361,4 +407,81 @@ void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f positi
     text.setFillColor(sf::Color::White);
     text.setString(string);
     text.setPosition(position);
+}
+
+void MainGame::startTimeAttack() {
+    timeAttack = true;
+    currentLevel = this;
+    startAttempt();
+}
+
+void MainGame::startAttempt() {
+    // A new hero, as the one built at start-up: nothing of the last attempt (its animation, a jump it was in, a
+    // wait of its own) can carry over into this one.
+    std::destroy_at(&player);
+    ::new (static_cast<void*>(&player)) Pemble();
+    player.lifeCount = 1;
+    resetSharedValues();
+    paused = false;
+    resetLevel();
+    AudioManager::stopAllSounds();
+    AudioManager::stopAllMusic();
+    window->setView(window->getDefaultView());
+    run.begin(kHeroStartX, poleX());
+    freshAttempt = true;
+    attemptStarted = true;
+}
+
+void MainGame::endTimeAttack() {
+    timeAttack = false;
+    player.lifeCount = Pemble::kStartLives;
+    player.coins = 0;
+    player.score = 0;
+    currentLevel = mainMenu;
+}
+
+float MainGame::poleX() const {
+    if (gameItems != nullptr) {
+        for (const GameItems* item : gameItems->getItems()) {
+            if (item->typeCode == TypeCode::Pole) {
+                return item->getPosition().x;
+            }
+        }
+    }
+    return Pemble::kCastleDoorX;  // a level without a pole: the splits measure the way to where the castle would be
+}
+
+void MainGame::drawGhost() {
+    const GhostPath::Frame* frame = showGhost ? run.ghostNow() : nullptr;
+    if (frame == nullptr || !frame->visible) {
+        return;
+    }
+    ghost.setTexture(playerTexture.get(), false);
+    ghost.setTextureRect(frame->picture);
+    ghost.setSize(frame->size);
+    ghost.setPosition(frame->position);
+    ghost.setFillColor(kGhostColour);
+    window->draw(ghost);
+}
+
+void MainGame::drawRunTimer() {
+    // The texts keep their place on the screen, wherever the camera is.
+    const float left = view.getCenter().x - kHalfViewWidth;
+    if (runText.getFont() == nullptr) {
+        runText.setFont(font);
+        runText.setCharacterSize(TextFormat::kHudCharacterSize);
+        gapText.setFont(font);
+        gapText.setCharacterSize(TextFormat::kHudCharacterSize);
+    }
+    const std::uint64_t shownSteps = run.reachedPole() ? run.runSteps : run.attemptSteps;
+    showIfChanged(runText, TextFormat::runTimeText(shownSteps));
+    runText.setFillColor(sf::Color::White);
+    runText.setPosition(left + kRunTimerHome.x, kRunTimerHome.y);
+    window->draw(runText);
+    if (const std::optional<std::int64_t> gap = run.gapShown()) {
+        showIfChanged(gapText, TextFormat::gapText(*gap));
+        gapText.setFillColor(*gap <= 0 ? kAheadColour : kBehindColour);
+        gapText.setPosition(left + kGapHome.x, kGapHome.y);
+        window->draw(gapText);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "core/ViewGeometry.h"
 #include "screens/Level.h"
+#include "timeattack/TimeAttackRun.h"
 
 #include <string>
 
@@ -43,6 +44,25 @@ public:
 
     std::string levelFile;
 
+    // Time attack, from the title: the level from its start with the normal rules and one life. A death, the clock
+    // running out or the restart action start the attempt again at once; the hero's touch of the pole ends the
+    // run, and after his walk into the castle the results screen shows its time. The designed game is untouched.
+    void startTimeAttack();
+    // A new attempt: everything that plays a part in the rules starts as at start-up (a new hero, the shared
+    // values, the level), so that an attempt plays the same step for step whatever came before it. The step in
+    // which it starts runs nothing more; the attempt's first step is the next one.
+    void startAttempt();
+    // Back to the title; lives, coins and score as after a game.
+    void endTimeAttack();
+
+    bool timeAttack = false;
+    bool showGhost = true;  // the player's choice; the ghost never touches the game
+    TimeAttackRun run;
+    // Told to the frame loop after the step in which they happen, which clears them: an attempt started (record
+    // it from the next step), the results screen opened (the run is over).
+    bool attemptStarted = false;
+    bool runEnded = false;
+
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.
     struct BeforePause {
@@ -67,6 +87,14 @@ private:
     void followHero();
     void leaveFor(Level* next);
     void setUpText(sf::Text& text, const char* string, sf::Vector2f position);
+    // The pole's x in the level as built, for the splits.
+    float poleX() const;
+    void drawGhost();
+    void drawRunTimer();
 
     BeforePause beforePause;
+    bool freshAttempt = false;  // an attempt started in this step: the rest of the step runs nothing
+    sf::Text runText;           // the run timer, under the score
+    sf::Text gapText;           // the last split's gap, beside it
+    sf::RectangleShape ghost;
 };

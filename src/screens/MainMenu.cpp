@@ -19,10 +19,12 @@ MainMenu::MainMenu(sf::RenderWindow* window, Input* input) : Level(window, input
     MenuButton::setUp(startButton, startTexture, MenuButton::kStartFile, MenuButton::kMenuStart);
     MenuButton::setUp(howToPlayButton, howToPlayTexture, MenuButton::kHowToPlayFile, MenuButton::kMenuHowToPlay);
     MenuButton::setUp(optionsButton, optionsTexture, MenuButton::kOptionsFile, MenuButton::kMenuOptions);
+    MenuButton::setUp(timeAttackButton, timeAttackTexture, MenuButton::kTimeAttackFile, MenuButton::kMenuTimeAttack);
     loadBackground("Assets/Sprites/Levels/Main Menu/background.png");
     focus.add(MenuButton::box(MenuButton::kMenuStart), Start);
     focus.add(MenuButton::box(MenuButton::kMenuHowToPlay), HowToPlayButton);
     focus.add(MenuButton::box(MenuButton::kMenuOptions), Options);
+    focus.add(MenuButton::box(MenuButton::kMenuTimeAttack), TimeAttack);
 }
 
 void MainMenu::handleInput(float) {
@@ -43,7 +45,7 @@ void MainMenu::update(float) {
 }
 
 int MainMenu::buttonUnderCursor() const {
-    // Start wins when the cursor box touches more than one button, then how-to-play.
+    // Start wins when the cursor box touches more than one button, then how-to-play, then options.
     if (Collision::checkBoundingBox(&cursor, &startButton)) {
         return Start;
     }
@@ -52,6 +54,9 @@ int MainMenu::buttonUnderCursor() const {
     }
     if (Collision::checkBoundingBox(&cursor, &optionsButton)) {
         return Options;
+    }
+    if (Collision::checkBoundingBox(&cursor, &timeAttackButton)) {
+        return TimeAttack;
     }
     return -1;
 }
@@ -69,6 +74,9 @@ void MainMenu::choose(int button) {
         optionsMenu->enter();
         currentLevel = optionsMenu;
         break;
+    case TimeAttack:
+        mainGame->startTimeAttack();
+        break;
     default:
         break;
     }
@@ -79,5 +87,6 @@ void MainMenu::render() {
     window->draw(startButton);
     window->draw(howToPlayButton);
     window->draw(optionsButton);
+    window->draw(timeAttackButton);
     focus.draw(*window);
 }

@@ -3,12 +3,12 @@
 #include "screens/FocusList.h"
 #include "screens/Level.h"
 
-// The title screen: three picture buttons, chosen with the mouse's held button, or with the keys or a gamepad by
+// The title screen: four picture buttons, chosen with the mouse's held button, or with the keys or a gamepad by
 // moving the focus and choosing.
 class MainMenu final : public Level {
 public:
     // The buttons in the focus list, from the top.
-    enum Button { Start, HowToPlayButton, Options };
+    enum Button { Start, HowToPlayButton, Options, TimeAttack };
 
     MainMenu(sf::RenderWindow* window, Input* input);
     void handleInput(float dt) override;
@@ -21,6 +21,8 @@ public:
     MySprite howToPlayButton;
     sf::Texture optionsTexture;
     MySprite optionsButton;
+    sf::Texture timeAttackTexture;
+    MySprite timeAttackButton;
     FocusList focus;
 
 private:

@@ -26,7 +26,7 @@ Bindings Bindings::defaults() {
     bindings.actions[Jump] = {{sf::Keyboard::Up, sf::Keyboard::Space}, kSouthButton};
     bindings.actions[Crouch] = {{sf::Keyboard::Down, kNone}, kNone};
     bindings.actions[Pause] = {{sf::Keyboard::Escape, kNone}, kStartButton};
-    bindings.actions[Restart] = {{sf::Keyboard::F5, kNone}, kBackButton};
+    bindings.actions[Restart] = {{sf::Keyboard::F5, sf::Keyboard::R}, kBackButton};
     return bindings;
 }
 

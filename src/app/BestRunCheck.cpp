@@ -1,0 +1,44 @@
+#include "app/BestRunCheck.h"
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "core/Globals.h"
+#include "replay/ReplayPlayer.h"
+#include "screens/MainGame.h"
+
+#include <utility>
+
+BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint64_t runSteps,
+                                         const Replay& replay) {
+    Result result;
+    if (const std::string mismatch = replay.levelMismatch(levelFile); !mismatch.empty()) {
+        result.problem = mismatch;
+        return result;
+    }
+    resetSharedValues();
+    {
+        CommandLine::Options options;
+        options.levelFile = levelFile;
+        Game game(options, Settings(), "", Game::Display::None);
+        ReplayPlayer player(replay);
+        game.stepHook = &player;
+        game.liveInput = false;
+        // The run is over at the pole; the walk into the castle adds nothing to check.
+        while (!player.finished() && !(mainGame->timeAttack && mainGame->run.reachedPole())) {
+            game.frame(Game::kStep, false);
+        }
+        const TimeAttackRun& run = mainGame->run;
+        if (!mainGame->timeAttack) {
+            result.problem = "it never starts a time attack";
+        } else if (!run.reachedPole()) {
+            result.problem = "it does not reach the pole";
+        } else if (run.runSteps != runSteps) {
+            result.problem = "it reaches the pole in " + std::to_string(run.runSteps) + " steps, not " +
+                             std::to_string(runSteps);
+        } else {
+            result.path = run.path;
+        }
+    }
+    resetSharedValues();
+    return result;
+}

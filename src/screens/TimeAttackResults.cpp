@@ -1,0 +1,123 @@
+#include "screens/TimeAttackResults.h"
+
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "screens/Letterbox.h"
+#include "screens/MainGame.h"
+#include "screens/TextFormat.h"
+
+#include <SFML/Graphics/Text.hpp>
+
+namespace {
+
+constexpr unsigned kTextSize = 30;
+constexpr float kLabelX = 300.f;
+constexpr float kValueX = 560.f;
+constexpr float kTimeY = 250.f;
+constexpr float kBestY = 310.f;
+constexpr float kGapY = 370.f;
+constexpr float kNewBestY = 440.f;
+constexpr float kButtonX = 400.f;
+constexpr float kButtonY[] = {540.f, 600.f};
+constexpr float kButtonWidth = 224.f;
+constexpr float kButtonHeight = 40.f;
+constexpr float kButtonTextDrop = 4.f;  // the text's top sits this far below the frame's
+constexpr const char* kButtonLabels[] = {"TRY AGAIN", "MENU"};
+constexpr const char* kHint = "ENTER: CHOOSE   R: TRY AGAIN   ESCAPE: MENU";
+constexpr float kHintY = 705.f;
+
+// The palette of the menus' pictures.
+const sf::Color kWhite(0xff, 0xff, 0xff);
+const sf::Color kGold(0xf2, 0xc2, 0x30);
+const sf::Color kStone(0xce, 0xc6, 0xe0);
+const sf::Color kAhead(80, 220, 90);
+const sf::Color kBehind(235, 70, 60);
+
+}  // namespace
+
+TimeAttackResults::TimeAttackResults(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont)
+    : Level(window, input, loadedFont) {
+    loadBackground(kBackgroundFile);
+    for (int button = TryAgain; button <= Menu; ++button) {
+        focus.add({kButtonX, kButtonY[button], kButtonWidth, kButtonHeight}, button);
+    }
+}
+
+void TimeAttackResults::show(std::uint64_t steps, std::optional<std::uint64_t> before) {
+    runSteps = steps;
+    bestBefore = before;
+    newBest = false;
+    focus.focus = TryAgain;
+    mouseWasHeld = input->mouseLeft;
+}
+
+void TimeAttackResults::handleInput(float) {
+    // The restart action tries again from here too, so a player can keep a thumb on it.
+    if (input->keys[KeyCode::F5]) {
+        input->keys[KeyCode::F5] = false;
+        choose(TryAgain);
+        return;
+    }
+    switch (focus.read(*input)) {
+    case FocusList::Command::Choose:
+        choose(focus.focus);
+        break;
+    case FocusList::Command::Back:
+        choose(Menu);
+        break;
+    default:
+        break;
+    }
+}
+
+void TimeAttackResults::update(float) {
+    if (currentLevel != this) {
+        return;  // chosen in this step's input
+    }
+    const sf::Vector2f pointer = Letterbox::toPicture({input->mouseX, input->mouseY}, window->getSize());
+    const int place = focus.placeAt(pointer);
+    const bool pressed = input->mouseLeft && !mouseWasHeld;
+    mouseWasHeld = input->mouseLeft;
+    focus.followPointer(pointer, place);
+    if (pressed && place != -1) {
+        choose(place);
+    }
+}
+
+void TimeAttackResults::choose(int button) {
+    if (button == TryAgain) {
+        mainGame->startAttempt();
+        currentLevel = mainGame;
+    } else {
+        mainGame->endTimeAttack();
+    }
+}
+
+void TimeAttackResults::drawText(const std::string& text, float x, float y, const sf::Color& colour) {
+    sf::Text shown(text, font, kTextSize);
+    shown.setPosition(x, y);
+    shown.setFillColor(colour);
+    window->draw(shown);
+}
+
+void TimeAttackResults::render() {
+    window->draw(background);
+    drawText("TIME", kLabelX, kTimeY, kWhite);
+    drawText(TextFormat::runTimeText(runSteps), kValueX, kTimeY, kGold);
+    drawText("BEST", kLabelX, kBestY, kWhite);
+    // The best before this run: a first run has nothing to race against.
+    drawText(bestBefore ? TextFormat::runTimeText(*bestBefore) : "-", kValueX, kBestY, kGold);
+    if (bestBefore) {
+        const std::int64_t gap = static_cast<std::int64_t>(runSteps) - static_cast<std::int64_t>(*bestBefore);
+        drawText("DIFFERENCE", kLabelX, kGapY, kWhite);
+        drawText(TextFormat::gapText(gap), kValueX, kGapY, gap < 0 ? kAhead : kBehind);
+    }
+    if (newBest) {
+        drawText("NEW BEST", kLabelX, kNewBestY, kGold);
+    }
+    for (int button = TryAgain; button <= Menu; ++button) {
+        drawText(kButtonLabels[button], kButtonX + 16.f, kButtonY[button] + kButtonTextDrop, kWhite);
+    }
+    focus.draw(*window);
+    drawText(kHint, kLabelX - 100.f, kHintY, kStone);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "screens/FocusList.h"
+#include "screens/Level.h"
+
+#include <cstdint>
+#include <optional>
+
+// The end of a time attack's run: its time, the best before it, the difference, "new best" when it is one, and
+// two buttons: try again (a new attempt at once) and back to the title.
+class TimeAttackResults final : public Level {
+public:
+    enum Button { TryAgain, Menu };
+    static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Time Attack/background.png";
+
+    // The font is the title's.
+    TimeAttackResults(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont);
+    // Called as the run ends: its time and the best it raced against (none for a first run). The focus goes to
+    // "try again"; a mouse button still held must be let go before it chooses here.
+    void show(std::uint64_t runSteps, std::optional<std::uint64_t> bestBefore);
+    void handleInput(float dt) override;
+    void update(float dt) override;
+    void render() override;
+
+    std::uint64_t runSteps = 0;
+    std::optional<std::uint64_t> bestBefore;
+    bool newBest = false;  // set by the game once it has kept the run
+    FocusList focus;
+
+private:
+    void choose(int button);
+    void drawText(const std::string& text, float x, float y, const sf::Color& colour);
+
+    bool mouseWasHeld = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/SimulationStep.h"
+#include "timeattack/GhostPath.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+class Pemble;
+
+// One attempt of a time attack, counted in simulation steps: the run timer (from the attempt's first step to the
+// step the hero touches the pole), the hero's path for a ghost, and the splits against the best run: at each
+// quarter of the way from the start to the pole, and at the pole, the gap to the best run at the same point.
+class TimeAttackRun {
+public:
+    static constexpr int kSplitCount = 4;  // three quarters of the way, then the pole
+    static constexpr std::uint64_t kGapShownSteps = 2 * SimulationStep::kStepsPerSecond;
+
+    // The run to beat, and its hero's path; from the next attempt on.
+    void setBest(std::uint64_t steps, GhostPath path);
+    void clearBest();
+    bool hasBest() const { return bestSteps.has_value(); }
+
+    // A new attempt from `startX` (the hero's left edge at the start) to the pole at `poleX`.
+    void begin(float startX, float poleX);
+    // After every step of the attempt in which the world moved, with the hero as the step left him.
+    void stepped(const Pemble& hero);
+
+    bool reachedPole() const { return runSteps != 0; }
+    // The gap to the best run at the last split, in steps (negative: ahead), while it is shown; none otherwise.
+    std::optional<std::int64_t> gapShown() const;
+    // The best run's hero at this step of the attempt; null without a best or past the end of its path.
+    const GhostPath::Frame* ghostNow() const;
+
+    std::uint64_t attemptSteps = 0;  // steps of this attempt in which the world moved
+    std::uint64_t runSteps = 0;      // the run's time: the step the hero touched the pole; 0 until then
+    GhostPath path;                  // this attempt's hero, step by step
+
+    std::optional<std::uint64_t> bestSteps;
+    GhostPath bestPath;
+
+private:
+    void passSplit(int split);
+
+    std::array<float, kSplitCount - 1> splitX{};  // the quarter points, left edge of the hero
+    std::array<std::optional<std::uint64_t>, kSplitCount> bestSplits{};
+    int splitsPassed = 0;
+    std::optional<std::int64_t> lastGap;
+    std::uint64_t gapUntil = 0;  // the attempt step up to which the last gap shows
+};
