@@ -58,4 +58,5 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sprites/ScreenCulling.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/SizeableItem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/TextureCache.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
 )
