@@ -45,6 +45,19 @@ std::string replayError(const std::string& error) {
     return failAt(static_cast<int>(number) + kHeaderLines, error.substr(colon + 2));
 }
 
+// Why `run`'s time cannot be true whatever the rules, or an empty text.
+std::string timeFault(const BestRun& run) {
+    if (run.runSteps == 0 || run.runSteps > Replay::kMaxSteps) {
+        return std::to_string(run.runSteps) + " steps is not a run's time (1 to " + std::to_string(Replay::kMaxSteps) +
+               ")";
+    }
+    if (run.runSteps > run.replay.stepCount) {
+        return "a run of " + std::to_string(run.runSteps) + " steps in a replay of only " +
+               std::to_string(run.replay.stepCount);
+    }
+    return "";
+}
+
 bool isHash(const std::string& text) {
     return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
@@ -153,6 +166,13 @@ const std::optional<BestRun>& PersonalBests::best() const {
 }
 
 bool PersonalBests::offer(const BestRun& run, std::ostream& log) {
+    // A run the next start would refuse is not kept even for this session: it could not be raced fairly.
+    const std::string fault =
+        run.replay.levelHash != levelHash ? "it was played on level " + run.replay.levelHash : timeFault(run);
+    if (!fault.empty()) {
+        log << kLogPrefix << "not kept: " << fault << std::endl;
+        return false;
+    }
     const bool faster = !bestRun || run.runSteps < bestRun->runSteps;
     if (faster) {
         bestRun = run;
@@ -235,20 +255,15 @@ std::optional<BestRun> PersonalBests::read(std::istream& in, std::string& error)
         error = failAt(2, std::string("expected \"") + kRunSteps + "\" and a whole number of steps");
         return std::nullopt;
     }
-    if (run.runSteps == 0 || run.runSteps > Replay::kMaxSteps) {
-        error = failAt(2, std::to_string(run.runSteps) + " steps is not a run's time (1 to " +
-                              std::to_string(Replay::kMaxSteps) + ")");
-        return std::nullopt;
-    }
     Replay::ReadResult replay = Replay::read(in);
     if (!replay.replay) {
         error = replayError(replay.error);
         return std::nullopt;
     }
     run.replay = std::move(*replay.replay);
-    if (run.runSteps > run.replay.stepCount) {
-        error = failAt(2, "a run of " + std::to_string(run.runSteps) + " steps in a replay of only " +
-                              std::to_string(run.replay.stepCount));
+    const std::string fault = timeFault(run);
+    if (!fault.empty()) {
+        error = failAt(2, fault);
         return std::nullopt;
     }
     return run;

@@ -53,7 +53,8 @@ public:
     // Keeps `run` as the best when there is none or it is strictly faster; gives true when it became the best. The
     // folder is created when missing. A folder that cannot be written or a failed write says one line on `log` and
     // leaves the previous file whole; the run is still this session's best, and every later offer tries to write it
-    // again.
+    // again. A run whose file the next start would refuse (another level's, a time of 0 steps or longer than its
+    // replay) is not kept at all, in one line on `log`.
     bool offer(const BestRun& run, std::ostream& log);
 
     // The writer used for the file (a test double can fail part way); not owned, and it must outlive this store.

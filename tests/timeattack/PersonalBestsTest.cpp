@@ -293,8 +293,8 @@ namespace {
 struct RejectedCase {
     const char* name;
     std::function<std::string(const std::string& good)> bytes;  // the file, made from a good one
-    std::string why;                                             // what the line says after the file's name
-    std::uint64_t rulesChange = 0;                               // steps the rules now add to reach the pole
+    std::string why;                                            // what the line says after the file's name
+    std::uint64_t rulesChange = 0;                              // steps the rules now add to reach the pole
     friend void PrintTo(const RejectedCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -308,7 +308,9 @@ std::string cutBefore(const std::string& text, const std::string& mark, std::siz
     return at == std::string::npos ? "(no " + mark + ")" : text.substr(0, at + more);
 }
 
-const char kGarbage[] = "\x7f" "ELF\x02\x01\x01\0\0\0garbage";
+const char kGarbage[] =
+    "\x7f"
+    "ELF\x02\x01\x01\0\0\0garbage";
 
 const RejectedCase kRejected[] = {
     {"Garbage", [](const std::string&) { return std::string(kGarbage, sizeof kGarbage - 1); },
@@ -515,4 +517,32 @@ TEST(PersonalBests, ARejectedFileThatCannotMoveIsNeverWrittenOver) {
     EXPECT_EQ(log.str(), "");
     EXPECT_EQ(readFile(bests.path() + ".rejected"), "damaged\n");
     EXPECT_EQ(readFile(bests.path()), PersonalBests::text(runOf(1000)));
+}
+
+// A run that the next start would set aside is not kept, not even for this session: the previous best stays.
+TEST(PersonalBests, ARunItsFileWouldNotHoldIsNotKept) {
+    struct Case {
+        const char* name;
+        BestRun run;
+        std::string why;
+    };
+    BestRun longerThanItsReplay = runOf(900);
+    longerThanItsReplay.replay.stepCount = 899;
+    BestRun noTime = runOf(900);
+    noTime.runSteps = 0;
+    const Case cases[] = {
+        {"another level", runOf(900, kOtherLevel), "it was played on level fedcba9876543210"},
+        {"longer than its replay", longerThanItsReplay, "a run of 900 steps in a replay of only 899"},
+        {"no time", noTime, "0 steps is not a run's time (1 to 3456000)"},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        PersonalBests bests(temp.storeFolder(), kLevel);
+        std::ostringstream log;
+        ASSERT_TRUE(bests.offer(runOf(1000), log));
+        EXPECT_FALSE(bests.offer(c.run, log)) << c.name;
+        EXPECT_EQ(log.str(), "pellimor: best run: not kept: " + c.why + "\n") << c.name;
+        EXPECT_EQ(bests.best()->runSteps, 1000u) << c.name;
+        EXPECT_EQ(readFile(bests.path()), PersonalBests::text(runOf(1000))) << c.name;
+    }
 }
