@@ -20,7 +20,8 @@ namespace {
 
 constexpr const char* kLogPrefix = "pellimor: best run: ";
 constexpr const char* kNotKept = "; kept for this session only";
-constexpr int kHeaderLines = 2;  // the replay's line numbers count from the line after them
+constexpr int kHeaderLines = 2;               // the replay's line numbers count from the line after them
+constexpr std::size_t kMaxVersionDigits = 9;  // a longer "version" is not one, and is not echoed
 
 std::string failAt(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + message;
@@ -204,6 +205,9 @@ bool PersonalBests::save(std::ostream& log) {
         return false;
     }
     std::string reason;
+    if (rejectedInPlace && fs::symlink_status(file, error).type() == fs::file_type::not_found) {
+        rejectedInPlace = false;  // the player moved it themselves
+    }
     if (rejectedInPlace) {
         // Never written over: the player may want the rejected run back.
         const std::string aside = AtomicFile::setAside(file, kAsideSuffix, reason);
@@ -239,9 +243,11 @@ std::optional<BestRun> PersonalBests::read(std::istream& in, std::string& error)
     const std::string header = std::string(kMagic) + ' ' + std::to_string(kVersion);
     if (line != header) {
         const std::string magic = std::string(kMagic) + ' ';
-        error = failAt(1, line.rfind(magic, 0) == 0 && line.size() <= Replay::kMaxLineLength
-                              ? "best-run format version " + line.substr(magic.size()) +
-                                    " is not supported (this game reads version " + std::to_string(kVersion) + ")"
+        const std::string version = line.rfind(magic, 0) == 0 ? line.substr(magic.size()) : "";
+        std::uint64_t number = 0;
+        error = failAt(1, version.size() <= kMaxVersionDigits && parseSteps(version, number)
+                              ? "best-run format version " + version + " is not supported (this game reads version " +
+                                    std::to_string(kVersion) + ")"
                               : "not a Pellimor best run");
         return std::nullopt;
     }

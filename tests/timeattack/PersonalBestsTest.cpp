@@ -319,6 +319,8 @@ const RejectedCase kRejected[] = {
      "line 1: not a Pellimor best run"},
     {"NewerFormat", [](const std::string& good) { return replaced(good, "pellimor-best 1", "pellimor-best 2"); },
      "line 1: best-run format version 2 is not supported (this game reads version 1)"},
+    {"NotAVersion", [](const std::string& good) { return replaced(good, "pellimor-best 1", "pellimor-best \x01"); },
+     "line 1: not a Pellimor best run"},
     {"NoStepCount", [](const std::string& good) { return replaced(good, "run-steps 1000", "run-steps"); },
      "line 2: expected \"run-steps\" and a whole number of steps"},
     {"NegativeSteps", [](const std::string& good) { return replaced(good, "run-steps 1000", "run-steps -5"); },
