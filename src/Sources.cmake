@@ -62,4 +62,5 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sprites/TextureCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/GhostPath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
 )

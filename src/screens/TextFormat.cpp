@@ -10,34 +10,26 @@
 namespace {
 constexpr std::size_t kScoreDigits = 6;
 const sf::Vector2f kLivesCountPosition(590.f, 390.f);
-}  // namespace
+constexpr std::uint64_t kMillisecondsPerSecond = 1000;
+constexpr std::uint64_t kSecondsPerMinute = 60;
 
-namespace {
-// "m:ss.mmm", or "s.mmm" below a minute when `minutesAlways` is false.
-std::string clockText(std::uint64_t steps, bool minutesAlways) {
-    const std::uint64_t milliseconds = steps * 1000 / SimulationStep::kStepsPerSecond;
-    const std::uint64_t minutes = milliseconds / 60000;
-    const unsigned seconds = static_cast<unsigned>(milliseconds / 1000 % 60);
-    const unsigned thousandths = static_cast<unsigned>(milliseconds % 1000);
+// "m:ss.mmm", or "s.mmm" when `withMinutes` is false and the time is under a minute. Whole seconds, then the
+// thousandths of the steps left over, cut: exact for any count, with no 4.1666 ms per step to drift over a long run
+// and no product to overflow.
+std::string clockText(std::uint64_t steps, bool withMinutes) {
+    const std::uint64_t perSecond = SimulationStep::kStepsPerSecond;
+    const std::uint64_t seconds = steps / perSecond;
+    const auto thousandths = static_cast<unsigned>(steps % perSecond * kMillisecondsPerSecond / perSecond);
     char text[48];
-    if (minutes > 0 || minutesAlways) {
-        std::snprintf(text, sizeof text, "%llu:%02u.%03u", static_cast<unsigned long long>(minutes), seconds,
-                      thousandths);
+    if (!withMinutes && seconds < kSecondsPerMinute) {
+        std::snprintf(text, sizeof text, "%u.%03u", static_cast<unsigned>(seconds), thousandths);
     } else {
-        std::snprintf(text, sizeof text, "%u.%03u", seconds, thousandths);
+        std::snprintf(text, sizeof text, "%llu:%02u.%03u", static_cast<unsigned long long>(seconds / kSecondsPerMinute),
+                      static_cast<unsigned>(seconds % kSecondsPerMinute), thousandths);
     }
     return text;
 }
 }  // namespace
-
-std::string TextFormat::runTimeText(std::uint64_t steps) {
-    return clockText(steps, true);
-}
-
-std::string TextFormat::gapText(std::int64_t steps) {
-    const std::uint64_t size = steps < 0 ? 0 - static_cast<std::uint64_t>(steps) : static_cast<std::uint64_t>(steps);
-    return (steps < 0 ? "-" : "+") + clockText(size, false);
-}
 
 std::string TextFormat::decimalText(int value) {
     return std::to_string(value);
@@ -53,6 +45,16 @@ std::string TextFormat::scoreText(int score) {
         text.insert(0, kScoreDigits - text.size(), '0');
     }
     return text;
+}
+
+std::string TextFormat::runTimeText(std::uint64_t steps) {
+    return clockText(steps, true);
+}
+
+std::string TextFormat::gapText(std::int64_t steps) {
+    // The size of the gap taken in unsigned arithmetic, so that even the most negative count has one.
+    const std::uint64_t size = steps < 0 ? 0 - static_cast<std::uint64_t>(steps) : static_cast<std::uint64_t>(steps);
+    return (steps < 0 ? "-" : "+") + clockText(size, false);
 }
 
 void TextFormat::setLivesText(const Pemble& hero) {

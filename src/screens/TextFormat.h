@@ -16,9 +16,11 @@ public:
     static std::string coinCounterText(int coins);
     // At least six characters, padded with leading zeros; longer scores are never cut.
     static std::string scoreText(int score);
-    // A time attack's time, "m:ss.mmm", from its whole number of steps (milliseconds cut, never rounded up).
+    // A run's time as "m:ss.mmm", worked out from its whole count of simulation steps (never from a sum of seconds)
+    // with the milliseconds cut, not rounded, so the time shown never beats the steps taken. Minutes go on past 59.
     static std::string runTimeText(std::uint64_t steps);
-    // A gap between two runs' times in steps, signed: "+1.250", "-0.333", "+1:02.500" from a minute on.
+    // A gap to the best run, signed ("+" when behind, "-" when ahead, "+0.000" level): "s.mmm" under a minute,
+    // "m:ss.mmm" from a minute on, cut to the millisecond like runTimeText.
     static std::string gapText(std::int64_t steps);
     // Sets up the lives screen's count from the hero's lives; called by Lives::readyFor.
     static void setLivesText(const Pemble& hero);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 using namespace testing_support;
@@ -42,6 +44,68 @@ TEST_P(NumberText, DecimalAndScoreForms) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, NumberText, testing::ValuesIn(kNumbers));
+
+struct RunTimeCase {
+    std::uint64_t steps;
+    const char* text;
+};
+
+// 240 steps a second: one step is 4.1666 ms, and the thousandths are cut, never rounded up.
+const RunTimeCase kRunTimes[] = {
+    {0, "0:00.000"},
+    {1, "0:00.004"},
+    {2, "0:00.008"},
+    {3, "0:00.012"},
+    {239, "0:00.995"},
+    {240, "0:01.000"},
+    {241, "0:01.004"},
+    {14399, "0:59.995"},
+    {14400, "1:00.000"},
+    {240 * 125 + 60, "2:05.250"},
+    {240 * 599 + 239, "9:59.995"},
+    {240 * 600, "10:00.000"},
+    {240 * (12 * 60 + 34) + 136, "12:34.566"},  // 136 steps are 566.66 ms
+    {240 * (12 * 60 + 34) + 137, "12:34.570"},
+    {240ull * 60 * 60 * 4, "240:00.000"},  // the longest replay: four hours, still in minutes
+    {std::numeric_limits<std::uint64_t>::max(), "1281023894007607:45.062"},
+};
+
+class RunTimeText : public testing::TestWithParam<RunTimeCase> {};
+
+TEST_P(RunTimeText, IsMinutesSecondsAndCutMilliseconds) {
+    EXPECT_EQ(TextFormat::runTimeText(GetParam().steps), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFormat, RunTimeText, testing::ValuesIn(kRunTimes));
+
+struct GapCase {
+    std::int64_t steps;
+    const char* text;
+};
+
+const GapCase kGaps[] = {
+    {0, "+0.000"},
+    {1, "+0.004"},
+    {-1, "-0.004"},
+    {300, "+1.250"},
+    {-80, "-0.333"},
+    {-240, "-1.000"},
+    {14399, "+59.995"},
+    {-14399, "-59.995"},
+    {14400, "+1:00.000"},
+    {240 * 62 + 120, "+1:02.500"},
+    {-(240 * 62 + 120), "-1:02.500"},
+    {240 * 600, "+10:00.000"},
+    {std::numeric_limits<std::int64_t>::min(), "-640511947003803:52.533"},
+};
+
+class GapText : public testing::TestWithParam<GapCase> {};
+
+TEST_P(GapText, IsSignedSecondsThenMinutes) {
+    EXPECT_EQ(TextFormat::gapText(GetParam().steps), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextFormat, GapText, testing::ValuesIn(kGaps));
 
 TEST(TextFormat, CoinCounterIsXZeroAndTheCount) {
     EXPECT_EQ(TextFormat::coinCounterText(0), "x00");

@@ -1,0 +1,276 @@
+#include "timeattack/PersonalBests.h"
+
+#include "core/AtomicFile.h"
+#include "settings/Settings.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLogPrefix = "pellimor: best run: ";
+constexpr const char* kNotKept = "; kept for this session only";
+constexpr int kHeaderLines = 2;               // the replay's line numbers count from the line after them
+constexpr std::size_t kMaxVersionDigits = 9;  // a longer "version" is not one, and is not echoed
+
+std::string failAt(int line, const std::string& message) {
+    return "line " + std::to_string(line) + ": " + message;
+}
+
+// A whole number and nothing else: no sign, no spaces.
+bool parseSteps(const std::string& text, std::uint64_t& out) {
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data(), end, out);
+    return !text.empty() && parsed.ec == std::errc() && parsed.ptr == end;
+}
+
+// The replay reader's "line N: ..." in the numbering of the whole file.
+std::string replayError(const std::string& error) {
+    const std::string line = "line ";
+    const std::size_t colon = error.find(": ");
+    std::uint64_t number = 0;
+    if (error.rfind(line, 0) != 0 || colon == std::string::npos ||
+        !parseSteps(error.substr(line.size(), colon - line.size()), number)) {
+        return error;
+    }
+    return failAt(static_cast<int>(number) + kHeaderLines, error.substr(colon + 2));
+}
+
+// Why `run`'s time cannot be true whatever the rules, or an empty text.
+std::string timeFault(const BestRun& run) {
+    if (run.runSteps == 0 || run.runSteps > Replay::kMaxSteps) {
+        return std::to_string(run.runSteps) + " steps is not a run's time (1 to " + std::to_string(Replay::kMaxSteps) +
+               ")";
+    }
+    if (run.runSteps > run.replay.stepCount) {
+        return "a run of " + std::to_string(run.runSteps) + " steps in a replay of only " +
+               std::to_string(run.replay.stepCount);
+    }
+    return "";
+}
+
+bool isHash(const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Why the file at `path` cannot be the best of the level `levelHash`, or an empty text, with the run it holds.
+std::string readStored(const std::string& path, const std::string& levelHash, const PersonalBests::Check& check,
+                       std::optional<BestRun>& run) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error) {
+        return "cannot be read (" + error.message() + ")";
+    }
+    if (!fs::is_regular_file(status)) {
+        return "is not a file";
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    }
+    std::string fault;
+    run = PersonalBests::read(in, fault);
+    if (!run) {
+        return fault;
+    }
+    // The replay reader takes a last line without its end; the game always ends one, so the file was cut there.
+    in.clear();
+    in.seekg(-1, std::ios::end);
+    char last = 0;
+    if (!in.get(last) || last != '\n') {
+        run.reset();
+        return "the file is cut short: its last line has no end";
+    }
+    if (run->replay.levelHash != levelHash) {
+        const std::string other = run->replay.levelHash;
+        run.reset();
+        return "the best run of another level (level hash " + other + ", this level's is " + levelHash + ")";
+    }
+    const std::string why = check ? check(*run) : std::string();
+    if (!why.empty()) {
+        run.reset();
+        return "does not play back under this game's rules: " + why;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string PersonalBests::folderFrom(const char* xdgDataHome, const char* home) {
+    fs::path folder;
+    // The XDG rules: a relative value is to be ignored.
+    if (xdgDataHome != nullptr && *xdgDataHome == '/') {
+        folder = xdgDataHome;
+    } else if (home != nullptr && *home != '\0') {
+        folder = fs::path(home) / ".local" / "share";
+    } else {
+        return "";
+    }
+    return (folder / Settings::kFolderName).string();
+}
+
+std::string PersonalBests::defaultFolder() {
+    return folderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+PersonalBests::PersonalBests(std::string folder, std::string levelHash)
+    : folder(std::move(folder)), levelHash(std::move(levelHash)) {}
+
+std::string PersonalBests::path() const {
+    // Only the hash's own digits go into the name, so no hash can point outside the folder.
+    if (folder.empty() || !isHash(levelHash)) {
+        return "";
+    }
+    return (fs::path(folder) / (kFilePrefix + levelHash + kFileSuffix)).string();
+}
+
+void PersonalBests::load(const Check& check, std::ostream& log) {
+    bestRun.reset();
+    isSaved = true;
+    rejectedInPlace = false;
+    const std::string file = path();
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (file.empty() || status.type() == fs::file_type::not_found || error == std::errc::not_a_directory) {
+        return;  // the first attempt on this level: nothing to beat, nothing to say
+    }
+    std::optional<BestRun> run;
+    const std::string why = readStored(file, levelHash, check, run);
+    if (why.empty()) {
+        bestRun = std::move(run);
+        return;
+    }
+    std::string asideError;
+    const std::string aside = AtomicFile::setAside(file, kAsideSuffix, asideError);
+    log << kLogPrefix << file << ": " << why << "; ";
+    if (aside.empty()) {
+        rejectedInPlace = true;
+        log << "cannot set it aside (" << asideError << ")";
+    } else {
+        log << "set aside as " << aside;
+    }
+    log << "; playing without a best" << std::endl;
+}
+
+const std::optional<BestRun>& PersonalBests::best() const {
+    return bestRun;
+}
+
+bool PersonalBests::offer(const BestRun& run, std::ostream& log) {
+    // A run the next start would refuse is not kept even for this session: it could not be raced fairly.
+    const std::string fault =
+        run.replay.levelHash != levelHash ? "it was played on level " + run.replay.levelHash : timeFault(run);
+    if (!fault.empty()) {
+        log << kLogPrefix << "not kept: " << fault << std::endl;
+        return false;
+    }
+    const bool faster = !bestRun || run.runSteps < bestRun->runSteps;
+    if (faster) {
+        bestRun = run;
+        isSaved = false;
+    }
+    if (!isSaved) {
+        isSaved = save(log);
+    }
+    return faster;
+}
+
+void PersonalBests::setWriter(AtomicFile* writer) {
+    this->writer = writer;
+}
+
+bool PersonalBests::save(std::ostream& log) {
+    const std::string file = path();
+    if (file.empty()) {
+        log << kLogPrefix
+            << (folder.empty() ? "no folder for the best runs (neither XDG_DATA_HOME nor HOME is set)"
+                               : "no level hash to name the best run's file by")
+            << kNotKept << std::endl;
+        return false;
+    }
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        log << kLogPrefix << "cannot write to " << folder << ": " << error.message() << kNotKept << std::endl;
+        return false;
+    }
+    std::string reason;
+    if (rejectedInPlace && fs::symlink_status(file, error).type() == fs::file_type::not_found) {
+        rejectedInPlace = false;  // the player moved it themselves
+    }
+    if (rejectedInPlace) {
+        // Never written over: the player may want the rejected run back.
+        const std::string aside = AtomicFile::setAside(file, kAsideSuffix, reason);
+        if (aside.empty()) {
+            log << kLogPrefix << "cannot set the rejected " << file << " aside (" << reason << ")" << kNotKept
+                << std::endl;
+            return false;
+        }
+        rejectedInPlace = false;
+    }
+    AtomicFile plain;
+    AtomicFile& out = writer != nullptr ? *writer : plain;
+    if (!out.write(file, text(*bestRun), reason)) {
+        log << kLogPrefix << "cannot write " << file << ": " << reason << kNotKept << std::endl;
+        return false;
+    }
+    return true;
+}
+
+std::string PersonalBests::text(const BestRun& run) {
+    std::ostringstream out;
+    out << kMagic << ' ' << kVersion << '\n' << kRunSteps << ' ' << run.runSteps << '\n';
+    run.replay.write(out);
+    return out.str();
+}
+
+std::optional<BestRun> PersonalBests::read(std::istream& in, std::string& error) {
+    std::string line;
+    if (!std::getline(in, line)) {
+        error = failAt(1, "the file ends before the header");
+        return std::nullopt;
+    }
+    const std::string header = std::string(kMagic) + ' ' + std::to_string(kVersion);
+    if (line != header) {
+        const std::string magic = std::string(kMagic) + ' ';
+        const std::string version = line.rfind(magic, 0) == 0 ? line.substr(magic.size()) : "";
+        std::uint64_t number = 0;
+        error = failAt(1, version.size() <= kMaxVersionDigits && parseSteps(version, number)
+                              ? "best-run format version " + version + " is not supported (this game reads version " +
+                                    std::to_string(kVersion) + ")"
+                              : "not a Pellimor best run");
+        return std::nullopt;
+    }
+    if (!std::getline(in, line)) {
+        error = failAt(2, "the file ends before the run's step count");
+        return std::nullopt;
+    }
+    BestRun run;
+    const std::string key = std::string(kRunSteps) + ' ';
+    if (line.rfind(key, 0) != 0 || !parseSteps(line.substr(key.size()), run.runSteps)) {
+        error = failAt(2, std::string("expected \"") + kRunSteps + "\" and a whole number of steps");
+        return std::nullopt;
+    }
+    Replay::ReadResult replay = Replay::read(in);
+    if (!replay.replay) {
+        error = replayError(replay.error);
+        return std::nullopt;
+    }
+    run.replay = std::move(*replay.replay);
+    const std::string fault = timeFault(run);
+    if (!fault.empty()) {
+        error = failAt(2, fault);
+        return std::nullopt;
+    }
+    return run;
+}
