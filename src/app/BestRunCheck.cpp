@@ -8,8 +8,7 @@
 
 #include <utility>
 
-BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint64_t runSteps,
-                                         const Replay& replay) {
+BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint64_t runSteps, const Replay& replay) {
     Result result;
     if (const std::string mismatch = replay.levelMismatch(levelFile); !mismatch.empty()) {
         result.problem = mismatch;
@@ -33,8 +32,8 @@ BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint
         } else if (!run.reachedPole()) {
             result.problem = "it does not reach the pole";
         } else if (run.runSteps != runSteps) {
-            result.problem = "it reaches the pole in " + std::to_string(run.runSteps) + " steps, not " +
-                             std::to_string(runSteps);
+            result.problem =
+                "it reaches the pole in " + std::to_string(run.runSteps) + " steps, not " + std::to_string(runSteps);
         } else {
             result.path = run.path;
         }

@@ -76,7 +76,7 @@ const char* screenName(const Level* screen) {
         const char* name;
     } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},
                  {mainGame, "main-game"}, {gameOver, "game-over"},    {timeUp, "time-up"},
-                 {youWin, "you-win"},     {optionsMenu, "options"},   {timeAttackResults, "time-attack-results"}};
+                 {youWin, "you-win"},     {optionsMenu, "options"},   {timeAttackResults, "time-attack"}};
     for (const auto& entry : names) {
         if (entry.screen != nullptr && entry.screen == screen) {
             return entry.name;

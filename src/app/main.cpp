@@ -1,10 +1,15 @@
 #include "app/AssetLocator.h"
+#include "app/BestRunCheck.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "core/Globals.h"
 #include "core/SimulationStep.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "screens/MainGame.h"
+#include "screens/TextFormat.h"
+#include "timeattack/PersonalBests.h"
 
 #include <SFML/System/Clock.hpp>
 
@@ -72,6 +77,10 @@ int reportReplay(const ReplayPlayer& player) {
         return 0;
     }
     std::cout << "replay ended after " << player.stepsDone() << " steps: " << Replay::describe(now) << std::endl;
+    if (mainGame->timeAttack && mainGame->run.reachedPole()) {
+        std::cout << "time attack: " << TextFormat::runTimeText(mainGame->run.runSteps) << " ("
+                  << mainGame->run.runSteps << " steps)" << std::endl;
+    }
     if (now != player.played().outcome) {
         std::cerr << "pellimor: the recording ended with " << Replay::describe(player.played().outcome) << std::endl;
         return 1;
@@ -123,17 +132,38 @@ int main(int argc, char** argv) {
         recorder.emplace(Replay::hashFile(levelFile));
     }
 
+    // The best time-attack run of this level, checked by playing it through the rules before the player's game is
+    // built (the check builds a game of its own); its hero's path becomes the ghost.
+    PersonalBests bests(PersonalBests::defaultFolder(), Replay::hashFile(levelFile));
+    GhostPath bestPath;
+    bests.load(
+        [&](const BestRun& run) {
+            BestRunCheck::Result checked = BestRunCheck::check(levelFile, run.runSteps, run.replay);
+            bestPath = std::move(checked.path);
+            return checked.problem;
+        },
+        std::cerr);
+
     // A replay plays under the settings of today's player: its volumes and window. Its keys do not matter, since a
     // replay holds the game's actions, not keys.
     const std::string settingsPath = Settings::defaultPath();
     Settings settings;
     settings.load(settingsPath, std::cerr);
     Game game(options, settings, settingsPath);
+    if (bests.best()) {
+        mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
+    }
     if (player) {
         game.stepHook = &*player;
         game.liveInput = false;
-    } else if (recorder) {
-        game.stepHook = &*recorder;
+    } else {
+        // Only the player's own runs are kept: a replay's run is someone's old one.
+        game.keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {
+            return bests.offer(BestRun{runSteps, run}, std::cerr);
+        };
+        if (recorder) {
+            game.stepHook = &*recorder;
+        }
     }
     if (player && !options.screenshots.empty()) {
         return takeScreenshots(game, *player, options.screenshots);

@@ -233,7 +233,8 @@ void MainGame::update(float dt) {
     }
     hudCoin.update(dt);
     if (timeAttack && dt > 0.f && currentLevel == this) {
-        run.stepped(player);
+        // The pole's first touch starts the flag's slide; the hero's level end comes at its foot.
+        run.stepped(player, flagSliding || player.levelEnd);
     }
 }
 

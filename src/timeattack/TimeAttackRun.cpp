@@ -28,7 +28,7 @@ void TimeAttackRun::begin(float startX, float poleX) {
     bestSplits[kSplitCount - 1] = bestSteps;
 }
 
-void TimeAttackRun::stepped(const Pemble& hero) {
+void TimeAttackRun::stepped(const Pemble& hero, bool atPole) {
     ++attemptSteps;
     path.add(GhostPath::frameOf(hero));
     if (reachedPole()) {
@@ -37,7 +37,7 @@ void TimeAttackRun::stepped(const Pemble& hero) {
     while (splitsPassed < kSplitCount - 1 && hero.getPosition().x >= splitX[splitsPassed]) {
         passSplit(splitsPassed);
     }
-    if (hero.levelEnd) {
+    if (atPole) {
         runSteps = attemptSteps;
         splitsPassed = kSplitCount - 1;
         passSplit(kSplitCount - 1);

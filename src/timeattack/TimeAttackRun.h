@@ -24,8 +24,9 @@ public:
 
     // A new attempt from `startX` (the hero's left edge at the start) to the pole at `poleX`.
     void begin(float startX, float poleX);
-    // After every step of the attempt in which the world moved, with the hero as the step left him.
-    void stepped(const Pemble& hero);
+    // After every step of the attempt in which the world moved, with the hero as the step left him; `atPole` once
+    // he has touched the pole (it stays set through his slide and his walk to the castle).
+    void stepped(const Pemble& hero, bool atPole);
 
     bool reachedPole() const { return runSteps != 0; }
     // The gap to the best run at the last split, in steps (negative: ahead), while it is shown; none otherwise.
