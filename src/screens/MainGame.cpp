@@ -53,6 +53,8 @@ constexpr Offset kHudCoinHome = {340.f, 50.f};
 // The time attack's run timer under the score, and the gap at the last split beside it; window pixels.
 constexpr Offset kRunTimerHome = {70.f, 100.f};
 constexpr Offset kGapHome = {250.f, 100.f};
+const sf::Color kInk(0x1a, 0x14, 0x23);
+constexpr float kOutline = 2.f;
 const sf::Color kAheadColour(80, 220, 90);
 const sf::Color kBehindColour(235, 70, 60);
 // The best run's hero: see-through, so the live hero stays the one the eye follows.
@@ -469,10 +471,13 @@ void MainGame::drawRunTimer() {
     // The texts keep their place on the screen, wherever the camera is.
     const float left = view.getCenter().x - kHalfViewWidth;
     if (runText.getFont() == nullptr) {
-        runText.setFont(font);
-        runText.setCharacterSize(TextFormat::kHudCharacterSize);
-        gapText.setFont(font);
-        gapText.setCharacterSize(TextFormat::kHudCharacterSize);
+        // Outlined in ink: the split's green and red must read over the sky and the clouds alike.
+        for (sf::Text* text : {&runText, &gapText}) {
+            text->setFont(font);
+            text->setCharacterSize(TextFormat::kHudCharacterSize);
+            text->setOutlineColor(kInk);
+            text->setOutlineThickness(kOutline);
+        }
     }
     const std::uint64_t shownSteps = run.reachedPole() ? run.runSteps : run.attemptSteps;
     showIfChanged(runText, TextFormat::runTimeText(shownSteps));

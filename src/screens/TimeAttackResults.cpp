@@ -2,11 +2,14 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/ViewGeometry.h"
 #include "screens/Letterbox.h"
 #include "screens/MainGame.h"
 #include "screens/TextFormat.h"
 
 #include <SFML/Graphics/Text.hpp>
+
+#include <cmath>
 
 namespace {
 
@@ -119,5 +122,8 @@ void TimeAttackResults::render() {
         drawText(kButtonLabels[button], kButtonX + 16.f, kButtonY[button] + kButtonTextDrop, kWhite);
     }
     focus.draw(*window);
-    drawText(kHint, kLabelX - 100.f, kHintY, kStone);
+    sf::Text hint(kHint, font, kTextSize);
+    hint.setPosition(std::round((ViewGeometry::kViewWidth - hint.getLocalBounds().width) / 2.f), kHintY);
+    hint.setFillColor(kStone);
+    window->draw(hint);
 }

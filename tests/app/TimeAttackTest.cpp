@@ -13,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -146,9 +149,7 @@ TEST(TimeAttack, OnlyAFasterRunReplacesTheBest) {
     PersonalBests nextSession(folder.path, Replay::hashFile(MainGame::kLevelFile));
     std::ostringstream log;
     nextSession.load(
-        [](const BestRun& run) {
-            return BestRunCheck::check(MainGame::kLevelFile, run.runSteps, run.replay).problem;
-        },
+        [](const BestRun& run) { return BestRunCheck::check(MainGame::kLevelFile, run.runSteps, run.replay).problem; },
         log);
     ASSERT_TRUE(nextSession.best()) << log.str();
     EXPECT_EQ(nextSession.best()->runSteps, kRunSteps);
@@ -169,6 +170,182 @@ TEST(TimeAttack, TheGhostNeverTouchesTheGame) {
     EXPECT_EQ(text(*shown.kept), text(run));
     EXPECT_EQ(shown.runSteps, hidden.runSteps);
     EXPECT_TRUE(shown.outcome == hidden.outcome);
+}
+
+// A session before the run: attempts cut short by the restart key mid-jump, deaths that start the attempt again at
+// once, a pause; then the restart key, and the committed run's attempt from the next step on. Its replay text.
+std::string sessionThenRun(const Replay& run, std::uint64_t& restartStep) {
+    std::ostringstream session;
+    session << "pellimor-replay 1\nstep 1/240\nlevel " << run.levelHash << "\n"
+            << "0 menu-down=1\n1 menu-down=1\n2 menu-down=1\n3 menu-choose=1\n"
+            << "4 right=1\n300 up=1\n306 up=0\n400 up=1\n404 reload=1\n"  // restarted in the air
+            << "410 up=0\n"
+            << "3000 escape=1\n3100 escape=1\n"  // running right into the level's enemies all along; a pause
+            << "3200 up=1\n";
+    restartStep = 3210;
+    session << restartStep << " reload=1 right=0 up=0\n";
+    // The run's attempt starts at its step 4, after the opening; here it starts the step after the restart.
+    const std::uint64_t shift = restartStep + 1 - Game::timeAttackOpening().size();
+    std::ostringstream runText;
+    run.write(runText);
+    std::istringstream lines(runText.str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t space = line.find(' ');
+        if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) {
+            if (line.rfind("end ", 0) == 0) {
+                const std::size_t numberEnd = line.find(' ', 4);
+                session << "end " << std::stoull(line.substr(4, numberEnd - 4)) + shift << line.substr(numberEnd)
+                        << "\n";
+            }
+            continue;
+        }
+        const std::uint64_t step = std::stoull(line.substr(0, space));
+        if (step >= Game::timeAttackOpening().size()) {
+            session << step + shift << line.substr(space) << "\n";
+        }
+    }
+    return session.str();
+}
+
+TEST(TimeAttack, AnAttemptPlaysTheSameWhateverCameBeforeIt) {
+    const Replay run = load(kRunFile);
+    std::uint64_t restartStep = 0;
+    std::istringstream sessionText(sessionThenRun(run, restartStep));
+    Replay::ReadResult session = Replay::read(sessionText);
+    ASSERT_TRUE(session.replay) << session.error;
+
+    // Played at uneven frame times, as a real display gives them, with a stall now and then.
+    std::optional<Replay> kept;
+    std::uint64_t runSteps = 0;
+    int attempts = 0;
+    GhostPath livePath;
+    {
+        GameHarness harness;
+        Game& game = harness.game();
+        ReplayPlayer player(*session.replay);
+        game.stepHook = &player;
+        game.liveInput = false;
+        game.keepRun = [&](std::uint64_t steps, const Replay& replay) {
+            kept = replay;
+            runSteps = steps;
+            return false;
+        };
+        std::mt19937 random(25);
+        std::uniform_real_distribution<float> frameTime(1.f / 500.f, 1.f / 25.f);
+        for (int frame = 0; !player.finished(); ++frame) {
+            const std::uint64_t before = mainGame->run.attemptSteps;
+            game.frame(frame % 500 == 0 ? 0.6f : frameTime(random), false);
+            attempts += mainGame->run.attemptSteps < before ? 1 : 0;
+        }
+        livePath = mainGame->run.path;
+    }
+    EXPECT_GE(attempts, 3) << "restarts and deaths before the run";
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(runSteps, kRunSteps);
+    EXPECT_EQ(text(*kept), text(run)) << "the run's replay starts at start-up, whatever the session held before it";
+    // And the hero looked the same at every step as in a run straight from start-up: the ghost of a best made in
+    // a long session is the run its replay plays.
+    const BestRunCheck::Result fresh = BestRunCheck::check(MainGame::kLevelFile, kRunSteps, run);
+    ASSERT_EQ(fresh.problem, "");
+    ASSERT_GE(livePath.steps(), fresh.path.steps());
+    for (std::uint64_t step = 1; step <= fresh.path.steps(); ++step) {
+        const GhostPath::Frame& live = *livePath.after(step);
+        const GhostPath::Frame& expected = *fresh.path.after(step);
+        ASSERT_TRUE(live.position == expected.position && live.size == expected.size &&
+                    live.picture == expected.picture && live.visible == expected.visible)
+            << "step " << step << " of the attempt: at " << live.position.x << "," << live.position.y << " frame "
+            << live.picture.left << " instead of " << expected.position.x << "," << expected.position.y << " frame "
+            << expected.picture.left;
+    }
+}
+
+void tap(GameHarness& harness, int key) {
+    harness.hold(key);
+    harness.frames(1, Game::kStep);
+    harness.release(key);
+    harness.frames(1, Game::kStep);
+}
+
+void enterByKeys(GameHarness& harness) {
+    for (int i = 0; i < MainMenu::TimeAttack; ++i) {
+        tap(harness, sf::Keyboard::Down);
+    }
+    tap(harness, sf::Keyboard::Enter);
+}
+
+TEST(TimeAttack, TheTitleStartsItByKeysOrMouseWithOneLife) {
+    for (const bool byMouse : {false, true}) {
+        GameHarness harness;
+        if (byMouse) {
+            harness.mouse(400, 660, true);
+            harness.frames(1, Game::kStep);
+        } else {
+            enterByKeys(harness);
+        }
+        EXPECT_EQ(currentLevel, mainGame) << byMouse;
+        EXPECT_TRUE(mainGame->timeAttack) << byMouse;
+        EXPECT_EQ(mainGame->player.lifeCount, 1) << byMouse;
+    }
+}
+
+TEST(TimeAttack, ADeathOrTheRestartKeyStartsAgainAtOnceAndAPauseStopsTheTimer) {
+    GameHarness harness;
+    enterByKeys(harness);
+    harness.hold(sf::Keyboard::Right);
+    const std::uint64_t atStart = mainGame->run.attemptSteps;
+    harness.frames(240, Game::kStep);
+    EXPECT_EQ(mainGame->run.attemptSteps, atStart + 240);
+    EXPECT_GT(mainGame->player.getPosition().x, MainGame::kHeroStartX + 200.f);
+
+    harness.hold(sf::Keyboard::Escape);
+    harness.frames(240, Game::kStep);
+    EXPECT_TRUE(mainGame->paused);
+    // The step that reads the pause still runs; the pause holds from the next one.
+    EXPECT_EQ(mainGame->run.attemptSteps, atStart + 241) << "the timer stands while paused";
+    harness.release(sf::Keyboard::Escape);
+    tap(harness, sf::Keyboard::Escape);
+    EXPECT_FALSE(mainGame->paused);
+
+    harness.hold(sf::Keyboard::R);
+    harness.frames(1, Game::kStep);
+    EXPECT_EQ(mainGame->player.getPosition(), sf::Vector2f(MainGame::kHeroStartX, MainGame::kHeroStartY));
+    EXPECT_EQ(mainGame->run.attemptSteps, 0u);
+    harness.release(sf::Keyboard::R);
+
+    // Running right into the first enemy: the attempt starts again with no lives screen and no wait.
+    bool died = false;
+    for (int step = 0; step < 20 * 240 && !died; ++step) {
+        harness.game().frame(Game::kStep, false);
+        EXPECT_EQ(currentLevel, mainGame);
+        died = !mainGame->player.alive;
+    }
+    ASSERT_TRUE(died);
+    harness.frames(1, Game::kStep);
+    EXPECT_EQ(currentLevel, mainGame);
+    EXPECT_TRUE(mainGame->player.alive);
+    EXPECT_EQ(mainGame->player.getPosition(), sf::Vector2f(MainGame::kHeroStartX, MainGame::kHeroStartY));
+    EXPECT_EQ(mainGame->player.lifeCount, 1);
+    EXPECT_EQ(levelTime, MainGame::kLevelTimeAtStart);
+}
+
+TEST(TimeAttack, TheResultsTryAgainOrReturnToTheTitleAsAfterAGame) {
+    const struct {
+        int key;
+        bool tryAgain;
+    } cases[] = {{sf::Keyboard::Enter, true}, {sf::Keyboard::R, true}, {sf::Keyboard::Escape, false}};
+    for (const auto& each : cases) {
+        GameHarness harness;
+        enterByKeys(harness);
+        mainGame->player.score = 500;
+        timeAttackResults->show(1000, std::nullopt);
+        currentLevel = timeAttackResults;
+        tap(harness, each.key);
+        EXPECT_EQ(currentLevel, each.tryAgain ? static_cast<Level*>(mainGame) : mainMenu) << each.key;
+        EXPECT_EQ(mainGame->timeAttack, each.tryAgain) << each.key;
+        EXPECT_EQ(mainGame->player.score, 0) << each.key;
+        EXPECT_EQ(mainGame->player.lifeCount, each.tryAgain ? 1 : Pemble::kStartLives) << each.key;
+    }
 }
 
 }  // namespace
