@@ -28,6 +28,16 @@ readonly shots=(
     17001:victory     # the victory screen
 )
 
+# A time attack raced against a stored best: the committed run played back with its slower twin as the best (60
+# steps slower), in a data folder of its own. STEP=NAME, the step of the run each picture shows.
+run="$root/tests/playthrough/replays/1-1-time-attack.replay"
+slower_run="$root/tests/playthrough/replays/1-1-time-attack-slow.replay"
+slower_run_steps=11869
+readonly time_attack_shots=(
+    "3100=time-attack"          # the ghost of the best a little behind, the run timer, the split's gap in green
+    "12581=time-attack-results" # the results: the time, the best, the difference
+)
+
 "$root/tools/install-deps.sh"
 if [ -z "$game" ]; then
     game="$root/build/pellimor"
@@ -42,6 +52,24 @@ arguments=()
 for shot in "${shots[@]}"; do
     arguments+=(--screenshot "${shot%%:*}:$out/${shot#*:}.png")
 done
-# The picture must not depend on the machine: no sound device, the software renderer, a fixed screen depth.
-"$root/tools/on-virtual-display.sh" env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 \
-    "$game" --replay "$tour" "${arguments[@]}"
+# The picture must not depend on the machine: no sound device, the software renderer, a fixed screen depth, and
+# neither the player's settings nor bests.
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/config" "$home/data/pellimor"
+picture() {
+    "$root/tools/on-virtual-display.sh" env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 \
+        XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$game" "$@"
+}
+picture --replay "$tour" "${arguments[@]}"
+
+level_hash=$(sed -n 's/^level //p' "$run")
+{
+    printf 'pellimor-best 1\nrun-steps %s\n' "$slower_run_steps"
+    cat "$slower_run"
+} >"$home/data/pellimor/best-$level_hash.run"
+arguments=()
+for shot in "${time_attack_shots[@]}"; do
+    arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
+done
+picture --replay "$run" "${arguments[@]}"

@@ -20,6 +20,7 @@
 #include "sprites/TypeCode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -54,6 +55,8 @@ constexpr Offset kHudCoinHome = {340.f, 50.f};
 constexpr Offset kRunTimerHome = {70.f, 100.f};
 constexpr Offset kGapHome = {250.f, 100.f};
 const sf::Color kInk(0x1a, 0x14, 0x23);
+constexpr const char* kTimeAttackPauseHint = "R: RESTART   BACKSPACE: TITLE";
+constexpr float kPauseHintY = 440.f;
 constexpr float kOutline = 2.f;
 const sf::Color kAheadColour(80, 220, 90);
 const sf::Color kBehindColour(235, 70, 60);
@@ -156,6 +159,17 @@ void MainGame::resetHero() {
 }
 
 void MainGame::handleInput(float) {
+    // Paused in a time attack, Backspace or a gamepad's east button gives the attempt up for the title. Escape's
+    // own press unpauses: it is the pause key's.
+    if (timeAttack && paused && !input->keys[KeyCode::Escape] &&
+        (input->keys[KeyCode::Backspace] || input->menu.back)) {
+        input->keys[KeyCode::Backspace] = false;
+        input->menu.back = false;
+        paused = false;
+        leaveFor(mainMenu);
+        endTimeAttack();
+        return;
+    }
     if (timeAttack && input->keys[KeyCode::F5]) {
         input->keys[KeyCode::F5] = false;  // consumed: one restart per press
         startAttempt();
@@ -372,7 +386,18 @@ void MainGame::render() {
     window->draw(player);  // over the HUD
     if (paused) {
         window->draw(pausedText);
+        if (timeAttack) {
+            drawPauseHint();
+        }
     }
+}
+
+void MainGame::drawPauseHint() {
+    sf::Text hint(kTimeAttackPauseHint, font, TextFormat::kHudCharacterSize);
+    hint.setOutlineColor(kInk);
+    hint.setOutlineThickness(kOutline);
+    hint.setPosition(std::round(view.getCenter().x - hint.getLocalBounds().width / 2.f), kPauseHintY);
+    window->draw(hint);
 }
 
 std::string MainGame::scoreString() const {

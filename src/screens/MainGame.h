@@ -91,6 +91,7 @@ private:
     float poleX() const;
     void drawGhost();
     void drawRunTimer();
+    void drawPauseHint();
 
     BeforePause beforePause;
     bool freshAttempt = false;  // an attempt started in this step: the rest of the step runs nothing

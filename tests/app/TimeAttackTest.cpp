@@ -348,4 +348,23 @@ TEST(TimeAttack, TheResultsTryAgainOrReturnToTheTitleAsAfterAGame) {
     }
 }
 
+TEST(TimeAttack, PausedAnAttemptCanBeGivenUpForTheTitleButEscapeOnlyResumes) {
+    GameHarness harness;
+    enterByKeys(harness);
+    tap(harness, sf::Keyboard::Escape);
+    ASSERT_TRUE(mainGame->paused);
+    tap(harness, sf::Keyboard::Escape);
+    EXPECT_FALSE(mainGame->paused);
+    EXPECT_EQ(currentLevel, mainGame);
+
+    tap(harness, sf::Keyboard::BackSpace);
+    EXPECT_EQ(currentLevel, mainGame) << "only while paused";
+    tap(harness, sf::Keyboard::Escape);
+    tap(harness, sf::Keyboard::BackSpace);
+    EXPECT_EQ(currentLevel, mainMenu);
+    EXPECT_FALSE(mainGame->timeAttack);
+    EXPECT_FALSE(mainGame->paused);
+    EXPECT_EQ(mainGame->player.lifeCount, Pemble::kStartLives);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 #include "reliability/ReliabilityFixture.h"
+#include "screens/MenuButton.h"
 
 #include <SFML/Window/Event.hpp>
 
@@ -79,8 +80,22 @@ private:
 
     void moveMouse() {
         const bool held = pick(0, 1) == 1;
-        harness.mouse(pick(-kOffWindow, static_cast<int>(Game::kWindowWidth) + kOffWindow),
-                      pick(-kOffWindow, static_cast<int>(Game::kWindowHeight) + kOffWindow), held);
+        int x = 0;
+        int y = 0;
+        do {
+            x = pick(-kOffWindow, static_cast<int>(Game::kWindowWidth) + kOffWindow);
+            y = pick(-kOffWindow, static_cast<int>(Game::kWindowHeight) + kOffWindow);
+        } while (onTimeAttackButton(x, y));
+        harness.mouse(x, y, held);
+    }
+
+    // A time attack ends only at the pole, which random keys never reach: the soak stays in the designed game,
+    // whose lives run out. (The title's cursor box reaches 48 pixels up and left of the pointer.)
+    static bool onTimeAttackButton(int x, int y) {
+        constexpr float kCursor = 48.f;
+        const MenuButton::Placement& button = MenuButton::kMenuTimeAttack;
+        return x >= button.x - kCursor && x <= button.x + button.width && y >= button.y - kCursor &&
+               y <= button.y + button.height;
     }
 
     GameHarness& harness;
