@@ -2,6 +2,7 @@
 
 #include "core/ViewGeometry.h"
 #include "screens/Level.h"
+#include "screens/LevelClock.h"
 
 #include <string>
 
@@ -69,4 +70,5 @@ private:
     void setUpText(sf::Text& text, const char* string, sf::Vector2f position);
 
     BeforePause beforePause;
+    LevelClock clock;  // runs `levelTime`
 };
