@@ -30,8 +30,8 @@ extern "C" void askToStop(int) {
 }
 
 // SIGINT and SIGTERM end the game as closing its window does, so that the end of main runs: a recording is written,
-// not lost. A second one ends the program at once (the handler is reset by the first); a signal that was ignored
-// when the game started (a background job of a script ignores SIGINT) stays ignored.
+// not lost. The same signal a second time ends the program at once (the first resets its handler), should the end
+// hang; a signal that was ignored when the game started (a script's background job ignores SIGINT) stays ignored.
 void stopOnSignals() {
     for (const int signal : {SIGINT, SIGTERM}) {
         struct sigaction before {};
