@@ -39,6 +39,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Letterbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Level.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/LevelClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Lives.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainGame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainMenu.cpp

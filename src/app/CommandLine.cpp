@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "core/AtomicFile.h"
 #include "level/MapLoader.h"
 #include "screens/MainGame.h"
 #include "settings/Settings.h"
@@ -61,7 +62,13 @@ bool chooseLevel(CommandLine::Result& result, const std::string& value, std::str
     return true;
 }
 
-bool chooseRecord(CommandLine::Result& result, const std::string& value, std::string&) {
+bool chooseRecord(CommandLine::Result& result, const std::string& value, std::string& error) {
+    // Checked now, before any window opens: a recording that cannot be written would be lost at the game's end.
+    std::string reason;
+    if (!AtomicFile::canWrite(value, reason)) {
+        error = "cannot record to \"" + value + "\": " + reason;
+        return false;
+    }
     result.options.recordFile = absolutePath(value);
     return true;
 }

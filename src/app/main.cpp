@@ -13,7 +13,10 @@
 
 #include <SFML/System/Clock.hpp>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -24,10 +27,38 @@ namespace {
 constexpr int kReplayRefused = 2;
 constexpr int kStepsPerFastDraw = SimulationStep::kStepsPerSecond;  // a fast replay draws once per second of game time
 
+// Set by SIGINT (Ctrl+C in the terminal) and SIGTERM; the frame loop then closes the window.
+volatile std::sig_atomic_t stopAsked = 0;
+
+extern "C" void askToStop(int) {
+    stopAsked = 1;
+}
+
+// SIGINT and SIGTERM end the game as closing its window does, so that the end of main runs: a recording is written,
+// not lost. The same signal a second time ends the program at once (the first resets its handler), should the end
+// hang; a signal that was ignored when the game started (a script's background job ignores SIGINT) stays ignored.
+void stopOnSignals() {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        struct sigaction before {};
+        if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = askToStop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART | SA_RESETHAND;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
 void pollEvents(Game& game) {
     sf::Event event;
     while (game.window.pollEvent(event)) {
         game.handleEvent(event);
+    }
+    // As the Closed event does: the frame still runs to its end, then the loop ends.
+    if (stopAsked != 0) {
+        game.window.close();
     }
 }
 
@@ -149,6 +180,7 @@ int main(int argc, char** argv) {
     const std::string settingsPath = Settings::defaultPath();
     Settings settings;
     settings.load(settingsPath, std::cerr);
+    stopOnSignals();
     Game game(options, settings, settingsPath);
     if (bests.best()) {
         mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));

@@ -76,6 +76,45 @@ bool AtomicFile::write(const std::string& path, const std::string& text, std::st
     return true;
 }
 
+bool AtomicFile::canWrite(const std::string& path, std::string& reason) {
+    const fs::path file(path);
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (error && status.type() != fs::file_type::not_found) {
+        reason = error.message();
+        return false;
+    }
+    if (fs::is_directory(status)) {
+        reason = "it is a folder";
+        return false;
+    }
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        reason = "it is not a plain file";
+        return false;
+    }
+    // The new text goes to a temporary file beside the old one, so the folder must take new files.
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const fs::file_status folderStatus = fs::status(folder, error);
+    if (!fs::exists(folderStatus)) {
+        reason = "the folder " + folder.string() + " does not exist";
+        return false;
+    }
+    if (!fs::is_directory(folderStatus)) {
+        reason = folder.string() + " is not a folder";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        reason = "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    // A renamed new file would replace a read-only one: the player made it read-only to keep it.
+    if (fs::exists(status) && ::access(file.c_str(), W_OK) != 0) {
+        reason = std::string("the file cannot be written: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 std::string AtomicFile::setAside(const std::string& path, const std::string& suffix, std::string& error) {
     std::error_code ignored;
     fs::path aside = path + suffix;

@@ -18,6 +18,11 @@ public:
     bool write(const std::string& path, const std::string& text, std::string& error,
                const std::function<void()>& beforeReplace = {});
 
+    // Whether write() can put a file at `path`, asked before any work that would be lost otherwise: its folder
+    // exists and can take new files, and what is at `path`, if anything, is a plain file that may be written. Looks
+    // only, and leaves nothing behind; on false, `reason` says why in a few words.
+    static bool canWrite(const std::string& path, std::string& reason);
+
     // Renames the file at `path` to the first free name of `path` + `suffix`, then `-2`, `-3`, ...; never deletes.
     // Gives the new name, or an empty text with `error` set.
     static std::string setAside(const std::string& path, const std::string& suffix, std::string& error);

@@ -45,7 +45,7 @@ extern float timer;
 // One frame of a wait on `timer`: adds `dt` and, once the sum has reached `limit`, sets it back to 0 and returns
 // true. It never resets the timer when a wait starts, which is what lets overlapping waits disturb each other.
 bool sharedTimerReaches(float dt, float limit);
-extern float levelTime;   // level clock in time units; written only by the main game
+extern float levelTime;   // level clock in time units; run by the main game's LevelClock
 extern bool timeStopped;  // set by pausing and by the pole; cleared by unpausing and the level reset
 extern bool flagSliding;  // set by the pole's first touch, cleared by the flag at the foot of the pole
 

@@ -1,6 +1,8 @@
 #include "replay/ReplayRecorder.h"
 
-#include <fstream>
+#include "core/AtomicFile.h"
+
+#include <sstream>
 
 ReplayRecorder::ReplayRecorder(std::string levelHash) {
     replay.levelHash = std::move(levelHash);
@@ -30,14 +32,12 @@ Replay ReplayRecorder::finish(const Replay::Outcome& outcome) {
 }
 
 bool ReplayRecorder::finish(const Replay::Outcome& outcome, const std::string& path, std::string& error) {
-    const Replay finished = finish(outcome);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) {
-        finished.write(file);
-        file.flush();
-    }
-    if (!file) {
-        error = "cannot write the replay to " + path;
+    std::ostringstream text;
+    finish(outcome).write(text);
+    // Written beside and renamed over: a game killed during the write leaves the recording that was there whole.
+    std::string reason;
+    if (!AtomicFile().write(path, text.str(), reason)) {
+        error = "cannot write the replay to " + path + ": " + reason;
         return false;
     }
     return true;

@@ -96,7 +96,7 @@ void MainGame::resetLevel() {
     setUpSky();
     setUpHud();
     resetCamera();
-    levelTime = kLevelTimeAtStart;
+    clock.set(kLevelTimeAtStart);
     timeStopped = false;
     resetHero();
     musicStarted = false;
@@ -270,9 +270,7 @@ void MainGame::updateDeathWait(float dt) {
         AudioManager::playSoundbyName("GameOver");
         return;
     }
-    if (!timeStopped) {
-        levelTime -= dt;
-    }
+    clock.run(dt);
     if (static_cast<int>(levelTime) > 0) {
         leaveFor(Lives::readyFor(player));
     } else {
@@ -291,15 +289,13 @@ void MainGame::updateLevelEnd(float dt) {
         runEnded = true;
         return;
     }
-    if (!timeStopped) {
-        levelTime -= dt;
-    }
+    clock.run(dt);
     const int wholeTime = static_cast<int>(levelTime);
     if (wholeTime > 0) {
         // The time bonus: one unit of the clock becomes points at every step.
         if (sharedTimerReaches(dt, kCountDownStep)) {
             AudioManager::playSoundbyName("ScoreBeep");
-            levelTime = static_cast<float>(updateLevelTime(dt) - 1);
+            clock.set(static_cast<float>(updateLevelTime(dt) - 1));
             showIfChanged(timeText, TextFormat::decimalText(updateLevelTime(dt)));
             player.score += kPointsPerTimeUnit;
         }
@@ -315,9 +311,7 @@ void MainGame::updateLevelEnd(float dt) {
 }
 
 void MainGame::updatePlaying(float dt) {
-    if (!timeStopped) {
-        levelTime -= dt;
-    }
+    clock.run(dt);
     if (static_cast<int>(levelTime) <= 0) {
         player.die();
         return;
@@ -405,10 +399,8 @@ std::string MainGame::scoreString() const {
 }
 
 int MainGame::updateLevelTime(float dt) {
-    if (!timeStopped) {
-        levelTime -= dt;
-    }
-    return static_cast<int>(levelTime);
+    clock.run(dt);
+    return LevelClock::whole();
 }
 
 bool MainGame::customLevel() const {

@@ -2,6 +2,7 @@
 
 #include "core/ViewGeometry.h"
 #include "screens/Level.h"
+#include "screens/LevelClock.h"
 #include "timeattack/TimeAttackRun.h"
 
 #include <string>
@@ -94,6 +95,7 @@ private:
     void drawPauseHint();
 
     BeforePause beforePause;
+    LevelClock clock;           // runs `levelTime`
     bool freshAttempt = false;  // an attempt started in this step: the rest of the step runs nothing
     sf::Text runText;           // the run timer, under the score
     sf::Text gapText;           // the last split's gap, beside it

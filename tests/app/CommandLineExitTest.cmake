@@ -19,3 +19,40 @@ expect(2 "^$" "^pellimor: cannot play the level \"[^\n]*damaged-level\\.png\": n
        --fullscreen --level ${damaged})
 # A good level gets past the command line: without a display the game then says it needs one.
 expect(1 "^$" "DISPLAY is not set" --level "${CMAKE_CURRENT_LIST_DIR}/../../Assets/Sprites/Tile Maps/1-1.png")
+
+# A recording that could not be written is refused before the game looks for a window, with one line naming the
+# file and the reason, and nothing is left behind; one that can be written gets past the command line.
+set(records ${WORK_DIR}/record-checks)
+file(REMOVE_RECURSE ${records})
+file(MAKE_DIRECTORY ${records}/a-folder)
+file(WRITE ${records}/a-file "not a folder\n")
+expect(2 "^$" "^pellimor: cannot record to \"[^\"\n]*/no-such-folder/game\\.replay\": the folder [^\n]*/no-such-folder does not exist\n$"
+       --record ${records}/no-such-folder/game.replay)
+expect(2 "^$" "^pellimor: cannot record to \"[^\"\n]*/a-file/game\\.replay\": [^\n]*/a-file is not a folder\n$"
+       --record ${records}/a-file/game.replay)
+expect(2 "^$" "^pellimor: cannot record to \"[^\"\n]*/a-folder\": it is a folder\n$" --record ${records}/a-folder)
+expect(2 "^$" "^pellimor: cannot record to \"/dev/null\": it is not a plain file\n$" --record /dev/null)
+# Permissions bind everyone but the superuser, who may write anywhere: these two only for the others.
+execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT user STREQUAL "0")
+    file(MAKE_DIRECTORY ${records}/read-only-folder)
+    execute_process(COMMAND chmod 500 ${records}/read-only-folder)
+    expect(2 "^$" "^pellimor: cannot record to \"[^\"\n]*/game\\.replay\": the folder [^\n]*/read-only-folder cannot be written: Permission denied\n$"
+           --record ${records}/read-only-folder/game.replay)
+    execute_process(COMMAND chmod 700 ${records}/read-only-folder)
+    file(WRITE ${records}/read-only.replay "kept\n")
+    execute_process(COMMAND chmod 400 ${records}/read-only.replay)
+    expect(2 "^$" "^pellimor: cannot record to \"[^\"\n]*/read-only\\.replay\": the file cannot be written: Permission denied\n$"
+           --record ${records}/read-only.replay)
+endif()
+expect(1 "^$" "DISPLAY is not set" --record ${records}/game.replay)
+file(GLOB left ${records}/* ${records}/.*)
+list(SORT left)
+set(expected ${records}/a-file ${records}/a-folder)
+if(EXISTS ${records}/read-only.replay)
+    list(APPEND expected ${records}/read-only-folder ${records}/read-only.replay)
+endif()
+list(SORT expected)
+if(NOT left STREQUAL expected)
+    message(FATAL_ERROR "the checks left files behind: ${left}")
+endif()

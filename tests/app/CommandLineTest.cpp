@@ -118,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                             "cannot play the level \"/no/such/level.png\": no such file",
                             false},
                     Mistake{"FolderAsLevel", {"--level", "Assets"}, "\"Assets\": it is a folder, not an image", false},
+                    Mistake{"RecordIntoAMissingFolder",
+                            {"--record", "/no/such/game.replay"},
+                            "cannot record to \"/no/such/game.replay\": the folder /no/such does not exist",
+                            false},
+                    Mistake{"RecordOverAFolder", {"--record", "Assets"}, "record to \"Assets\": it is a folder", false},
                     Mistake{
                         "ScreenshotWithoutReplay", {"--screenshot", "10:a.png"}, "--screenshot needs --replay", true},
                     Mistake{"ScreenshotWithoutStep",

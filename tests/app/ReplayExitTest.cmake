@@ -17,11 +17,11 @@ set(PROGRAM ${GAME})
 set(PROGRAM_ENVIRONMENT ALSOFT_DRIVERS=null)
 include(${CMAKE_CURRENT_LIST_DIR}/../../tools/ExpectExit.cmake)
 
-expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$" ""
+expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.225\n$" ""
        --replay ${FIXTURE} --fast)
 # (The window library may write a line of its own before the game's.)
-expect(1 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.144\n$"
-       "(^|\n)pellimor: the recording ended with screen=main-game score=300 coins=0 lives=3 clock=376\\.144\n$"
+expect(1 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.225\n$"
+       "(^|\n)pellimor: the recording ended with screen=main-game score=300 coins=0 lives=3 clock=376\\.225\n$"
        --replay ${otherEnd} --fast)
 expect(2 "^$" "^pellimor: the replay \"[^\n]*damaged\\.replay\" is damaged: line 5: the file ends before the end line \\(the file is cut short\\)\n$"
        --replay ${damaged} --fast)

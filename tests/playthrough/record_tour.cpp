@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -164,10 +163,9 @@ int main(int argc, char** argv) {
     std::cout << "victory screen: " << game.stepsRun << "\n";
     stepFor(kSecond * 5 / 2);
 
-    std::ofstream out(argv[1]);
-    recorder.finish(Game::outcome()).write(out);
-    if (!out) {
-        std::cerr << "cannot write " << argv[1] << "\n";
+    std::string error;
+    if (!recorder.finish(Game::outcome(), argv[1], error)) {
+        std::cerr << error << "\n";
         return 2;
     }
     return 0;

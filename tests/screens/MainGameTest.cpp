@@ -36,9 +36,9 @@ void reachCastle(float clock) {
 TEST(MainGame, TheClockRunsAtTwiceRealTimeAndTheHeroDiesBelowOne) {
     GameHarness harness;
     enterEmptyLevel();
-    harness.frames(75, 1.f / 60.f);  // a second and a quarter
-    // The float clock rounds at each of its 600 steps; it keeps within a hundredth of a unit here.
-    EXPECT_NEAR(levelTime, 397.5f, 0.01f);
+    harness.frames(75, 1.f / 60.f);  // a second and a quarter: 300 steps, each running the clock twice
+    // The clock counts whole steps: no rounding piles up over its 600 runs.
+    EXPECT_EQ(levelTime, 397.5f);
     EXPECT_EQ(mainGame->timeText.getString(), "397");
     EXPECT_TRUE(musicPlaying());
     EXPECT_TRUE(musicLooping());
@@ -50,6 +50,21 @@ TEST(MainGame, TheClockRunsAtTwiceRealTimeAndTheHeroDiesBelowOne) {
     EXPECT_TRUE(mainGame->player.alive);
     harness.frames(1, kStep);
     EXPECT_FALSE(mainGame->player.alive);
+}
+
+TEST(MainGame, TheWholeClockLastsTwoHundredSecondsAndTheHeroDiesInTheStepThatTakesItBelowOne) {
+    GameHarness harness;
+    enterEmptyLevel();
+    // 400 units at two a second are 48,000 steps; the clock shows 1 after 47,880 of them, exactly.
+    constexpr int kStepsToOne = 47880;
+    harness.frames(kStepsToOne, kStep, kStepsToOne);  // drawn once: drawing only reads the game
+    ASSERT_EQ(levelTime, 1.f);
+    EXPECT_EQ(mainGame->timeText.getString(), "1");
+    EXPECT_TRUE(mainGame->player.alive);
+    // The next step's first run takes it below 1, and the check right after it ends the life.
+    harness.frames(1, kStep);
+    EXPECT_FALSE(mainGame->player.alive);
+    EXPECT_FLOAT_EQ(levelTime, 1.f - 1.f / 240.f);
 }
 
 TEST(MainGame, EscapePausesEverythingAndAgainRestartsTheTheme) {
@@ -206,6 +221,30 @@ TEST(MainGame, CountDownTurnsEachTimeUnitIntoFiftyPoints) {
     mainGame->update(0.02f);
     EXPECT_TRUE(isPlaying("ScoreBeep"));
     EXPECT_EQ(mainGame->timeText.getString(), "120");
+}
+
+TEST(MainGame, CountDownAfterPlayDropsTheFractionThenTakesAUnitEveryFifthStep) {
+    GameHarness harness;
+    enterEmptyLevel();
+    Pemble& hero = mainGame->player;
+    harness.frames(1000, kStep, 1000);  // 2,000 runs of the clock: 400 - 8.333 units
+    ASSERT_FLOAT_EQ(levelTime, 400.f - 2000.f / 240.f);
+    // Past the castle door with the pole's time stop, the clock as play left it.
+    hero.setPosition(11000.f, kFloorTop - 50.f);
+    hero.levelEnd = true;
+    hero.controlsEnabled = false;
+    timeStopped = true;
+    hero.score = 0;
+
+    harness.frames(5, kStep);
+    EXPECT_EQ(levelTime, 390.f);
+    EXPECT_EQ(hero.score, 50);
+    harness.frames(390 * 5 - 1, kStep, 390 * 5);
+    EXPECT_EQ(mainGame->timeText.getString(), "1");
+    harness.frames(1, kStep);
+    EXPECT_EQ(mainGame->timeText.getString(), "0");
+    EXPECT_EQ(levelTime, 0.f);
+    EXPECT_EQ(hero.score, 391 * 50);
 }
 
 TEST(MainGame, CountDownEndsInTheYouWinScreenThreeSecondsAfterTheLastStep) {

@@ -27,6 +27,7 @@
 #include "LevelSolver.h"
 
 #include "app/AssetLocator.h"
+#include "core/AtomicFile.h"
 #include "level/MarkerColour.h"
 #include "replay/Replay.h"
 #endif
@@ -46,6 +47,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -371,11 +373,11 @@ std::string defaultReplayPath(const std::string& level) {
     return std::filesystem::path(level).replace_extension(".replay").string();
 }
 
-bool writeReplay(const Replay& replay, const std::string& path) {
-    std::ofstream file(path);
-    replay.write(file);
-    file.flush();
-    return static_cast<bool>(file);
+// Written beside and renamed over, as the game writes its recordings: a failed write leaves the old file whole.
+bool writeReplay(const Replay& replay, const std::string& path, std::string& reason) {
+    std::ostringstream text;
+    replay.write(text);
+    return AtomicFile().write(path, text.str(), reason);
 }
 
 bool isSource(const std::string& path) {
@@ -427,8 +429,8 @@ int runSolve(const Arguments& given) {
         if (!reachedPole || outcome != result.replay.outcome) {
             ToolExit::report(kTool, given[0] + ": the way found did not play back to the pole");
             verdict = kExitSourceError;
-        } else if (!writeReplay(result.replay, paths[1])) {
-            ToolExit::report(kTool, shownOut + ": cannot write the replay");
+        } else if (std::string reason; !writeReplay(result.replay, paths[1], reason)) {
+            ToolExit::report(kTool, shownOut + ": cannot write the replay: " + reason);
             verdict = kExitFileError;
         } else {
             std::cout << "finishable: the pole after "
