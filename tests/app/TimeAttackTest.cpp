@@ -146,9 +146,7 @@ TEST(TimeAttack, OnlyAFasterRunReplacesTheBest) {
     PersonalBests nextSession(folder.path, Replay::hashFile(MainGame::kLevelFile));
     std::ostringstream log;
     nextSession.load(
-        [](const BestRun& run) {
-            return BestRunCheck::check(MainGame::kLevelFile, run.runSteps, run.replay).problem;
-        },
+        [](const BestRun& run) { return BestRunCheck::check(MainGame::kLevelFile, run.runSteps, run.replay).problem; },
         log);
     ASSERT_TRUE(nextSession.best()) << log.str();
     EXPECT_EQ(nextSession.best()->runSteps, kRunSteps);
