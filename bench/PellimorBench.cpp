@@ -788,11 +788,10 @@ void writeTimeAttack(const Figures& figures, std::ostream& out, bool& allPass) {
         << static_cast<long>(figures.counter("GhostPathFloor", "steps"))
         << " steps, with whole steps and no drawing, as `pellimor --replay FILE --fast` does (which also opens a "
            "window and draws once per second of game time). The frames are the first "
-        << kGhostFrames << " of `" << kTimeAttackSlowRun
+        << 2 * kGhostFrames << " of `" << kTimeAttackSlowRun
         << "` (the same run 60 steps later) in the windowed game at 60 Hz against the best's ghost, each frame "
-           "timed on its own (the process's CPU time, up to `glFinish`): every other frame with the ghost shown (it "
-           "was drawn in "
-        << fixed(figures.counter("GhostFrame", "ghost_drawn") * 100.0, 0)
+           "timed on its own (the process's CPU time, up to `glFinish`): every other frame with the ghost shown ("
+        << kGhostFrames << " frames; it was drawn in " << fixed(figures.counter("GhostFrame", "ghost_drawn") * 100.0, 0)
         << " % of them), the rest with it hidden (`Settings::ghost` off), so both sides share the machine's load. "
            "Most of both sides of the first row is building the game (the level and its pictures), which the check "
            "does once per stored best at start-up.\n";
