@@ -69,12 +69,14 @@ xdotool keydown Right
 left_title() { shot attempt && [ "$(region_difference "$work/$last.png" "$work/attempt.png" "1024x200+0+0")" -gt 5000 ]; }
 hold_key_until Return 20 left_title || fail "Return on \"time attack\" did not start an attempt"
 temporary=""
+# The save shows as its temporary file beside the best; a best replaced first would show as a changed best file.
 saving() {
     temporary=$(find "$bests" -maxdepth 1 -name ".$(basename "$best").new-*" | head -1)
-    [ -n "$temporary" ]
+    [ -n "$temporary" ] || ! cmp -s "$work/previous.run" "$best"
 }
 wait_until 90 saving || { xdotool keyup Right; fail "the game never began to save the new best"; }
 xdotool keyup Right
+[ -n "$temporary" ] || fail "the best file was replaced before the new one was on the disk"
 [ "${temporary##*.new-}" = "$game_pid" ] || fail "the temporary file $temporary is not the game's ($game_pid)"
 # The file is created, written, then pushed to the disk: the game is caught once it waits in that fsync.
 held() { grep -q "^$game_pid  *fsync(" "$work/strace.log"; }
