@@ -7,6 +7,8 @@
 //   the main game's input and update)
 //   peak resident memory of start-up and   vs  the same window with every picture and sound decoded once, each in a
 //   ten resets, and its growth                 fresh process (see MemoryProbe)
+//   a best run's check and ghost path      vs  playing the same replay in a game without drawing, as --fast does
+//   a time-attack frame with the ghost     vs  the same frame with the ghost hidden
 // and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report, keeping
 // the earlier figures that the old report carried.
 
@@ -16,6 +18,7 @@
 #include "MemoryProbe.h"
 #include "ResetFloor.h"
 
+#include "app/BestRunCheck.h"
 #include "app/Game.h"
 #include "core/Globals.h"
 #include "core/Input.h"
@@ -24,6 +27,7 @@
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
 #include "powerups/MoveablesManager.h"
+#include "replay/ReplayPlayer.h"
 #include "screens/MainGame.h"
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
@@ -38,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
@@ -49,6 +54,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -80,6 +86,15 @@ constexpr int kGroundSearchTries = 20;
 constexpr double kNanosPerMilli = 1e6;
 constexpr double kNanosPerMicro = 1e3;
 constexpr double kNanosPerSecond = 1e9;
+// Time attack: a run of the whole shipped level from the title to the results screen, reaching the pole in
+// kTimeAttackRunSteps steps, and the same run started 60 steps later (played live against the first one's ghost).
+constexpr const char* kTimeAttackRun = "tests/playthrough/replays/1-1-time-attack.replay";
+constexpr const char* kTimeAttackSlowRun = "tests/playthrough/replays/1-1-time-attack-slow.replay";
+constexpr std::uint64_t kTimeAttackRunSteps = 11809;
+constexpr double kGhostPathTarget = 1.5;
+constexpr double kGhostFrameTarget = 1.1;
+constexpr int kGhostPathRuns = 5;
+constexpr int kGhostFrames = 600;  // of each side: twenty seconds of the run at 60 Hz, the ghost in view throughout
 
 fs::path repository;
 fs::path scratch;
@@ -406,6 +421,105 @@ void renderFloor(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(gameItems->items.size());
 }
 
+Replay loadReplay(const char* file) {
+    Replay::ReadResult read = Replay::load((repository / file).string(), MainGame::kLevelFile);
+    if (!read.replay) {
+        std::cerr << read.error << "\n";
+        std::exit(1);
+    }
+    return *read.replay;
+}
+
+// What a best run costs at start-up: its replay played through the rules in a game without window or sound, to the
+// pole, keeping the hero's path for the ghost.
+void ghostPath(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    const Replay run = loadReplay(kTimeAttackRun);
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        const BestRunCheck::Result checked = BestRunCheck::check(MainGame::kLevelFile, kTimeAttackRunSteps, run);
+        steps = checked.path.steps();
+        if (!checked.problem.empty()) {
+            state.SkipWithError(checked.problem.c_str());
+        }
+    }
+    state.counters["path_steps"] = static_cast<double>(steps);
+}
+
+// Its floor: the same replay played to its end as `pellimor --replay FILE --fast` plays it, whole steps without
+// drawing, here in a game without window or sound too, so neither side pays for a window (--fast also draws once per
+// second of game time, which the floor leaves out).
+void ghostPathFloor(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    const Replay run = loadReplay(kTimeAttackRun);
+    std::uint64_t steps = 0;
+    for (auto _ : state) {
+        resetSharedValues();
+        {
+            CommandLine::Options options;
+            options.levelFile = MainGame::kLevelFile;
+            Game played(options, Settings(), "", Game::Display::None);
+            ReplayPlayer player(run);
+            played.stepHook = &player;
+            played.liveInput = false;
+            while (!player.finished()) {
+                played.frame(Game::kStep, false);
+            }
+            steps = played.stepsRun;
+        }
+        resetSharedValues();
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
+// CPU time of the whole process so far, every thread's (the software renderer's included), in nanoseconds.
+double processNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * kNanosPerSecond + static_cast<double>(now.tv_nsec);
+}
+
+// Whole frames of a time attack (their four steps and the drawing), the best run's ghost shown in every other frame
+// and hidden in the rest, so both sides share whatever else the machine was doing: the slower run played against
+// the faster one's ghost, which keeps a few steps ahead of the hero, in view.
+void ghostFrame(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    const BestRunCheck::Result best =
+        BestRunCheck::check(MainGame::kLevelFile, kTimeAttackRunSteps, loadReplay(kTimeAttackRun));
+    const Replay live = loadReplay(kTimeAttackSlowRun);
+    Game& playing = game();
+    mainGame->run.setBest(kTimeAttackRunSteps, best.path);
+    ReplayPlayer player(live);
+    playing.stepHook = &player;
+    playing.liveInput = false;
+    while (!mainGame->timeAttack) {
+        playing.frame(Game::kStep, false);
+    }
+    double nanos[2] = {0.0, 0.0};
+    std::uint64_t frames[2] = {0, 0};
+    std::uint64_t ghostDrawn = 0;
+    bool shown = false;
+    for (auto _ : state) {
+        shown = !shown;
+        playing.settings.ghost = shown;  // the frame's steps hand it on to the main game
+        const double before = processNanos();
+        playing.frame(kFrame, true);
+        glFinish();
+        nanos[shown] += processNanos() - before;
+        ++frames[shown];
+        const GhostPath::Frame* ghost = mainGame->run.ghostNow();
+        ghostDrawn += shown && ghost != nullptr && ghost->visible ? 1 : 0;
+    }
+    state.counters["shown_ns"] = nanos[1] / static_cast<double>(frames[1]);
+    state.counters["hidden_ns"] = nanos[0] / static_cast<double>(frames[0]);
+    state.counters["ghost_drawn"] = static_cast<double>(ghostDrawn) / static_cast<double>(frames[1]);
+    playing.stepHook = nullptr;
+    dropGame();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 // Records which files a start-up and a run's first reset really read, and where the busiest stretch is.
@@ -643,6 +757,46 @@ void writeStepSpeed(const Figures& figures, std::ostream& out, bool& allPass) {
     }
 }
 
+// The best run's check and ghost path against playing its replay, and a time-attack frame with the ghost against
+// without.
+void writeTimeAttack(const Figures& figures, std::ostream& out, bool& allPass) {
+    out << "\n## Time attack: the best run's ghost\n\n"
+        << "| Cost | Measured | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n";
+    auto row = [&](const std::string& label, const std::string& name, const std::string& floorName, double unit,
+                   const char* unitName, double target) {
+        const double ratio = figures.time(name) / figures.time(floorName);
+        const bool pass = ratio <= target;
+        allPass = allPass && pass;
+        out << "| " << label << " | " << fixed(figures.time(name) / unit, 2) << " " << unitName << " | "
+            << fixed(figures.time(floorName) / unit, 2) << " " << unitName << " | " << fixed(ratio, 2) << " | ≤ "
+            << fixed(target, 1) << " | " << verdict(pass) << " |\n";
+    };
+    row("Checking the full-level best and building its ghost path", "GhostPath", "GhostPathFloor", kNanosPerMilli, "ms",
+        kGhostPathTarget);
+    const double shown = figures.counter("GhostFrame", "shown_ns");
+    const double hidden = figures.counter("GhostFrame", "hidden_ns");
+    const bool framePass = shown / hidden <= kGhostFrameTarget;
+    allPass = allPass && framePass;
+    out << "| Time-attack frame (four steps and the drawing), ghost shown against hidden | "
+        << fixed(shown / kNanosPerMicro, 2) << " µs | " << fixed(hidden / kNanosPerMicro, 2) << " µs | "
+        << fixed(shown / hidden, 2) << " | ≤ " << fixed(kGhostFrameTarget, 1) << " | " << verdict(framePass) << " |\n";
+    out << "\nThe best is `" << kTimeAttackRun << "`, which reaches the pole in " << kTimeAttackRunSteps
+        << " steps. The check builds a game without window or sound, plays the replay through the rules to the pole "
+           "and keeps the hero's path ("
+        << static_cast<long>(figures.counter("GhostPath", "path_steps"))
+        << " steps of it); its floor builds the same windowless game and plays the same replay to its end, "
+        << static_cast<long>(figures.counter("GhostPathFloor", "steps"))
+        << " steps, with whole steps and no drawing, as `pellimor --replay FILE --fast` does (which also opens a "
+           "window and draws once per second of game time). The frames are the first "
+        << 2 * kGhostFrames << " of `" << kTimeAttackSlowRun
+        << "` (the same run 60 steps later) in the windowed game at 60 Hz against the best's ghost, each frame "
+           "timed on its own (the process's CPU time, up to `glFinish`): every other frame with the ghost shown ("
+        << kGhostFrames << " frames; it was drawn in " << fixed(figures.counter("GhostFrame", "ghost_drawn") * 100.0, 0)
+        << " % of them), the rest with it hidden (`Settings::ghost` off), so both sides share the machine's load. "
+           "Most of both sides of the first row is building the game (the level and its pictures), which the check "
+           "does once per stored best at start-up.\n";
+}
+
 // How reset and frame logic grow with the item count.
 void writeScaling(const Figures& figures, std::ostream& out) {
     out << "\n## Scaling with the item count (the shipped level repeated side by side)\n\n"
@@ -709,6 +863,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeMemory(out, allPass);
     writeFrameLogic(figures, out, allPass);
     writeStepSpeed(figures, out, allPass);
+    writeTimeAttack(figures, out, allPass);
     writeScaling(figures, out);
     writeFloorContents(figures, out);
     out << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
@@ -774,6 +929,18 @@ void registerAll() {
             ->MeasureProcessCPUTime()
             ->Unit(kMicrosecond);
     }
+    benchmark::RegisterBenchmark("GhostPathFloor", ghostPathFloor)
+        ->Iterations(kGhostPathRuns)
+        ->MeasureProcessCPUTime()
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("GhostPath", ghostPath)
+        ->Iterations(kGhostPathRuns)
+        ->MeasureProcessCPUTime()
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("GhostFrame", ghostFrame)
+        ->Iterations(2 * kGhostFrames)
+        ->MeasureProcessCPUTime()
+        ->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("RenderFloor/busiest", renderFloor)
         ->Iterations(kRenderFrames)
         ->MeasureProcessCPUTime()
