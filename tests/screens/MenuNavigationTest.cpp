@@ -60,7 +60,7 @@ std::vector<sf::Event> join(std::initializer_list<std::vector<sf::Event>> parts)
     return all;
 }
 
-enum class Screen { Title, HowToPlay, Options, Lives };
+enum class Screen { Title, HowToPlay, Options, Lives, TimeAttack };
 
 Level* screenOf(Screen screen) {
     switch (screen) {
@@ -70,6 +70,8 @@ Level* screenOf(Screen screen) {
         return howToPlay;
     case Screen::Options:
         return optionsMenu;
+    case Screen::TimeAttack:
+        return mainGame;
     default:
         return lives;
     }
@@ -100,6 +102,7 @@ struct NavigationCase {
 constexpr int kStart = MainMenu::Start;
 constexpr int kHowTo = MainMenu::HowToPlayButton;
 constexpr int kOptions = MainMenu::Options;
+constexpr int kTimeAttack = MainMenu::TimeAttack;
 using J = sf::Joystick;
 using K = sf::Keyboard;
 
@@ -112,8 +115,8 @@ std::vector<NavigationCase> titleCases() {
     return {
         {"DownMovesTheFocus", T, kStart, tap(K::Down), T, kHowTo},
         {"DownTwiceReachesOptions", T, kStart, join({tap(K::Down), tap(K::Down)}), T, kOptions},
-        {"DownFromTheLastGoesRound", T, kOptions, tap(K::Down), T, kStart},
-        {"UpFromTheFirstGoesRound", T, kStart, tap(K::Up), T, kOptions},
+        {"DownFromTheLastGoesRound", T, kTimeAttack, tap(K::Down), T, kStart},
+        {"UpFromTheFirstGoesRound", T, kStart, tap(K::Up), T, kTimeAttack},
         {"EnterOnStartStartsTheGame", T, kStart, tap(K::Enter), Screen::Lives, 0},
         {"SpaceOnHowToPlayOpensIt", T, kHowTo, tap(K::Space), Screen::HowToPlay, 0},
         {"EnterOnOptionsOpensThem", T, kOptions, tap(K::Enter), Screen::Options, place(OptionsMenu::MusicRow)},
@@ -126,7 +129,7 @@ std::vector<NavigationCase> titleCases() {
          T,
          kHowTo},
         {"PadDpadDown", T, kStart, lean(J::PovY, 100.f), T, kHowTo},
-        {"PadStickUpGoesRound", T, kStart, lean(J::Y, -100.f), T, kOptions},
+        {"PadStickUpGoesRound", T, kStart, lean(J::Y, -100.f), T, kTimeAttack},
         {"PadStickHeldAndWobblingMovesOnce",
          T,
          kStart,
@@ -135,6 +138,8 @@ std::vector<NavigationCase> titleCases() {
          kHowTo},
         {"PadStickInsideTheDeadZoneDoesNotMove", T, kStart, lean(J::Y, Gamepad::kDeadZone), T, kStart},
         {"PadSouthOnOptionsOpensThem", T, kOptions, padTap(Gamepad::kSouthButton), Screen::Options, 0},
+        {"EnterOnTimeAttackStartsIt", T, kTimeAttack, tap(K::Enter), Screen::TimeAttack, 0},
+        {"PadSouthOnTimeAttackStartsIt", T, kTimeAttack, padTap(Gamepad::kSouthButton), Screen::TimeAttack, 0},
         {"PadStartChoosesToo", T, kHowTo, padTap(Gamepad::kStartButton), Screen::HowToPlay, 0},
         {"PadEastHasNowhereToGo", T, kOptions, padTap(Gamepad::kEastButton), T, kOptions},
     };
@@ -204,7 +209,9 @@ TEST_P(MenuNavigation, MovesTheFocusAndChooses) {
         harness->frames(1, kStep);
     }
     EXPECT_EQ(current(), screenOf(c.expectedScreen));
-    if (c.expectedScreen != Screen::Lives) {
+    if (c.expectedScreen == Screen::TimeAttack) {
+        EXPECT_TRUE(mainGame->timeAttack);
+    } else if (c.expectedScreen != Screen::Lives) {
         EXPECT_EQ(focusOf(c.expectedScreen).focus, c.expectedFocus);
     }
 }
