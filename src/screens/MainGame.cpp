@@ -20,7 +20,6 @@
 #include "sprites/TypeCode.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -55,8 +54,9 @@ constexpr Offset kHudCoinHome = {340.f, 50.f};
 constexpr Offset kRunTimerHome = {70.f, 100.f};
 constexpr Offset kGapHome = {250.f, 100.f};
 const sf::Color kInk(0x1a, 0x14, 0x23);
-constexpr const char* kTimeAttackPauseHint = "R: RESTART   BACKSPACE: TITLE";
+constexpr const char* kTimeAttackPauseHint[] = {"R: RESTART", "BACKSPACE: TITLE"};
 constexpr float kPauseHintY = 440.f;
+constexpr float kPauseHintLineHeight = 40.f;
 constexpr float kOutline = 2.f;
 const sf::Color kAheadColour(80, 220, 90);
 const sf::Color kBehindColour(235, 70, 60);
@@ -387,11 +387,16 @@ void MainGame::render() {
 }
 
 void MainGame::drawPauseHint() {
-    sf::Text hint(kTimeAttackPauseHint, font, TextFormat::kHudCharacterSize);
-    hint.setOutlineColor(kInk);
-    hint.setOutlineThickness(kOutline);
-    hint.setPosition(std::round(view.getCenter().x - hint.getLocalBounds().width / 2.f), kPauseHintY);
-    window->draw(hint);
+    // Under "GAME PAUSED", from its left edge.
+    float y = kPauseHintY;
+    for (const char* line : kTimeAttackPauseHint) {
+        sf::Text hint(line, font, TextFormat::kHudCharacterSize);
+        hint.setOutlineColor(kInk);
+        hint.setOutlineThickness(kOutline);
+        hint.setPosition(pausedText.getPosition().x, y);
+        window->draw(hint);
+        y += kPauseHintLineHeight;
+    }
 }
 
 std::string MainGame::scoreString() const {
