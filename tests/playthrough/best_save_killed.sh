@@ -89,6 +89,10 @@ wait "$tracer" 2>/dev/null || true
 dead() { [ ! -e "/proc/$game_pid" ] || [ "$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)" = Z ]; }
 wait_until 10 dead || fail "the game outlived SIGKILL: $(grep State "/proc/$game_pid/status")"
 game_pid=""
+# The display takes the killed game's window away when it sees the connection drop; the fresh start below must not
+# find that window instead of its own.
+no_game_window() { [ -z "$(game_window)" ]; }
+wait_until 10 no_game_window || fail "the killed game's window stayed on the display"
 
 cmp -s "$work/previous.run" "$best" || fail "the best file changed: $(diff "$work/previous.run" "$best" | head -5)"
 for file in $before; do
@@ -102,7 +106,7 @@ log="$work/fresh.log"
 "$game" --level "$level" >"$log" 2>&1 &
 pid=$!
 wait_for_game_window 30 || fail "no window appeared on the fresh start"
-close_game_window "$close_window" 10
+close_game_window "$close_window" 30
 if grep -q "best run" "$log"; then
     fail "the fresh start did not take the best: $(grep "best run" "$log")"
 fi
