@@ -3,6 +3,7 @@
 #include "settings/KeyNames.h"
 
 #include "core/AtomicFile.h"
+#include "core/XdgFolder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -133,16 +134,8 @@ std::string applyLine(Settings& settings, const std::string& key, const std::str
 }  // namespace
 
 std::string Settings::pathFrom(const char* xdgConfigHome, const char* home) {
-    fs::path folder;
-    // The XDG rules: a relative value is to be ignored.
-    if (xdgConfigHome != nullptr && *xdgConfigHome == '/') {
-        folder = xdgConfigHome;
-    } else if (home != nullptr && *home != '\0') {
-        folder = fs::path(home) / ".config";
-    } else {
-        return "";
-    }
-    return (folder / kFolderName / kFileName).string();
+    const std::string folder = XdgFolder::gameFolder(xdgConfigHome, home, ".config");
+    return folder.empty() ? "" : (fs::path(folder) / kFileName).string();
 }
 
 std::string Settings::defaultPath() {

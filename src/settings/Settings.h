@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/XdgFolder.h"
 #include "settings/Bindings.h"
 
 #include <iosfwd>
@@ -13,7 +14,7 @@ class Settings {
 public:
     static constexpr int kVolumeStep = 10;  // volumes are whole tens, in percent
     static constexpr int kMaxVolume = 100;
-    static constexpr const char* kFolderName = "pellimor";
+    static constexpr const char* kFolderName = XdgFolder::kGameFolder;
     static constexpr const char* kFileName = "settings.ini";
     // A file with more faults than this is reported by its first ones and a count of the rest.
     static constexpr int kMaxWarnings = 20;

@@ -1,7 +1,7 @@
 #include "timeattack/PersonalBests.h"
 
 #include "core/AtomicFile.h"
-#include "settings/Settings.h"
+#include "core/XdgFolder.h"
 
 #include <cerrno>
 #include <charconv>
@@ -107,16 +107,7 @@ std::string readStored(const std::string& path, const std::string& levelHash, co
 }  // namespace
 
 std::string PersonalBests::folderFrom(const char* xdgDataHome, const char* home) {
-    fs::path folder;
-    // The XDG rules: a relative value is to be ignored.
-    if (xdgDataHome != nullptr && *xdgDataHome == '/') {
-        folder = xdgDataHome;
-    } else if (home != nullptr && *home != '\0') {
-        folder = fs::path(home) / ".local" / "share";
-    } else {
-        return "";
-    }
-    return (folder / Settings::kFolderName).string();
+    return XdgFolder::gameFolder(xdgDataHome, home, ".local/share");
 }
 
 std::string PersonalBests::defaultFolder() {

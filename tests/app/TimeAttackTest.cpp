@@ -11,6 +11,8 @@
 #include "support/TestSupport.h"
 #include "timeattack/PersonalBests.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <SFML/Window/Keyboard.hpp>
@@ -81,19 +83,6 @@ Played play(const Replay& replay, PersonalBests* bests = nullptr, bool ghost = t
     return played;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "pellimor-time-attack-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? pattern : "";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string path;
-};
-
 TEST(TimeAttack, ARunPlayedThroughTheGameGivesBackItsOwnReplayWhichTheCheckAccepts) {
     const Replay run = load(kRunFile);
     const Played played = play(run);
@@ -133,8 +122,8 @@ TEST(TimeAttack, TheCheckRefusesARunThatDoesNotHoldUp) {
 }
 
 TEST(TimeAttack, OnlyAFasterRunReplacesTheBest) {
-    TempFolder folder;
-    PersonalBests bests(folder.path, Replay::hashFile(MainGame::kLevelFile));
+    testing_support::TemporaryFolder folder("pellimor-time-attack");
+    PersonalBests bests(folder.path.string(), Replay::hashFile(MainGame::kLevelFile));
     const Replay fast = load(kRunFile);
     const Replay slow = load(kSlowRunFile);
 
@@ -146,7 +135,7 @@ TEST(TimeAttack, OnlyAFasterRunReplacesTheBest) {
     EXPECT_FALSE(play(fast, &bests).newBest) << "as fast is not faster";
 
     // The file holds the fast run, and a new session takes it after checking it through the rules.
-    PersonalBests nextSession(folder.path, Replay::hashFile(MainGame::kLevelFile));
+    PersonalBests nextSession(folder.path.string(), Replay::hashFile(MainGame::kLevelFile));
     std::ostringstream log;
     nextSession.load(
         [](const BestRun& run) { return BestRunCheck::check(MainGame::kLevelFile, run.runSteps, run.replay).problem; },

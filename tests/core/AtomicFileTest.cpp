@@ -1,5 +1,7 @@
 #include "core/AtomicFile.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,18 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "pellimor-atomic-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
+using Folder = testing_support::TemporaryFolder;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,8 @@
 #include "settings/KeyNames.h"
 #include "settings/Settings.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -16,20 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder standing in for $XDG_CONFIG_HOME, removed with everything in it at the end.
-class TempFolder {
+// A fresh folder standing in for $XDG_CONFIG_HOME.
+class TempFolder : public testing_support::TemporaryFolder {
 public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "pellimor-settings-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
+    TempFolder() : TemporaryFolder("pellimor-settings") {}
     std::string settingsFile() const { return Settings::pathFrom(path.c_str(), nullptr); }
-
-    fs::path path;
 };
 
 void writeFile(const std::string& path, const std::string& text) {

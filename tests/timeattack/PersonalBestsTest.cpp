@@ -2,6 +2,8 @@
 
 #include "core/AtomicFile.h"
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,21 +27,11 @@ constexpr const char* kLevel = "0123456789abcdef";
 constexpr const char* kOtherLevel = "fedcba9876543210";
 constexpr std::uint64_t kAttemptStart = 40;  // the step the fake rules start the attempt at
 
-// A fresh folder standing in for $XDG_DATA_HOME, removed with everything in it at the end.
-class TempFolder {
+// A fresh folder standing in for $XDG_DATA_HOME.
+class TempFolder : public testing_support::TemporaryFolder {
 public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "pellimor-bests-XXXXXX").string();
-        path = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::path();
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(storeFolder(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path, ignored);
-    }
+    TempFolder() : TemporaryFolder("pellimor-bests") {}
     std::string storeFolder() const { return PersonalBests::folderFrom(path.c_str(), nullptr); }
-
-    fs::path path;
 };
 
 std::string readFile(const std::string& path) {
