@@ -45,6 +45,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainGame.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MenuButton.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/MenuText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/OptionsMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TextFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimeAttackResults.cpp

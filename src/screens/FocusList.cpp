@@ -1,6 +1,7 @@
 #include "screens/FocusList.h"
 
 #include "core/Input.h"
+#include "screens/MenuText.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
@@ -11,8 +12,6 @@ namespace {
 // The frame: an ink line outside a gold one, this far from the place's box.
 constexpr float kFrameGap = 6.f;
 constexpr float kFrameLine = 3.f;
-const sf::Color kGold(0xf2, 0xc2, 0x30);
-const sf::Color kInk(0x1a, 0x14, 0x23);
 
 }  // namespace
 
@@ -114,6 +113,6 @@ void FocusList::draw(sf::RenderTarget& target) const {
         line.setOutlineThickness(kFrameLine);
         target.draw(line);
     };
-    frame(kFrameGap + kFrameLine, kInk);
-    frame(kFrameGap, kGold);
+    frame(kFrameGap + kFrameLine, MenuText::kInk);
+    frame(kFrameGap, MenuText::kGold);
 }

@@ -12,6 +12,7 @@
 #include "screens/Letterbox.h"
 #include "screens/Lives.h"
 #include "screens/MainMenu.h"
+#include "screens/MenuText.h"
 #include "screens/TextFormat.h"
 #include "screens/TimeAttackResults.h"
 #include "screens/TimeUp.h"
@@ -53,13 +54,10 @@ constexpr Offset kHudCoinHome = {340.f, 50.f};
 // The time attack's run timer under the score, and the gap at the last split beside it; window pixels.
 constexpr Offset kRunTimerHome = {70.f, 100.f};
 constexpr Offset kGapHome = {250.f, 100.f};
-const sf::Color kInk(0x1a, 0x14, 0x23);
 constexpr const char* kTimeAttackPauseHint[] = {"R: RESTART", "BACKSPACE: TITLE"};
 constexpr float kPauseHintY = 440.f;
 constexpr float kPauseHintLineHeight = 40.f;
 constexpr float kOutline = 2.f;
-const sf::Color kAheadColour(80, 220, 90);
-const sf::Color kBehindColour(235, 70, 60);
 // The best run's hero: see-through, so the live hero stays the one the eye follows.
 const sf::Color kGhostColour(255, 255, 255, 110);
 
@@ -391,7 +389,7 @@ void MainGame::drawPauseHint() {
     float y = kPauseHintY;
     for (const char* line : kTimeAttackPauseHint) {
         sf::Text hint(line, font, TextFormat::kHudCharacterSize);
-        hint.setOutlineColor(kInk);
+        hint.setOutlineColor(MenuText::kInk);
         hint.setOutlineThickness(kOutline);
         hint.setPosition(pausedText.getPosition().x, y);
         window->draw(hint);
@@ -497,7 +495,7 @@ void MainGame::drawRunTimer() {
         for (sf::Text* text : {&runText, &gapText}) {
             text->setFont(font);
             text->setCharacterSize(TextFormat::kHudCharacterSize);
-            text->setOutlineColor(kInk);
+            text->setOutlineColor(MenuText::kInk);
             text->setOutlineThickness(kOutline);
         }
     }
@@ -508,7 +506,7 @@ void MainGame::drawRunTimer() {
     window->draw(runText);
     if (const std::optional<std::int64_t> gap = run.gapShown()) {
         showIfChanged(gapText, TextFormat::gapText(*gap));
-        gapText.setFillColor(*gap <= 0 ? kAheadColour : kBehindColour);
+        gapText.setFillColor(*gap <= 0 ? MenuText::kAhead : MenuText::kBehind);
         gapText.setPosition(left + kGapHome.x, kGapHome.y);
         window->draw(gapText);
     }

@@ -5,6 +5,7 @@
 #include "core/Input.h"
 #include "screens/Letterbox.h"
 #include "screens/MainMenu.h"
+#include "screens/MenuText.h"
 #include "settings/KeyNames.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -16,7 +17,6 @@
 namespace {
 
 // The table, in picture pixels. The font's letters are 5 x 9 grid pixels; at size 30 one is three screen pixels.
-constexpr unsigned kTextSize = 30;
 constexpr float kLabelX = 90.f;
 constexpr float kColumnX[OptionsMenu::kColumnCount] = {430.f, 610.f, 790.f};
 constexpr float kColumnWidth = 170.f;  // nine letters
@@ -35,12 +35,11 @@ constexpr float kBarSquare = 16.f;
 constexpr float kBarGap = 5.f;
 constexpr int kBarSquares = Settings::kMaxVolume / Settings::kVolumeStep;
 
-// The palette of the menus' pictures.
-const sf::Color kWhite(0xff, 0xff, 0xff);
-const sf::Color kGold(0xf2, 0xc2, 0x30);
-const sf::Color kStone(0xce, 0xc6, 0xe0);
-const sf::Color kClash(0xe0, 0x53, 0x3a);
-const sf::Color kInk(0x1a, 0x14, 0x23);
+const sf::Color& kWhite = MenuText::kWhite;
+const sf::Color& kGold = MenuText::kGold;
+const sf::Color& kStone = MenuText::kStone;
+const sf::Color& kClash = MenuText::kClash;
+const sf::Color& kInk = MenuText::kInk;
 
 const char* const kRowLabels[] = {"MUSIC VOLUME", "EFFECTS VOLUME", "FULLSCREEN", "GHOST"};
 const char* const kColumnLabels[OptionsMenu::kColumnCount] = {"KEY", "2ND KEY", "GAMEPAD"};
@@ -274,10 +273,7 @@ bool OptionsMenu::cellClashes(int action, int column) const {
 }
 
 void OptionsMenu::drawText(const std::string& text, float x, float y, const sf::Color& colour) {
-    sf::Text shown(text, font, kTextSize);
-    shown.setPosition(x, y);
-    shown.setFillColor(colour);
-    window->draw(shown);
+    MenuText::draw(*window, font, text, x, y, colour);
 }
 
 void OptionsMenu::render() {

@@ -5,6 +5,7 @@
 #include "core/ViewGeometry.h"
 #include "screens/Letterbox.h"
 #include "screens/MainGame.h"
+#include "screens/MenuText.h"
 #include "screens/TextFormat.h"
 
 #include <SFML/Graphics/Text.hpp>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr unsigned kTextSize = 30;
 constexpr float kLabelX = 300.f;
 constexpr float kValueX = 560.f;
 constexpr float kTimeY = 250.f;
@@ -29,12 +29,8 @@ constexpr const char* kButtonLabels[] = {"TRY AGAIN", "MENU"};
 constexpr const char* kHint = "ENTER: CHOOSE   R: TRY AGAIN   ESCAPE: MENU";
 constexpr float kHintY = 705.f;
 
-// The palette of the menus' pictures.
-const sf::Color kWhite(0xff, 0xff, 0xff);
-const sf::Color kGold(0xf2, 0xc2, 0x30);
-const sf::Color kStone(0xce, 0xc6, 0xe0);
-const sf::Color kAhead(80, 220, 90);
-const sf::Color kBehind(235, 70, 60);
+const sf::Color& kWhite = MenuText::kWhite;
+const sf::Color& kGold = MenuText::kGold;
 
 }  // namespace
 
@@ -97,10 +93,7 @@ void TimeAttackResults::choose(int button) {
 }
 
 void TimeAttackResults::drawText(const std::string& text, float x, float y, const sf::Color& colour) {
-    sf::Text shown(text, font, kTextSize);
-    shown.setPosition(x, y);
-    shown.setFillColor(colour);
-    window->draw(shown);
+    MenuText::draw(*window, font, text, x, y, colour);
 }
 
 void TimeAttackResults::render() {
@@ -113,7 +106,7 @@ void TimeAttackResults::render() {
     if (bestBefore) {
         const std::int64_t gap = static_cast<std::int64_t>(runSteps) - static_cast<std::int64_t>(*bestBefore);
         drawText("DIFFERENCE", kLabelX, kGapY, kWhite);
-        drawText(TextFormat::gapText(gap), kValueX, kGapY, gap < 0 ? kAhead : kBehind);
+        drawText(TextFormat::gapText(gap), kValueX, kGapY, gap < 0 ? MenuText::kAhead : MenuText::kBehind);
     }
     if (newBest) {
         drawText("NEW BEST", kLabelX, kNewBestY, kGold);
@@ -122,8 +115,8 @@ void TimeAttackResults::render() {
         drawText(kButtonLabels[button], kButtonX + 16.f, kButtonY[button] + kButtonTextDrop, kWhite);
     }
     focus.draw(*window);
-    sf::Text hint(kHint, font, kTextSize);
+    sf::Text hint(kHint, font, MenuText::kSize);
     hint.setPosition(std::round((ViewGeometry::kViewWidth - hint.getLocalBounds().width) / 2.f), kHintY);
-    hint.setFillColor(kStone);
+    hint.setFillColor(MenuText::kStone);
     window->draw(hint);
 }

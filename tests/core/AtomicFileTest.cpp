@@ -1,5 +1,6 @@
 #include "core/AtomicFile.h"
 
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +18,7 @@ namespace {
 
 using Folder = testing_support::TemporaryFolder;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::readFile;
 
 // A disk that takes the first `room` bytes, then fails as a full disk does (or takes nothing more, silently).
 class FullDisk : public AtomicFile {

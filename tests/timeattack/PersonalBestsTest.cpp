@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 
+#include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,7 @@ public:
     std::string storeFolder() const { return PersonalBests::folderFrom(path.c_str(), nullptr); }
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing_support::readFile;
 
 void writeFile(const std::string& path, const std::string& bytes) {
     fs::create_directories(fs::path(path).parent_path());
@@ -54,15 +50,7 @@ std::set<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
-    }
-    return lines;
-}
+using testing_support::linesOf;
 
 // A time-attack run on the level `level` whose hero, under the fake rules below, touches the pole `runSteps` steps
 // after the attempt starts. `score` tells apart runs of the same time.
