@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
 #include "core/AtomicFile.h"
+#include "core/XdgFolder.h"
 #include "level/MapLoader.h"
 #include "screens/MainGame.h"
 #include "settings/Settings.h"
+#include "timeattack/PersonalBests.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -198,6 +200,10 @@ std::string CommandLine::usage() {
     text << "\nThe options screen keeps its settings in $XDG_CONFIG_HOME/" << Settings::kFolderName << "/"
          << Settings::kFileName << "\n(~/.config/" << Settings::kFolderName << "/" << Settings::kFileName
          << " when XDG_CONFIG_HOME is unset), here: " << (settings.empty() ? "nowhere (no HOME)" : settings) << "\n";
+    const std::string bests = PersonalBests::defaultFolder();
+    text << "Time attack keeps each level's best run in $XDG_DATA_HOME/" << XdgFolder::kGameFolder
+         << "/ (~/.local/share/" << XdgFolder::kGameFolder
+         << "/ when unset), here: " << (bests.empty() ? "nowhere (no HOME)" : bests) << "\n";
     return text.str();
 }
 

@@ -47,6 +47,10 @@ TEST(CommandLine, HelpListsEveryOptionAndLeavesAtOnce) {
     for (const char* option : {"--help", "--version", "--level FILE.png", "--fullscreen"}) {
         EXPECT_NE(result.text.find(option), std::string::npos) << option;
     }
+    // Where the player's files are: the settings and the time attack's bests.
+    for (const char* folder : {"$XDG_CONFIG_HOME/pellimor/settings.ini", "$XDG_DATA_HOME/pellimor/"}) {
+        EXPECT_NE(result.text.find(folder), std::string::npos) << folder;
+    }
 }
 
 TEST(CommandLine, VersionIsTheProjectsVersion) {
