@@ -89,8 +89,9 @@ wait "$tracer" 2>/dev/null || true
 dead() { [ ! -e "/proc/$game_pid" ] || [ "$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)" = Z ]; }
 wait_until 10 dead || fail "the game outlived SIGKILL: $(grep State "/proc/$game_pid/status")"
 game_pid=""
-# The display takes the killed game's window away when it sees the connection drop; the fresh start below must not
-# find that window instead of its own.
+# The main thread shows as a zombie while the game's other threads, held by the tracer too, are still ending, and the
+# display connection closes only with the last of them: the fresh start below must not find the killed game's window
+# instead of its own.
 no_game_window() { [ -z "$(game_window)" ]; }
 wait_until 10 no_game_window || fail "the killed game's window stayed on the display"
 
