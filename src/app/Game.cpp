@@ -415,7 +415,8 @@ void Game::step() {
 }
 
 std::uint64_t Game::attemptStep() const {
-    return timeAttackOpening().size() + (stepsRun - attemptFirstStep);
+    static const std::uint64_t openingSteps = timeAttackOpening().size();
+    return openingSteps + (stepsRun - attemptFirstStep);
 }
 
 void Game::followTimeAttack() {

@@ -86,6 +86,14 @@ void shiftX(sf::Transformable& element, float x) {
 
 MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile)
     : Level(window, input), levelFile(std::move(levelFile)) {
+    // The time attack's texts, outlined in ink: the split's green and red must read over the sky and the clouds alike.
+    for (sf::Text* text : {&runText, &gapText}) {
+        text->setFont(font);
+        text->setCharacterSize(TextFormat::kHudCharacterSize);
+        text->setFillColor(sf::Color::White);
+        text->setOutlineColor(MenuText::kInk);
+        text->setOutlineThickness(kOutline);
+    }
     resetLevel();
 }
 
@@ -490,18 +498,8 @@ void MainGame::drawGhost() {
 void MainGame::drawRunTimer() {
     // The texts keep their place on the screen, wherever the camera is.
     const float left = view.getCenter().x - kHalfViewWidth;
-    if (runText.getFont() == nullptr) {
-        // Outlined in ink: the split's green and red must read over the sky and the clouds alike.
-        for (sf::Text* text : {&runText, &gapText}) {
-            text->setFont(font);
-            text->setCharacterSize(TextFormat::kHudCharacterSize);
-            text->setOutlineColor(MenuText::kInk);
-            text->setOutlineThickness(kOutline);
-        }
-    }
     const std::uint64_t shownSteps = run.reachedPole() ? run.runSteps : run.attemptSteps;
     showIfChanged(runText, TextFormat::runTimeText(shownSteps));
-    runText.setFillColor(sf::Color::White);
     runText.setPosition(left + kRunTimerHome.x, kRunTimerHome.y);
     window->draw(runText);
     if (const std::optional<std::int64_t> gap = run.gapShown()) {
