@@ -18,7 +18,6 @@
 #include "MemoryProbe.h"
 #include "ResetFloor.h"
 
-#include "app/BestRunCheck.h"
 #include "app/Game.h"
 #include "core/Globals.h"
 #include "core/Input.h"
@@ -29,6 +28,8 @@
 #include "powerups/MoveablesManager.h"
 #include "replay/ReplayPlayer.h"
 #include "screens/MainGame.h"
+#include "session/BestRunCheck.h"
+#include "session/Session.h"
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
 
@@ -194,7 +195,7 @@ void goToBusiestStretch() {
     x -= kGroundSearchStep;
     hero.setPosition(x, groundY - heroSize.y);
     hero.velocity = {0.f, 0.f};
-    Input& input = game().input;
+    Input& input = game().session->input;
     input.keys[KeyCode::Right] = true;
     mainGame->handleInput(kFrame);
     mainGame->update(kFrame);
@@ -375,7 +376,7 @@ void frameLogic(benchmark::State& state) {
 void renderFrame(benchmark::State& state) {
     setUpScene(1, true);
     for (auto _ : state) {
-        game().dispatcher->render();
+        game().session->render();
         glFinish();
     }
 }
@@ -456,20 +457,9 @@ void ghostPathFloor(benchmark::State& state) {
     const Replay run = loadReplay(kTimeAttackRun);
     std::uint64_t steps = 0;
     for (auto _ : state) {
-        resetSharedValues();
-        {
-            CommandLine::Options options;
-            options.levelFile = MainGame::kLevelFile;
-            Game played(options, Settings(), "", Game::Display::None);
-            ReplayPlayer player(run);
-            played.stepHook = &player;
-            played.liveInput = false;
-            while (!player.finished()) {
-                played.frame(Game::kStep, false);
-            }
-            steps = played.stepsRun;
-        }
-        resetSharedValues();
+        Session played(nullptr, MainGame::kLevelFile);
+        ReplayPlayer player(run);
+        steps = played.playBack(player);
     }
     state.counters["steps"] = static_cast<double>(steps);
 }
@@ -493,7 +483,7 @@ void ghostFrame(benchmark::State& state) {
     Game& playing = game();
     mainGame->run.setBest(kTimeAttackRunSteps, best.path);
     ReplayPlayer player(live);
-    playing.stepHook = &player;
+    playing.session->stepHook = &player;
     playing.liveInput = false;
     while (!mainGame->timeAttack) {
         playing.frame(Game::kStep, false);
@@ -504,7 +494,7 @@ void ghostFrame(benchmark::State& state) {
     bool shown = false;
     for (auto _ : state) {
         shown = !shown;
-        playing.settings.ghost = shown;  // the frame's steps hand it on to the main game
+        playing.session->settings.ghost = shown;  // the frame's steps hand it on to the main game
         const double before = processNanos();
         playing.frame(kFrame, true);
         glFinish();
@@ -516,7 +506,7 @@ void ghostFrame(benchmark::State& state) {
     state.counters["shown_ns"] = nanos[1] / static_cast<double>(frames[1]);
     state.counters["hidden_ns"] = nanos[0] / static_cast<double>(frames[0]);
     state.counters["ghost_drawn"] = static_cast<double>(ghostDrawn) / static_cast<double>(frames[1]);
-    playing.stepHook = nullptr;
+    playing.session->stepHook = nullptr;
     dropGame();
 }
 

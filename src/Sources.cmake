@@ -2,7 +2,6 @@
 # benchmark and the fuzzer all build the game from this one list.
 set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app/AssetLocator.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/app/BestRunCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/CommandLine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
@@ -52,6 +51,8 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimeUp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimedScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/YouWin.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/BestRunCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/Session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
@@ -64,6 +65,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sprites/SizeableItem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/TextureCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/GhostPath.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
 )

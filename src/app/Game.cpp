@@ -1,22 +1,7 @@
 #include "app/Game.h"
 
-#include "audio/AudioManager.h"
 #include "core/Globals.h"
-#include "enemies/EnemyManager.h"
-#include "level/GameItemsManager.h"
-#include "level/LevelMarkers.h"
-#include "level/MapLoader.h"
-#include "powerups/MoveablesManager.h"
-#include "screens/GameOver.h"
-#include "screens/HowToPlay.h"
-#include "screens/Lives.h"
-#include "screens/MainGame.h"
-#include "screens/MainMenu.h"
 #include "screens/OptionsMenu.h"
-#include "screens/TimeAttackResults.h"
-#include "screens/TimeUp.h"
-#include "screens/YouWin.h"
-#include "sprites/TextureCache.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -26,12 +11,6 @@
 #include <utility>
 
 namespace {
-
-template <class T>
-void destroy(T*& global) {
-    delete global;
-    global = nullptr;
-}
 
 // The key code of a key event as a plain number. The platform may hand us any value, including ones the library's
 // key enumeration cannot hold, so the field is read as the integer it is stored as, never as the enumeration.
@@ -69,82 +48,19 @@ bool isActionSlot(int code) {
     return false;
 }
 
-// The names a replay's end line gives the screens.
-const char* screenName(const Level* screen) {
-    const struct {
-        const Level* screen;
-        const char* name;
-    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},
-                 {mainGame, "main-game"}, {gameOver, "game-over"},    {timeUp, "time-up"},
-                 {youWin, "you-win"},     {optionsMenu, "options"},   {timeAttackResults, "time-attack"}};
-    for (const auto& entry : names) {
-        if (entry.screen != nullptr && entry.screen == screen) {
-            return entry.name;
-        }
-    }
-    return "none";
-}
-
 }  // namespace
 
-Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath, Display display)
-    : input(),
-      settings(settings),
-      settingsPath(std::move(settingsPath)),
-      levelHash(Replay::hashFile(options.levelToPlay())) {
-    if (display == Display::Window) {
-        setFullscreen(options.fullscreen || settings.fullscreen);
-    }
-    enemyManager = new EnemyManager();
-    gameItems = new GameItemsManager();
-    moveablesManager = new MoveablesManager();
-    // The sound board comes before any screen: every screen registers the sounds, and the hero that every screen
-    // holds already plays one while it is built. Without a window the game is silent too; no rule listens.
-    if (display == Display::Window) {
-        audioManager = new AudioManager();
-        AudioManager::setMusicVolume(settings.musicVolume);
-        AudioManager::setEffectsVolume(settings.effectsVolume);
-    }
-
-    mainGame = new MainGame(&window, &input, options.levelToPlay());
-    mainMenu = new MainMenu(&window, &input);
-    lives = new Lives(&window, &input);
-    howToPlay = new HowToPlay(&window, &input);
-    gameOver = new GameOver(&window, &input);
-    timeUp = new TimeUp(&window, &input);
-    youWin = new YouWin(&window, &input);
-    optionsMenu = new OptionsMenu(&window, &input, &this->settings, mainMenu->font);
+Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
+    : settingsPath(std::move(settingsPath)) {
+    setFullscreen(options.fullscreen || settings.fullscreen);
+    session = std::make_unique<Session>(&window, options.levelToPlay(), settings, Session::Sound::On);
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
     optionsMenu->save = [this] { saveSettings(); };
-    timeAttackResults = new TimeAttackResults(&window, &input, mainMenu->font);
-
-    dispatcher = std::make_unique<Level>(&window, &input);
-    currentLevel = mainMenu;
 }
 
 Game::~Game() {
-    currentLevel = nullptr;
-    destroy(mainGame);
-    destroy(mainMenu);
-    destroy(lives);
-    destroy(howToPlay);
-    destroy(gameOver);
-    destroy(timeUp);
-    destroy(youWin);
-    destroy(optionsMenu);
-    destroy(timeAttackResults);
-    destroy(enemyManager);
-    destroy(moveablesManager);
-    destroy(gameItems);
-    destroy(mapLoader);
-    destroy(audioManager);
-    dispatcher.reset();
-    currentItem = nullptr;
-    // The pictures and the level's markers are kept for the run, which ends here; the window's graphics context
-    // is still there to free the textures.
-    TextureCache::clear();
-    LevelMarkers::forget();
+    session.reset();
 }
 
 void Game::handleEvent(const sf::Event& event) {
@@ -177,21 +93,21 @@ void Game::handleEvent(const sf::Event& event) {
         break;
     case sf::Event::MouseButtonPressed:
         if (event.mouseButton.button == sf::Mouse::Left) {
-            input.mouseLeft = true;
+            session->input.mouseLeft = true;
         } else if (event.mouseButton.button == sf::Mouse::Right) {
-            input.mouseRight = true;
+            session->input.mouseRight = true;
         }
         break;
     case sf::Event::MouseButtonReleased:
         if (event.mouseButton.button == sf::Mouse::Left) {
-            input.mouseLeft = false;
+            session->input.mouseLeft = false;
         } else if (event.mouseButton.button == sf::Mouse::Right) {
-            input.mouseRight = false;
+            session->input.mouseRight = false;
         }
         break;
     case sf::Event::MouseMoved:
-        input.mouseX = event.mouseMove.x;
-        input.mouseY = event.mouseMove.y;
+        session->input.mouseX = event.mouseMove.x;
+        session->input.mouseY = event.mouseMove.y;
         break;
     default:
         break;
@@ -199,15 +115,15 @@ void Game::handleEvent(const sf::Event& event) {
 }
 
 void Game::handleKey(int code, bool pressed) {
-    const bool wasHeld = input.keyboardKeys[code];
+    const bool wasHeld = session->input.keyboardKeys[code];
     // A held key repeats its press: the menus and the options screen take only the first.
     if (pressed && !wasHeld) {
         pressMenuKey(code);
-        input.pressedKey = code;
+        session->input.pressedKey = code;
     }
     handleKeyboardActions(code, pressed);
     if (code != kKeyA && !isActionSlot(code)) {
-        input.keys[code] = pressed;
+        session->input.keys[code] = pressed;
     }
     // F11 switches when it is let go: a held key repeats its press but not its release, and the new window would
     // never see the release of a press the old one took.
@@ -217,7 +133,7 @@ void Game::handleKey(int code, bool pressed) {
 }
 
 void Game::pressMenuKey(int code) {
-    Input::MenuPresses& menu = input.menu;
+    Input::MenuPresses& menu = session->input.menu;
     switch (code) {
     case KeyCode::Up:
         menu.up = true;
@@ -244,8 +160,8 @@ void Game::pressMenuKey(int code) {
 }
 
 void Game::handleKeyboardActions(int code, bool pressed) {
-    input.keyboardKeys[code] = pressed;
-    const Bindings& bindings = settings.bindings;
+    session->input.keyboardKeys[code] = pressed;
+    const Bindings& bindings = session->settings.bindings;
     for (int action = 0; action < Bindings::kActionCount; ++action) {
         if (!bindings.usesKey(action, code)) {
             continue;
@@ -254,14 +170,14 @@ void Game::handleKeyboardActions(int code, bool pressed) {
         // repeats included); a release lets go only when no other key of the action is held, and a slot the
         // gamepad still holds stays down.
         const int slot = Bindings::slotOf(action);
-        input.keys[slot] = pressed || keyboardHolds(action) || input.padKeys[slot];
+        session->input.keys[slot] = pressed || keyboardHolds(action) || session->input.padKeys[slot];
     }
 }
 
 bool Game::keyboardHolds(int action) const {
     bool held = false;
-    for (const int key : settings.bindings.actions[action].keys) {
-        held = held || (validKey(key) && input.keyboardKeys[key]);
+    for (const int key : session->settings.bindings.actions[action].keys) {
+        held = held || (validKey(key) && session->input.keyboardKeys[key]);
     }
     return held;
 }
@@ -279,9 +195,10 @@ void Game::handleGamepad(const sf::Event& event) {
         const unsigned button = event.joystickButton.button;
         pad.pressButton(button);
         if (!before.holdsButton(static_cast<int>(button))) {
-            input.pressedButton = static_cast<int>(button);
-            input.menu.choose = input.menu.choose || button == Gamepad::kSouthButton || button == Gamepad::kStartButton;
-            input.menu.back = input.menu.back || button == Gamepad::kEastButton;
+            session->input.pressedButton = static_cast<int>(button);
+            session->input.menu.choose =
+                session->input.menu.choose || button == Gamepad::kSouthButton || button == Gamepad::kStartButton;
+            session->input.menu.back = session->input.menu.back || button == Gamepad::kEastButton;
         }
         break;
     }
@@ -297,8 +214,8 @@ void Game::handleGamepad(const sf::Event& event) {
     }
 
     // A lean past the dead zone is one press for the menus; the stick must come back before it counts again.
-    bool* const menuDirections[Gamepad::kDirectionCount] = {&input.menu.left, &input.menu.right, &input.menu.up,
-                                                            &input.menu.down};
+    bool* const menuDirections[Gamepad::kDirectionCount] = {&session->input.menu.left, &session->input.menu.right,
+                                                            &session->input.menu.up, &session->input.menu.down};
     for (int direction = 0; direction < Gamepad::kDirectionCount; ++direction) {
         const auto way = static_cast<Gamepad::Direction>(direction);
         if (pad.leans(way) && !before.leans(way)) {
@@ -306,16 +223,16 @@ void Game::handleGamepad(const sf::Event& event) {
         }
     }
 
-    input.padChoose = false;
+    session->input.padChoose = false;
     for (const Gamepad& each : pads) {
-        input.padChoose = input.padChoose || each.choosing();
+        session->input.padChoose = session->input.padChoose || each.choosing();
     }
     updatePadActions();
 }
 
 void Game::updatePadActions() {
     for (int action = 0; action < Bindings::kActionCount; ++action) {
-        const int button = settings.bindings.actions[action].button;
+        const int button = session->settings.bindings.actions[action].button;
         bool held = false;
         for (const Gamepad& each : pads) {
             held = held || each.holdsButton(button) ||
@@ -324,17 +241,11 @@ void Game::updatePadActions() {
         // Only a change is passed on, like a key's press or release: a stick that wobbles while held must not set
         // again a slot that a reader has consumed (the pause), and letting go keeps what the keyboard holds.
         const int slot = Bindings::slotOf(action);
-        if (held != input.padKeys[slot]) {
-            input.padKeys[slot] = held;
-            input.keys[slot] = held || keyboardHolds(action);
+        if (held != session->input.padKeys[slot]) {
+            session->input.padKeys[slot] = held;
+            session->input.keys[slot] = held || keyboardHolds(action);
         }
     }
-}
-
-void Game::dropUntakenPresses() {
-    input.menu = Input::MenuPresses();
-    input.pressedKey = -1;
-    input.pressedButton = -1;
 }
 
 void Game::saveSettings() {
@@ -342,7 +253,7 @@ void Game::saveSettings() {
     if (!liveInput || settingsPath.empty()) {
         return;
     }
-    settings.save(settingsPath, std::cerr);
+    session->settings.save(settingsPath, std::cerr);
 }
 
 void Game::setFullscreen(bool on) {
@@ -363,17 +274,18 @@ void Game::frame(float dt, bool draw) {
     // Frame times are floats: a frame of a 60 Hz display holds four steps give or take a rounding error, and that
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
-    while (unsimulated + kRoundingSlack >= kStepSeconds && (stepHook == nullptr || stepHook->wantsMoreSteps())) {
+    while (unsimulated + kRoundingSlack >= kStepSeconds &&
+           (session->stepHook == nullptr || session->stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
-        step();
+        session->step();
     }
     if (draw) {
-        dispatcher->render();
+        session->render();
     }
 }
 
 sf::Image Game::picture() {
-    dispatcher->drawFrame();
+    session->drawFrame();
     // Read from the drawn buffer before it is shown: after display() its content is undefined.
     sf::Texture copy;
     sf::Image image;
@@ -383,87 +295,4 @@ sf::Image Game::picture() {
     }
     window.display();
     return image;
-}
-
-void Game::step() {
-    // Read before every step: a pause asked for in one step's input takes effect from the next step.
-    if (stepHook != nullptr) {
-        stepHook->beforeStep(stepsRun, input);
-    }
-    // A gamepad's choose taken up is a menu's choose press, whoever set it: the pad itself, or a replay recorded
-    // before the menus read presses, which starts the game from the title this way.
-    if (input.padChoose && !padChoseBefore) {
-        input.menu.choose = true;
-    }
-    padChoseBefore = input.padChoose;
-    if (attempt) {
-        attempt->beforeStep(attemptStep(), input);
-    }
-    mainGame->showGhost = settings.ghost;
-    const float t = mainGame->paused ? 0.f : kStep;
-    dispatcher->handleInput(t);
-    dispatcher->update(t);
-    dropUntakenPresses();
-    if (stepHook != nullptr) {
-        stepHook->afterStep(stepsRun, input);
-    }
-    if (attempt) {
-        attempt->afterStep(attemptStep(), input);
-    }
-    followTimeAttack();
-    ++stepsRun;
-}
-
-std::uint64_t Game::attemptStep() const {
-    static const std::uint64_t openingSteps = timeAttackOpening().size();
-    return openingSteps + (stepsRun - attemptFirstStep);
-}
-
-void Game::followTimeAttack() {
-    if (mainGame->runEnded) {
-        mainGame->runEnded = false;
-        if (attempt) {
-            Replay run = attempt->finish(outcome());
-            const std::vector<Replay::Step> opening = timeAttackOpening();
-            run.steps.insert(run.steps.begin(), opening.begin(), opening.end());
-            const std::uint64_t runSteps = mainGame->run.runSteps;
-            timeAttackResults->newBest = keepRun && keepRun(runSteps, run);
-            if (timeAttackResults->newBest) {
-                mainGame->run.setBest(runSteps, mainGame->run.path);
-            }
-        }
-        attempt.reset();
-    }
-    if (mainGame->attemptStarted) {
-        mainGame->attemptStarted = false;
-        // Recorded from the next step, the attempt's first, against the input as the opening leaves it: clear.
-        attempt.emplace(levelHash);
-        attemptFirstStep = stepsRun + 1;
-    }
-    if (!mainGame->timeAttack) {
-        attempt.reset();
-    }
-}
-
-std::vector<Replay::Step> Game::timeAttackOpening() {
-    // From the title's first button down to the time attack's, then choose it: the attempt starts in that step.
-    std::vector<Replay::Step> opening;
-    std::uint64_t step = 0;
-    for (; step < MainMenu::TimeAttack; ++step) {
-        opening.push_back({step, {{Replay::Field::MenuDown, 1, 0}}});
-    }
-    opening.push_back({step, {{Replay::Field::MenuChoose, 1, 0}}});
-    return opening;
-}
-
-Replay::Outcome Game::outcome() {
-    Replay::Outcome outcome;
-    outcome.screen = screenName(currentLevel);
-    if (mainGame != nullptr) {
-        outcome.score = mainGame->player.score;
-        outcome.coins = mainGame->player.coins;
-        outcome.lives = mainGame->player.lifeCount;
-    }
-    outcome.clock = levelTime;
-    return outcome;
 }

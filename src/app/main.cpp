@@ -1,5 +1,4 @@
 #include "app/AssetLocator.h"
-#include "app/BestRunCheck.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "core/Globals.h"
@@ -9,6 +8,8 @@
 #include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 #include "screens/TextFormat.h"
+#include "session/BestRunCheck.h"
+#include "session/Session.h"
 #include "timeattack/PersonalBests.h"
 
 #include <SFML/System/Clock.hpp>
@@ -82,7 +83,7 @@ void run(Game& game, const ReplayPlayer* player, bool fast) {
 int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandLine::Screenshot> shots) {
     std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.step < b.step; });
     for (const CommandLine::Screenshot& shot : shots) {
-        while (game.window.isOpen() && game.stepsRun < shot.step && !player.finished()) {
+        while (game.window.isOpen() && game.session->stepsRun < shot.step && !player.finished()) {
             pollEvents(game);
             game.frame(Game::kStep, false);
         }
@@ -101,7 +102,7 @@ int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandL
 
 // Prints how the replay ended; a different end from the recording's is a failure.
 int reportReplay(const ReplayPlayer& player) {
-    const Replay::Outcome now = Game::outcome();
+    const Replay::Outcome now = Session::outcome();
     if (!player.finished()) {
         std::cout << "replay stopped at step " << player.stepsDone() << " of " << player.played().stepCount << ": "
                   << Replay::describe(now) << std::endl;
@@ -119,6 +120,77 @@ int reportReplay(const ReplayPlayer& player) {
     return 0;
 }
 
+// The replay to play with --replay, checked against the level and the screenshots asked for before any window
+// opens; `status` is the exit status when it is refused.
+std::optional<ReplayPlayer> loadReplay(const CommandLine::Options& options, int& status) {
+    status = 0;
+    if (options.replayFile.empty()) {
+        return std::nullopt;
+    }
+    Replay::ReadResult loaded = Replay::load(options.replayFile, options.levelToPlay());
+    if (!loaded.replay) {
+        std::cerr << "pellimor: " << loaded.error << std::endl;
+        status = kReplayRefused;
+        return std::nullopt;
+    }
+    for (const CommandLine::Screenshot& shot : options.screenshots) {
+        if (shot.step > loaded.replay->stepCount) {
+            std::cerr << "pellimor: cannot picture step " << shot.step << ": the replay ends after "
+                      << loaded.replay->stepCount << " steps" << std::endl;
+            status = kReplayRefused;
+            return std::nullopt;
+        }
+    }
+    return ReplayPlayer(std::move(*loaded.replay));
+}
+
+// The best time-attack run of the level, checked by playing it through the rules before the player's game is built
+// (the check drives a session of its own); its hero's path becomes the ghost.
+PersonalBests loadBest(const std::string& levelFile, GhostPath& bestPath) {
+    PersonalBests bests(PersonalBests::defaultFolder(), Replay::hashFile(levelFile));
+    bests.load(
+        [&](const BestRun& run) {
+            BestRunCheck::Result checked = BestRunCheck::check(levelFile, run.runSteps, run.replay);
+            bestPath = std::move(checked.path);
+            return checked.problem;
+        },
+        std::cerr);
+    return bests;
+}
+
+// Hooks the game to what watches it: the replay that drives it, or the recording and the bests that keep the
+// player's own play. Only the player's own runs are kept: a replay's run is someone's old one.
+void attach(Game& game, ReplayPlayer* player, ReplayRecorder* recorder, PersonalBests& bests) {
+    if (player != nullptr) {
+        game.session->stepHook = player;
+        game.liveInput = false;
+        return;
+    }
+    game.session->timeAttack->keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {
+        return bests.offer(BestRun{runSteps, run}, std::cerr);
+    };
+    game.session->stepHook = recorder;
+}
+
+// Without a display the window library aborts; say why instead.
+bool haveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        std::cerr << "Pellimor needs a graphical display, but DISPLAY is not set." << std::endl;
+        return false;
+    }
+    return true;
+}
+
+int writeRecording(ReplayRecorder& recorder, const std::string& file) {
+    std::string error;
+    if (!recorder.finish(Session::outcome(), file, error)) {
+        std::cerr << "pellimor: " << error << std::endl;
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,51 +201,20 @@ int main(int argc, char** argv) {
         return command.status;
     }
     const CommandLine::Options& options = command.options;
-
-    // Without a display the window library aborts; say why instead.
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        std::cerr << "Pellimor needs a graphical display, but DISPLAY is not set." << std::endl;
+    if (!haveDisplay() || !AssetLocator::enterAssetFolder(std::cerr)) {
         return 1;
     }
-
-    if (!AssetLocator::enterAssetFolder(std::cerr)) {
-        return 1;
-    }
-    const std::string levelFile = options.levelToPlay();
-
-    std::optional<ReplayPlayer> player;
-    if (!options.replayFile.empty()) {
-        Replay::ReadResult loaded = Replay::load(options.replayFile, levelFile);
-        if (!loaded.replay) {
-            std::cerr << "pellimor: " << loaded.error << std::endl;
-            return kReplayRefused;
-        }
-        player.emplace(std::move(*loaded.replay));
-        for (const CommandLine::Screenshot& shot : options.screenshots) {
-            if (shot.step > player->played().stepCount) {
-                std::cerr << "pellimor: cannot picture step " << shot.step << ": the replay ends after "
-                          << player->played().stepCount << " steps" << std::endl;
-                return kReplayRefused;
-            }
-        }
+    int refused = 0;
+    std::optional<ReplayPlayer> player = loadReplay(options, refused);
+    if (refused != 0) {
+        return refused;
     }
     std::optional<ReplayRecorder> recorder;
     if (!options.recordFile.empty()) {
-        recorder.emplace(Replay::hashFile(levelFile));
+        recorder.emplace(Replay::hashFile(options.levelToPlay()));
     }
-
-    // The best time-attack run of this level, checked by playing it through the rules before the player's game is
-    // built (the check builds a game of its own); its hero's path becomes the ghost.
-    PersonalBests bests(PersonalBests::defaultFolder(), Replay::hashFile(levelFile));
     GhostPath bestPath;
-    bests.load(
-        [&](const BestRun& run) {
-            BestRunCheck::Result checked = BestRunCheck::check(levelFile, run.runSteps, run.replay);
-            bestPath = std::move(checked.path);
-            return checked.problem;
-        },
-        std::cerr);
+    PersonalBests bests = loadBest(options.levelToPlay(), bestPath);
 
     // A replay plays under the settings of today's player: its volumes and window. Its keys do not matter, since a
     // replay holds the game's actions, not keys.
@@ -185,32 +226,13 @@ int main(int argc, char** argv) {
     if (bests.best()) {
         mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
     }
-    if (player) {
-        game.stepHook = &*player;
-        game.liveInput = false;
-    } else {
-        // Only the player's own runs are kept: a replay's run is someone's old one.
-        game.keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {
-            return bests.offer(BestRun{runSteps, run}, std::cerr);
-        };
-        if (recorder) {
-            game.stepHook = &*recorder;
-        }
-    }
+    attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
     if (player && !options.screenshots.empty()) {
         return takeScreenshots(game, *player, options.screenshots);
     }
     run(game, player ? &*player : nullptr, options.fast);
-
     if (player) {
         return reportReplay(*player);
     }
-    if (recorder) {
-        std::string error;
-        if (!recorder->finish(Game::outcome(), options.recordFile, error)) {
-            std::cerr << "pellimor: " << error << std::endl;
-            return 1;
-        }
-    }
-    return 0;
+    return recorder ? writeRecording(*recorder, options.recordFile) : 0;
 }

@@ -255,8 +255,7 @@ void MainGame::update(float dt) {
     }
     hudCoin.update(dt);
     if (timeAttack && dt > 0.f && currentLevel == this) {
-        // The pole's first touch starts the flag's slide; the hero's level end comes at its foot.
-        run.stepped(player, flagSliding || player.levelEnd);
+        run.stepped(player, heroTouchedPole());
     }
 }
 
@@ -292,7 +291,7 @@ void MainGame::updateLevelEnd(float dt) {
         // The run ended at the pole; no time bonus in a time attack.
         leaveFor(timeAttackResults);
         timeAttackResults->show(run.runSteps, run.bestSteps);
-        runEnded = true;
+        run.end();
         return;
     }
     clock.run(dt);
@@ -460,15 +459,19 @@ void MainGame::startAttempt() {
     window->setView(window->getDefaultView());
     run.begin(kHeroStartX, poleX());
     freshAttempt = true;
-    attemptStarted = true;
 }
 
 void MainGame::endTimeAttack() {
     timeAttack = false;
+    run.leave();
     player.lifeCount = Pemble::kStartLives;
     player.coins = 0;
     player.score = 0;
     currentLevel = mainMenu;
+}
+
+bool MainGame::heroTouchedPole() const {
+    return flagSliding || player.levelEnd;
 }
 
 float MainGame::poleX() const {

@@ -58,11 +58,10 @@ public:
 
     bool timeAttack = false;
     bool showGhost = true;  // the player's choice; the ghost never touches the game
-    TimeAttackRun run;
-    // Told to the frame loop after the step in which they happen, which clears them: an attempt started (record
-    // it from the next step), the results screen opened (the run is over).
-    bool attemptStarted = false;
-    bool runEnded = false;
+    TimeAttackRun run;      // its events tell the session's recorder of attempts what happened in a step
+
+    // The hero has touched the pole: its first touch starts the flag's slide, and his level end comes at its foot.
+    bool heroTouchedPole() const;
 
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.

@@ -45,7 +45,6 @@ TimeAttackResults::TimeAttackResults(sf::RenderWindow* window, Input* input, con
 void TimeAttackResults::show(std::uint64_t steps, std::optional<std::uint64_t> before) {
     runSteps = steps;
     bestBefore = before;
-    newBest = false;
     focus.focus = TryAgain;
     mouseWasHeld = input->mouseLeft;
 }
@@ -108,7 +107,7 @@ void TimeAttackResults::render() {
         drawText("DIFFERENCE", kLabelX, kGapY, kWhite);
         drawText(TextFormat::gapText(gap), kValueX, kGapY, gap < 0 ? MenuText::kAhead : MenuText::kBehind);
     }
-    if (newBest) {
+    if (mainGame->run.keptAsBest) {
         drawText("NEW BEST", kLabelX, kNewBestY, kGold);
     }
     for (int button = TryAgain; button <= Menu; ++button) {

@@ -24,7 +24,6 @@ public:
 
     std::uint64_t runSteps = 0;
     std::optional<std::uint64_t> bestBefore;
-    bool newBest = false;  // set by the game once it has kept the run
     FocusList focus;
 
 private:

@@ -15,6 +15,8 @@ void TimeAttackRun::clearBest() {
 }
 
 void TimeAttackRun::begin(float startX, float poleX) {
+    attemptStarted = true;
+    keptAsBest = false;
     attemptSteps = 0;
     runSteps = 0;
     path.clear();

@@ -22,8 +22,13 @@ public:
     void clearBest();
     bool hasBest() const { return bestSteps.has_value(); }
 
-    // A new attempt from `startX` (the hero's left edge at the start) to the pole at `poleX`.
+    // A new attempt from `startX` (the hero's left edge at the start) to the pole at `poleX`; its first step is the
+    // next one.
     void begin(float startX, float poleX);
+    // The hero has walked into the castle: the run is over and its time is final.
+    void end() { runEnded = true; }
+    // The player left the time attack for the title; an attempt still going is not kept.
+    void leave() { left = true; }
     // After every step of the attempt in which the world moved, with the hero as the step left him; `atPole` once
     // he has touched the pole (it stays set through his slide and his walk to the castle).
     void stepped(const Pemble& hero, bool atPole);
@@ -40,6 +45,12 @@ public:
 
     std::optional<std::uint64_t> bestSteps;
     GhostPath bestPath;
+    bool keptAsBest = false;  // the run just ended became the best (its results say "NEW BEST")
+
+    // What happened in a step, for the recorder of the attempts, which takes each after the step and clears it.
+    bool attemptStarted = false;
+    bool runEnded = false;
+    bool left = false;
 
 private:
     void passSplit(int split);

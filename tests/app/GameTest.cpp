@@ -163,7 +163,7 @@ TEST(Game, StartUpBuildsEverythingAndShutdownClearsEveryGlobal) {
         GameHarness harness;
         for (const void* global : std::initializer_list<const void*>{
                  mainGame, mainMenu, lives, howToPlay, gameOver, timeUp, youWin, audioManager, enemyManager, gameItems,
-                 moveablesManager, harness.game().dispatcher.get()}) {
+                 moveablesManager, harness.game().session->dispatcher.get()}) {
             EXPECT_NE(global, nullptr);
         }
         EXPECT_EQ(currentLevel, mainMenu);

@@ -1,13 +1,13 @@
 // Time attack through the whole game: a run's replay, the bests it makes, the ghost, and attempts that play the
 // same whatever came before them.
 
-#include "app/BestRunCheck.h"
 #include "core/Globals.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
 #include "screens/TimeAttackResults.h"
+#include "session/BestRunCheck.h"
 #include "support/TestSupport.h"
 #include "timeattack/PersonalBests.h"
 
@@ -65,21 +65,21 @@ Played play(const Replay& replay, PersonalBests* bests = nullptr, bool ghost = t
     GameHarness harness(CommandLine::Options(), settings);
     Game& game = harness.game();
     ReplayPlayer player(replay);
-    game.stepHook = &player;
+    game.session->stepHook = &player;
     game.liveInput = false;
     if (bestSteps) {
         mainGame->run.setBest(*bestSteps, bestPath);
     }
-    game.keepRun = [&](std::uint64_t runSteps, const Replay& run) {
+    game.session->timeAttack->keepRun = [&](std::uint64_t runSteps, const Replay& run) {
         played.kept = run;
         played.runSteps = runSteps;
         return bests != nullptr && bests->offer(BestRun{runSteps, run}, std::cerr);
     };
     while (!player.finished()) {
-        game.frame(Game::kStep, drawEvery > 0 && game.stepsRun % drawEvery == 0);
+        game.frame(Game::kStep, drawEvery > 0 && game.session->stepsRun % drawEvery == 0);
     }
-    played.newBest = timeAttackResults->newBest;
-    played.outcome = Game::outcome();
+    played.newBest = mainGame->run.keptAsBest;
+    played.outcome = Session::outcome();
     return played;
 }
 
@@ -174,7 +174,7 @@ std::string sessionThenRun(const Replay& run, std::uint64_t& restartStep) {
     restartStep = 3210;
     session << restartStep << " reload=1 right=0 up=0\n";
     // The run's attempt starts at its step 4, after the opening; here it starts the step after the restart.
-    const std::uint64_t shift = restartStep + 1 - Game::timeAttackOpening().size();
+    const std::uint64_t shift = restartStep + 1 - Session::timeAttackOpening().size();
     std::ostringstream runText;
     run.write(runText);
     std::istringstream lines(runText.str());
@@ -190,7 +190,7 @@ std::string sessionThenRun(const Replay& run, std::uint64_t& restartStep) {
             continue;
         }
         const std::uint64_t step = std::stoull(line.substr(0, space));
-        if (step >= Game::timeAttackOpening().size()) {
+        if (step >= Session::timeAttackOpening().size()) {
             session << step + shift << line.substr(space) << "\n";
         }
     }
@@ -213,9 +213,9 @@ TEST(TimeAttack, AnAttemptPlaysTheSameWhateverCameBeforeIt) {
         GameHarness harness;
         Game& game = harness.game();
         ReplayPlayer player(*session.replay);
-        game.stepHook = &player;
+        game.session->stepHook = &player;
         game.liveInput = false;
-        game.keepRun = [&](std::uint64_t steps, const Replay& replay) {
+        game.session->timeAttack->keepRun = [&](std::uint64_t steps, const Replay& replay) {
             kept = replay;
             runSteps = steps;
             return false;

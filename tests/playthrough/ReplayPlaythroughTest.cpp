@@ -52,7 +52,7 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
         GameHarness harness;
         ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
         PositionTap tap(recorder);
-        harness.game().stepHook = &tap;
+        harness.game().session->stepHook = &tap;
         std::mt19937 random(5);
         std::uniform_real_distribution<float> frameTime(1.f / 500.f, 1.f / 20.f);
         Runner runner;
@@ -73,7 +73,7 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
         }
         ASSERT_TRUE(won) << "the runner did not finish the level; hero at x " << mainGame->player.getPosition().x;
         ASSERT_EQ(currentLevel, mainMenu);
-        recorded = recorder.finish(Game::outcome());
+        recorded = recorder.finish(Session::outcome());
         recordedPositions = tap.positions;
     }
     EXPECT_EQ(recorded.outcome.screen, "main-menu");
@@ -82,7 +82,7 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
     GameHarness harness;
     ReplayPlayer player(recorded);
     PositionTap tap(player);
-    harness.game().stepHook = &tap;
+    harness.game().session->stepHook = &tap;
     harness.game().liveInput = false;
     harness.hold(KeyCode::Left);  // live input plays no part
     bool won = false;
@@ -92,9 +92,9 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
     }
     ASSERT_TRUE(player.finished());
     EXPECT_TRUE(won);
-    EXPECT_EQ(harness.game().stepsRun, recorded.stepCount);
-    EXPECT_EQ(Game::outcome(), recorded.outcome)
-        << Replay::describe(Game::outcome()) << " vs " << Replay::describe(recorded.outcome);
+    EXPECT_EQ(harness.game().session->stepsRun, recorded.stepCount);
+    EXPECT_EQ(Session::outcome(), recorded.outcome)
+        << Replay::describe(Session::outcome()) << " vs " << Replay::describe(recorded.outcome);
     ASSERT_EQ(tap.positions.size(), recordedPositions.size());
     for (std::size_t second = 0; second < recordedPositions.size(); ++second) {
         ASSERT_EQ(tap.positions[second], recordedPositions[second]) << "after " << second + 1 << " s";
@@ -109,13 +109,13 @@ TEST(ReplayPlaythrough, TheCommittedRecordingOfARealGamePlaysBackToItsEnd) {
     ASSERT_TRUE(loaded.replay) << loaded.error;
     GameHarness harness;
     ReplayPlayer player(*loaded.replay);
-    harness.game().stepHook = &player;
+    harness.game().session->stepHook = &player;
     harness.game().liveInput = false;
     for (int frame = 0; !player.finished() && frame < 60 * 60; ++frame) {
         harness.game().frame(1.f / 60.f, frame % 10 == 0);
     }
     ASSERT_TRUE(player.finished());
-    EXPECT_EQ(Replay::describe(Game::outcome()), Replay::describe(loaded.replay->outcome));
+    EXPECT_EQ(Replay::describe(Session::outcome()), Replay::describe(loaded.replay->outcome));
     EXPECT_EQ(mainGame->player.score, 200);  // the block's coin
 }
 
@@ -138,7 +138,7 @@ TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame
     {
         GameHarness harness(options);
         ReplayRecorder recorder(Replay::hashFile(options.levelFile));
-        harness.game().stepHook = &recorder;
+        harness.game().session->stepHook = &recorder;
         harness.input().padChoose = true;
         runUntil(harness, 1.f / 60.f, 60, [] { return currentLevel != mainMenu; });
         harness.input().padChoose = false;
@@ -155,7 +155,7 @@ TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame
         harness.frames(20, 1.f / 60.f);
         harness.release(KeyCode::Right);
         harness.frames(30, 1.f / 60.f);
-        recorded = recorder.finish(Game::outcome());
+        recorded = recorder.finish(Session::outcome());
         recordedX = mainGame->player.getPosition().x;
     }
     std::ostringstream file;
@@ -167,11 +167,11 @@ TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame
 
     GameHarness harness(options);
     ReplayPlayer player(recorded);
-    harness.game().stepHook = &player;
+    harness.game().session->stepHook = &player;
     harness.game().liveInput = false;
     runUntil(harness, 1.f / 144.f, 60 * 144, [&player] { return player.finished(); });
     ASSERT_TRUE(player.finished());
-    EXPECT_EQ(Replay::describe(Game::outcome()), Replay::describe(recorded.outcome));
+    EXPECT_EQ(Replay::describe(Session::outcome()), Replay::describe(recorded.outcome));
     EXPECT_EQ(mainGame->player.getPosition().x, recordedX);
 }
 

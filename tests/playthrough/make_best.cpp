@@ -6,10 +6,9 @@
 // the start reaches the pole (tests/playthrough/best_save_killed.sh).
 // Usage: pellimor_make_best LEVEL.png WAIT_STEPS FOLDER   (from the repository root)
 
-#include "app/BestRunCheck.h"
-#include "app/Game.h"
-#include "core/Globals.h"
 #include "replay/ReplayPlayer.h"
+#include "session/BestRunCheck.h"
+#include "session/Session.h"
 #include "timeattack/PersonalBests.h"
 
 #include <filesystem>
@@ -36,28 +35,21 @@ int main(int argc, char** argv) {
 
     Replay input;
     input.levelHash = Replay::hashFile(level);
-    input.steps = Game::timeAttackOpening();
+    input.steps = Session::timeAttackOpening();
     input.steps.push_back({input.steps.size() + wait, {{Replay::Field::Right, 1, 0}}});
     input.stepCount = kLongest;
 
     PersonalBests bests(folder, input.levelHash);
     std::optional<BestRun> kept;
     {
-        CommandLine::Options options;
-        options.levelFile = level;
-        Game game(options, Settings(), "", Game::Display::None);
-        ReplayPlayer player(input);
-        game.stepHook = &player;
-        game.liveInput = false;
-        game.keepRun = [&](std::uint64_t runSteps, const Replay& run) {
+        Session session(nullptr, level);
+        session.timeAttack->keepRun = [&](std::uint64_t runSteps, const Replay& run) {
             kept = BestRun{runSteps, run};
             return bests.offer(*kept, std::cerr);
         };
-        while (!kept && !player.finished()) {
-            game.frame(Game::kStep, false);
-        }
+        ReplayPlayer player(input);
+        session.playBack(player, [&] { return kept.has_value(); });
     }
-    resetSharedValues();
     if (!kept || !bests.saved()) {
         std::cerr << "pellimor_make_best: " << (kept ? "the run was not saved" : "the run never reached the results")
                   << std::endl;

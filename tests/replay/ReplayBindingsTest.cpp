@@ -37,9 +37,9 @@ struct Keys {
 // Starts the game from the title with the keyboard, runs right with two jumps, pauses and resumes, and runs on.
 Replay playAndRecord(const Bindings& bindings, const Keys& keys) {
     GameHarness harness;
-    harness.game().settings.bindings = bindings;
+    harness.game().session->settings.bindings = bindings;
     ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
-    harness.game().stepHook = &recorder;
+    harness.game().session->stepHook = &recorder;
     const auto send = [&](bool pressed, int key) {
         sf::Event event;
         event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
@@ -66,7 +66,7 @@ Replay playAndRecord(const Bindings& bindings, const Keys& keys) {
     send(false, keys.right);
     harness.frames(stepsIn(0.5f), kStep);
     EXPECT_EQ(current(), mainGame);
-    return recorder.finish(Game::outcome());
+    return recorder.finish(Session::outcome());
 }
 
 std::string text(const Replay& replay) {
@@ -108,15 +108,15 @@ TEST(ReplayBindings, AReplayPlaysBackTheSameUnderAnyBindings) {
     const Replay recorded = playAndRecord(letters(), {K::D, K::W, K::P});
     for (const Bindings& watching : {Bindings::defaults(), letters()}) {
         GameHarness harness;
-        harness.game().settings.bindings = watching;
+        harness.game().session->settings.bindings = watching;
         ReplayPlayer player(recorded);
-        harness.game().stepHook = &player;
+        harness.game().session->stepHook = &player;
         harness.game().liveInput = false;
         for (int frame = 0; !player.finished() && frame < 60 * 60; ++frame) {
             harness.game().frame(1.f / 60.f, frame % 10 == 0);
         }
         ASSERT_TRUE(player.finished());
-        EXPECT_EQ(Replay::describe(Game::outcome()), Replay::describe(recorded.outcome));
+        EXPECT_EQ(Replay::describe(Session::outcome()), Replay::describe(recorded.outcome));
         EXPECT_GT(mainGame->player.getPosition().x, 200.f);  // the hero ran
     }
 }

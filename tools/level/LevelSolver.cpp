@@ -1,7 +1,5 @@
 #include "LevelSolver.h"
 
-#include "app/Game.h"
-#include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "enemies/EnemyManager.h"
@@ -9,6 +7,7 @@
 #include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 #include "screens/YouWin.h"
+#include "session/Session.h"
 
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -89,36 +88,13 @@ std::chrono::steady_clock::rep now() {
     return std::chrono::steady_clock::now().time_since_epoch().count();
 }
 
-// The game of `levelPath`, silent: the sound board is taken away, which leaves every rule as it is.
-std::unique_ptr<Game> quietGame(const std::string& levelPath) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    CommandLine::Options options;
-    options.levelFile = levelPath;
-    auto game = std::make_unique<Game>(options);
-    delete audioManager;
-    audioManager = nullptr;
-    return game;
-}
-
-void dropGame(std::unique_ptr<Game>& game) {
-    game.reset();
-    resetSharedValues();
-}
-
-// One step through the game's own frame, drawing nothing.
-void step(Game& game) {
-    const std::uint64_t before = game.stepsRun;
-    while (game.stepsRun == before) {
-        game.frame(Game::kStep, false);
-    }
+// The game of `levelPath`, with no window and no sound: neither changes a rule.
+std::unique_ptr<Session> quietGame(const std::string& levelPath) {
+    return std::make_unique<Session>(nullptr, levelPath);
 }
 
 bool inLevel() {
     return currentLevel == mainGame && mainGame != nullptr;
-}
-
-bool poleReached() {
-    return inLevel() && !mainGame->paused && (timeStopped || mainGame->player.levelEnd);
 }
 
 // Nothing stands below the screen, so a hero wholly below it only falls on to his end.
@@ -226,15 +202,15 @@ void noteMemory(Shared& shared, std::size_t copy) {
 enum class MoveEnd { Going, Pole, Lost };
 
 // Plays one move through the game's frame; `levelSteps` counts the level's steps.
-MoveEnd playMove(Game& game, const MoveKeys& keys, std::uint64_t& levelSteps, Shared* shared) {
+MoveEnd playMove(Session& game, const MoveKeys& keys, std::uint64_t& levelSteps, Shared* shared) {
     for (int s = 0; s < LevelSolver::kStepsPerMove; ++s) {
         holdKeys(game.input, keys, s);
-        step(game);
+        game.step();
         ++levelSteps;
         if (shared != nullptr && inLevel()) {
             noteFurthest(*shared);
         }
-        if (poleReached()) {
+        if (Session::heroTouchedPole()) {
             return MoveEnd::Pole;
         }
         if (!inLevel() || !mainGame->player.alive || fallenBelowTheScreen()) {
@@ -271,13 +247,13 @@ bool timeIsUp(Shared& shared) {
     return shared.found || shared.outOfTime;
 }
 
-void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move);
+void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move);
 
 // Depth first from `depth`, trying moves from `move` on, in this process, whose game stands at that depth. Every
 // move played changes the game for good, so when a way ends the process leaves where to go on in `shared` and
 // ends; the copy kept last goes on from there. At every kMovesPerCopy-th depth the process keeps itself as such a
 // copy.
-[[noreturn]] void searchOn(Game& game, Shared& shared, std::int64_t depth, int move, std::int64_t startDepth) {
+[[noreturn]] void searchOn(Session& game, Shared& shared, std::int64_t depth, int move, std::int64_t startDepth) {
     std::uint64_t levelSteps = static_cast<std::uint64_t>(depth) * LevelSolver::kStepsPerMove;
     while (!timeIsUp(shared)) {
         move = nextMove(move);
@@ -316,7 +292,7 @@ void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move);
 // This process stands at `depth` (a multiple of kMovesPerCopy) and stays there, as the copy the search goes on
 // from: each time, a process forked from it plays the way again from here to where the search goes on and searches
 // on. Returns once the search goes on above this depth, or ends.
-void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move) {
+void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move) {
     const std::size_t copy = static_cast<std::size_t>(depth / LevelSolver::kMovesPerCopy);
     noteMemory(shared, copy);
     shared.resumeDepth = depth;
@@ -348,12 +324,12 @@ void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move) {
 }
 
 // From start-up to the level's first step: the gamepad's start button on the menu, then the lives screen's wait.
-bool enterLevel(Game& game) {
+bool enterLevel(Session& game) {
     game.input.padChoose = true;
-    step(game);
+    game.step();
     game.input.padChoose = false;
     for (std::uint64_t i = 0; i < kMaxStepsToLevel && !inLevel(); ++i) {
-        step(game);
+        game.step();
     }
     return inLevel();
 }
@@ -378,13 +354,13 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
                                    std::chrono::duration<double>(budgetSeconds))
                                    .count();
 
-    std::unique_ptr<Game> game = quietGame(levelPath);
+    std::unique_ptr<Session> game = quietGame(levelPath);
     ReplayRecorder recorder(Replay::hashFile(levelPath));
     game->stepHook = &recorder;
     if (!enterLevel(*game)) {
         result.error = "the game did not reach the level from its menu";
         munmap(memory, sizeof(Shared));
-        dropGame(game);
+        game.reset();
         return result;
     }
     // The moves are tried without the recorder; only the way found is played again with it.
@@ -413,12 +389,12 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
         }
         holdKeys(game->input, {false, false, false}, 0);
         for (std::uint64_t i = 0; i < kMaxStepsToEndScreen && currentLevel != youWin; ++i) {
-            step(*game);
+            game->step();
         }
-        result.replay = recorder.finish(Game::outcome());
+        result.replay = recorder.finish(Session::outcome());
     }
     munmap(memory, sizeof(Shared));
-    dropGame(game);
+    game.reset();
     // The first process itself grows past its size at the search's start while it records the way found.
     result.peakKilobytes = std::max(result.peakKilobytes, kilobytesIn("/proc/self/status", {"VmHWM:"}));
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -429,19 +405,17 @@ std::vector<sf::Vector2f> LevelSolver::play(const std::string& levelPath, const 
                                             Replay::Outcome& outcome, bool& reachedPole) {
     std::vector<sf::Vector2f> path;
     reachedPole = false;
-    std::unique_ptr<Game> game = quietGame(levelPath);
+    std::unique_ptr<Session> game = quietGame(levelPath);
     ReplayPlayer player(replay);
-    game->stepHook = &player;
-    game->liveInput = false;
-    while (!player.finished()) {
-        step(*game);
+    game->playBack(player, [&] {
         if (inLevel()) {
             const Pemble& hero = mainGame->player;
             path.push_back(hero.getPosition() + hero.getSize() / 2.f);
         }
-        reachedPole = reachedPole || poleReached();
-    }
-    outcome = Game::outcome();
-    dropGame(game);
+        reachedPole = reachedPole || Session::heroTouchedPole();
+        return false;
+    });
+    outcome = Session::outcome();
+    game.reset();
     return path;
 }

@@ -1,0 +1,30 @@
+#include "session/BestRunCheck.h"
+
+#include "core/Globals.h"
+#include "replay/ReplayPlayer.h"
+#include "screens/MainGame.h"
+#include "session/Session.h"
+
+BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint64_t runSteps, const Replay& replay) {
+    Result result;
+    if (const std::string mismatch = replay.levelMismatch(levelFile); !mismatch.empty()) {
+        result.problem = mismatch;
+        return result;
+    }
+    Session session(nullptr, levelFile);
+    ReplayPlayer player(replay);
+    // The run is over at the pole; the walk into the castle adds nothing to check.
+    session.playBack(player, [] { return mainGame->timeAttack && mainGame->run.reachedPole(); });
+    const TimeAttackRun& run = mainGame->run;
+    if (!mainGame->timeAttack) {
+        result.problem = "it never starts a time attack";
+    } else if (!run.reachedPole()) {
+        result.problem = "it does not reach the pole";
+    } else if (run.runSteps != runSteps) {
+        result.problem =
+            "it reaches the pole in " + std::to_string(run.runSteps) + " steps, not " + std::to_string(runSteps);
+    } else {
+        result.path = run.path;
+    }
+    return result;
+}

@@ -1,0 +1,189 @@
+#include "session/Session.h"
+
+#include "audio/AudioManager.h"
+#include "core/Globals.h"
+#include "enemies/EnemyManager.h"
+#include "level/GameItemsManager.h"
+#include "level/LevelMarkers.h"
+#include "level/MapLoader.h"
+#include "powerups/MoveablesManager.h"
+#include "replay/ReplayPlayer.h"
+#include "screens/GameOver.h"
+#include "screens/HowToPlay.h"
+#include "screens/Lives.h"
+#include "screens/MainGame.h"
+#include "screens/MainMenu.h"
+#include "screens/OptionsMenu.h"
+#include "screens/TimeAttackResults.h"
+#include "screens/TimeUp.h"
+#include "screens/YouWin.h"
+#include "sprites/TextureCache.h"
+
+namespace {
+
+template <class T>
+void destroy(T*& global) {
+    delete global;
+    global = nullptr;
+}
+
+// The names a replay's end line gives the screens.
+const char* screenName(const Level* screen) {
+    const struct {
+        const Level* screen;
+        const char* name;
+    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},
+                 {mainGame, "main-game"}, {gameOver, "game-over"},    {timeUp, "time-up"},
+                 {youWin, "you-win"},     {optionsMenu, "options"},   {timeAttackResults, "time-attack"}};
+    for (const auto& entry : names) {
+        if (entry.screen != nullptr && entry.screen == screen) {
+            return entry.name;
+        }
+    }
+    return "none";
+}
+
+}  // namespace
+
+Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, const Settings& settings, Sound sound)
+    : settings(settings), window(shownWindow) {
+    if (window == nullptr) {
+        unshownWindow = std::make_unique<sf::RenderWindow>();
+        window = unshownWindow.get();
+    }
+    resetSharedValues();
+    enemyManager = new EnemyManager();
+    gameItems = new GameItemsManager();
+    moveablesManager = new MoveablesManager();
+    // The sound board comes before any screen: every screen registers the sounds, and the hero that every screen
+    // holds already plays one while it is built.
+    if (sound == Sound::On) {
+        audioManager = new AudioManager();
+        AudioManager::setMusicVolume(settings.musicVolume);
+        AudioManager::setEffectsVolume(settings.effectsVolume);
+    }
+
+    mainGame = new MainGame(window, &input, levelFile);
+    mainMenu = new MainMenu(window, &input);
+    lives = new Lives(window, &input);
+    howToPlay = new HowToPlay(window, &input);
+    gameOver = new GameOver(window, &input);
+    timeUp = new TimeUp(window, &input);
+    youWin = new YouWin(window, &input);
+    optionsMenu = new OptionsMenu(window, &input, &this->settings, mainMenu->font);
+    timeAttackResults = new TimeAttackResults(window, &input, mainMenu->font);
+
+    dispatcher = std::make_unique<Level>(window, &input);
+    currentLevel = mainMenu;
+    timeAttack.emplace(Replay::hashFile(levelFile), timeAttackOpening(), mainGame->run, &Session::outcome);
+}
+
+Session::~Session() {
+    timeAttack.reset();
+    currentLevel = nullptr;
+    destroy(mainGame);
+    destroy(mainMenu);
+    destroy(lives);
+    destroy(howToPlay);
+    destroy(gameOver);
+    destroy(timeUp);
+    destroy(youWin);
+    destroy(optionsMenu);
+    destroy(timeAttackResults);
+    destroy(enemyManager);
+    destroy(moveablesManager);
+    destroy(gameItems);
+    destroy(mapLoader);
+    destroy(audioManager);
+    dispatcher.reset();
+    resetSharedValues();
+    // The pictures and the level's markers are kept for the session, which ends here; the window's graphics context
+    // is still there to free the textures.
+    TextureCache::clear();
+    LevelMarkers::forget();
+}
+
+void Session::step() {
+    // Read before every step: a pause asked for in one step's input takes effect from the next step.
+    if (stepHook != nullptr) {
+        stepHook->beforeStep(stepsRun, input);
+    }
+    // A gamepad's choose taken up is a menu's choose press, whoever set it: the pad itself, or a replay recorded
+    // before the menus read presses, which starts the game from the title this way.
+    if (input.padChoose && !padChoseBefore) {
+        input.menu.choose = true;
+    }
+    padChoseBefore = input.padChoose;
+    timeAttack->beforeStep(stepsRun, input);
+    // A screen that is not built is skipped, as the dispatcher skips a null current screen.
+    bool paused = false;
+    if (mainGame != nullptr) {
+        mainGame->showGhost = settings.ghost;
+        paused = mainGame->paused;
+    }
+    const float t = paused ? 0.f : kStep;
+    dispatcher->handleInput(t);
+    dispatcher->update(t);
+    dropUntakenPresses();
+    if (stepHook != nullptr) {
+        stepHook->afterStep(stepsRun, input);
+    }
+    timeAttack->afterStep(stepsRun, input);
+    ++stepsRun;
+}
+
+std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()>& done) {
+    StepHook* const before = stepHook;
+    stepHook = &player;
+    std::uint64_t steps = 0;
+    while (player.wantsMoreSteps()) {
+        step();
+        ++steps;
+        if (done && done()) {
+            break;
+        }
+    }
+    stepHook = before;
+    return steps;
+}
+
+void Session::render() {
+    dispatcher->render();
+}
+
+void Session::drawFrame() {
+    dispatcher->drawFrame();
+}
+
+void Session::dropUntakenPresses() {
+    input.menu = Input::MenuPresses();
+    input.pressedKey = -1;
+    input.pressedButton = -1;
+}
+
+Replay::Outcome Session::outcome() {
+    Replay::Outcome outcome;
+    outcome.screen = screenName(currentLevel);
+    if (mainGame != nullptr) {
+        outcome.score = mainGame->player.score;
+        outcome.coins = mainGame->player.coins;
+        outcome.lives = mainGame->player.lifeCount;
+    }
+    outcome.clock = levelTime;
+    return outcome;
+}
+
+bool Session::heroTouchedPole() {
+    return mainGame != nullptr && currentLevel == mainGame && mainGame->heroTouchedPole();
+}
+
+std::vector<Replay::Step> Session::timeAttackOpening() {
+    // From the title's first button down to the time attack's, then choose it: the attempt starts in that step.
+    std::vector<Replay::Step> opening;
+    std::uint64_t step = 0;
+    for (; step < MainMenu::TimeAttack; ++step) {
+        opening.push_back({step, {{Replay::Field::MenuDown, 1, 0}}});
+    }
+    opening.push_back({step, {{Replay::Field::MenuChoose, 1, 0}}});
+    return opening;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/Input.h"
+#include "core/SimulationStep.h"
+#include "replay/Replay.h"
+#include "replay/StepHook.h"
+#include "settings/Settings.h"
+#include "timeattack/TimeAttackRecorder.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Level;
+class ReplayPlayer;
+
+// One game of Pellimor from start-up: the managers, the nine screens and the dispatcher, the input record, the
+// settings the screens read, and the step that runs the current screen. It plays the level it is given with or
+// without a window to draw into: the game hands it the window and its steps; a check of a stored run, the level
+// solver, the benchmark and the tests drive one without a window.
+//
+// The screens and managers are the game's globals, so one session exists at a time: it builds them and the shared
+// values at construction and takes them all down at destruction, leaving every global null.
+class Session {
+public:
+    enum class Sound { On, Off };
+    static constexpr float kStep = static_cast<float>(SimulationStep::kSeconds);
+
+    // `window` is where the screens draw, and must outlive the session; null for a session that is never shown (it
+    // then keeps a window of its own that is never opened). `levelFile` is the level image every level reset reads.
+    // Without sound no sound board is built: no rule listens to one.
+    Session(sf::RenderWindow* window, const std::string& levelFile, const Settings& settings = Settings(),
+            Sound sound = Sound::Off);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // One simulation step of the current screen: the step hooks before, the screen's input and update (with no time
+    // while the game is paused), then the presses no screen took are dropped, and the hooks after.
+    void step();
+    // Steps while `player` has steps to give and `done`, when given, says false after a step. Gives the steps run.
+    std::uint64_t playBack(ReplayPlayer& player, const std::function<bool()>& done = {});
+    // Draws the current screen into the window (the session's own window draws nowhere).
+    void render();
+    void drawFrame();
+
+    // The screen, score, coins, lives and level clock of the game as it stands: how a recording ends, and what a
+    // playback is compared with.
+    static Replay::Outcome outcome();
+    // The hero is in the level and has touched the pole: its first touch starts the flag's slide, and his level end
+    // comes at its foot. What ends a solver's search and a time attack's run.
+    static bool heroTouchedPole();
+    // The menu presses that take a game from start-up into a time attack: the first steps of every run's replay.
+    static std::vector<Replay::Step> timeAttackOpening();
+
+    Input input;
+    Settings settings;  // what the options screen shows and changes; the bindings act at once
+    // Watches or drives the input around every step (a replay being recorded or played); not owned.
+    StepHook* stepHook = nullptr;
+    std::uint64_t stepsRun = 0;  // simulation steps since start-up
+    std::unique_ptr<Level> dispatcher;
+    // Records the time attack's attempts; its `keepRun` is where a finished run goes.
+    std::optional<TimeAttackRecorder> timeAttack;
+
+private:
+    // After every step: the menu presses and the pressed key no screen took are dropped.
+    void dropUntakenPresses();
+
+    std::unique_ptr<sf::RenderWindow> unshownWindow;  // when no window was given
+    sf::RenderWindow* window;
+    bool padChoseBefore = false;  // the gamepad's choose as the step before saw it
+};
