@@ -21,15 +21,15 @@ class MoveablesManager;
 class MapLoader;
 class GameItems;
 
-extern Level* currentLevel;  // screen that gets input, update and render; written by the entry point and screens
-extern MainGame* mainGame;   // the seven screens, created once at start-up
+extern Level* currentLevel;  // screen that gets input, update and render; written by the session and the screens
+extern MainGame* mainGame;   // the nine screens, built once by the session (Session) and taken down with it
 extern MainMenu* mainMenu;
 extern Lives* lives;
 extern HowToPlay* howToPlay;
 extern GameOver* gameOver;
 extern TimeUp* timeUp;
 extern YouWin* youWin;
-extern OptionsMenu* optionsMenu;              // the options screen, created after the seven
+extern OptionsMenu* optionsMenu;              // the options screen, built after the first seven
 extern TimeAttackResults* timeAttackResults;  // a time attack's end: the time against the best
 
 extern AudioManager* audioManager;          // the sound board; created before any screen

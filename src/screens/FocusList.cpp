@@ -1,6 +1,7 @@
 #include "screens/FocusList.h"
 
 #include "core/Input.h"
+#include "screens/Letterbox.h"
 #include "screens/MenuText.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -98,6 +99,19 @@ int FocusList::placeAt(sf::Vector2f pointer) const {
         }
     }
     return -1;
+}
+
+int FocusList::clicked(const Input& input, sf::Vector2u windowSize) {
+    const sf::Vector2f pointer = Letterbox::toPicture({input.mouseX, input.mouseY}, windowSize);
+    const int place = placeAt(pointer);
+    const bool pressed = input.mouseLeft && !mouseWasHeld;
+    mouseWasHeld = input.mouseLeft;
+    followPointer(pointer, place);
+    return pressed ? place : -1;
+}
+
+void FocusList::holdMouse(const Input& input) {
+    mouseWasHeld = input.mouseLeft;
 }
 
 void FocusList::draw(sf::RenderTarget& target) const {

@@ -36,6 +36,13 @@ public:
     void followPointer(sf::Vector2f pointer, int place);
     // The place under `pointer`, or -1.
     int placeAt(sf::Vector2f pointer) const;
+    // The mouse on a menu that chooses by a click (a held button would flip a switch at every step): the focus
+    // follows the pointer, and a fresh press of the left button on a place gives that place; -1 otherwise.
+    // `windowSize` places the picture in the window (see Letterbox).
+    int clicked(const Input& input, sf::Vector2u windowSize);
+    // Takes the left button as it is now as already pressed: a button held when a menu opens, or while it waits for
+    // something else, must be let go before it chooses.
+    void holdMouse(const Input& input);
     // Frames the place in focus in the menus' gold, outlined in ink like their pictures.
     void draw(sf::RenderTarget& target) const;
 
@@ -51,5 +58,6 @@ private:
     int rowSize(int row) const;
     int rowCount() const;
 
-    sf::Vector2f lastPointer;  // where the pointer was at the last call to followPointer
+    sf::Vector2f lastPointer;   // where the pointer was at the last call to followPointer
+    bool mouseWasHeld = false;  // the left button at the last look: a click chooses on its press
 };

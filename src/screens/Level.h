@@ -56,8 +56,9 @@ public:
     static void registerSoundTable();
 
 protected:
-    // For a screen added after the game's seven: it shares a font that another screen has loaded and registers no
-    // sounds, so the start-up keeps its eight loads of the font and its eight copies of the sound table.
+    // For the screens built after the first seven (the options, the time attack's results): it shares a font that
+    // another screen has loaded and registers no sounds, so the start-up keeps its eight loads of the font and its
+    // eight copies of the sound table.
     Level(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont);
 
     // Loads `backgroundTexture` (through the texture cache) and stretches it over the whole window.

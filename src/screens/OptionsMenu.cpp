@@ -3,7 +3,6 @@
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "core/Input.h"
-#include "screens/Letterbox.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuText.h"
 #include "settings/KeyNames.h"
@@ -106,7 +105,7 @@ void OptionsMenu::enter() {
     focus.focus = placeOf(MusicRow);
     capturing = -1;
     message.clear();
-    mouseWasHeld = input->mouseLeft;
+    focus.holdMouse(*input);
 }
 
 void OptionsMenu::handleInput(float) {
@@ -132,16 +131,12 @@ void OptionsMenu::handleInput(float) {
 }
 
 void OptionsMenu::update(float) {
-    const sf::Vector2f pointer = Letterbox::toPicture({input->mouseX, input->mouseY}, window->getSize());
-    const int place = focus.placeAt(pointer);
-    const bool pressed = input->mouseLeft && !mouseWasHeld;
-    mouseWasHeld = input->mouseLeft;
     if (capturing != -1) {
-        return;  // the pointer neither moves the focus nor chooses while a key is awaited
+        focus.holdMouse(*input);  // the pointer neither moves the focus nor chooses while a key is awaited
+        return;
     }
-    focus.followPointer(pointer, place);
     // Unlike the title's held button, a click chooses once: a held button would flip a switch at every step.
-    if (pressed && place != -1) {
+    if (const int place = focus.clicked(*input, window->getSize()); place != -1) {
         choose(place);
     }
 }

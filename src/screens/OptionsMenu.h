@@ -55,6 +55,4 @@ private:
     void drawText(const std::string& text, float x, float y, const sf::Color& colour);
     std::string cellText(int action, int column) const;
     bool cellClashes(int action, int column) const;
-
-    bool mouseWasHeld = false;  // the left button at the last update: the options choose on a press
 };

@@ -3,7 +3,6 @@
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "core/ViewGeometry.h"
-#include "screens/Letterbox.h"
 #include "screens/MainGame.h"
 #include "screens/MenuText.h"
 #include "screens/TextFormat.h"
@@ -46,7 +45,7 @@ void TimeAttackResults::show(std::uint64_t steps, std::optional<std::uint64_t> b
     runSteps = steps;
     bestBefore = before;
     focus.focus = TryAgain;
-    mouseWasHeld = input->mouseLeft;
+    focus.holdMouse(*input);
 }
 
 void TimeAttackResults::handleInput(float) {
@@ -72,12 +71,7 @@ void TimeAttackResults::update(float) {
     if (currentLevel != this) {
         return;  // chosen in this step's input
     }
-    const sf::Vector2f pointer = Letterbox::toPicture({input->mouseX, input->mouseY}, window->getSize());
-    const int place = focus.placeAt(pointer);
-    const bool pressed = input->mouseLeft && !mouseWasHeld;
-    mouseWasHeld = input->mouseLeft;
-    focus.followPointer(pointer, place);
-    if (pressed && place != -1) {
+    if (const int place = focus.clicked(*input, window->getSize()); place != -1) {
         choose(place);
     }
 }

@@ -29,6 +29,4 @@ public:
 private:
     void choose(int button);
     void drawText(const std::string& text, float x, float y, const sf::Color& colour);
-
-    bool mouseWasHeld = false;
 };
