@@ -1,10 +1,23 @@
 #include "core/TextReader.h"
 
+#include "app/CommandLine.h"
+#include "replay/Replay.h"
+#include "settings/Settings.h"
+#include "timeattack/PersonalBests.h"
+
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -138,3 +151,84 @@ TEST(TextReader, QuotedTextNeverHoldsAByteATerminalActsOn) {
     constexpr std::size_t kEscapedWithBackslash = 2;
     EXPECT_EQ(shown.size(), 2 + kPrintable + kEscapedWithBackslash + (256 - kPrintable) * 4);
 }
+
+// Every reader of outside text quotes what it echoes through TextReader: a damaged file or a hostile name can hold
+// an escape sequence, and a warning printed raw would let it recolour, move or retitle the player's terminal.
+namespace {
+
+const std::string kHostile = "x\x1b[31my\x07";  // ESC starts a colour change, BEL rings
+
+struct EchoCase {
+    const char* name;
+    std::function<std::string(const testing_support::TemporaryFolder& temp)> message;  // what the reader says
+    friend void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
+};
+
+void writeFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const EchoCase kEchoes[] = {
+    {"SettingsKey",
+     [](const testing_support::TemporaryFolder& temp) {
+         const fs::path path = temp.path / "settings.ini";
+         writeFile(path, "key_" + kHostile + "jump = W\n");
+         Settings settings;
+         std::ostringstream log;
+         settings.load(path.string(), log);
+         return log.str();
+     }},
+    {"SettingsFileName",
+     [](const testing_support::TemporaryFolder& temp) {
+         const fs::path path = temp.path / (kHostile + ".ini");
+         writeFile(path, "nonsense\n");
+         Settings settings;
+         std::ostringstream log;
+         settings.load(path.string(), log);
+         return log.str();
+     }},
+    {"BestRunFolder",
+     [](const testing_support::TemporaryFolder& temp) {
+         PersonalBests bests((temp.path / kHostile).string(), "0123456789abcdef");
+         writeFile(bests.path(), "damaged\n");
+         std::ostringstream log;
+         bests.load({}, log);
+         return log.str();
+     }},
+    {"ReplayFileName",
+     [](const testing_support::TemporaryFolder& temp) {
+         return Replay::load((temp.path / kHostile).string(), (temp.path / "level.png").string()).error;
+     }},
+    {"LevelOnTheCommandLine",
+     [](const testing_support::TemporaryFolder& temp) {
+         const std::string level = (temp.path / kHostile).string();
+         const char* argv[] = {"pellimor", "--level", level.c_str()};
+         return CommandLine::parse(3, argv).text;
+     }},
+    {"UnknownArgument",
+     [](const testing_support::TemporaryFolder&) {
+         const char* argv[] = {"pellimor", kHostile.c_str()};
+         return CommandLine::parse(2, argv).text;
+     }},
+};
+
+class EchoedText : public testing::TestWithParam<EchoCase> {};
+
+TEST_P(EchoedText, ShowsControlBytesAsEscapesAndNeverRaw) {
+    testing_support::TemporaryFolder temp("pellimor-echo");
+    std::string message = GetParam().message(temp);
+    ASSERT_FALSE(message.empty());
+    EXPECT_NE(message.find("\\x1b[31my\\x07"), std::string::npos) << message;
+    // A message may end its lines; any other byte outside printable ASCII would reach the terminal as it is.
+    for (const char c : message) {
+        EXPECT_TRUE(c == '\n' || (c >= 0x20 && c <= 0x7e))
+            << "raw byte " << static_cast<int>(static_cast<unsigned char>(c))
+            << " in: " << TextReader::escaped(message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TextReader, EchoedText, testing::ValuesIn(kEchoes),
+                         [](const testing::TestParamInfo<EchoCase>& info) { return info.param.name; });
+
+}  // namespace

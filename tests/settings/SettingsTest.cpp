@@ -1,6 +1,8 @@
 #include "settings/KeyNames.h"
 #include "settings/Settings.h"
 
+#include "core/AtomicFile.h"
+
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
@@ -260,6 +262,58 @@ TEST(Settings, SavingOverADamagedFileSetsItAsideFirst) {
     ASSERT_TRUE(third.save(path, log));
     EXPECT_EQ(readFile(path + ".damaged"), damaged);
     EXPECT_EQ(readFile(path + ".damaged-2"), "nonsense\n");
+}
+
+namespace {
+
+// A disk on which the damaged file cannot be moved aside, as a file system that refuses the rename would: nothing
+// else makes a rename fail for root, whom the tests run as.
+class NoSettingAside : public AtomicFile {
+protected:
+    bool moveFile(const std::string& from, const std::string& to, std::string& error) override {
+        if (to.find(".damaged") != std::string::npos) {
+            error = "Read-only file system";
+            return false;
+        }
+        return AtomicFile::moveFile(from, to, error);
+    }
+};
+
+}  // namespace
+
+TEST(Settings, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    TempFolder folder;
+    const std::string path = folder.settingsFile();
+    const std::string damaged = "music_volume = 70\nthis is not a setting\n";
+    writeFile(path, damaged);
+    Settings settings;
+    std::ostringstream log;
+    settings.load(path, log);
+    ASSERT_TRUE(settings.damaged);
+    settings.effectsVolume = 20;
+    NoSettingAside disk;
+    settings.setWriter(&disk);
+    log.str("");
+    EXPECT_FALSE(settings.save(path, log));
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_EQ(linesOf(log.str()),
+              std::vector<std::string>{"pellimor: settings: cannot set the damaged " + path +
+                                       " aside (Read-only file system); not saved, the settings stay for this run"});
+    // Nothing else was left in the folder, and the settings of this run are the ones the player chose.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(settings.musicVolume, 70);
+    EXPECT_EQ(settings.effectsVolume, 20);
+    EXPECT_TRUE(settings.damaged);
+
+    // Once the file can move, the next save sets it aside and writes the settings.
+    settings.setWriter(nullptr);
+    EXPECT_TRUE(settings.save(path, log));
+    EXPECT_EQ(readFile(path + ".damaged"), damaged);
+    EXPECT_EQ(readFile(path), settings.text());
 }
 
 TEST(Settings, AnUnwritableFolderIsOneWarningAndTheOldFileStays) {
