@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "core/AtomicFile.h"
+#include "core/TextReader.h"
 #include "core/XdgFolder.h"
 #include "level/MapLoader.h"
 #include "screens/MainGame.h"
@@ -56,7 +57,7 @@ bool chooseLevel(CommandLine::Result& result, const std::string& value, std::str
     // Checked now, before any window opens, so that a wrong file gives a reason instead of a level without ground.
     std::string reason;
     if (!MapLoader::canRead(value, reason)) {
-        error = "cannot play the level \"" + value + "\": " + reason;
+        error = "cannot play the level " + TextReader::quoted(value) + ": " + reason;
         return false;
     }
     // Made absolute at once: the game reads its assets relative to the working directory, which may change.
@@ -68,7 +69,7 @@ bool chooseRecord(CommandLine::Result& result, const std::string& value, std::st
     // Checked now, before any window opens: a recording that cannot be written would be lost at the game's end.
     std::string reason;
     if (!AtomicFile::canWrite(value, reason)) {
-        error = "cannot record to \"" + value + "\": " + reason;
+        error = "cannot record to " + TextReader::quoted(value) + ": " + reason;
         return false;
     }
     result.options.recordFile = absolutePath(value);
@@ -89,19 +90,16 @@ bool chooseFast(CommandLine::Result& result, const std::string&, std::string&) {
 // STEP:FILE.png, STEP a whole number of simulation steps.
 bool chooseScreenshot(CommandLine::Result& result, const std::string& value, std::string& error) {
     const std::size_t colon = value.find(':');
-    const std::string step = value.substr(0, colon);
     const std::string file = colon == std::string::npos ? std::string() : value.substr(colon + 1);
-    constexpr std::size_t kMaxDigits = 12;  // far beyond the longest replay, and no overflow
-    const bool digits = !step.empty() && step.size() <= kMaxDigits &&
-                        std::all_of(step.begin(), step.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::uint64_t step = 0;
     const std::string suffix = ".png";
     const bool png =
         file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (!digits || !png) {
-        error = "--screenshot needs STEP:FILE.png, a step number and a PNG file, not \"" + value + "\"";
+    if (!TextReader::wholeNumber(value.substr(0, colon), step) || !png) {
+        error = "--screenshot needs STEP:FILE.png, a step number and a PNG file, not " + TextReader::quoted(value);
         return false;
     }
-    result.options.screenshots.push_back({std::stoull(step), absolutePath(file)});
+    result.options.screenshots.push_back({step, absolutePath(file)});
     return true;
 }
 
@@ -124,6 +122,11 @@ const std::vector<Option>& optionTable() {
          chooseScreenshot},
     };
     return table;
+}
+
+// A folder from the environment as the help shows it.
+std::string shownFolder(const std::string& folder) {
+    return folder.empty() ? "nowhere (no HOME)" : TextReader::escaped(folder);
 }
 
 CommandLine::Result mistake(const std::string& reason, bool withUsage) {
@@ -149,7 +152,8 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         }
         if (option == nullptr) {
             const bool looksLikeOption = word.rfind('-', 0) == 0;
-            return mistake((looksLikeOption ? "unknown option " : "unexpected argument ") + word, true);
+            return mistake((looksLikeOption ? "unknown option " : "unexpected argument ") + TextReader::escaped(word),
+                           true);
         }
         std::string value;
         if (option->value != nullptr) {
@@ -197,13 +201,13 @@ std::string CommandLine::usage() {
         text << "  " << left << row.help << "\n";
     }
     const std::string settings = Settings::defaultPath();
-    text << "\nThe options screen keeps its settings in $XDG_CONFIG_HOME/" << Settings::kFolderName << "/"
-         << Settings::kFileName << "\n(~/.config/" << Settings::kFolderName << "/" << Settings::kFileName
-         << " when XDG_CONFIG_HOME is unset), here: " << (settings.empty() ? "nowhere (no HOME)" : settings) << "\n";
+    const XdgFolder::Base& config = XdgFolder::kConfig;
+    text << "\nThe options screen keeps its settings in " << XdgFolder::variableForm(config) << "/"
+         << Settings::kFileName << "\n(" << XdgFolder::homeForm(config) << "/" << Settings::kFileName << " when "
+         << config.variable << " is unset), here: " << shownFolder(settings) << "\n";
     const std::string bests = PersonalBests::defaultFolder();
-    text << "Time attack keeps each level's best run in $XDG_DATA_HOME/" << XdgFolder::kGameFolder
-         << "/ (~/.local/share/" << XdgFolder::kGameFolder
-         << "/ when unset), here: " << (bests.empty() ? "nowhere (no HOME)" : bests) << "\n";
+    text << "Time attack keeps each level's best run in " << XdgFolder::variableForm(XdgFolder::kData) << "/ ("
+         << XdgFolder::homeForm(XdgFolder::kData) << "/ when unset), here: " << shownFolder(bests) << "\n";
     return text.str();
 }
 

@@ -21,8 +21,18 @@ long AtomicFile::writeSome(int fd, const char* data, std::size_t size) {
     return static_cast<long>(::write(fd, data, size));
 }
 
+bool AtomicFile::moveFile(const std::string& from, const std::string& to, std::string& error) {
+    std::error_code renameError;
+    fs::rename(from, to, renameError);
+    if (renameError) {
+        error = renameError.message();
+        return false;
+    }
+    return true;
+}
+
 bool AtomicFile::write(const std::string& path, const std::string& text, std::string& error,
-                       const std::function<void()>& beforeReplace) {
+                       const BeforeReplace& beforeReplace) {
     const fs::path file(path);
     const fs::path temporary = temporaryBeside(file);
     std::error_code ignored;
@@ -57,13 +67,7 @@ bool AtomicFile::write(const std::string& path, const std::string& text, std::st
         fs::remove(temporary, ignored);
         return false;
     }
-    if (beforeReplace) {
-        beforeReplace();
-    }
-    std::error_code renameError;
-    fs::rename(temporary, file, renameError);
-    if (renameError) {
-        error = renameError.message();
+    if ((beforeReplace && !beforeReplace(error)) || !moveFile(temporary.string(), path, error)) {
         fs::remove(temporary, ignored);
         return false;
     }
@@ -121,11 +125,5 @@ std::string AtomicFile::setAside(const std::string& path, const std::string& suf
     for (int n = 2; fs::exists(aside, ignored) || fs::is_symlink(aside, ignored); ++n) {
         aside = path + suffix + "-" + std::to_string(n);
     }
-    std::error_code renameError;
-    fs::rename(path, aside, renameError);
-    if (renameError) {
-        error = renameError.message();
-        return "";
-    }
-    return aside.string();
+    return moveFile(path, aside.string(), error) ? aside.string() : "";
 }

@@ -12,11 +12,14 @@ class AtomicFile {
 public:
     virtual ~AtomicFile() = default;
 
-    // Writes `text` to `path`; its folder must exist. `beforeReplace` runs after the new text is safely on the disk
-    // and just before it replaces the old file (the settings set a damaged file aside there). On failure, `error`
-    // says why in a few words and the file at `path` is as it was.
+    // Runs after the new text is safely on the disk and just before it replaces the old file (the settings set a
+    // damaged file aside there); false, with `error` set, stops the write there and leaves the old file in place.
+    using BeforeReplace = std::function<bool(std::string& error)>;
+
+    // Writes `text` to `path`; its folder must exist. On failure, `error` says why in a few words and the file at
+    // `path` is as it was.
     bool write(const std::string& path, const std::string& text, std::string& error,
-               const std::function<void()>& beforeReplace = {});
+               const BeforeReplace& beforeReplace = {});
 
     // Whether write() can put a file at `path`, asked before any work that would be lost otherwise: its folder
     // exists and can take new files, and what is at `path`, if anything, is a plain file that may be written. Looks
@@ -25,10 +28,13 @@ public:
 
     // Renames the file at `path` to the first free name of `path` + `suffix`, then `-2`, `-3`, ...; never deletes.
     // Gives the new name, or an empty text with `error` set.
-    static std::string setAside(const std::string& path, const std::string& suffix, std::string& error);
+    std::string setAside(const std::string& path, const std::string& suffix, std::string& error);
 
 protected:
     // Writes some of `data` to the open file, as write(2) does: the count written, or -1 with errno set. A test
     // double fails here part way through.
     virtual long writeSome(int fd, const char* data, std::size_t size);
+    // Renames `from` to `to`, as rename(2) does; false with `error` set. A test double fails here, which nothing
+    // else makes happen for root.
+    virtual bool moveFile(const std::string& from, const std::string& to, std::string& error);
 };

@@ -1,8 +1,8 @@
 #include "replay/Replay.h"
 
 #include "core/Input.h"
+#include "core/TextReader.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -55,16 +55,10 @@ const FieldName& nameOf(Replay::Field field) {
     return kFields[0];
 }
 
-// Whole-text number parsing: no sign unless allowed, no spaces, no trailing characters.
-template <class Number>
-bool parseNumber(const std::string& text, Number& out) {
-    if (text.empty()) {
-        return false;
-    }
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end;
-}
+// The outcome is only compared with the one a playback reaches, so any whole number reads, as it always has.
+constexpr TextReader::Sign kOutcomeSign = TextReader::Sign::Allowed;
+constexpr long kMaxClockSeconds = 100000;  // either way; a longer clock is not the game's
+constexpr std::size_t kClockPlaces = 3;
 
 bool parseClock(const std::string& text, float& out) {
     // A decimal with at most three places, as the recorder writes it.
@@ -72,15 +66,16 @@ bool parseClock(const std::string& text, float& out) {
     long whole = 0;
     long thousandths = 0;
     const std::string wholeText = text.substr(0, dot);
-    if (!parseNumber(wholeText, whole) || whole < -100000 || whole > 100000) {
+    if (!TextReader::wholeNumber(wholeText, whole, TextReader::Sign::Allowed) || whole < -kMaxClockSeconds ||
+        whole > kMaxClockSeconds) {
         return false;
     }
     if (dot != std::string::npos) {
         const std::string fraction = text.substr(dot + 1);
-        if (fraction.empty() || fraction.size() > 3 || fraction.find_first_not_of("0123456789") != std::string::npos) {
+        if (fraction.empty() || fraction.size() > kClockPlaces ||
+            !TextReader::wholeNumber(fraction + std::string(kClockPlaces - fraction.size(), '0'), thousandths)) {
             return false;
         }
-        thousandths = std::stol(fraction + std::string(3 - fraction.size(), '0'));
     }
     const bool negative = !wholeText.empty() && wholeText[0] == '-';
     out = static_cast<float>(whole) + (negative ? -1.f : 1.f) * static_cast<float>(thousandths) / 1000.f;
@@ -121,14 +116,14 @@ public:
     Replay::ReadResult run() {
         Replay replay;
         if (!header(replay) || !body(replay)) {
-            return {std::nullopt, error};
+            return {std::nullopt, "line " + std::to_string(lineNumber) + ": " + reason, lineNumber, reason};
         }
-        return {std::move(replay), ""};
+        return {std::move(replay), "", 0, ""};
     }
 
 private:
     bool fail(const std::string& message) {
-        error = "line " + std::to_string(lineNumber) + ": " + message;
+        reason = message;
         return false;
     }
 
@@ -180,9 +175,9 @@ private:
             return fail("not a Pellimor replay");
         }
         int version = 0;
-        if (!parseNumber(w[1], version) || version != Replay::kVersion) {
-            return fail("replay format version " + w[1] + " is not supported (this game reads version " +
-                        std::to_string(Replay::kVersion) + ")");
+        if (!TextReader::wholeNumber(w[1], version) || version != Replay::kVersion) {
+            return fail("replay format version " + TextReader::escaped(w[1]) +
+                        " is not supported (this game reads version " + std::to_string(Replay::kVersion) + ")");
         }
         if (!expectLine(w, "the step length")) {
             return false;
@@ -223,14 +218,15 @@ private:
                 return true;
             }
             Replay::Step step;
-            if (!parseNumber(w[0], step.step) || step.step >= Replay::kMaxSteps) {
-                return fail("\"" + w[0] + "\" is not a step number below " + std::to_string(Replay::kMaxSteps));
+            if (!TextReader::wholeNumber(w[0], step.step) || step.step >= Replay::kMaxSteps) {
+                return fail(TextReader::quoted(w[0]) + " is not a step number below " +
+                            std::to_string(Replay::kMaxSteps));
             }
             if (haveLast && step.step <= last) {
-                return fail("step " + w[0] + " does not come after step " + std::to_string(last));
+                return fail("step " + TextReader::escaped(w[0]) + " does not come after step " + std::to_string(last));
             }
             if (w.size() < 2) {
-                return fail("step " + w[0] + " changes nothing");
+                return fail("step " + TextReader::escaped(w[0]) + " changes nothing");
             }
             for (std::size_t i = 1; i < w.size(); ++i) {
                 Replay::Change change{};
@@ -251,17 +247,18 @@ private:
         std::string value;
         const FieldName* field = splitPair(word, name, value) ? fieldNamed(name) : nullptr;
         if (field == nullptr) {
-            return fail("\"" + word + "\" is not an input change");
+            return fail(TextReader::quoted(word) + " is not an input change");
         }
         change.field = field->field;
         if (field->field == Replay::Field::Mouse) {
             const std::size_t comma = value.find(',');
             int x = 0;
             int y = 0;
-            if (comma == std::string::npos || !parseNumber(value.substr(0, comma), x) ||
-                !parseNumber(value.substr(comma + 1), y) || std::abs(x) > Replay::kMaxCoordinate ||
-                std::abs(y) > Replay::kMaxCoordinate) {
-                return fail("\"" + word + "\" is not a mouse position within " +
+            if (comma == std::string::npos ||
+                !TextReader::wholeNumber(value.substr(0, comma), x, TextReader::Sign::Allowed) ||
+                !TextReader::wholeNumber(value.substr(comma + 1), y, TextReader::Sign::Allowed) ||
+                std::abs(x) > Replay::kMaxCoordinate || std::abs(y) > Replay::kMaxCoordinate) {
+                return fail(TextReader::quoted(word) + " is not a mouse position within " +
                             std::to_string(Replay::kMaxCoordinate) + " pixels");
             }
             change.value = x;
@@ -269,7 +266,7 @@ private:
             return true;
         }
         if (value != "0" && value != "1") {
-            return fail("\"" + word + "\" must be 0 or 1");
+            return fail(TextReader::quoted(word) + " must be 0 or 1");
         }
         change.value = value == "1" ? 1 : 0;
         return true;
@@ -279,11 +276,12 @@ private:
         if (w.size() != 7) {
             return fail("expected \"end STEPS screen=... score=... coins=... lives=... clock=...\"");
         }
-        if (!parseNumber(w[1], replay.stepCount) || replay.stepCount > Replay::kMaxSteps) {
-            return fail("\"" + w[1] + "\" is not a step count up to " + std::to_string(Replay::kMaxSteps));
+        if (!TextReader::wholeNumber(w[1], replay.stepCount) || replay.stepCount > Replay::kMaxSteps) {
+            return fail(TextReader::quoted(w[1]) + " is not a step count up to " + std::to_string(Replay::kMaxSteps));
         }
         if (haveLast && last >= replay.stepCount) {
-            return fail("the game ends at step " + w[1] + ", before the change at step " + std::to_string(last));
+            return fail("the game ends at step " + TextReader::escaped(w[1]) + ", before the change at step " +
+                        std::to_string(last));
         }
         const char* const names[] = {"screen", "score", "coins", "lives", "clock"};
         for (std::size_t i = 0; i < 5; ++i) {
@@ -301,27 +299,27 @@ private:
                 o.screen = value;
                 break;
             case 1:
-                good = parseNumber(value, o.score);
+                good = TextReader::wholeNumber(value, o.score, kOutcomeSign);
                 break;
             case 2:
-                good = parseNumber(value, o.coins);
+                good = TextReader::wholeNumber(value, o.coins, kOutcomeSign);
                 break;
             case 3:
-                good = parseNumber(value, o.lives);
+                good = TextReader::wholeNumber(value, o.lives, kOutcomeSign);
                 break;
             default:
                 good = parseClock(value, o.clock);
                 break;
             }
             if (!good) {
-                return fail("\"" + w[i + 2] + "\" is not a valid " + names[i]);
+                return fail(TextReader::quoted(w[i + 2]) + " is not a valid " + names[i]);
             }
         }
         return true;
     }
 
     std::istream& in;
-    std::string error;
+    std::string reason;
     int lineNumber = 0;
     bool overlong = false;
     bool binary = false;
@@ -439,16 +437,16 @@ std::string Replay::hashFile(const std::string& path) {
 Replay::ReadResult Replay::load(const std::string& path, const std::string& levelPath) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return {std::nullopt, "cannot open the replay \"" + path + "\""};
+        return {std::nullopt, "cannot open the replay " + TextReader::quoted(path), 0, ""};
     }
     ReadResult result = read(file);
     if (!result.replay) {
-        result.error = "the replay \"" + path + "\" is damaged: " + result.error;
+        result.error = "the replay " + TextReader::quoted(path) + " is damaged: " + result.error;
         return result;
     }
     const std::string mismatch = result.replay->levelMismatch(levelPath);
     if (!mismatch.empty()) {
-        return {std::nullopt, "cannot play the replay \"" + path + "\": " + mismatch};
+        return {std::nullopt, "cannot play the replay " + TextReader::quoted(path) + ": " + mismatch, 0, ""};
     }
     return result;
 }
@@ -456,7 +454,7 @@ Replay::ReadResult Replay::load(const std::string& path, const std::string& leve
 std::string Replay::levelMismatch(const std::string& levelPath) const {
     const std::string hash = hashFile(levelPath);
     if (hash.empty()) {
-        return "the level image " + levelPath + " cannot be read";
+        return "the level image " + TextReader::escaped(levelPath) + " cannot be read";
     }
     if (hash != levelHash) {
         return "it was recorded on another level image (hash " + levelHash + ", this level's is " + hash + ")";

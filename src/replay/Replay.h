@@ -78,7 +78,8 @@ public:
         bool operator!=(const Outcome& other) const { return !(*this == other); }
     };
 
-    // Reads a whole file; on failure the result's `error` says what is wrong, with the line number.
+    // Reads a whole file; on failure the result's `error` says what is wrong, with the line number, and `line` and
+    // `reason` give the two apart for a reader that counts the lines its own way.
     struct ReadResult;
     static ReadResult read(std::istream& in);
     void write(std::ostream& out) const;
@@ -105,5 +106,7 @@ public:
 
 struct Replay::ReadResult {
     std::optional<Replay> replay;
-    std::string error;
+    std::string error;   // the whole message: "line 12: \"up=2\" must be 0 or 1"
+    int line = 0;        // the line of the file at fault, counting from 1; 0 when no line is (a file not opened)
+    std::string reason;  // what is wrong on that line, without the line number
 };

@@ -1,11 +1,12 @@
 #include "settings/KeyNames.h"
 
+#include "core/TextReader.h"
+
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace {
 
@@ -81,10 +82,7 @@ bool KeyNames::buttonNumber(const std::string& text, int& button) {
         digits.erase(0, digits.find_first_not_of(' '));
     }
     int value = 0;
-    const char* end = digits.data() + digits.size();
-    const auto result = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || result.ec != std::errc() || result.ptr != end || value < 0 ||
-        value >= static_cast<int>(sf::Joystick::ButtonCount)) {
+    if (!TextReader::wholeNumber(digits, value) || value >= static_cast<int>(sf::Joystick::ButtonCount)) {
         return false;
     }
     button = value;

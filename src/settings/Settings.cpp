@@ -3,12 +3,11 @@
 #include "settings/KeyNames.h"
 
 #include "core/AtomicFile.h"
+#include "core/TextReader.h"
 #include "core/XdgFolder.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,45 +19,34 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kLogPrefix = "pellimor: settings: ";
-constexpr const char* kMusicVolume = "music_volume";
-constexpr const char* kEffectsVolume = "effects_volume";
-constexpr const char* kFullscreen = "fullscreen";
-constexpr const char* kGhost = "ghost";
-constexpr const char* kKeyPrefix = "key_";
-constexpr const char* kButtonPrefix = "button_";
 constexpr const char* kDamagedSuffix = ".damaged";
 constexpr std::size_t kMaxLineLength = 200;  // longer lines are not the game's
+constexpr const char* kNotASetting = "is not a setting";
 
-std::string trim(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) {
-        return "";
-    }
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
+// Written at the top of the file, before the first row's own comment.
+constexpr const char* kFileComment =
+    "# Pellimor's settings, written by the game when its options screen closes. One \"key = value\" a line;\n"
+    "# lines starting with # are ignored. A line the game cannot use keeps its default.\n"
+    "#\n";
 
-const char* onOff(bool on) {
-    return on ? "on" : "off";
-}
+constexpr const char* kOn = "on";
+constexpr const char* kOff = "off";
 
-bool parseOnOff(const std::string& value, bool& out) {
-    if (value == "on" || value == "true" || value == "1") {
+bool readOnOff(const std::string& value, bool& out) {
+    if (value == kOn || value == "true" || value == "1") {
         out = true;
         return true;
     }
-    if (value == "off" || value == "false" || value == "0") {
+    if (value == kOff || value == "false" || value == "0") {
         out = false;
         return true;
     }
     return false;
 }
 
-bool parseVolume(const std::string& value, int& out) {
+bool readVolume(const std::string& value, int& out) {
     int number = 0;
-    const char* end = value.data() + value.size();
-    const auto result = std::from_chars(value.data(), end, number);
-    if (value.empty() || result.ec != std::errc() || result.ptr != end || number < 0 || number > Settings::kMaxVolume ||
+    if (!TextReader::wholeNumber(value, number) || number > Settings::kMaxVolume ||
         number % Settings::kVolumeStep != 0) {
         return false;
     }
@@ -67,13 +55,13 @@ bool parseVolume(const std::string& value, int& out) {
 }
 
 // "Up, Space" or "Left" (the second key none).
-bool parseKeys(const std::string& value, int (&keys)[Bindings::kKeysPerAction]) {
+bool readKeys(const std::string& value, int (&keys)[Bindings::kKeysPerAction]) {
     int parsed[Bindings::kKeysPerAction] = {KeyNames::kNone, KeyNames::kNone};
     std::istringstream in(value);
     std::string name;
     int count = 0;
     while (std::getline(in, name, ',')) {
-        if (count == Bindings::kKeysPerAction || !KeyNames::keyCode(trim(name), parsed[count])) {
+        if (count == Bindings::kKeysPerAction || !KeyNames::keyCode(TextReader::trim(name), parsed[count])) {
             return false;
         }
         ++count;
@@ -93,6 +81,50 @@ std::string keysText(const Bindings::Binding& binding) {
     return text;
 }
 
+std::string buttonText(int button) {
+    return button == KeyNames::kNone ? KeyNames::buttonName(button) : std::to_string(button);
+}
+
+// One setting of the file. A row per action stands for one line per action of the game: its key is the prefix of
+// theirs ("key_" gives key_left, key_right, ...).
+struct Row {
+    const char* key;
+    bool perAction;
+    const char* defaultValue;  // as the file would say it; nullptr for the bindings, whose defaults are Bindings'
+    const char* wants;         // what a value that cannot be used is told
+    const char* above;         // the comment lines written above the row, or nullptr
+    bool (*read)(Settings& settings, int action, const std::string& value);
+    std::string (*show)(const Settings& settings, int action);
+};
+
+// The file's lines in the order they are written.
+const Row kRows[] = {
+    {"music_volume", false, "100", "wants a whole ten from 0 to 100",
+     "# Volumes: a whole ten from 0 (silent) to 100 (as the game was mixed).\n",
+     [](Settings& s, int, const std::string& v) { return readVolume(v, s.musicVolume); },
+     [](const Settings& s, int) { return std::to_string(s.musicVolume); }},
+    {"effects_volume", false, "100", "wants a whole ten from 0 to 100", nullptr,
+     [](Settings& s, int, const std::string& v) { return readVolume(v, s.effectsVolume); },
+     [](const Settings& s, int) { return std::to_string(s.effectsVolume); }},
+    {"fullscreen", false, kOff, "wants on or off",
+     "# on or off. The --fullscreen option starts in fullscreen for one run whatever this says.\n",
+     [](Settings& s, int, const std::string& v) { return readOnOff(v, s.fullscreen); },
+     [](const Settings& s, int) { return std::string(s.fullscreen ? kOn : kOff); }},
+    {"ghost", false, kOn, "wants on or off", "# on or off: race against the ghost of the best run in a time attack.\n",
+     [](Settings& s, int, const std::string& v) { return readOnOff(v, s.ghost); },
+     [](const Settings& s, int) { return std::string(s.ghost ? kOn : kOff); }},
+    {"key_", true, nullptr, "wants one or two key names, or none",
+     "#\n"
+     "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
+     "# Escape, F1 to F15, LShift, ...), separated by a comma, or none. Gamepad buttons by number (0 is the\n"
+     "# south face button, 7 Start on the common layout), or none; the D-pad and stick always steer.\n",
+     [](Settings& s, int a, const std::string& v) { return readKeys(v, s.bindings.actions[a].keys); },
+     [](const Settings& s, int a) { return keysText(s.bindings.actions[a]); }},
+    {"button_", true, nullptr, "wants a gamepad button number, or none", nullptr,
+     [](Settings& s, int a, const std::string& v) { return KeyNames::buttonNumber(v, s.bindings.actions[a].button); },
+     [](const Settings& s, int a) { return buttonText(s.bindings.actions[a].button); }},
+};
+
 int actionNamed(const std::string& name) {
     for (int action = 0; action < Bindings::kActionCount; ++action) {
         if (name == Bindings::nameOf(action)) {
@@ -104,53 +136,56 @@ int actionNamed(const std::string& name) {
 
 // Applies one `key = value`; the reason it cannot, or an empty text.
 std::string applyLine(Settings& settings, const std::string& key, const std::string& value) {
-    if (key == kMusicVolume || key == kEffectsVolume) {
-        int& volume = key == kMusicVolume ? settings.musicVolume : settings.effectsVolume;
-        return parseVolume(value, volume) ? "" : "wants a whole ten from 0 to 100";
-    }
-    if (key == kFullscreen || key == kGhost) {
-        bool& flag = key == kFullscreen ? settings.fullscreen : settings.ghost;
-        return parseOnOff(value, flag) ? "" : "wants on or off";
-    }
-    if (key.rfind(kKeyPrefix, 0) == 0) {
-        const int action = actionNamed(key.substr(std::strlen(kKeyPrefix)));
-        if (action == -1) {
-            return "is not a setting";
+    for (const Row& row : kRows) {
+        int action = 0;
+        if (!row.perAction && key != row.key) {
+            continue;
         }
-        return parseKeys(value, settings.bindings.actions[action].keys) ? "" : "wants one or two key names, or none";
-    }
-    if (key.rfind(kButtonPrefix, 0) == 0) {
-        const int action = actionNamed(key.substr(std::strlen(kButtonPrefix)));
-        if (action == -1) {
-            return "is not a setting";
+        if (row.perAction) {
+            const std::string prefix = row.key;
+            if (key.compare(0, prefix.size(), prefix) != 0) {
+                continue;
+            }
+            action = actionNamed(key.substr(prefix.size()));
+            if (action == -1) {
+                return kNotASetting;
+            }
         }
-        return KeyNames::buttonNumber(value, settings.bindings.actions[action].button)
-                   ? ""
-                   : "wants a gamepad button number, or none";
+        return row.read(settings, action, value) ? "" : row.wants;
     }
-    return "is not a setting";
+    return kNotASetting;
 }
 
 }  // namespace
 
+Settings::Settings() {
+    for (const Row& row : kRows) {
+        if (row.defaultValue != nullptr) {
+            row.read(*this, 0, row.defaultValue);
+        }
+    }
+}
+
 std::string Settings::pathFrom(const char* xdgConfigHome, const char* home) {
-    const std::string folder = XdgFolder::gameFolder(xdgConfigHome, home, ".config");
+    const std::string folder = XdgFolder::gameFolder(XdgFolder::kConfig, xdgConfigHome, home);
     return folder.empty() ? "" : (fs::path(folder) / kFileName).string();
 }
 
 std::string Settings::defaultPath() {
-    return pathFrom(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const std::string folder = XdgFolder::gameFolder(XdgFolder::kConfig);
+    return folder.empty() ? "" : (fs::path(folder) / kFileName).string();
 }
 
 void Settings::load(const std::string& path, std::ostream& log) {
     damaged = false;
+    const std::string shownPath = TextReader::escaped(path);
     std::error_code error;
     if (!fs::exists(path, error) && !error) {
         return;  // the first run: the defaults, and nothing to say
     }
     std::ifstream in(path, std::ios::binary);
     if (error || !in || fs::is_directory(path, error)) {
-        log << kLogPrefix << "cannot read " << path << ": "
+        log << kLogPrefix << "cannot read " << shownPath << ": "
             << (error ? error.message() : std::string(std::strerror(errno))) << "; playing with the defaults"
             << std::endl;
         return;
@@ -160,22 +195,21 @@ void Settings::load(const std::string& path, std::ostream& log) {
     int warnings = 0;
     while (std::getline(in, line)) {
         ++lineNumber;
-        std::string reason;
-        const std::string content = trim(line);
-        if (content.empty() || content[0] == '#') {
+        std::string key;
+        std::string value;
+        const TextReader::LineKind kind = TextReader::keyValue(line, key, value);
+        if (kind == TextReader::LineKind::Blank) {
             continue;
         }
-        const std::size_t equals = content.find('=');
+        std::string reason;
         if (line.size() > kMaxLineLength) {
             reason = "is too long to be a setting";
-        } else if (equals == std::string::npos) {
+        } else if (kind == TextReader::LineKind::NotAPair) {
             reason = "is not a \"key = value\" line";
         } else {
-            const std::string key = trim(content.substr(0, equals));
-            const std::string value = trim(content.substr(equals + 1));
             const std::string fault = applyLine(*this, key, value);
             if (!fault.empty()) {
-                reason = "\"" + key + "\" " + fault;
+                reason = TextReader::quoted(key) + " " + fault;
             }
         }
         if (reason.empty()) {
@@ -183,11 +217,13 @@ void Settings::load(const std::string& path, std::ostream& log) {
         }
         damaged = true;
         if (++warnings <= kMaxWarnings) {
-            log << kLogPrefix << path << ":" << lineNumber << ": " << reason << "; keeping the default" << std::endl;
+            log << kLogPrefix << shownPath << ":" << lineNumber << ": " << reason << "; keeping the default"
+                << std::endl;
         }
     }
     if (warnings > kMaxWarnings) {
-        log << kLogPrefix << path << ": " << (warnings - kMaxWarnings) << " more lines could not be used" << std::endl;
+        log << kLogPrefix << shownPath << ": " << (warnings - kMaxWarnings) << " more lines could not be used"
+            << std::endl;
     }
 }
 
@@ -199,25 +235,38 @@ bool Settings::save(const std::string& path, std::ostream& log) {
     }
     const fs::path file(path);
     const fs::path folder = file.parent_path();
+    const std::string shownPath = TextReader::escaped(path);
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        log << kLogPrefix << "cannot write to " << folder.string() << ": " << error.message() << "; not saved"
-            << std::endl;
+        log << kLogPrefix << "cannot write to " << TextReader::escaped(folder.string()) << ": " << error.message()
+            << "; not saved" << std::endl;
         return false;
     }
-    std::string reason;
-    const auto setDamagedAside = [&] {
-        if (damaged && fs::is_regular_file(file, error)) {
-            std::string asideError;
-            const std::string aside = AtomicFile::setAside(path, kDamagedSuffix, asideError);
-            if (!aside.empty()) {
-                log << kLogPrefix << "kept the damaged " << file.string() << " as " << aside << std::endl;
-            }
+    AtomicFile plain;
+    AtomicFile& out = writer != nullptr ? *writer : plain;
+    bool asideFailed = false;
+    // The player's damaged file is never written over: it may hold what they meant to keep.
+    const auto setDamagedAside = [&](std::string& why) {
+        if (!damaged || !fs::is_regular_file(file, error)) {
+            return true;
         }
+        const std::string aside = out.setAside(path, kDamagedSuffix, why);
+        if (aside.empty()) {
+            asideFailed = true;
+            return false;
+        }
+        log << kLogPrefix << "kept the damaged " << shownPath << " as " << TextReader::escaped(aside) << std::endl;
+        return true;
     };
-    if (!AtomicFile().write(path, text(), reason, setDamagedAside)) {
-        log << kLogPrefix << "cannot write " << path << ": " << reason << "; not saved" << std::endl;
+    std::string reason;
+    if (!out.write(path, text(), reason, setDamagedAside)) {
+        if (asideFailed) {
+            log << kLogPrefix << "cannot set the damaged " << shownPath << " aside (" << reason
+                << "); not saved, the settings stay for this run" << std::endl;
+        } else {
+            log << kLogPrefix << "cannot write " << shownPath << ": " << reason << "; not saved" << std::endl;
+        }
         return false;
     }
     damaged = false;
@@ -225,28 +274,23 @@ bool Settings::save(const std::string& path, std::ostream& log) {
 }
 
 std::string Settings::text() const {
-    std::ostringstream out;
-    out << "# Pellimor's settings, written by the game when its options screen closes. One \"key = value\" a line;\n"
-           "# lines starting with # are ignored. A line the game cannot use keeps its default.\n"
-           "#\n"
-           "# Volumes: a whole ten from 0 (silent) to 100 (as the game was mixed).\n"
-        << kMusicVolume << " = " << musicVolume << "\n"
-        << kEffectsVolume << " = " << effectsVolume << "\n"
-        << "# on or off. The --fullscreen option starts in fullscreen for one run whatever this says.\n"
-        << kFullscreen << " = " << onOff(fullscreen) << "\n"
-        << "# on or off: race against the ghost of the best run in a time attack.\n"
-        << kGhost << " = " << onOff(ghost) << "\n"
-        << "#\n"
-           "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
-           "# Escape, F1 to F15, LShift, ...), separated by a comma, or none. Gamepad buttons by number (0 is the\n"
-           "# south face button, 7 Start on the common layout), or none; the D-pad and stick always steer.\n";
-    for (int action = 0; action < Bindings::kActionCount; ++action) {
-        out << kKeyPrefix << Bindings::nameOf(action) << " = " << keysText(bindings.actions[action]) << "\n";
+    std::string out = kFileComment;
+    const auto writeLine = [&](const std::string& key, const std::string& value) { out += key + " = " + value + "\n"; };
+    for (const Row& row : kRows) {
+        if (row.above != nullptr) {
+            out += row.above;
+        }
+        if (!row.perAction) {
+            writeLine(row.key, row.show(*this, 0));
+            continue;
+        }
+        for (int action = 0; action < Bindings::kActionCount; ++action) {
+            writeLine(row.key + std::string(Bindings::nameOf(action)), row.show(*this, action));
+        }
     }
-    for (int action = 0; action < Bindings::kActionCount; ++action) {
-        const int button = bindings.actions[action].button;
-        out << kButtonPrefix << Bindings::nameOf(action) << " = "
-            << (button == KeyNames::kNone ? KeyNames::buttonName(button) : std::to_string(button)) << "\n";
-    }
-    return out.str();
+    return out;
+}
+
+void Settings::setWriter(AtomicFile* writer) {
+    this->writer = writer;
 }

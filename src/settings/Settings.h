@@ -6,10 +6,14 @@
 #include <iosfwd>
 #include <string>
 
+class AtomicFile;
+
 // What the player chose on the options screen, kept from one run to the next in a plain `key = value` text file
 // under the XDG configuration folder. Reading never fails: a missing file gives the defaults, and each line that
-// cannot be used keeps its default and says so in one line. Writing goes to a temporary file in the same folder,
-// flushed to the disk and renamed over the old one, so a crash or a full disk never leaves half a file.
+// cannot be used keeps what was there and says so in one line. Writing goes to a temporary file in the same folder,
+// flushed to the disk and renamed over the old one, so a crash or a full disk never leaves half a file. Each
+// setting is one row of a table in Settings.cpp (its key, default, kind and the comment written above it), which
+// both reading and writing follow.
 class Settings {
 public:
     static constexpr int kVolumeStep = 10;  // volumes are whole tens, in percent
@@ -19,25 +23,38 @@ public:
     // A file with more faults than this is reported by its first ones and a count of the rest.
     static constexpr int kMaxWarnings = 20;
 
+    // Every setting at its default.
+    Settings();
+
     // `$XDG_CONFIG_HOME/pellimor/settings.ini`, or `~/.config/pellimor/settings.ini` when the variable is unset,
     // empty or not an absolute path; empty when neither the variable nor HOME gives a folder.
     static std::string defaultPath();
     static std::string pathFrom(const char* xdgConfigHome, const char* home);
 
-    // Reads `path` over the defaults. Writes one line to `log` for an unreadable file and for each unusable line.
+    // Reads `path` over the settings held. Writes one line to `log` for an unreadable file and for each unusable
+    // line.
     void load(const std::string& path, std::ostream& log);
     // Writes every setting to `path`, creating its folder. A file that was read with faults is first set aside
-    // under a new name beside it (never deleted). On failure writes one line to `log` and returns false; the file
-    // that was there is left as it was.
+    // under a new name beside it (never deleted); when it cannot be, nothing is written over it. On failure writes
+    // one line to `log` and returns false; the file that was there is left as it was, and the settings held stay
+    // for this run.
     bool save(const std::string& path, std::ostream& log);
     // The file's text, with its comments.
     std::string text() const;
 
-    int musicVolume = kMaxVolume;    // percent of the music's own level
-    int effectsVolume = kMaxVolume;  // percent of the effects' own level
-    bool fullscreen = false;         // start in fullscreen
-    bool ghost = true;               // show the best run's ghost in a time attack
+    // The writer used for the file (a test double can fail); not owned, and it must outlive these settings. Null,
+    // the default, writes with a plain AtomicFile.
+    void setWriter(AtomicFile* writer);
+
+    // Each field's default is its row's in the table; the constructor sets it.
+    int musicVolume = 0;      // percent of the music's own level
+    int effectsVolume = 0;    // percent of the effects' own level
+    bool fullscreen = false;  // start in fullscreen
+    bool ghost = false;       // show the best run's ghost in a time attack
     Bindings bindings = Bindings::defaults();
 
     bool damaged = false;  // the last file read had lines that could not be used
+
+private:
+    AtomicFile* writer = nullptr;
 };

@@ -1,11 +1,10 @@
 #include "timeattack/PersonalBests.h"
 
 #include "core/AtomicFile.h"
+#include "core/TextReader.h"
 #include "core/XdgFolder.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -25,25 +24,6 @@ constexpr std::size_t kMaxVersionDigits = 9;  // a longer "version" is not one, 
 
 std::string failAt(int line, const std::string& message) {
     return "line " + std::to_string(line) + ": " + message;
-}
-
-// A whole number and nothing else: no sign, no spaces.
-bool parseSteps(const std::string& text, std::uint64_t& out) {
-    const char* end = text.data() + text.size();
-    const auto parsed = std::from_chars(text.data(), end, out);
-    return !text.empty() && parsed.ec == std::errc() && parsed.ptr == end;
-}
-
-// The replay reader's "line N: ..." in the numbering of the whole file.
-std::string replayError(const std::string& error) {
-    const std::string line = "line ";
-    const std::size_t colon = error.find(": ");
-    std::uint64_t number = 0;
-    if (error.rfind(line, 0) != 0 || colon == std::string::npos ||
-        !parseSteps(error.substr(line.size(), colon - line.size()), number)) {
-        return error;
-    }
-    return failAt(static_cast<int>(number) + kHeaderLines, error.substr(colon + 2));
 }
 
 // Why `run`'s time cannot be true whatever the rules, or an empty text.
@@ -107,11 +87,11 @@ std::string readStored(const std::string& path, const std::string& levelHash, co
 }  // namespace
 
 std::string PersonalBests::folderFrom(const char* xdgDataHome, const char* home) {
-    return XdgFolder::gameFolder(xdgDataHome, home, ".local/share");
+    return XdgFolder::gameFolder(XdgFolder::kData, xdgDataHome, home);
 }
 
 std::string PersonalBests::defaultFolder() {
-    return folderFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return XdgFolder::gameFolder(XdgFolder::kData);
 }
 
 PersonalBests::PersonalBests(std::string folder, std::string levelHash)
@@ -142,13 +122,13 @@ void PersonalBests::load(const Check& check, std::ostream& log) {
         return;
     }
     std::string asideError;
-    const std::string aside = AtomicFile::setAside(file, kAsideSuffix, asideError);
-    log << kLogPrefix << file << ": " << why << "; ";
+    const std::string aside = files().setAside(file, kAsideSuffix, asideError);
+    log << kLogPrefix << TextReader::escaped(file) << ": " << why << "; ";
     if (aside.empty()) {
         rejectedInPlace = true;
         log << "cannot set it aside (" << asideError << ")";
     } else {
-        log << "set aside as " << aside;
+        log << "set aside as " << TextReader::escaped(aside);
     }
     log << "; playing without a best" << std::endl;
 }
@@ -180,6 +160,10 @@ void PersonalBests::setWriter(AtomicFile* writer) {
     this->writer = writer;
 }
 
+AtomicFile& PersonalBests::files() {
+    return writer != nullptr ? *writer : plainFiles;
+}
+
 bool PersonalBests::save(std::ostream& log) {
     const std::string file = path();
     if (file.empty()) {
@@ -192,7 +176,8 @@ bool PersonalBests::save(std::ostream& log) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) {
-        log << kLogPrefix << "cannot write to " << folder << ": " << error.message() << kNotKept << std::endl;
+        log << kLogPrefix << "cannot write to " << TextReader::escaped(folder) << ": " << error.message() << kNotKept
+            << std::endl;
         return false;
     }
     std::string reason;
@@ -201,18 +186,16 @@ bool PersonalBests::save(std::ostream& log) {
     }
     if (rejectedInPlace) {
         // Never written over: the player may want the rejected run back.
-        const std::string aside = AtomicFile::setAside(file, kAsideSuffix, reason);
+        const std::string aside = files().setAside(file, kAsideSuffix, reason);
         if (aside.empty()) {
-            log << kLogPrefix << "cannot set the rejected " << file << " aside (" << reason << ")" << kNotKept
-                << std::endl;
+            log << kLogPrefix << "cannot set the rejected " << TextReader::escaped(file) << " aside (" << reason << ")"
+                << kNotKept << std::endl;
             return false;
         }
         rejectedInPlace = false;
     }
-    AtomicFile plain;
-    AtomicFile& out = writer != nullptr ? *writer : plain;
-    if (!out.write(file, text(*bestRun), reason)) {
-        log << kLogPrefix << "cannot write " << file << ": " << reason << kNotKept << std::endl;
+    if (!files().write(file, text(*bestRun), reason)) {
+        log << kLogPrefix << "cannot write " << TextReader::escaped(file) << ": " << reason << kNotKept << std::endl;
         return false;
     }
     return true;
@@ -236,7 +219,7 @@ std::optional<BestRun> PersonalBests::read(std::istream& in, std::string& error)
         const std::string magic = std::string(kMagic) + ' ';
         const std::string version = line.rfind(magic, 0) == 0 ? line.substr(magic.size()) : "";
         std::uint64_t number = 0;
-        error = failAt(1, version.size() <= kMaxVersionDigits && parseSteps(version, number)
+        error = failAt(1, version.size() <= kMaxVersionDigits && TextReader::wholeNumber(version, number)
                               ? "best-run format version " + version + " is not supported (this game reads version " +
                                     std::to_string(kVersion) + ")"
                               : "not a Pellimor best run");
@@ -248,13 +231,14 @@ std::optional<BestRun> PersonalBests::read(std::istream& in, std::string& error)
     }
     BestRun run;
     const std::string key = std::string(kRunSteps) + ' ';
-    if (line.rfind(key, 0) != 0 || !parseSteps(line.substr(key.size()), run.runSteps)) {
+    if (line.rfind(key, 0) != 0 || !TextReader::wholeNumber(line.substr(key.size()), run.runSteps)) {
         error = failAt(2, std::string("expected \"") + kRunSteps + "\" and a whole number of steps");
         return std::nullopt;
     }
     Replay::ReadResult replay = Replay::read(in);
     if (!replay.replay) {
-        error = replayError(replay.error);
+        // The replay counts its lines from its own header; the file's reader from the best-run header above it.
+        error = failAt(replay.line + kHeaderLines, replay.reason);
         return std::nullopt;
     }
     run.replay = std::move(*replay.replay);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "timeattack/BestRun.h"
 
 #include <cstdint>
@@ -7,8 +8,6 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
-
-class AtomicFile;
 
 // The player's fastest time-attack run on one level, kept from one session to the next: one text file per level,
 // named after the level image's hash, in the XDG data folder. Nothing can lose a best: a new best is written to a
@@ -57,8 +56,8 @@ public:
     // replay) is not kept at all, in one line on `log`.
     bool offer(const BestRun& run, std::ostream& log);
 
-    // The writer used for the file (a test double can fail part way); not owned, and it must outlive this store.
-    // Null, the default, writes with a plain AtomicFile.
+    // The writer used for the file and for setting a file aside (a test double can fail part way); not owned, and
+    // it must outlive this store. Null, the default, writes with a plain AtomicFile.
     void setWriter(AtomicFile* writer);
 
     // The file's text for `run`.
@@ -69,6 +68,7 @@ public:
 private:
     // Writes the best in memory to its file; false, with one line on `log`, when it could not.
     bool save(std::ostream& log);
+    AtomicFile& files();
 
     std::string folder;
     std::string levelHash;
@@ -76,4 +76,5 @@ private:
     bool isSaved = true;
     bool rejectedInPlace = false;  // a rejected file could not be set aside: it must move before a best replaces it
     AtomicFile* writer = nullptr;
+    AtomicFile plainFiles;  // used when no writer is set
 };

@@ -47,9 +47,10 @@ TEST(AtomicFileTest, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     std::ofstream(file) << "old";
     std::string error;
     bool ranBeforeReplace = false;
-    ASSERT_TRUE(AtomicFile().write(file, "new text", error, [&] {
+    ASSERT_TRUE(AtomicFile().write(file, "new text", error, [&](std::string&) {
         ranBeforeReplace = true;
         EXPECT_EQ(readFile(file), "old");  // the new text is ready, the old file still there
+        return true;
     })) << error;
     EXPECT_TRUE(ranBeforeReplace);
     EXPECT_EQ(readFile(file), "new text");
@@ -78,17 +79,31 @@ TEST(AtomicFileTest, AMissingFolderIsAnErrorNotACrash) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(AtomicFileTest, AStepBeforeTheReplaceThatFailsLeavesTheOldFileWhole) {
+    Folder folder;
+    const fs::path file = folder.path / "settings.ini";
+    std::ofstream(file) << "old";
+    std::string error;
+    EXPECT_FALSE(AtomicFile().write(file, "new text", error, [](std::string& why) {
+        why = "cannot move the old file";
+        return false;
+    }));
+    EXPECT_EQ(error, "cannot move the old file");
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path), fs::directory_iterator()), 1);
+}
+
 TEST(AtomicFileTest, SetAsideKeepsEveryDamagedFileUnderAFreeName) {
     Folder folder;
     const fs::path file = folder.path / "best.txt";
     std::string error;
     for (const char* expected : {".damaged", ".damaged-2", ".damaged-3"}) {
         std::ofstream(file) << expected;
-        EXPECT_EQ(AtomicFile::setAside(file, ".damaged", error), file.string() + expected);
+        EXPECT_EQ(AtomicFile().setAside(file, ".damaged", error), file.string() + expected);
         EXPECT_EQ(readFile(file.string() + expected), expected);
         EXPECT_FALSE(fs::exists(file));
     }
-    EXPECT_EQ(AtomicFile::setAside(folder.path / "missing", ".damaged", error), "");
+    EXPECT_EQ(AtomicFile().setAside(folder.path / "missing", ".damaged", error), "");
     EXPECT_FALSE(error.empty());
 }
 

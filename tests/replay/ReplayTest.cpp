@@ -65,6 +65,9 @@ TEST_P(DamagedReplay, IsRefusedWithItsLine) {
     const Replay::ReadResult result = readText(c.text);
     EXPECT_FALSE(result.replay);
     EXPECT_EQ(result.error, c.error);
+    // The line and the reason, apart, make up the message, for a reader that numbers the lines its own way.
+    EXPECT_GT(result.line, 0);
+    EXPECT_EQ("line " + std::to_string(result.line) + ": " + result.reason, result.error);
 }
 
 INSTANTIATE_TEST_SUITE_P(

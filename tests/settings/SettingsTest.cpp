@@ -1,6 +1,8 @@
 #include "settings/KeyNames.h"
 #include "settings/Settings.h"
 
+#include "core/AtomicFile.h"
+
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
@@ -109,6 +111,50 @@ TEST(Settings, SavingAgainReplacesTheFileWhole) {
     EXPECT_EQ(readFile(folder.settingsFile()), defaults.text());
 }
 
+// The file the game writes, byte for byte: players keep it and edit it, so its text is part of the game.
+TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
+    EXPECT_EQ(
+        changedSettings().text(),
+        "# Pellimor's settings, written by the game when its options screen closes. One \"key = value\" a line;\n"
+        "# lines starting with # are ignored. A line the game cannot use keeps its default.\n"
+        "#\n"
+        "# Volumes: a whole ten from 0 (silent) to 100 (as the game was mixed).\n"
+        "music_volume = 30\n"
+        "effects_volume = 0\n"
+        "# on or off. The --fullscreen option starts in fullscreen for one run whatever this says.\n"
+        "fullscreen = on\n"
+        "# on or off: race against the ghost of the best run in a time attack.\n"
+        "ghost = off\n"
+        "#\n"
+        "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
+        "# Escape, F1 to F15, LShift, ...), separated by a comma, or none. Gamepad buttons by number (0 is the\n"
+        "# south face button, 7 Start on the common layout), or none; the D-pad and stick always steer.\n"
+        "key_left = A, none\n"
+        "key_right = Right, none\n"
+        "key_jump = W, Space\n"
+        "key_crouch = Down, none\n"
+        "key_pause = P, Escape\n"
+        "key_restart = F5, R\n"
+        "button_left = none\n"
+        "button_right = none\n"
+        "button_jump = 3\n"
+        "button_crouch = none\n"
+        "button_pause = 9\n"
+        "button_restart = 6\n");
+}
+
+TEST(Settings, ACommentAfterAValueIsIgnored) {
+    TempFolder folder;
+    writeFile(folder.settingsFile(), "music_volume = 30   # quieter\nkey_jump = W # and only W\n");
+    Settings settings;
+    std::ostringstream log;
+    settings.load(folder.settingsFile(), log);
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(settings.musicVolume, 30);
+    EXPECT_EQ(settings.bindings.actions[Bindings::Jump].keys[0], sf::Keyboard::W);
+    EXPECT_EQ(settings.bindings.actions[Bindings::Jump].keys[1], KeyNames::kNone);
+}
+
 struct DamagedCase {
     const char* name;
     std::string line;        // put in the middle of a good file, as its line 3
@@ -123,8 +169,10 @@ TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
     const DamagedCase& c = GetParam();
     TempFolder folder;
     const std::string path = folder.settingsFile();
+    // The music volume is set before the faulty line, to a value no clamp of any faulty volume would give: a line
+    // out of range keeps what was there, it is not pulled into the range.
     writeFile(path,
-              "# a comment\n"
+              "music_volume = 30\n"
               "ghost = off\n" +
                   c.line +
                   "\n"
@@ -140,7 +188,7 @@ TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
     // The line around it were read; the faulty one kept its default.
     EXPECT_FALSE(settings.ghost);
     EXPECT_EQ(settings.effectsVolume, 40);
-    EXPECT_EQ(settings.musicVolume, 100);
+    EXPECT_EQ(settings.musicVolume, 30);
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_EQ(settings.bindings, Bindings::defaults());
 }
@@ -214,6 +262,58 @@ TEST(Settings, SavingOverADamagedFileSetsItAsideFirst) {
     ASSERT_TRUE(third.save(path, log));
     EXPECT_EQ(readFile(path + ".damaged"), damaged);
     EXPECT_EQ(readFile(path + ".damaged-2"), "nonsense\n");
+}
+
+namespace {
+
+// A disk on which the damaged file cannot be moved aside, as a file system that refuses the rename would: nothing
+// else makes a rename fail for root, whom the tests run as.
+class NoSettingAside : public AtomicFile {
+protected:
+    bool moveFile(const std::string& from, const std::string& to, std::string& error) override {
+        if (to.find(".damaged") != std::string::npos) {
+            error = "Read-only file system";
+            return false;
+        }
+        return AtomicFile::moveFile(from, to, error);
+    }
+};
+
+}  // namespace
+
+TEST(Settings, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    TempFolder folder;
+    const std::string path = folder.settingsFile();
+    const std::string damaged = "music_volume = 70\nthis is not a setting\n";
+    writeFile(path, damaged);
+    Settings settings;
+    std::ostringstream log;
+    settings.load(path, log);
+    ASSERT_TRUE(settings.damaged);
+    settings.effectsVolume = 20;
+    NoSettingAside disk;
+    settings.setWriter(&disk);
+    log.str("");
+    EXPECT_FALSE(settings.save(path, log));
+    EXPECT_EQ(readFile(path), damaged);
+    EXPECT_EQ(linesOf(log.str()),
+              std::vector<std::string>{"pellimor: settings: cannot set the damaged " + path +
+                                       " aside (Read-only file system); not saved, the settings stay for this run"});
+    // Nothing else was left in the folder, and the settings of this run are the ones the player chose.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(settings.musicVolume, 70);
+    EXPECT_EQ(settings.effectsVolume, 20);
+    EXPECT_TRUE(settings.damaged);
+
+    // Once the file can move, the next save sets it aside and writes the settings.
+    settings.setWriter(nullptr);
+    EXPECT_TRUE(settings.save(path, log));
+    EXPECT_EQ(readFile(path + ".damaged"), damaged);
+    EXPECT_EQ(readFile(path), settings.text());
 }
 
 TEST(Settings, AnUnwritableFolderIsOneWarningAndTheOldFileStays) {

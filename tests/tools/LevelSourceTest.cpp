@@ -116,6 +116,10 @@ TEST_P(LevelSourceMistakeTest, IsReportedWithItsLine) {
     } catch (const LevelSourceError& error) {
         EXPECT_EQ(error.line(), mistake.line) << mistake.what << ": " << error.what();
         EXPECT_NE(error.message().find(mistake.message), std::string::npos) << mistake.what << ": " << error.what();
+        // What the source holds is quoted with escapes: no byte of it can act on the designer's terminal.
+        for (const char c : error.message()) {
+            EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << mistake.what << ": byte " << static_cast<int>(c);
+        }
     }
 }
 
@@ -123,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
     Mistakes, LevelSourceMistakeTest,
     testing::Values(
         Mistake{"unknown character", "size 800 768\ngrid 0\n11|##\n10|.x\nend\n", 4, "unknown grid character 'x'"},
-        Mistake{"tab in a row", "size 800 768\ngrid 0\n11|#\t#\nend\n", 3, "unknown grid character"},
+        Mistake{"tab in a row", "size 800 768\ngrid 0\n11|#\t#\nend\n", 3, "unknown grid character '\\x09'"},
+        Mistake{"escape in a row", "size 800 768\ngrid 0\n11|#\x1b#\nend\n", 3, "unknown grid character '\\x1b'"},
+        Mistake{"escape and bell in a statement", "size 800 768\nglumpet\x1b[31m\x07 1 2\n", 2,
+                "unknown statement 'glumpet\\x1b[31m\\x07 1 2'"},
+        Mistake{"escape in a number", "size 800 768\ntorvik 1\x07 575\n", 2, "not '1\\x07'"},
+        Mistake{"quote in a number", "size 800 768\ntorvik 1' 575\n", 2, "not '1\\''"},
         Mistake{"object outside", "size 800 768\nglumpet 800 600\n", 2, "outside the 800 x 768 image"},
         Mistake{"negative position", "size 800 768\ncloud big -1 60\n", 2, "outside"},
         Mistake{"cell outside", "size 100 768\ngrid 1\n11|##\nend\n", 3, "ground at (110, 650) lies outside"},

@@ -3,9 +3,10 @@
 #include "LevelSourceError.h"
 #include "MarkerCatalog.h"
 
+#include "core/TextReader.h"
+
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -61,21 +62,9 @@ bool isObjectKind(MarkerKind kind) {
     }
 }
 
-std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return "";
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<int> toInt(const std::string& text) {
     int value = 0;
-    const char* begin = text.data();
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(begin, end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end) {
+    if (!TextReader::wholeNumber(text, value, TextReader::Sign::Allowed)) {
         return std::nullopt;
     }
     return value;
@@ -84,7 +73,7 @@ std::optional<int> toInt(const std::string& text) {
 int requireInt(const std::string& text, const std::string& what, int line) {
     const auto value = toInt(text);
     if (!value) {
-        throw LevelSourceError(line, what + " must be a whole number, not '" + text + "'");
+        throw LevelSourceError(line, what + " must be a whole number, not " + TextReader::quoted(text, '\''));
     }
     return *value;
 }
@@ -131,7 +120,7 @@ void claimCell(ParseState& state, int column, int row) {
 
 void parseGridRow(ParseState& state, const std::string& text) {
     const auto separator = text.find(kRowSeparator);
-    const auto label = trim(text.substr(0, separator == std::string::npos ? 0 : separator));
+    const auto label = TextReader::trim(text.substr(0, separator == std::string::npos ? 0 : separator));
     const auto row = toInt(label);
     if (separator == std::string::npos || !row || *row < 0) {
         throw LevelSourceError(state.line, "expected a grid row such as '11|####' or 'end'");
@@ -171,8 +160,8 @@ void parseGridRow(ParseState& state, const std::string& text) {
             i += kPipeCellWidth - 1;
             continue;
         }
-        throw LevelSourceError(
-            state.line, std::string("unknown grid character '") + cell + "' at column " + std::to_string(column));
+        throw LevelSourceError(state.line, "unknown grid character " + TextReader::quoted(std::string(1, cell), '\'') +
+                                               " at column " + std::to_string(column));
     }
 }
 
@@ -215,7 +204,7 @@ void parseStatement(ParseState& state, const std::string& text) {
 
     // Objects: "glumpet X Y" or, for scenery that comes in sizes, "cloud medium X Y".
     if (tokens.size() != 3 && tokens.size() != 4) {
-        throw LevelSourceError(state.line, "unknown statement '" + text + "'");
+        throw LevelSourceError(state.line, "unknown statement " + TextReader::quoted(text, '\''));
     }
     const std::string name = tokens.size() == 3 ? keyword : keyword + " " + tokens[1];
     const auto& entries = MarkerCatalog::entries();
@@ -223,7 +212,7 @@ void parseStatement(ParseState& state, const std::string& text) {
         return candidate.name == name && isObjectKind(candidate.kind);
     });
     if (entry == entries.end()) {
-        throw LevelSourceError(state.line, "unknown statement '" + text + "'");
+        throw LevelSourceError(state.line, "unknown statement " + TextReader::quoted(text, '\''));
     }
     const int x = requireInt(tokens[tokens.size() - 2], "x", state.line);
     const int y = requireInt(tokens[tokens.size() - 1], "y", state.line);
@@ -258,7 +247,7 @@ LevelSource LevelSource::parse(std::istream& in) {
         if (!raw.empty() && raw.back() == '\r') {
             raw.pop_back();
         }
-        const std::string trimmed = trim(raw);
+        const std::string trimmed = TextReader::trim(raw);
         if (trimmed.empty() || trimmed.front() == kCommentChar) {
             continue;
         }
@@ -271,7 +260,7 @@ LevelSource LevelSource::parse(std::istream& in) {
             continue;
         }
         // Outside the grid a '#' starts a comment anywhere on the line.
-        const std::string statement = trim(raw.substr(0, raw.find(kCommentChar)));
+        const std::string statement = TextReader::trim(raw.substr(0, raw.find(kCommentChar)));
         if (statement == "end") {
             throw LevelSourceError(state.line, "'end' without a 'grid' to close");
         }
