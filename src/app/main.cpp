@@ -3,6 +3,7 @@
 #include "app/Game.h"
 #include "core/Globals.h"
 #include "core/SimulationStep.h"
+#include "core/TextReader.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -92,7 +93,7 @@ int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandL
             return 1;
         }
         if (!game.picture().saveToFile(shot.file)) {
-            std::cerr << "pellimor: cannot write the picture \"" << shot.file << "\"" << std::endl;
+            std::cerr << "pellimor: cannot write the picture " << TextReader::quoted(shot.file) << std::endl;
             return 1;
         }
         std::cout << "step " << shot.step << ": " << shot.file << std::endl;
