@@ -110,6 +110,7 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
     mainMenu = new MainMenu(&window, &input);
     lives = new Lives(&window, &input);
     howToPlay = new HowToPlay(&window, &input);
+    howToPlay->bindings = &this->settings.bindings;
     gameOver = new GameOver(&window, &input);
     timeUp = new TimeUp(&window, &input);
     youWin = new YouWin(&window, &input);

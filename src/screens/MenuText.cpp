@@ -2,6 +2,9 @@
 
 #include <SFML/Graphics/Text.hpp>
 
+#include <algorithm>
+#include <cctype>
+
 const sf::Color MenuText::kWhite(0xff, 0xff, 0xff);
 const sf::Color MenuText::kGold(0xf2, 0xc2, 0x30);
 const sf::Color MenuText::kStone(0xce, 0xc6, 0xe0);
@@ -16,4 +19,10 @@ void MenuText::draw(sf::RenderTarget& target, const sf::Font& font, const std::s
     shown.setPosition(x, y);
     shown.setFillColor(colour);
     target.draw(shown);
+}
+
+std::string MenuText::upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
 }

@@ -23,4 +23,6 @@ public:
     // `text` at (`x`, `y`), its top-left corner, in the menus' size.
     static void draw(sf::RenderTarget& target, const sf::Font& font, const std::string& text, float x, float y,
                      const sf::Color& colour);
+    // The font has capitals only: names the settings spell in lower case ("Space", "button 7") are shown this way.
+    static std::string upper(std::string text);
 };

@@ -12,7 +12,6 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -57,14 +56,8 @@ float rowY(int row) {
     return y;
 }
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 std::string actionLabel(int action) {
-    return upper(Bindings::nameOf(action));
+    return MenuText::upper(Bindings::nameOf(action));
 }
 
 sf::FloatRect cellBox(float x, float y, float width) {
@@ -182,11 +175,11 @@ void OptionsMenu::bind(int action, int column, int code) {
     if (column == ButtonColumn) {
         binding.button = code;
         clash = bindings.buttonClash(action, code);
-        name = upper(KeyNames::buttonName(code));
+        name = MenuText::upper(KeyNames::buttonName(code));
     } else {
         binding.keys[column] = code;
         clash = bindings.keyClash(action, code);
-        name = upper(KeyNames::keyName(code));
+        name = MenuText::upper(KeyNames::keyName(code));
     }
     capturing = -1;
     if (clash != -1) {
@@ -260,7 +253,7 @@ std::string OptionsMenu::cellText(int action, int column) const {
     if (code == KeyNames::kNone) {
         return "-";
     }
-    return upper(column == ButtonColumn ? KeyNames::buttonName(code) : KeyNames::keyName(code));
+    return MenuText::upper(column == ButtonColumn ? KeyNames::buttonName(code) : KeyNames::keyName(code));
 }
 
 bool OptionsMenu::cellClashes(int action, int column) const {

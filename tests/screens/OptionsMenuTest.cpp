@@ -60,6 +60,22 @@ constexpr int kJumpRow = OptionsMenu::FirstActionRow + Bindings::Jump;
 constexpr int kCrouchRow = OptionsMenu::FirstActionRow + Bindings::Crouch;
 constexpr int kPauseRow = OptionsMenu::FirstActionRow + Bindings::Pause;
 
+// How to play writes the game's bindings as they are now: a key rebound here shows there, and so does a reset.
+TEST_F(OptionsScreen, HowToPlayShowsTheBindingsAsTheOptionsLeaveThem) {
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Jump), "UP, SPACE, BUTTON 0");
+    focusOn(kJumpRow, OptionsMenu::KeyColumn);
+    tap(K::Enter);
+    tap(K::W);
+    focusOn(kPauseRow, OptionsMenu::ButtonColumn);
+    tap(K::Enter);
+    padTap(3);
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Jump), "W, SPACE, BUTTON 0");
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Pause), "ESCAPE, BUTTON 3");
+    focusOn(OptionsMenu::kResetRow);
+    tap(K::Enter);
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Jump), "UP, SPACE, BUTTON 0");
+}
+
 TEST_F(OptionsScreen, ANewKeyIsCapturedAndActsAtOnce) {
     focusOn(kJumpRow, OptionsMenu::KeyColumn);
     tap(K::Enter);
