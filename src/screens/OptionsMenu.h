@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The options screen, from the title's third button: the two volumes (heard at once), fullscreen, the time
 // attack's ghost, and the controls, each action rebound to a key, a second key and a gamepad button by pressing
@@ -33,6 +34,10 @@ public:
 
     // The focus list's place of a row (and a column, on the controls' rows).
     static int placeOf(int row, int column = 0);
+    // Where the text of a row's place (and column's, on the controls' rows) is written: its top-left corner.
+    static sf::Vector2f textAt(int row, int column = 0);
+    // The two lines under the table: the keys the screen takes now.
+    std::vector<std::string> footer() const;
 
     // What the screen asks of the program around it; set by the game. Without them fullscreen stays as it is and
     // nothing is written.
