@@ -86,7 +86,8 @@ void shiftX(sf::Transformable& element, float x) {
 
 MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile)
     : Level(window, input), levelFile(std::move(levelFile)) {
-    // The time attack's texts, outlined in ink: the split's green and red must read over the sky and the clouds alike.
+    // The time attack's texts, outlined in ink like the rest of the HUD: the split's green and red must read over the
+    // sky and the clouds alike.
     for (sf::Text* text : {&runText, &gapText}) {
         text->setFont(font);
         text->setCharacterSize(TextFormat::kHudCharacterSize);
@@ -436,6 +437,10 @@ void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f positi
     text.setFont(font);
     text.setCharacterSize(TextFormat::kHudCharacterSize);
     text.setFillColor(sf::Color::White);
+    // Outlined in ink, as the time attack's texts: white letters must read over the white clouds too. The outline
+    // is built with the letters, only when the string changes.
+    text.setOutlineColor(MenuText::kInk);
+    text.setOutlineThickness(kOutline);
     text.setString(string);
     text.setPosition(position);
 }

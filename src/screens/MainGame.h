@@ -64,6 +64,9 @@ public:
     bool attemptStarted = false;
     bool runEnded = false;
 
+    // The time attack's run timer as last drawn, for the tests that read the HUD's pixels.
+    const sf::Text& runTimerText() const { return runText; }
+
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.
     struct BeforePause {
