@@ -128,7 +128,8 @@ int OptionsMenu::placeOf(int row, int column) {
     return FirstActionRow + Bindings::kActionCount * kColumnCount + (row - kResetRow);
 }
 
-void OptionsMenu::enter() {
+void OptionsMenu::enter(Level* from) {
+    returnTo = from;
     focus.focus = placeOf(MusicRow);
     capturing = -1;
     message.clear();
@@ -276,6 +277,12 @@ void OptionsMenu::close() {
     message.clear();
     if (save) {
         save();
+    }
+    if (returnTo != nullptr) {
+        // Escape closes the options and is the pause key too: that press must not unpause the game below.
+        input->keys[Bindings::slotOf(Bindings::Pause)] = false;
+        currentLevel = returnTo;
+        return;
     }
     currentLevel = mainMenu;
 }

@@ -25,9 +25,10 @@ public:
 
     // `settings` is the game's, changed in place; it must outlive the screen. The font is the title's.
     OptionsMenu(sf::RenderWindow* window, Input* input, Settings* settings, const sf::Font& loadedFont);
-    // Called by the title just before it switches here: the focus on the top row, nothing waiting for a key, and a
-    // mouse button still held from the title must be let go before it chooses here.
-    void enter();
+    // Called by the screen that switches here, just before: the focus on the top row, nothing waiting for a key,
+    // and a mouse button still held from there must be let go before it chooses here. Closing returns to
+    // `from` (the paused game), or to the title.
+    void enter(Level* from = nullptr);
     void handleInput(float dt) override;
     void update(float dt) override;
     void render() override;
@@ -62,4 +63,5 @@ private:
     bool cellClashes(int action, int column) const;
 
     bool mouseWasHeld = false;  // the left button at the last update: the options choose on a press
+    Level* returnTo = nullptr;  // where closing goes; null: the title
 };
