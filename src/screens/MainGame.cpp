@@ -219,13 +219,7 @@ void MainGame::readPauseMenu() {
         player.canJump = false;
         break;
     case PauseMenu::Choice::Restart:
-        if (timeAttack) {
-            startAttempt();
-        } else if (customLevel()) {
-            restartLevel();
-        } else {
-            restartFromPause();
-        }
+        restartFromPause();
         break;
     case PauseMenu::Choice::Options:
         // The game stays paused under the options, and their Back returns here.

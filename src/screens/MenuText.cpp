@@ -9,6 +9,7 @@ const sf::Color MenuText::kWhite(0xff, 0xff, 0xff);
 const sf::Color MenuText::kGold(0xf2, 0xc2, 0x30);
 const sf::Color MenuText::kStone(0xce, 0xc6, 0xe0);
 const sf::Color MenuText::kInk(0x1a, 0x14, 0x23);
+const sf::Color MenuText::kPanel(0x3b, 0x2f, 0x4a);
 const sf::Color MenuText::kClash(0xe0, 0x53, 0x3a);
 const sf::Color MenuText::kAhead(80, 220, 90);
 const sf::Color MenuText::kBehind(235, 70, 60);

@@ -21,10 +21,9 @@ constexpr float kPlacePadX = 8.f;
 constexpr float kPlaceTop = 4.f;
 constexpr float kPlaceHeight = 30.f;
 constexpr float kLetterWidth = 18.f;  // every letter of the font advances this far at the menus' size
-// The panel: the title's calm panel, an ink border around night violet, with room for the focus frame.
+// The panel, as the title's behind its buttons: an ink border around the panel's colour, with room for the frame.
 constexpr float kPanelPad = 22.f;
 constexpr float kPanelBorder = 4.f;
-const sf::Color kPanelFill(0x3b, 0x2f, 0x4a);
 
 float longestLabel() {
     std::size_t longest = 0;
@@ -88,7 +87,7 @@ void PauseMenu::draw(sf::RenderTarget& target, const sf::Font& font) const {
     const float height = static_cast<float>(kItemCount - 1) * kItemPitch + kPlaceHeight + 2.f * kPanelPad;
     sf::RectangleShape panel({longestLabel() + 2.f * kPanelPad, height});
     panel.setPosition(kItemX - kPanelPad, top);
-    panel.setFillColor(kPanelFill);
+    panel.setFillColor(MenuText::kPanel);
     panel.setOutlineColor(MenuText::kInk);
     panel.setOutlineThickness(kPanelBorder);
     target.draw(panel);
