@@ -47,6 +47,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/MenuButton.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MenuText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/OptionsMenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/PauseMenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TextFormat.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimeAttackResults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimeUp.cpp

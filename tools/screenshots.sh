@@ -38,6 +38,14 @@ readonly time_attack_shots=(
     "12581=time-attack-results" # the results: the time, the best, the difference
 )
 
+# The HUD over a cloud and the pause menu: the committed first steps of the level, which pause at step 2834.
+# STEP=NAME, as above.
+first_steps="$root/tests/playthrough/replays/first-steps.replay"
+readonly first_steps_shots=(
+    "2500=hud-over-cloud" # the clock over a white cloud, its letters outlined in ink
+    "2900=pause-menu"     # paused: the pause menu under "GAME PAUSED"
+)
+
 "$root/tools/install-deps.sh"
 if [ -z "$game" ]; then
     game="$root/build/pellimor"
@@ -73,3 +81,9 @@ for shot in "${time_attack_shots[@]}"; do
     arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
 done
 picture --replay "$run" "${arguments[@]}"
+
+arguments=()
+for shot in "${first_steps_shots[@]}"; do
+    arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
+done
+picture --replay "$first_steps" "${arguments[@]}"

@@ -10,9 +10,15 @@
 
 namespace {
 
-// The frame: an ink line outside a gold one, this far from the place's box.
+// The frame around a place: an ink line outside a gold one, this far from the place's box.
 constexpr float kFrameGap = 6.f;
 constexpr float kFrameLine = 3.f;
+// The frame within a place: thinner, for a table's cell has little air around its text.
+constexpr float kInsideLine = 2.f;
+
+sf::FloatRect grown(const sf::FloatRect& box, float by) {
+    return {box.left - by, box.top - by, box.width + 2.f * by, box.height + 2.f * by};
+}
 
 }  // namespace
 
@@ -119,14 +125,31 @@ void FocusList::draw(sf::RenderTarget& target) const {
         return;
     }
     const sf::FloatRect& box = places[focus].box;
-    const auto frame = [&](float gap, const sf::Color& colour) {
-        sf::RectangleShape line({box.width + 2.f * gap, box.height + 2.f * gap});
-        line.setPosition(box.left - gap, box.top - gap);
-        line.setFillColor(sf::Color::Transparent);
-        line.setOutlineColor(colour);
-        line.setOutlineThickness(kFrameLine);
-        target.draw(line);
+    // Each line is a rectangle's outline, which grows outwards from the rectangle by its thickness.
+    const auto line = [&](float gap, float thickness, const sf::Color& colour) {
+        const sf::FloatRect inner = grown(box, gap);
+        sf::RectangleShape shape({inner.width, inner.height});
+        shape.setPosition(inner.left, inner.top);
+        shape.setFillColor(sf::Color::Transparent);
+        shape.setOutlineColor(colour);
+        shape.setOutlineThickness(thickness);
+        target.draw(shape);
     };
-    frame(kFrameGap + kFrameLine, MenuText::kInk);
-    frame(kFrameGap, MenuText::kGold);
+    if (frame == Frame::Around) {
+        line(kFrameGap + kFrameLine, kFrameLine, MenuText::kInk);
+        line(kFrameGap, kFrameLine, MenuText::kGold);
+    } else {
+        line(-kInsideLine, kInsideLine, MenuText::kInk);
+        line(-2.f * kInsideLine, kInsideLine, MenuText::kGold);
+    }
+}
+
+sf::FloatRect FocusList::frameBounds(int place) const {
+    const sf::FloatRect& box = places[place].box;
+    return frame == Frame::Around ? grown(box, kFrameGap + 2.f * kFrameLine) : box;
+}
+
+sf::FloatRect FocusList::frameInside(int place) const {
+    const sf::FloatRect& box = places[place].box;
+    return frame == Frame::Around ? box : grown(box, -2.f * kInsideLine);
 }

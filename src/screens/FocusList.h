@@ -23,9 +23,13 @@ public:
     };
 
     struct Place {
-        sf::FloatRect box;  // picture pixels: what the focus frame surrounds
+        sf::FloatRect box;  // picture pixels: what the focus frame surrounds, or fills
         int row;
     };
+
+    // Where the frame sits: around a place, clear of it (a picture button, which stays whole in view), or within
+    // it, its outer edge on the place's box (a cell of a table, which touches its neighbours).
+    enum class Frame { Around, Within };
 
     // Rows are added from the top, the places of a row from the left; places of one row are added together.
     void add(sf::FloatRect box, int row);
@@ -45,6 +49,10 @@ public:
     void holdMouse(const Input& input);
     // Frames the place in focus in the menus' gold, outlined in ink like their pictures.
     void draw(sf::RenderTarget& target) const;
+    // All that the frame covers when `place` is in focus, its ink included.
+    sf::FloatRect frameBounds(int place) const;
+    // The part of `place` the frame leaves free (the box itself, for a frame around it).
+    sf::FloatRect frameInside(int place) const;
 
     int rowOf(int place) const { return places[place].row; }
     // The place's position in its row, from 0.
@@ -52,6 +60,7 @@ public:
 
     std::vector<Place> places;
     int focus = 0;  // index into `places`
+    Frame frame = Frame::Around;
 
 private:
     int firstOfRow(int row) const;

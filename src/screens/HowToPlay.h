@@ -2,8 +2,13 @@
 
 #include "screens/FocusList.h"
 #include "screens/Level.h"
+#include "settings/Bindings.h"
 
-// The instructions picture with one start button; Escape or a gamepad's east button goes back to the title.
+#include <string>
+
+// The instructions picture with one start button; Escape or a gamepad's east button goes back to the title. Over
+// the picture the game writes the keys and buttons the player has bound to each action, as the settings hold them
+// now, so a rebinding on the options screen shows here at once.
 class HowToPlay final : public Level {
 public:
     HowToPlay(sf::RenderWindow* window, Input* input);
@@ -11,9 +16,16 @@ public:
     void update(float dt) override;
     void render() override;
 
+    // What does an action, as the screen writes it: its keys, then its gamepad button ("UP, SPACE, BUTTON 0"), or
+    // "NONE" when nothing is bound.
+    static std::string boundText(const Bindings::Binding& binding);
+    // What the screen writes for `action` now.
+    std::string shownFor(int action) const;
+
     sf::Texture startTexture;
     MySprite startButton;
-    FocusList focus;  // the start button alone
+    FocusList focus;                     // the start button alone
+    const Bindings* bindings = nullptr;  // the game's, set by the game; without them the defaults are shown
 
 private:
     void start();

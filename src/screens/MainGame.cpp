@@ -13,6 +13,7 @@
 #include "screens/Lives.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuText.h"
+#include "screens/OptionsMenu.h"
 #include "screens/TextFormat.h"
 #include "screens/TimeAttackResults.h"
 #include "screens/TimeUp.h"
@@ -54,9 +55,6 @@ constexpr Offset kHudCoinHome = {340.f, 50.f};
 // The time attack's run timer under the score, and the gap at the last split beside it; window pixels.
 constexpr Offset kRunTimerHome = {70.f, 100.f};
 constexpr Offset kGapHome = {250.f, 100.f};
-constexpr const char* kTimeAttackPauseHint[] = {"R: RESTART", "BACKSPACE: TITLE"};
-constexpr float kPauseHintY = 440.f;
-constexpr float kPauseHintLineHeight = 40.f;
 constexpr float kOutline = 2.f;
 // The best run's hero: see-through, so the live hero stays the one the eye follows.
 const sf::Color kGhostColour(255, 255, 255, 110);
@@ -86,7 +84,8 @@ void shiftX(sf::Transformable& element, float x) {
 
 MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile)
     : Level(window, input), levelFile(std::move(levelFile)) {
-    // The time attack's texts, outlined in ink: the split's green and red must read over the sky and the clouds alike.
+    // The time attack's texts, outlined in ink like the rest of the HUD: the split's green and red must read over the
+    // sky and the clouds alike.
     for (sf::Text* text : {&runText, &gapText}) {
         text->setFont(font);
         text->setCharacterSize(TextFormat::kHudCharacterSize);
@@ -171,9 +170,7 @@ void MainGame::handleInput(float) {
         (input->keys[KeyCode::Backspace] || input->menu.back)) {
         input->keys[KeyCode::Backspace] = false;
         input->menu.back = false;
-        paused = false;
-        leaveFor(mainMenu);
-        endTimeAttack();
+        quitFromPause();
         return;
     }
     if (timeAttack && input->keys[KeyCode::F5]) {
@@ -196,8 +193,76 @@ void MainGame::handleInput(float) {
             return;
         }
         pause();
+        // The press that paused (Escape is also the menus' back, the Start button their choose) is not the menu's.
+        return;
+    }
+    if (paused) {
+        readPauseMenu();
+        return;
     }
     player.handleInput();
+}
+
+void MainGame::readPauseMenu() {
+    // The restart action works while paused as the menu's restart does.
+    if (input->keys[KeyCode::F5]) {
+        input->keys[KeyCode::F5] = false;
+        restartFromPause();
+        return;
+    }
+    switch (pauseMenu.read(*input, window->getSize())) {
+    case PauseMenu::Choice::Resume:
+    case PauseMenu::Choice::Back:
+        AudioManager::playSoundbyName("Pause");
+        unpause();
+        // The press that chose must be let go before it jumps (Space and the south button choose and jump).
+        player.canJump = false;
+        break;
+    case PauseMenu::Choice::Restart:
+        restartFromPause();
+        break;
+    case PauseMenu::Choice::Options:
+        // The game stays paused under the options, and their Back returns here.
+        optionsMenu->enter(this);
+        currentLevel = optionsMenu;
+        break;
+    case PauseMenu::Choice::Quit:
+        quitFromPause();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainGame::restartFromPause() {
+    if (timeAttack) {
+        startAttempt();
+        return;
+    }
+    if (customLevel()) {
+        restartLevel();
+        return;
+    }
+    // The level starts again as after any death: a life is lost, then the lives screen or the game-over screen.
+    // A hero already dying, or at the end of the level, goes on as he was.
+    unpause();
+    if (player.alive && !player.levelEnd) {
+        player.die();
+    }
+}
+
+void MainGame::quitFromPause() {
+    paused = false;
+    AudioManager::stopAllMusic();
+    leaveFor(mainMenu);
+    if (timeAttack) {
+        endTimeAttack();
+        return;
+    }
+    // Lives, coins and score as after a game.
+    player.lifeCount = Pemble::kStartLives;
+    player.coins = 0;
+    player.score = 0;
 }
 
 void MainGame::pause() {
@@ -205,6 +270,7 @@ void MainGame::pause() {
     beforePause.controlsEnabled = player.controlsEnabled;
     beforePause.themePlaying = player.alive && !player.levelEnd && !timeStopped;
     paused = true;
+    pauseMenu.open(*input);
     player.controlsEnabled = false;
     timeStopped = true;
     if (beforePause.themePlaying) {
@@ -385,22 +451,9 @@ void MainGame::render() {
     window->draw(player);  // over the HUD
     if (paused) {
         window->draw(pausedText);
-        if (timeAttack) {
-            drawPauseHint();
-        }
-    }
-}
-
-void MainGame::drawPauseHint() {
-    // Under "GAME PAUSED", from its left edge.
-    float y = kPauseHintY;
-    for (const char* line : kTimeAttackPauseHint) {
-        sf::Text hint(line, font, TextFormat::kHudCharacterSize);
-        hint.setOutlineColor(MenuText::kInk);
-        hint.setOutlineThickness(kOutline);
-        hint.setPosition(pausedText.getPosition().x, y);
-        window->draw(hint);
-        y += kPauseHintLineHeight;
+        // The menu keeps its place on the screen, wherever the camera is.
+        window->setView(Letterbox::pictureView(window->getSize()));
+        pauseMenu.draw(*window, font);
     }
 }
 
@@ -435,6 +488,10 @@ void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f positi
     text.setFont(font);
     text.setCharacterSize(TextFormat::kHudCharacterSize);
     text.setFillColor(sf::Color::White);
+    // Outlined in ink, as the time attack's texts: white letters must read over the white clouds too. The outline
+    // is built with the letters, only when the string changes.
+    text.setOutlineColor(MenuText::kInk);
+    text.setOutlineThickness(kOutline);
     text.setString(string);
     text.setPosition(position);
 }

@@ -3,6 +3,7 @@
 #include "core/ViewGeometry.h"
 #include "screens/Level.h"
 #include "screens/LevelClock.h"
+#include "screens/PauseMenu.h"
 #include "timeattack/TimeAttackRun.h"
 
 #include <string>
@@ -63,6 +64,11 @@ public:
     // The hero has touched the pole: its first touch starts the flag's slide, and his level end comes at its foot.
     bool heroTouchedPole() const;
 
+    // The time attack's run timer as last drawn, for the tests that read the HUD's pixels.
+    const sf::Text& runTimerText() const { return runText; }
+
+    PauseMenu pauseMenu;  // under "GAME PAUSED" while the game is paused
+
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.
     struct BeforePause {
@@ -73,6 +79,10 @@ private:
 
     void pause();
     void unpause();
+    // The pause menu's choices, and the restart action while paused.
+    void readPauseMenu();
+    void restartFromPause();
+    void quitFromPause();
 
     // The steps of a level reset, in its order.
     void rebuildLevel();
@@ -91,7 +101,6 @@ private:
     float poleX() const;
     void drawGhost();
     void drawRunTimer();
-    void drawPauseHint();
 
     BeforePause beforePause;
     LevelClock clock;           // runs `levelTime`

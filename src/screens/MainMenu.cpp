@@ -20,11 +20,13 @@ MainMenu::MainMenu(sf::RenderWindow* window, Input* input) : Level(window, input
     MenuButton::setUp(howToPlayButton, howToPlayTexture, MenuButton::kHowToPlayFile, MenuButton::kMenuHowToPlay);
     MenuButton::setUp(optionsButton, optionsTexture, MenuButton::kOptionsFile, MenuButton::kMenuOptions);
     MenuButton::setUp(timeAttackButton, timeAttackTexture, MenuButton::kTimeAttackFile, MenuButton::kMenuTimeAttack);
+    MenuButton::setUp(quitButton, quitTexture, MenuButton::kQuitFile, MenuButton::kMenuQuit);
     loadBackground("Assets/Sprites/Levels/Main Menu/background.png");
     focus.add(MenuButton::box(MenuButton::kMenuStart), Start);
     focus.add(MenuButton::box(MenuButton::kMenuHowToPlay), HowToPlayButton);
     focus.add(MenuButton::box(MenuButton::kMenuOptions), Options);
     focus.add(MenuButton::box(MenuButton::kMenuTimeAttack), TimeAttack);
+    focus.add(MenuButton::box(MenuButton::kMenuQuit), Quit);
 }
 
 void MainMenu::handleInput(float) {
@@ -45,7 +47,8 @@ void MainMenu::update(float) {
 }
 
 int MainMenu::buttonUnderCursor() const {
-    // Start wins when the cursor box touches more than one button, then how-to-play, then options.
+    // Start wins when the cursor box touches more than one button, then how-to-play, then options, then the time
+    // attack: quit, the last, never takes a hold that touches another button as well.
     if (Collision::checkBoundingBox(&cursor, &startButton)) {
         return Start;
     }
@@ -57,6 +60,9 @@ int MainMenu::buttonUnderCursor() const {
     }
     if (Collision::checkBoundingBox(&cursor, &timeAttackButton)) {
         return TimeAttack;
+    }
+    if (Collision::checkBoundingBox(&cursor, &quitButton)) {
+        return Quit;
     }
     return -1;
 }
@@ -77,6 +83,10 @@ void MainMenu::choose(int button) {
     case TimeAttack:
         mainGame->startTimeAttack();
         break;
+    case Quit:
+        // As the window's close button: the frame loop ends, and the game closes as it always does.
+        window->close();
+        break;
     default:
         break;
     }
@@ -88,5 +98,6 @@ void MainMenu::render() {
     window->draw(howToPlayButton);
     window->draw(optionsButton);
     window->draw(timeAttackButton);
+    window->draw(quitButton);
     focus.draw(*window);
 }

@@ -3,12 +3,12 @@
 #include "screens/FocusList.h"
 #include "screens/Level.h"
 
-// The title screen: four picture buttons, chosen with the mouse's held button, or with the keys or a gamepad by
+// The title screen: five picture buttons, chosen with the mouse's held button, or with the keys or a gamepad by
 // moving the focus and choosing.
 class MainMenu final : public Level {
 public:
     // The buttons in the focus list, from the top.
-    enum Button { Start, HowToPlayButton, Options, TimeAttack };
+    enum Button { Start, HowToPlayButton, Options, TimeAttack, Quit };
 
     MainMenu(sf::RenderWindow* window, Input* input);
     void handleInput(float dt) override;
@@ -23,6 +23,8 @@ public:
     MySprite optionsButton;
     sf::Texture timeAttackTexture;
     MySprite timeAttackButton;
+    sf::Texture quitTexture;
+    MySprite quitButton;  // closes the window: the game ends as by the window's close button
     FocusList focus;
 
 private:

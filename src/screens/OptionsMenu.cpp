@@ -11,23 +11,25 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
 // The table, in picture pixels. The font's letters are 5 x 9 grid pixels; at size 30 one is three screen pixels.
 constexpr float kLabelX = 90.f;
 constexpr float kColumnX[OptionsMenu::kColumnCount] = {430.f, 610.f, 790.f};
-constexpr float kColumnWidth = 170.f;  // nine letters
+constexpr float kColumnWidth = 164.f;  // nine letters; with the padding on both sides a cell is a column's pitch
 constexpr float kFirstRowY = 120.f;
 constexpr float kRowHeight = 38.f;
 constexpr float kHeaderGap = 48.f;  // the controls' column names sit in this gap above their rows
 constexpr float kResetGap = 14.f;   // and a little air before the two last rows
-constexpr float kCellPadX = 8.f;    // the focus frame's box around a cell's text, whose letters stand from 9 to
-constexpr float kCellTop = 2.f;     // 30 pixels below the text's position
-constexpr float kCellHeight = 35.f;
-constexpr float kMessageY = 655.f;
-constexpr float kHintY = 705.f;
+// A cell, which the focus frame fills: its text's letters stand from 9 to 30 pixels below the text's position, so
+// the cell starts a pixel below it and is a row high; cells of neighbouring rows and columns touch.
+constexpr float kCellPadX = 8.f;
+constexpr float kCellTop = 1.f;
+constexpr float kCellHeight = kRowHeight;
+constexpr float kMessageY = 645.f;
+constexpr float kHintY = 685.f;  // the keys the screen takes, on two lines
+constexpr float kHintLineHeight = 35.f;
 // The volume bar: ten squares after the number, gold up to the level.
 constexpr float kBarX = 510.f;
 constexpr float kBarSquare = 16.f;
@@ -42,8 +44,25 @@ const sf::Color& kInk = MenuText::kInk;
 
 const char* const kRowLabels[] = {"MUSIC VOLUME", "EFFECTS VOLUME", "FULLSCREEN", "GHOST"};
 const char* const kColumnLabels[OptionsMenu::kColumnCount] = {"KEY", "2ND KEY", "GAMEPAD"};
-constexpr const char* kHint = "UP/DOWN: MOVE   ENTER: CHOOSE   ESCAPE: BACK";
-constexpr const char* kCaptureHint = "ESCAPE KEEPS IT   BACKSPACE CLEARS IT";
+// The footer names every key the row in focus takes, on two lines.
+struct Hint {
+    const char* first;
+    const char* second;
+};
+constexpr Hint kValueHint = {"LEFT/RIGHT: CHANGE   UP/DOWN: MOVE", "ENTER/SPACE: CHANGE   ESCAPE: BACK"};
+constexpr Hint kControlHint = {"LEFT/RIGHT, UP/DOWN: MOVE", "ENTER/SPACE: REBIND   ESCAPE: BACK"};
+constexpr Hint kButtonHint = {"UP/DOWN: MOVE", "ENTER/SPACE: CHOOSE   ESCAPE: BACK"};
+constexpr Hint kCaptureHint = {"ESCAPE KEEPS IT   BACKSPACE CLEARS IT", ""};
+
+const Hint& hintFor(int row, bool capturing) {
+    if (capturing) {
+        return kCaptureHint;
+    }
+    if (row < OptionsMenu::FirstActionRow) {
+        return kValueHint;
+    }
+    return row < OptionsMenu::kResetRow ? kControlHint : kButtonHint;
+}
 
 float rowY(int row) {
     float y = kFirstRowY + static_cast<float>(row) * kRowHeight;
@@ -56,14 +75,8 @@ float rowY(int row) {
     return y;
 }
 
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
 std::string actionLabel(int action) {
-    return upper(Bindings::nameOf(action));
+    return MenuText::upper(Bindings::nameOf(action));
 }
 
 sf::FloatRect cellBox(float x, float y, float width) {
@@ -75,6 +88,7 @@ sf::FloatRect cellBox(float x, float y, float width) {
 OptionsMenu::OptionsMenu(sf::RenderWindow* window, Input* input, Settings* settings, const sf::Font& loadedFont)
     : Level(window, input, loadedFont), settings(settings) {
     loadBackground(kBackgroundFile);
+    focus.frame = FocusList::Frame::Within;
     // The places in the order of placeOf: one for each of the first four rows, three for each action, then
     // "reset" and "back".
     const float labelWidth = kColumnX[KeyColumn] - kLabelX - 3.f * kCellPadX;
@@ -91,6 +105,18 @@ OptionsMenu::OptionsMenu(sf::RenderWindow* window, Input* input, Settings* setti
     focus.add(cellBox(kLabelX, rowY(kBackRow), labelWidth), kBackRow);
 }
 
+sf::Vector2f OptionsMenu::textAt(int row, int column) {
+    if (row >= FirstActionRow && row < kResetRow) {
+        return {kColumnX[column], rowY(row)};
+    }
+    return {row < FirstActionRow ? kColumnX[KeyColumn] : kLabelX, rowY(row)};
+}
+
+std::vector<std::string> OptionsMenu::footer() const {
+    const Hint& hint = hintFor(focus.rowOf(focus.focus), capturing != -1);
+    return {hint.first, hint.second};
+}
+
 int OptionsMenu::placeOf(int row, int column) {
     if (row < FirstActionRow) {
         return row;
@@ -101,7 +127,8 @@ int OptionsMenu::placeOf(int row, int column) {
     return FirstActionRow + Bindings::kActionCount * kColumnCount + (row - kResetRow);
 }
 
-void OptionsMenu::enter() {
+void OptionsMenu::enter(Level* from) {
+    returnTo = from;
     focus.focus = placeOf(MusicRow);
     capturing = -1;
     message.clear();
@@ -177,11 +204,11 @@ void OptionsMenu::bind(int action, int column, int code) {
     if (column == ButtonColumn) {
         binding.button = code;
         clash = bindings.buttonClash(action, code);
-        name = upper(KeyNames::buttonName(code));
+        name = MenuText::upper(KeyNames::buttonName(code));
     } else {
         binding.keys[column] = code;
         clash = bindings.keyClash(action, code);
-        name = upper(KeyNames::keyName(code));
+        name = MenuText::upper(KeyNames::keyName(code));
     }
     capturing = -1;
     if (clash != -1) {
@@ -246,6 +273,12 @@ void OptionsMenu::close() {
     if (save) {
         save();
     }
+    if (returnTo != nullptr) {
+        // Escape closes the options and is the pause key too: that press must not unpause the game below.
+        input->keys[Bindings::slotOf(Bindings::Pause)] = false;
+        currentLevel = returnTo;
+        return;
+    }
     currentLevel = mainMenu;
 }
 
@@ -255,7 +288,7 @@ std::string OptionsMenu::cellText(int action, int column) const {
     if (code == KeyNames::kNone) {
         return "-";
     }
-    return upper(column == ButtonColumn ? KeyNames::buttonName(code) : KeyNames::keyName(code));
+    return MenuText::upper(column == ButtonColumn ? KeyNames::buttonName(code) : KeyNames::keyName(code));
 }
 
 bool OptionsMenu::cellClashes(int action, int column) const {
@@ -310,6 +343,8 @@ void OptionsMenu::render() {
     drawText("BACK", kLabelX, rowY(kBackRow), kWhite);
     const bool clash = message.rfind("CLASH", 0) == 0;
     drawText(message, kLabelX, kMessageY, clash ? kClash : kGold);
-    drawText(capturing != -1 ? kCaptureHint : kHint, kLabelX, kHintY, kStone);
+    const Hint& hint = hintFor(focus.rowOf(focus.focus), capturing != -1);
+    drawText(hint.first, kLabelX, kHintY, kStone);
+    drawText(hint.second, kLabelX, kHintY + kHintLineHeight, kStone);
     focus.draw(*window);
 }

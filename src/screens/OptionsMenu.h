@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 // The options screen, from the title's third button: the two volumes (heard at once), fullscreen, the time
 // attack's ghost, and the controls, each action rebound to a key, a second key and a gamepad button by pressing
@@ -24,15 +25,20 @@ public:
 
     // `settings` is the game's, changed in place; it must outlive the screen. The font is the title's.
     OptionsMenu(sf::RenderWindow* window, Input* input, Settings* settings, const sf::Font& loadedFont);
-    // Called by the title just before it switches here: the focus on the top row, nothing waiting for a key, and a
-    // mouse button still held from the title must be let go before it chooses here.
-    void enter();
+    // Called by the screen that switches here, just before: the focus on the top row, nothing waiting for a key,
+    // and a mouse button still held from there must be let go before it chooses here. Closing returns to
+    // `from` (the paused game), or to the title.
+    void enter(Level* from = nullptr);
     void handleInput(float dt) override;
     void update(float dt) override;
     void render() override;
 
     // The focus list's place of a row (and a column, on the controls' rows).
     static int placeOf(int row, int column = 0);
+    // Where the text of a row's place (and column's, on the controls' rows) is written: its top-left corner.
+    static sf::Vector2f textAt(int row, int column = 0);
+    // The two lines under the table: the keys the screen takes now.
+    std::vector<std::string> footer() const;
 
     // What the screen asks of the program around it; set by the game. Without them fullscreen stays as it is and
     // nothing is written.
@@ -55,4 +61,6 @@ private:
     void drawText(const std::string& text, float x, float y, const sf::Color& colour);
     std::string cellText(int action, int column) const;
     bool cellClashes(int action, int column) const;
+
+    Level* returnTo = nullptr;  // where closing goes; null: the title
 };

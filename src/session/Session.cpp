@@ -67,6 +67,7 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     mainMenu = new MainMenu(window, &input);
     lives = new Lives(window, &input);
     howToPlay = new HowToPlay(window, &input);
+    howToPlay->bindings = &this->settings.bindings;
     gameOver = new GameOver(window, &input);
     timeUp = new TimeUp(window, &input);
     youWin = new YouWin(window, &input);

@@ -1,3 +1,4 @@
+#include "screens/MenuButton.h"
 #include "screens/OptionsMenu.h"
 #include "screens/ScreenFixture.h"
 
@@ -103,6 +104,7 @@ constexpr int kStart = MainMenu::Start;
 constexpr int kHowTo = MainMenu::HowToPlayButton;
 constexpr int kOptions = MainMenu::Options;
 constexpr int kTimeAttack = MainMenu::TimeAttack;
+constexpr int kQuit = MainMenu::Quit;
 using J = sf::Joystick;
 using K = sf::Keyboard;
 
@@ -115,8 +117,9 @@ std::vector<NavigationCase> titleCases() {
     return {
         {"DownMovesTheFocus", T, kStart, tap(K::Down), T, kHowTo},
         {"DownTwiceReachesOptions", T, kStart, join({tap(K::Down), tap(K::Down)}), T, kOptions},
-        {"DownFromTheLastGoesRound", T, kTimeAttack, tap(K::Down), T, kStart},
-        {"UpFromTheFirstGoesRound", T, kStart, tap(K::Up), T, kTimeAttack},
+        {"DownFromTimeAttackReachesQuit", T, kTimeAttack, tap(K::Down), T, kQuit},
+        {"DownFromTheLastGoesRound", T, kQuit, tap(K::Down), T, kStart},
+        {"UpFromTheFirstGoesRound", T, kStart, tap(K::Up), T, kQuit},
         {"EnterOnStartStartsTheGame", T, kStart, tap(K::Enter), Screen::Lives, 0},
         {"SpaceOnHowToPlayOpensIt", T, kHowTo, tap(K::Space), Screen::HowToPlay, 0},
         {"EnterOnOptionsOpensThem", T, kOptions, tap(K::Enter), Screen::Options, place(OptionsMenu::MusicRow)},
@@ -129,7 +132,7 @@ std::vector<NavigationCase> titleCases() {
          T,
          kHowTo},
         {"PadDpadDown", T, kStart, lean(J::PovY, 100.f), T, kHowTo},
-        {"PadStickUpGoesRound", T, kStart, lean(J::Y, -100.f), T, kTimeAttack},
+        {"PadStickUpGoesRound", T, kStart, lean(J::Y, -100.f), T, kQuit},
         {"PadStickHeldAndWobblingMovesOnce",
          T,
          kStart,
@@ -285,6 +288,71 @@ TEST_F(MenuPresses, TheFocusFollowsTheMouseOnlyWhenItMovesOntoAButton) {
     harness.frames(1, kStep);
     EXPECT_EQ(mainMenu->focus.focus, kOptions);
     EXPECT_EQ(current(), mainMenu);
+}
+
+// Quit closes the window, whichever way it is chosen; the entry point's loop then ends the game as after the
+// window's close button. Holding the mouse between the time attack and quit, where the cursor box touches both,
+// still chooses the time attack, as before quit was there.
+TEST(TitleQuit, EveryWayOfChoosingQuitClosesTheWindowAndNoneOfTheOldPressesDo) {
+    const MenuButton::Placement& quit = MenuButton::kMenuQuit;
+    const int onQuitX = static_cast<int>(quit.x + quit.width / 2.f);
+    const int onQuitY = static_cast<int>(quit.y + quit.height / 2.f);
+    const struct {
+        const char* name;
+        std::function<void(GameHarness&)> act;
+        bool closes;
+    } cases[] = {
+        {"Enter on quit",
+         [](GameHarness& h) {
+             h.game().handleEvent(keyEvent(true, K::Up));
+             h.frames(1, kStep);
+             h.game().handleEvent(keyEvent(true, K::Enter));
+             h.frames(1, kStep);
+         },
+         true},
+        {"the pad's south button on quit",
+         [](GameHarness& h) {
+             for (const std::vector<sf::Event>& press : {lean(J::PovY, -100.f), padTap(Gamepad::kSouthButton)}) {
+                 for (const sf::Event& event : press) {
+                     h.game().handleEvent(event);
+                     h.frames(1, kStep);
+                 }
+             }
+         },
+         true},
+        {"the mouse held on quit",
+         [&](GameHarness& h) {
+             h.mouse(onQuitX, onQuitY, true);
+             h.frames(1, kStep);
+         },
+         true},
+        {"the mouse held just above quit, touching the time attack too",
+         [&](GameHarness& h) {
+             h.mouse(onQuitX, static_cast<int>(MenuButton::kMenuTimeAttack.y) + 20, true);
+             h.frames(1, kStep);
+         },
+         false},
+        {"Down four times and Enter: the fifth button",
+         [](GameHarness& h) {
+             for (int i = 0; i < MainMenu::Quit; ++i) {
+                 h.game().handleEvent(keyEvent(true, K::Down));
+                 h.frames(1, kStep);
+                 h.game().handleEvent(keyEvent(false, K::Down));
+             }
+             h.game().handleEvent(keyEvent(true, K::Enter));
+             h.frames(1, kStep);
+         },
+         true},
+    };
+    for (const auto& each : cases) {
+        GameHarness harness;
+        ASSERT_TRUE(harness.game().window.isOpen()) << each.name;
+        each.act(harness);
+        EXPECT_EQ(harness.game().window.isOpen(), !each.closes) << each.name;
+        if (!each.closes) {
+            EXPECT_EQ(current(), mainGame) << each.name;
+        }
+    }
 }
 
 // The whole way with a gamepad alone: the title, the instructions and back, the options and back, then the game,

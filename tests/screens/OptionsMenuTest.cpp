@@ -3,6 +3,7 @@
 
 #include "app/Gamepad.h"
 #include "audio/AudioManager.h"
+#include "screens/MenuText.h"
 #include "settings/KeyNames.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace screen_fixture;
 using testing_support::GameHarness;
@@ -59,6 +61,111 @@ protected:
 constexpr int kJumpRow = OptionsMenu::FirstActionRow + Bindings::Jump;
 constexpr int kCrouchRow = OptionsMenu::FirstActionRow + Bindings::Crouch;
 constexpr int kPauseRow = OptionsMenu::FirstActionRow + Bindings::Pause;
+
+bool within(const sf::FloatRect& outer, const sf::FloatRect& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+bool overlap(const sf::FloatRect& a, const sf::FloatRect& b) {
+    // Cells that only touch do not overlap.
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+// The focus frame of every cell lies within the cell, and the cells never overlap, so a frame never cuts through a
+// neighbour's text; the longest text a cell can hold stands inside the frame.
+TEST_F(OptionsScreen, TheFocusFrameFitsTheCellItMarks) {
+    struct Cell {
+        int row;
+        int column;
+        const char* longest;
+    };
+    std::vector<Cell> cells = {{OptionsMenu::MusicRow, 0, "100"},
+                               {OptionsMenu::EffectsRow, 0, "100"},
+                               {OptionsMenu::FullscreenRow, 0, "OFF"},
+                               {OptionsMenu::GhostRow, 0, "OFF"},
+                               {OptionsMenu::kResetRow, 0, "RESET CONTROLS TO DEFAULTS"},
+                               {OptionsMenu::kBackRow, 0, "BACK"}};
+    for (int action = 0; action < Bindings::kActionCount; ++action) {
+        const int row = OptionsMenu::FirstActionRow + action;
+        cells.push_back({row, OptionsMenu::KeyColumn, "SEMICOLON"});
+        cells.push_back({row, OptionsMenu::SecondKeyColumn, "BACKSPACE"});
+        cells.push_back({row, OptionsMenu::ButtonColumn, "BUTTON 31"});
+    }
+    const FocusList& focus = optionsMenu->focus;
+    ASSERT_EQ(cells.size(), focus.places.size());
+    for (const Cell& cell : cells) {
+        const int place = OptionsMenu::placeOf(cell.row, cell.column);
+        const sf::FloatRect box = focus.places[place].box;
+        EXPECT_TRUE(within(box, focus.frameBounds(place))) << "row " << cell.row << " column " << cell.column;
+        sf::Text text(cell.longest, optionsMenu->font, MenuText::kSize);
+        text.setPosition(OptionsMenu::textAt(cell.row, cell.column));
+        EXPECT_TRUE(within(focus.frameInside(place), text.getGlobalBounds()))
+            << cell.longest << " in row " << cell.row << " column " << cell.column;
+        for (std::size_t other = 0; other < focus.places.size(); ++other) {
+            if (static_cast<int>(other) != place) {
+                EXPECT_FALSE(overlap(box, focus.places[other].box))
+                    << "row " << cell.row << " column " << cell.column << " and place " << other;
+            }
+        }
+    }
+}
+
+// The footer names every key the screen takes where the focus is, and fits the window.
+TEST_F(OptionsScreen, TheFooterNamesEveryKeyTheFocusedRowTakes) {
+    const struct {
+        int row;
+        int column;
+        bool capture;
+        std::vector<const char*> keys;
+    } cases[] = {
+        {OptionsMenu::MusicRow, 0, false, {"LEFT/RIGHT", "UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
+        {OptionsMenu::GhostRow, 0, false, {"LEFT/RIGHT", "UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
+        {kJumpRow, OptionsMenu::SecondKeyColumn, false, {"LEFT/RIGHT", "UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
+        {kJumpRow, OptionsMenu::KeyColumn, true, {"ESCAPE", "BACKSPACE"}},
+        {kPauseRow, OptionsMenu::ButtonColumn, true, {"ESCAPE", "BACKSPACE"}},
+        {OptionsMenu::kResetRow, 0, false, {"UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
+        {OptionsMenu::kBackRow, 0, false, {"UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
+    };
+    for (const auto& each : cases) {
+        focusOn(each.row, each.column);
+        if (each.capture) {
+            tap(K::Enter);
+            ASSERT_NE(optionsMenu->capturing, -1);
+        }
+        std::string footer;
+        for (const std::string& line : optionsMenu->footer()) {
+            sf::Text text(line, optionsMenu->font, MenuText::kSize);
+            text.setPosition(OptionsMenu::textAt(OptionsMenu::kBackRow));
+            const sf::FloatRect bounds = text.getGlobalBounds();
+            EXPECT_LE(bounds.left + bounds.width, static_cast<float>(Game::kWindowWidth)) << line;
+            footer += line + "\n";
+        }
+        for (const char* key : each.keys) {
+            EXPECT_NE(footer.find(key), std::string::npos) << "row " << each.row << ": " << key << " in " << footer;
+        }
+        if (each.capture) {
+            tap(K::Escape);
+        }
+    }
+}
+
+// How to play writes the game's bindings as they are now: a key rebound here shows there, and so does a reset.
+TEST_F(OptionsScreen, HowToPlayShowsTheBindingsAsTheOptionsLeaveThem) {
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Jump), "UP, SPACE, BUTTON 0");
+    focusOn(kJumpRow, OptionsMenu::KeyColumn);
+    tap(K::Enter);
+    tap(K::W);
+    focusOn(kPauseRow, OptionsMenu::ButtonColumn);
+    tap(K::Enter);
+    padTap(3);
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Jump), "W, SPACE, BUTTON 0");
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Pause), "ESCAPE, BUTTON 3");
+    focusOn(OptionsMenu::kResetRow);
+    tap(K::Enter);
+    EXPECT_EQ(howToPlay->shownFor(Bindings::Jump), "UP, SPACE, BUTTON 0");
+}
 
 TEST_F(OptionsScreen, ANewKeyIsCapturedAndActsAtOnce) {
     focusOn(kJumpRow, OptionsMenu::KeyColumn);
