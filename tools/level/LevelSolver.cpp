@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -67,6 +68,9 @@ constexpr std::uint64_t kMaxStepsToLevel = std::uint64_t{SimulationStep::kStepsP
 struct Shared {
     bool found;
     bool outOfTime;
+    // A copy that could not be started or waited for ends the search; the call that failed and its errno.
+    const char* failedCall;  // a string literal: the same in every process forked from the first
+    int failedErrno;
     std::uint32_t pathLength;
     std::uint8_t path[kMaxMoves];
     float wayFurthest[kMaxMoves + 1];  // by depth: the furthest x the way reached up to there
@@ -268,16 +272,33 @@ bool timeIsUp(Shared& shared) {
     if (now() >= shared.deadline) {
         shared.outOfTime = true;
     }
-    return shared.found || shared.outOfTime;
+    return shared.found || shared.outOfTime || shared.failedCall != nullptr;
 }
 
-void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move);
+// Ends the search with the error of `call`, which failed with errno.
+void failSearch(Shared& shared, const char* call) {
+    shared.failedCall = call;
+    shared.failedErrno = errno;
+    stopSearch(shared);
+}
+
+// Waits for `child` to end, again when a signal cuts the wait short; false when it cannot be waited for.
+bool waitForCopy(const LevelSolver::ProcessCalls& calls, pid_t child, int& status) {
+    pid_t waited = -1;
+    do {
+        waited = calls.waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    return waited == child;
+}
+
+void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move, const LevelSolver::ProcessCalls& calls);
 
 // Depth first from `depth`, trying moves from `move` on, in this process, whose game stands at that depth. Every
 // move played changes the game for good, so when a way ends the process leaves where to go on in `shared` and
 // ends; the copy kept last goes on from there. At every kMovesPerCopy-th depth the process keeps itself as such a
 // copy.
-[[noreturn]] void searchOn(Game& game, Shared& shared, std::int64_t depth, int move, std::int64_t startDepth) {
+[[noreturn]] void searchOn(Game& game, Shared& shared, std::int64_t depth, int move, std::int64_t startDepth,
+                           const LevelSolver::ProcessCalls& calls) {
     std::uint64_t levelSteps = static_cast<std::uint64_t>(depth) * LevelSolver::kStepsPerMove;
     while (!timeIsUp(shared)) {
         move = nextMove(move);
@@ -286,7 +307,7 @@ void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move);
             _exit(0);
         }
         if (depth > startDepth && depth % LevelSolver::kMovesPerCopy == 0) {
-            keepCopy(game, shared, depth, move);
+            keepCopy(game, shared, depth, move, calls);
             _exit(0);
         }
         ++shared.moves;
@@ -316,7 +337,7 @@ void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move);
 // This process stands at `depth` (a multiple of kMovesPerCopy) and stays there, as the copy the search goes on
 // from: each time, a process forked from it plays the way again from here to where the search goes on and searches
 // on. Returns once the search goes on above this depth, or ends.
-void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move) {
+void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move, const LevelSolver::ProcessCalls& calls) {
     const std::size_t copy = static_cast<std::size_t>(depth / LevelSolver::kMovesPerCopy);
     noteMemory(shared, copy);
     shared.resumeDepth = depth;
@@ -325,9 +346,9 @@ void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move) {
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
-        const pid_t child = fork();
+        const pid_t child = calls.fork();
         if (child < 0) {
-            shared.outOfTime = true;  // no more processes: the search ends as if its time were up
+            failSearch(shared, "cannot start a copy of the game");
             return;
         }
         if (child == 0) {
@@ -336,10 +357,14 @@ void keepCopy(Game& game, Shared& shared, std::int64_t depth, int move) {
             for (std::int64_t d = depth; d < resumeDepth; ++d) {
                 playMove(game, kMoves[shared.path[d]], levelSteps, nullptr);
             }
-            searchOn(game, shared, resumeDepth, shared.resumeMove, resumeDepth);
+            searchOn(game, shared, resumeDepth, shared.resumeMove, resumeDepth, calls);
         }
         int status = 0;
-        waitpid(child, &status, 0);
+        if (!waitForCopy(calls, child, status)) {
+            // Not known to have ended: it may still write the shared table, so nothing it left can be trusted.
+            failSearch(shared, "cannot wait for a copy of the game");
+            return;
+        }
         if (!WIFEXITED(status)) {
             stopSearch(shared);  // a copy that crashed leaves no sure place to go on from
             return;
@@ -365,7 +390,11 @@ void* mapShared() {
 
 }  // namespace
 
-LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds) {
+LevelSolver::ProcessCalls LevelSolver::ProcessCalls::system() {
+    return {::fork, ::waitpid};
+}
+
+LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds, const ProcessCalls& calls) {
     Result result;
     const auto started = std::chrono::steady_clock::now();
     void* memory = mapShared();
@@ -395,7 +424,13 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     shared->rootKilobytes = kilobytesIn("/proc/self/status", {"VmRSS:"}) + sizeof(Shared) / 1024;
     shared->peakKilobytes = shared->rootKilobytes;
     shared->wayFurthest[0] = mainGame->player.getPosition().x;
-    keepCopy(*game, *shared, 0, 0);
+    keepCopy(*game, *shared, 0, 0, calls);
+    if (shared->failedCall != nullptr) {
+        result.error = std::string(shared->failedCall) + ": " + std::strerror(shared->failedErrno);
+        munmap(memory, sizeof(Shared));
+        dropGame(game);
+        return result;
+    }
 
     result.found = shared->found;
     result.outOfTime = shared->outOfTime && !shared->found;
