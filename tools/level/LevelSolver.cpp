@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/ProcessMemory.h"
 #include "enemies/EnemyManager.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -137,27 +137,6 @@ void holdKeys(Input& input, const MoveKeys& keys, int stepInMove) {
     input.keys[KeyCode::Up] = keys.jump && stepInMove < LevelSolver::kJumpKeySteps;
 }
 
-// Reads "Name:   123 kB" lines of a /proc file and adds up those named.
-std::uint64_t kilobytesIn(const char* file, std::initializer_list<const char*> names) {
-    std::ifstream in(file);
-    std::string line;
-    std::uint64_t sum = 0;
-    while (std::getline(in, line)) {
-        for (const char* name : names) {
-            if (line.rfind(name, 0) == 0) {
-                sum += std::strtoull(line.c_str() + std::strlen(name), nullptr, 10);
-            }
-        }
-    }
-    return sum;
-}
-
-// Memory only this process holds: the pages it copied from its parent and its page tables.
-std::uint64_t privateKilobytes() {
-    return kilobytesIn("/proc/self/smaps_rollup", {"Private_Clean:", "Private_Dirty:"}) +
-           kilobytesIn("/proc/self/status", {"VmPTE:"});
-}
-
 std::uint64_t mix(std::uint64_t hash, std::int64_t value) {
     hash ^= static_cast<std::uint64_t>(value) + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
     return hash;
@@ -218,7 +197,7 @@ void noteFurthest(Shared& shared) {
 // Notes what the copy number `copy` holds, now and then, and the peak of all copies alive with it.
 void noteMemory(Shared& shared, std::size_t copy) {
     if (shared.moves % kMovesPerMemoryNote == 0 || shared.privateKilobytes[copy] == 0) {
-        shared.privateKilobytes[copy] = privateKilobytes();
+        shared.privateKilobytes[copy] = ProcessMemory::privateKilobytes();
     }
     std::uint64_t total = shared.rootKilobytes;
     for (std::size_t c = 1; c <= copy; ++c) {
@@ -421,7 +400,7 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     noteFurthest(*shared);
     firstVisit(*shared, placeKey());
     // The shared mapping is counted whole, though only the pages the search writes take memory.
-    shared->rootKilobytes = kilobytesIn("/proc/self/status", {"VmRSS:"}) + sizeof(Shared) / 1024;
+    shared->rootKilobytes = ProcessMemory::residentKilobytes() + sizeof(Shared) / 1024;
     shared->peakKilobytes = shared->rootKilobytes;
     shared->wayFurthest[0] = mainGame->player.getPosition().x;
     keepCopy(*game, *shared, 0, 0, calls);
@@ -455,7 +434,7 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     munmap(memory, sizeof(Shared));
     dropGame(game);
     // The first process itself grows past its size at the search's start while it records the way found.
-    result.peakKilobytes = std::max(result.peakKilobytes, kilobytesIn("/proc/self/status", {"VmHWM:"}));
+    result.peakKilobytes = std::max(result.peakKilobytes, ProcessMemory::peakResidentKilobytes());
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
 }
