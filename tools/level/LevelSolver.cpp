@@ -362,6 +362,31 @@ bool enterLevel(Game& game) {
     return inLevel();
 }
 
+// What the search found, as the result gives it.
+void takeFindings(const Shared& shared, LevelSolver::Result& result) {
+    result.found = shared.found;
+    result.outOfTime = shared.outOfTime && !shared.found;
+    result.furthest = {shared.furthestX, shared.furthestY};
+    result.movesTried = shared.moves;
+    result.peakKilobytes = shared.peakKilobytes;
+    result.poleSteps = shared.poleSteps;
+}
+
+// The root process still stands at the level's first step: plays the way found with the recorder on, then lets
+// the game run on to its end screen. The recording, from start-up.
+Replay recordWayFound(Game& game, const Shared& shared, ReplayRecorder& recorder) {
+    game.stepHook = &recorder;
+    std::uint64_t levelSteps = 0;
+    for (std::uint32_t i = 0; i < shared.pathLength; ++i) {
+        playMove(game, kMoves[shared.path[i]], levelSteps, nullptr);
+    }
+    holdKeys(game.input, {false, false, false}, 0);
+    for (std::uint64_t i = 0; i < kMaxStepsToEndScreen && currentLevel != youWin; ++i) {
+        step(game);
+    }
+    return recorder.finish(Game::outcome());
+}
+
 void* mapShared() {
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     return memory == MAP_FAILED ? nullptr : memory;
@@ -406,30 +431,11 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     keepCopy(*game, *shared, 0, 0, calls);
     if (shared->failedCall != nullptr) {
         result.error = std::string(shared->failedCall) + ": " + std::strerror(shared->failedErrno);
-        munmap(memory, sizeof(Shared));
-        dropGame(game);
-        return result;
+    } else {
+        takeFindings(*shared, result);
     }
-
-    result.found = shared->found;
-    result.outOfTime = shared->outOfTime && !shared->found;
-    result.furthest = {shared->furthestX, shared->furthestY};
-    result.movesTried = shared->moves;
-    result.peakKilobytes = shared->peakKilobytes;
-    result.poleSteps = shared->poleSteps;
     if (result.found) {
-        // The root process still stands at the level's first step: play the way found with the recorder on, then
-        // let the game run on to its end screen.
-        game->stepHook = &recorder;
-        std::uint64_t levelSteps = 0;
-        for (std::uint32_t i = 0; i < shared->pathLength; ++i) {
-            playMove(*game, kMoves[shared->path[i]], levelSteps, nullptr);
-        }
-        holdKeys(game->input, {false, false, false}, 0);
-        for (std::uint64_t i = 0; i < kMaxStepsToEndScreen && currentLevel != youWin; ++i) {
-            step(*game);
-        }
-        result.replay = recorder.finish(Game::outcome());
+        result.replay = recordWayFound(*game, *shared, recorder);
     }
     munmap(memory, sizeof(Shared));
     dropGame(game);
