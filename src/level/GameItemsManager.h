@@ -20,7 +20,8 @@
 //
 // `items` is open to everyone, and a test or a tool may empty it and fill it again by hand. The store then starts
 // its ordering again: at every pass it checks that the list is the one it ordered (the same buffer and length, and
-// every change since made through `add()`), which costs a comparison, not a walk.
+// every change since made through `add()`), which costs a comparison, not a walk. Only a list filled again straight
+// into `items`, to exactly its old length, is not told apart from the old one: fill it through `add()`.
 class GameItemsManager {
 public:
     void add(std::unique_ptr<GameItems> item);
