@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "core/Globals.h"
+#include "core/ProcessMemory.h"
 #include "screens/Level.h"
 #include "screens/MainGame.h"
 
@@ -26,17 +27,6 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr std::size_t kLineLength = 512;
 
-long statusField(const std::string& name) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name + ":", 0) == 0) {
-            return std::stol(line.substr(name.size() + 1));  // "VmRSS:\t  123456 kB"
-        }
-    }
-    return -1;
-}
-
 void print(const std::string& name, long value) {
     std::cout << name << " " << value << "\n";
 }
@@ -51,8 +41,8 @@ void print(const std::string& prefix, const MemoryProbe::Sample& sample) {
 
 MemoryProbe::Sample MemoryProbe::sample() {
     Sample now;
-    now.residentKb = statusField("VmRSS");
-    now.peakKb = statusField("VmHWM");
+    now.residentKb = static_cast<long>(ProcessMemory::residentKilobytes());
+    now.peakKb = static_cast<long>(ProcessMemory::peakResidentKilobytes());
     const struct mallinfo2 heap = mallinfo2();
     now.heapBytes = static_cast<long>(heap.uordblks + heap.hblkhd);
     return now;

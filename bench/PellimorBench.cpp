@@ -869,76 +869,61 @@ std::string earlierFigures(const std::string& resultsFile) {
     return at == std::string::npos ? std::string() : "\n" + old.substr(at);
 }
 
-void registerAll() {
-    using benchmark::kMicrosecond;
-    using benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("StartUpFloor", startUpFloor)
-        ->Iterations(kStartUpRuns)
-        ->MeasureProcessCPUTime()
-        ->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("StartUp", startUp)
-        ->Iterations(kStartUpRuns)
-        ->MeasureProcessCPUTime()
-        ->Unit(kMillisecond);
+// Every benchmark runs a fixed count of iterations, measured in process CPU time, so a figure and its floor count
+// the same work however busy the machine is.
+benchmark::internal::Benchmark* registerRuns(const std::string& name, void (*run)(benchmark::State&), int iterations,
+                                             benchmark::TimeUnit unit) {
+    return benchmark::RegisterBenchmark(name.c_str(), run)->Iterations(iterations)->MeasureProcessCPUTime()->Unit(unit);
+}
+
+void registerStartUp() {
+    registerRuns("StartUpFloor", startUpFloor, kStartUpRuns, benchmark::kMillisecond);
+    registerRuns("StartUp", startUp, kStartUpRuns, benchmark::kMillisecond);
+}
+
+// A reset of the level at each length; the floors that take the reset apart are measured on the shipped length only.
+void registerResets() {
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
         const int resets = std::max(kResetRunsAtLeast, kResetRunsAtOneTimes / factor);
         if (factor == 1) {
-            benchmark::RegisterBenchmark(("ResetFloorDecoding" + x).c_str(), resetFloorDecoding)
-                ->Arg(factor)
-                ->Iterations(kDecodingRunsAtOneTimes)
-                ->MeasureProcessCPUTime()
-                ->Unit(kMillisecond);
-            benchmark::RegisterBenchmark(("ResetFloorBuildOnly" + x).c_str(), resetFloorBuildOnly)
-                ->Arg(factor)
-                ->Iterations(resets)
-                ->MeasureProcessCPUTime()
-                ->Unit(kMillisecond);
+            registerRuns("ResetFloorDecoding" + x, resetFloorDecoding, kDecodingRunsAtOneTimes, benchmark::kMillisecond)
+                ->Arg(factor);
+            registerRuns("ResetFloorBuildOnly" + x, resetFloorBuildOnly, resets, benchmark::kMillisecond)->Arg(factor);
         }
-        benchmark::RegisterBenchmark(("ResetFloor" + x).c_str(), resetFloor)
-            ->Arg(factor)
-            ->Iterations(resets)
-            ->MeasureProcessCPUTime()
-            ->Unit(kMillisecond);
-        benchmark::RegisterBenchmark(("Reset" + x).c_str(), reset)
-            ->Arg(factor)
-            ->Iterations(resets)
-            ->MeasureProcessCPUTime()
-            ->Unit(kMillisecond);
+        registerRuns("ResetFloor" + x, resetFloor, resets, benchmark::kMillisecond)->Arg(factor);
+        registerRuns("Reset" + x, reset, resets, benchmark::kMillisecond)->Arg(factor);
     }
+}
+
+// The frame's logic at each length, with the hero at the start and where the level is busiest.
+void registerFrameLogic() {
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
-        benchmark::RegisterBenchmark(("FrameLogic/start" + x).c_str(), frameLogic)
-            ->Args({factor, 0})
-            ->Iterations(kFrameLogicFrames)
-            ->MeasureProcessCPUTime()
-            ->Unit(kMicrosecond);
-        benchmark::RegisterBenchmark(("FrameLogic/busiest" + x).c_str(), frameLogic)
-            ->Args({factor, 1})
-            ->Iterations(kFrameLogicFrames)
-            ->MeasureProcessCPUTime()
-            ->Unit(kMicrosecond);
+        registerRuns("FrameLogic/start" + x, frameLogic, kFrameLogicFrames, benchmark::kMicrosecond)->Args({factor, 0});
+        registerRuns("FrameLogic/busiest" + x, frameLogic, kFrameLogicFrames, benchmark::kMicrosecond)
+            ->Args({factor, 1});
     }
-    benchmark::RegisterBenchmark("GhostPathFloor", ghostPathFloor)
-        ->Iterations(kGhostPathRuns)
-        ->MeasureProcessCPUTime()
-        ->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("GhostPath", ghostPath)
-        ->Iterations(kGhostPathRuns)
-        ->MeasureProcessCPUTime()
-        ->Unit(kMillisecond);
-    benchmark::RegisterBenchmark("GhostFrame", ghostFrame)
-        ->Iterations(2 * kGhostFrames)
-        ->MeasureProcessCPUTime()
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("RenderFloor/busiest", renderFloor)
-        ->Iterations(kRenderFrames)
-        ->MeasureProcessCPUTime()
-        ->Unit(kMicrosecond);
-    benchmark::RegisterBenchmark("RenderFrame/busiest", renderFrame)
-        ->Iterations(kRenderFrames)
-        ->MeasureProcessCPUTime()
-        ->Unit(kMicrosecond);
+}
+
+void registerGhost() {
+    registerRuns("GhostPathFloor", ghostPathFloor, kGhostPathRuns, benchmark::kMillisecond);
+    registerRuns("GhostPath", ghostPath, kGhostPathRuns, benchmark::kMillisecond);
+    registerRuns("GhostFrame", ghostFrame, 2 * kGhostFrames, benchmark::kMicrosecond);
+}
+
+void registerRendering() {
+    registerRuns("RenderFloor/busiest", renderFloor, kRenderFrames, benchmark::kMicrosecond);
+    registerRuns("RenderFrame/busiest", renderFrame, kRenderFrames, benchmark::kMicrosecond);
+}
+
+// In the order of the report: start-up, resets, frame logic, the ghost, rendering.
+void registerAll() {
+    registerStartUp();
+    registerResets();
+    registerFrameLogic();
+    registerGhost();
+    registerRendering();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/TextReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/XdgFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/Enemy.cpp

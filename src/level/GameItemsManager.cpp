@@ -12,10 +12,14 @@ bool GameItemsManager::Window::holds(const MySprite& sprite) const {
 }
 
 void GameItemsManager::add(std::unique_ptr<GameItems> item) {
+    // Emptied and filled again through `add()`, the list may come back to the length it had: the change is seen
+    // here, at the first item added after it.
+    changedByHand = changedByHand || !listAsLeft();
     items.push_back(std::move(item));
     shownAt.push_back(passes);  // a new item's animation has not been stepped yet
     alwaysStepped.push_back(false);
     lastLiveHint = items.size();
+    noteListAsLeft();
 }
 
 void GameItemsManager::updateItems(MySprite* hero, float dt) {
@@ -64,6 +68,9 @@ void GameItemsManager::updateItems(MySprite* hero, float dt) {
 }
 
 void GameItemsManager::visitInPass(std::size_t index, MySprite* hero, float dt, std::uint64_t advance) {
+    if (index >= items.size()) {
+        return;  // the list was emptied by a response during the pass
+    }
     GameItems* item = items[index].get();
     if (item == nullptr || !item->alive) {
         return;
@@ -81,6 +88,7 @@ void GameItemsManager::visitInPass(std::size_t index, MySprite* hero, float dt, 
 }
 
 void GameItemsManager::drawItems(sf::RenderWindow* window) {
+    orderByX();
     // Only a screenful of a long level is ever in view; the rest would cost a draw each and show nothing.
     for (std::size_t i = 0; i < items.size(); ++i) {
         const GameItems* item = items[i].get();
@@ -101,6 +109,7 @@ std::vector<GameItems*> GameItemsManager::getItems() const {
 }
 
 void GameItemsManager::catchUp() {
+    orderByX();
     for (std::size_t i = 0; i < items.size(); ++i) {
         bringUpToDate(i);
     }
@@ -132,9 +141,15 @@ void GameItemsManager::nearIndices(const Window& window, std::vector<std::size_t
 }
 
 void GameItemsManager::orderByX() {
+    if (changedByHand || !listAsLeft()) {
+        forgetOrder();
+    }
     if (ordered == items.size()) {
         return;
     }
+    // Items put straight into the list have no notes yet.
+    shownAt.resize(items.size(), passes);
+    alwaysStepped.resize(items.size(), false);
     for (std::size_t i = ordered; i < items.size(); ++i) {
         if (items[i] == nullptr) {
             continue;
@@ -148,6 +163,28 @@ void GameItemsManager::orderByX() {
         return a.left < b.left || (a.left == b.left && a.index < b.index);
     });
     ordered = items.size();
+    noteListAsLeft();
+}
+
+bool GameItemsManager::listAsLeft() const {
+    return items.size() == leftLength && static_cast<const void*>(items.data()) == leftBuffer;
+}
+
+void GameItemsManager::noteListAsLeft() {
+    leftLength = items.size();
+    leftBuffer = items.data();
+}
+
+void GameItemsManager::forgetOrder() {
+    byX.clear();
+    ordered = 0;
+    widest = 0.f;
+    shownAt.assign(items.size(), passes);
+    alwaysStepped.assign(items.size(), false);
+    alwaysIndices.clear();
+    lastLiveHint = items.size();
+    changedByHand = false;
+    noteListAsLeft();
 }
 
 void GameItemsManager::addAlwaysStepped(std::vector<std::size_t>& out) const {

@@ -17,6 +17,11 @@
 // only rises and falls), so the store keeps them ordered by x and tests only those a moving sprite can reach.
 // Far items are left alone unless their update does more than turn their animation; those animations are brought
 // up to date, exactly as if stepped, when anything looks at the item again (a touch, the drawing, `catchUp()`).
+//
+// `items` is open to everyone, and a test or a tool may empty it and fill it again by hand. The store then starts
+// its ordering again: at every pass it checks that the list is the one it ordered (the same buffer and length, and
+// every change since made through `add()`), which costs a comparison, not a walk. Only a list filled again straight
+// into `items`, to exactly its old length, is not told apart from the old one: fill it through `add()`.
 class GameItemsManager {
 public:
     void add(std::unique_ptr<GameItems> item);
@@ -89,8 +94,14 @@ private:
     Window around(const MySprite& sprite) const;
     // The items whose boxes reach into `window`, in the store's order.
     void nearIndices(const Window& window, std::vector<std::size_t>& out) const;
-    // Keeps the ordering by x in step with the items added since it was made.
+    // Keeps the ordering by x in step with the items added since it was made; starts it again when the list was
+    // changed by hand.
     void orderByX();
+    // True while the list is as the store last left it.
+    bool listAsLeft() const;
+    void noteListAsLeft();
+    // Drops the ordering and every note by item, for a list changed by hand.
+    void forgetOrder();
     // The items a pass must visit wherever the hero is, in the store's order, merged into `out`.
     void addAlwaysStepped(std::vector<std::size_t>& out) const;
     // One item of the hero's pass: respond if touched, then update; `advance` is 1 when the pass steps the
@@ -118,4 +129,7 @@ private:
     std::size_t lastLiveHint = 0;            // one past the last item that was live when last looked
     std::vector<std::size_t> passVisits;     // reused: the items the hero's pass visits
     std::vector<std::size_t> scratch;        // reused: the items a mover's walk visits
+    const void* leftBuffer = nullptr;        // the list's buffer as the store last left it
+    std::size_t leftLength = 0;              // the list's length as the store last left it
+    bool changedByHand = false;              // an `add()` found the list changed since
 };

@@ -17,6 +17,8 @@
 
 #include <SFML/Window/Keyboard.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -261,6 +263,62 @@ void enterByKeys(GameHarness& harness) {
         tap(harness, sf::Keyboard::Down);
     }
     tap(harness, sf::Keyboard::Enter);
+}
+
+// The ghost is drawn where the best run's path puts it, in the level's place on the screen, translucent, and
+// nowhere else: the same moment drawn with the ghost and without it differs only inside the ghost's box, and there
+// by at most what a picture drawn at the ghost's alpha can change.
+TEST(TimeAttack, TheGhostIsDrawnTranslucentWhereItsPathSays) {
+    GameHarness harness;
+    enterByKeys(harness);
+    harness.frames(10, Game::kStep);
+    ASSERT_EQ(currentLevel, mainGame);
+    // Up and ahead of the live hero, in the open sky below the HUD.
+    const sf::Vector2f kAhead(260.f, -220.f);
+    GhostPath::Frame ghost = GhostPath::frameOf(mainGame->player);
+    ghost.position += kAhead;
+    GhostPath bestPath;
+    for (std::uint64_t step = 0; step < mainGame->run.attemptSteps + 100; ++step) {
+        bestPath.add(ghost);
+    }
+    mainGame->run.setBest(bestPath.steps(), bestPath);
+
+    Game& game = harness.game();
+    const sf::Image shown = game.picture();
+    mainGame->showGhost = false;
+    const sf::Image hidden = game.picture();
+
+    const sf::View& camera = mainGame->view;
+    const sf::Vector2f onScreen = ghost.position - (camera.getCenter() - camera.getSize() / 2.f);
+    const sf::IntRect box(static_cast<int>(std::floor(onScreen.x)) - 1, static_cast<int>(std::floor(onScreen.y)) - 1,
+                          static_cast<int>(ghost.size.x) + 2, static_cast<int>(ghost.size.y) + 2);
+    // Drawn at alpha 110 of 255, a pixel moves at most 110/255 of the way to the ghost's colour.
+    constexpr int kMostChange = 111;
+    constexpr int kClearlySeen = 30;
+    int changedOutside = 0;
+    int changedInside = 0;
+    int clearlySeen = 0;
+    int mostChange = 0;
+    for (unsigned y = 0; y < shown.getSize().y; ++y) {
+        for (unsigned x = 0; x < shown.getSize().x; ++x) {
+            const sf::Color a = shown.getPixel(x, y);
+            const sf::Color b = hidden.getPixel(x, y);
+            const int change = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (change == 0) {
+                continue;
+            }
+            if (!box.contains(static_cast<int>(x), static_cast<int>(y))) {
+                ++changedOutside;
+                continue;
+            }
+            ++changedInside;
+            clearlySeen += change >= kClearlySeen ? 1 : 0;
+            mostChange = std::max(mostChange, change);
+        }
+    }
+    EXPECT_EQ(changedOutside, 0) << "the ghost belongs at " << box.left << "," << box.top;
+    EXPECT_GT(clearlySeen, box.width * box.height / 4) << changedInside << " pixels changed in its box";
+    EXPECT_LE(mostChange, kMostChange) << "drawn opaque";
 }
 
 TEST(TimeAttack, TheTitleStartsItByKeysOrMouseWithOneLife) {

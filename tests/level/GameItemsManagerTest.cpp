@@ -184,6 +184,48 @@ TEST_F(GameItemsManagerTest, GetItemsCopiesThePointersInOrder) {
     EXPECT_EQ(copy, (std::vector<GameItems*>{a, b}));
 }
 
+// A test or a tool may empty the list and fill it again by hand, with fewer, as many or more items, through `add`
+// or straight into the list. The next pass touches exactly the new items: the touched one responds, the far one
+// whose update must always run is updated, and none of the old ones is visited (nor any place past the list's end).
+TEST_F(GameItemsManagerTest, AListEmptiedAndFilledAgainFromOutsideIsPassedAsItNowStands) {
+    const struct {
+        const char* name;
+        int oldCount;
+        bool throughAdd;
+    } cases[] = {
+        {"fewer, added", 6, true},   {"as many, added", 2, true}, {"more, added", 1, true},
+        {"fewer, put in", 6, false}, {"more, put in", 1, false},
+    };
+    for (const auto& c : cases) {
+        GameItemsManager list;
+        const auto item = [&](const std::string& name, sf::Vector2f at) {
+            auto made = std::make_unique<RecordingItem>(name, events, hero);
+            made->setPosition(at);
+            return made;
+        };
+        for (int i = 0; i < c.oldCount; ++i) {
+            // Beside the hero, where the new touched item stands: a stale ordering would find them.
+            list.add(item("old" + std::to_string(i), {60.f + 10.f * static_cast<float>(i), 140.f}));
+        }
+        list.updateItems(&hero, testing_support::kFrame);
+        events.clear();
+
+        list.items.clear();
+        std::unique_ptr<GameItems> refill[] = {item("far", {600.f, 600.f}), item("touched", {120.f, 140.f})};
+        for (auto& made : refill) {
+            if (c.throughAdd) {
+                list.add(std::move(made));
+            } else {
+                list.items.push_back(std::move(made));
+            }
+        }
+        list.updateItems(&hero, testing_support::kFrame);
+
+        EXPECT_EQ(steps(), (Steps{"update far", "respond touched", "update touched"})) << c.name;
+        events.clear();
+    }
+}
+
 // An item far from the hero is left alone unless its update must always run; an animation-only one is brought up
 // to date, exactly, when looked at.
 TEST_F(GameItemsManagerTest, FarItemsAreLeftAloneAndAnimationsCaughtUpExactly) {

@@ -22,7 +22,8 @@ TEST(HudText, ShowsEveryChangeOfScoreCoinsAndClock) {
     harness.frames(1);
     EXPECT_EQ(shown(mainGame->scoreText), "000000");
     EXPECT_EQ(shown(mainGame->coinsText), "x00");
-    const std::string clockBefore = shown(mainGame->timeText);
+    // The clock starts at 400 and falls at twice real time: a sixtieth of a second later it stands at 399.97.
+    EXPECT_EQ(shown(mainGame->timeText), "399");
 
     mainGame->player.score = 1500;
     mainGame->player.coins = 7;
@@ -38,10 +39,11 @@ TEST(HudText, ShowsEveryChangeOfScoreCoinsAndClock) {
     harness.frames(1);
     EXPECT_EQ(shown(mainGame->scoreText), "1234567");
 
-    // One second of play takes two units off the clock.
+    EXPECT_EQ(shown(mainGame->timeText), "399");  // 399.9 after four frames
+
+    // One second of play takes two units off the clock: 64 frames in all leave it at 397.87.
     harness.frames(60);
-    EXPECT_NE(shown(mainGame->timeText), clockBefore);
-    EXPECT_EQ(shown(mainGame->timeText), std::to_string(static_cast<int>(levelTime)));
+    EXPECT_EQ(shown(mainGame->timeText), "397");
 }
 
 }  // namespace

@@ -14,25 +14,24 @@ log="$work/game.log"
 export XDG_CONFIG_HOME="$work/config"
 settings="$XDG_CONFIG_HOME/pellimor/settings.ini"
 
+# Takes screenshot $1 until it satisfies the command $2, polling for at most $3 seconds.
 shoot_until() {
-    local name="$1" condition="$2" tries="$3"
-    for _ in $(seq 1 "$tries"); do
-        shot "$name"
-        if eval "$condition"; then
-            return 0
-        fi
-        sleep 0.3
-    done
-    return 1
+    local name="$1" condition="$2" seconds="$3"
+    shows() { shot "$name" && eval "$condition"; }
+    wait_until "$seconds" shows
 }
 
-# Holds key $1 down until screenshot $2 satisfies $3, then lets it go.
+# Holds key $1 down until screenshot $2 satisfies $3, then lets it go and, unless $4 says the screen moves, waits for
+# the picture to hold still: a screen's first frame may be caught half drawn, and the next press of the same key
+# must come after the game has drawn frames with this one up, or it would not be a new press.
 press() {
-    local key="$1" name="$2" condition="$3"
+    local key="$1" name="$2" condition="$3" moves="${4:-}"
     xdotool keydown "$key"
     shoot_until "$name" "$condition" 30 || { xdotool keyup "$key"; fail "pressing $key did not lead to $name"; }
     xdotool keyup "$key"
-    sleep 0.2
+    if [ "$moves" != moves ]; then
+        steady_shot "$name" 10 || fail "$name did not hold still"
+    fi
     last="$name"
 }
 
@@ -53,6 +52,7 @@ wait_for_game_window 20 || fail "no window appeared"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 shoot_until title "bright title" 30 || fail "no title screen"
+steady_shot title 10 || fail "the title did not hold still"
 last=title
 
 press Down focus_how "changed focus_how $how_frame"
@@ -76,12 +76,13 @@ press Return lives "dark lives"
 shoot_until game "in_game game" 40 || fail "the level did not start"
 last=game
 
-xdotool keydown Right
-sleep 0.5
-xdotool keyup Right
-shot playing
+# Right held until the hero has walked away from where he started.
+walked_right() {
+    shot playing && [ "$(region_difference "$work/game.png" "$work/playing.png" "1024x150+0+560")" -gt 300 ]
+}
+hold_key_until Right 30 walked_right || fail "the hero did not walk"
 press Escape paused "[ \"\$(region_difference $work/playing.png $work/paused.png $banner)\" -gt 200 ]"
-press Escape resumed "[ \"\$(region_difference $work/paused.png $work/resumed.png $banner)\" -gt 200 ]"
+press Escape resumed "[ \"\$(region_difference $work/paused.png $work/resumed.png $banner)\" -gt 200 ]" moves
 
 close_game_window "$close_window" 10
 grep -q "settings" "$log" && fail "the game warned about its settings: $(grep settings "$log")"

@@ -32,20 +32,27 @@ fi
 
 xdotool mousemove --window "$window" 600 300
 # Walking while screenshots are taken: every shot stalls the game for a moment, and a stall must not carry the hero
-# through the ground. A second later the level still shows (the lives screen after a death is black). He walks left,
-# towards the level's start: the Glumpets only set out when he comes near them, so however long the screenshots take
-# on a busy machine, nothing but the ground decides whether he lives.
+# through the ground. He walks left, towards the level's start: the Glumpets only set out when he comes near them, so
+# however long the screenshots take on a busy machine, nothing but the ground decides whether he lives. He has walked
+# on the ground all the way when he stands at the screen's left edge, where he stops, with the level still showing
+# (the lives screen after a death is black).
+left_edge="64x56+0+596"
+at_left_edge() {
+    shot walked || return 1
+    [ "$(region_difference "$work/game.png" "$work/walked.png" "$left_edge")" -gt 300 ] &&
+        brighter_than "$work/walked.png" "$top" 0.3
+}
 xdotool keydown Left
 for i in 1 2 3 4 5; do
     shot "walking$i"
 done
-sleep 1
-shot walked
-brighter_than "$work/walked.png" "$top" 0.3 ||
-    fail "the hero did not survive walking while screenshots were taken"
-# A jump on the way, Up held for a second of walking.
+wait_until 20 at_left_edge || fail "the hero did not walk on the ground to the level's start while screenshots were taken"
+# A jump on the way, Up held while three more screenshots stall the game. It is played, not looked for: a jump is
+# over too soon for a screenshot that may take a second on a busy machine to be sure of catching it in the air.
 xdotool keydown Up
-sleep 1
+for i in 1 2 3; do
+    shot "jumping$i"
+done
 xdotool keyup Up
 xdotool keyup Left
 shot playing
@@ -56,10 +63,12 @@ hold_key_until Escape 10 banner_shown || fail "no pause banner appeared"
 # The shot that showed the banner may have caught the last moving frame half drawn over; the paused picture is the
 # one that then holds.
 steady_shot paused 10 || fail "the paused picture did not hold still"
-sleep 1
-shot still_paused
-moved=$(region_difference "$work/paused.png" "$work/still_paused.png" "1024x768+0+0")
-[ "${moved:-1}" -eq 0 ] || fail "the game moved while paused ($moved pixels)"
+# Shot after shot, each a while after the one before, shows the same picture.
+for i in 1 2 3 4 5; do
+    shot still_paused
+    moved=$(region_difference "$work/paused.png" "$work/still_paused.png" "1024x768+0+0")
+    [ "${moved:-1}" -eq 0 ] || fail "the game moved while paused ($moved pixels in shot $i)"
+done
 
 banner_gone() { shot unpaused && banner_between "$work/unpaused.png" "$work/paused.png"; }
 hold_key_until Escape 10 banner_gone || fail "the pause banner did not go away"

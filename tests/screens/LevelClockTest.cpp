@@ -60,3 +60,20 @@ TEST(LevelClock, StandsStillWhenStoppedAndTakesUpValuesSetOrWrittenFromOutside) 
     clock.run(0.02f);
     EXPECT_FLOAT_EQ(levelTime, 1.5f - 1.f / 240.f - 0.02f);
 }
+
+// The whole value is what the HUD shows: truncated toward zero, never rounded, so a clock at 0.6 already shows 0
+// and one just below a whole value shows the value under it.
+TEST(LevelClock, WholeValueTruncatesTowardZero) {
+    testing_support::ScopedGlobals globals;
+    const struct {
+        float levelTime;
+        int whole;
+    } cases[] = {
+        {400.f, 400}, {399.99f, 399}, {121.6f, 121}, {121.f, 121}, {120.4f, 120},
+        {1.f, 1},     {0.6f, 0},      {0.f, 0},      {-0.6f, 0},   {-1.5f, -1},
+    };
+    for (const auto& c : cases) {
+        levelTime = c.levelTime;
+        EXPECT_EQ(LevelClock::whole(), c.whole) << "levelTime " << c.levelTime;
+    }
+}

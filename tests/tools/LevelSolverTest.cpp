@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +119,67 @@ TEST(LevelSolverTest, SameLevelGivesTheSameReplay) {
     first.replay.write(a);
     second.replay.write(b);
     EXPECT_EQ(a.str(), b.str());
+}
+
+// Stand-ins for the process calls the search copies the game with.
+pid_t forkThatFails() {
+    errno = EAGAIN;
+    return -1;
+}
+
+// Every wait is interrupted once by a signal before it goes through, as the tool's own signal handling may.
+pid_t waitInterruptedOnce(pid_t child, int* status, int options) {
+    static bool interrupted = false;  // each process of the search has its own
+    interrupted = !interrupted;
+    if (interrupted) {
+        errno = EINTR;
+        return -1;
+    }
+    return ::waitpid(child, status, options);
+}
+
+// The copy ends, but the wait says it cannot wait for it.
+pid_t waitThatFails(pid_t child, int* status, int options) {
+    ::waitpid(child, status, options);
+    errno = ECHILD;
+    return -1;
+}
+
+// A wait cut short by a signal is waited again: the search finds the same way as one never interrupted.
+TEST(LevelSolverTest, AnInterruptedWaitIsWaitedAgain) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level("pit");
+    const LevelSolver::Result plain = LevelSolver::solve(level.path, kBudgetSeconds);
+    const LevelSolver::Result interrupted =
+        LevelSolver::solve(level.path, kBudgetSeconds, {::fork, waitInterruptedOnce});
+    ASSERT_TRUE(plain.found);
+    ASSERT_TRUE(interrupted.error.empty()) << interrupted.error;
+    ASSERT_TRUE(interrupted.found);
+    std::ostringstream a;
+    std::ostringstream b;
+    plain.replay.write(a);
+    interrupted.replay.write(b);
+    EXPECT_EQ(a.str(), b.str());
+    EXPECT_EQ(interrupted.movesTried, plain.movesTried);
+}
+
+// A copy that cannot be started or waited for ends the search with that error, not as if the budget ran out.
+TEST(LevelSolverTest, AFailedForkOrWaitIsAnErrorOfItsOwn) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level("pit");
+    const struct {
+        LevelSolver::ProcessCalls calls;
+        std::string error;
+    } cases[] = {
+        {{forkThatFails, ::waitpid}, std::string("cannot start a copy of the game: ") + std::strerror(EAGAIN)},
+        {{::fork, waitThatFails}, std::string("cannot wait for a copy of the game: ") + std::strerror(ECHILD)},
+    };
+    for (const auto& c : cases) {
+        const LevelSolver::Result result = LevelSolver::solve(level.path, kBudgetSeconds, c.calls);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_FALSE(result.found) << c.error;
+        EXPECT_FALSE(result.outOfTime) << c.error;
+    }
 }
 
 // The committed proof for the shipped level (made by ./bench.sh's search) still plays to the pole.

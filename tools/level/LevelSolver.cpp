@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/ProcessMemory.h"
 #include "enemies/EnemyManager.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -13,12 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -66,6 +67,9 @@ constexpr std::uint64_t kMaxStepsToLevel = std::uint64_t{SimulationStep::kStepsP
 struct Shared {
     bool found;
     bool outOfTime;
+    // A copy that could not be started or waited for ends the search; the call that failed and its errno.
+    const char* failedCall;  // a string literal: the same in every process forked from the first
+    int failedErrno;
     std::uint32_t pathLength;
     std::uint8_t path[kMaxMoves];
     float wayFurthest[kMaxMoves + 1];  // by depth: the furthest x the way reached up to there
@@ -107,27 +111,6 @@ void holdKeys(Input& input, const MoveKeys& keys, int stepInMove) {
     input.keys[KeyCode::Left] = keys.left;
     input.keys[KeyCode::Right] = keys.right;
     input.keys[KeyCode::Up] = keys.jump && stepInMove < LevelSolver::kJumpKeySteps;
-}
-
-// Reads "Name:   123 kB" lines of a /proc file and adds up those named.
-std::uint64_t kilobytesIn(const char* file, std::initializer_list<const char*> names) {
-    std::ifstream in(file);
-    std::string line;
-    std::uint64_t sum = 0;
-    while (std::getline(in, line)) {
-        for (const char* name : names) {
-            if (line.rfind(name, 0) == 0) {
-                sum += std::strtoull(line.c_str() + std::strlen(name), nullptr, 10);
-            }
-        }
-    }
-    return sum;
-}
-
-// Memory only this process holds: the pages it copied from its parent and its page tables.
-std::uint64_t privateKilobytes() {
-    return kilobytesIn("/proc/self/smaps_rollup", {"Private_Clean:", "Private_Dirty:"}) +
-           kilobytesIn("/proc/self/status", {"VmPTE:"});
 }
 
 std::uint64_t mix(std::uint64_t hash, std::int64_t value) {
@@ -190,7 +173,7 @@ void noteFurthest(Shared& shared) {
 // Notes what the copy number `copy` holds, now and then, and the peak of all copies alive with it.
 void noteMemory(Shared& shared, std::size_t copy) {
     if (shared.moves % kMovesPerMemoryNote == 0 || shared.privateKilobytes[copy] == 0) {
-        shared.privateKilobytes[copy] = privateKilobytes();
+        shared.privateKilobytes[copy] = ProcessMemory::privateKilobytes();
     }
     std::uint64_t total = shared.rootKilobytes;
     for (std::size_t c = 1; c <= copy; ++c) {
@@ -244,16 +227,33 @@ bool timeIsUp(Shared& shared) {
     if (now() >= shared.deadline) {
         shared.outOfTime = true;
     }
-    return shared.found || shared.outOfTime;
+    return shared.found || shared.outOfTime || shared.failedCall != nullptr;
 }
 
-void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move);
+// Ends the search with the error of `call`, which failed with errno.
+void failSearch(Shared& shared, const char* call) {
+    shared.failedCall = call;
+    shared.failedErrno = errno;
+    stopSearch(shared);
+}
+
+// Waits for `child` to end, again when a signal cuts the wait short; false when it cannot be waited for.
+bool waitForCopy(const LevelSolver::ProcessCalls& calls, pid_t child, int& status) {
+    pid_t waited = -1;
+    do {
+        waited = calls.waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    return waited == child;
+}
+
+void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move, const LevelSolver::ProcessCalls& calls);
 
 // Depth first from `depth`, trying moves from `move` on, in this process, whose game stands at that depth. Every
 // move played changes the game for good, so when a way ends the process leaves where to go on in `shared` and
 // ends; the copy kept last goes on from there. At every kMovesPerCopy-th depth the process keeps itself as such a
 // copy.
-[[noreturn]] void searchOn(Session& game, Shared& shared, std::int64_t depth, int move, std::int64_t startDepth) {
+[[noreturn]] void searchOn(Session& game, Shared& shared, std::int64_t depth, int move, std::int64_t startDepth,
+                           const LevelSolver::ProcessCalls& calls) {
     std::uint64_t levelSteps = static_cast<std::uint64_t>(depth) * LevelSolver::kStepsPerMove;
     while (!timeIsUp(shared)) {
         move = nextMove(move);
@@ -262,7 +262,7 @@ void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move);
             _exit(0);
         }
         if (depth > startDepth && depth % LevelSolver::kMovesPerCopy == 0) {
-            keepCopy(game, shared, depth, move);
+            keepCopy(game, shared, depth, move, calls);
             _exit(0);
         }
         ++shared.moves;
@@ -292,7 +292,7 @@ void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move);
 // This process stands at `depth` (a multiple of kMovesPerCopy) and stays there, as the copy the search goes on
 // from: each time, a process forked from it plays the way again from here to where the search goes on and searches
 // on. Returns once the search goes on above this depth, or ends.
-void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move) {
+void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move, const LevelSolver::ProcessCalls& calls) {
     const std::size_t copy = static_cast<std::size_t>(depth / LevelSolver::kMovesPerCopy);
     noteMemory(shared, copy);
     shared.resumeDepth = depth;
@@ -301,9 +301,9 @@ void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move) {
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
-        const pid_t child = fork();
+        const pid_t child = calls.fork();
         if (child < 0) {
-            shared.outOfTime = true;  // no more processes: the search ends as if its time were up
+            failSearch(shared, "cannot start a copy of the game");
             return;
         }
         if (child == 0) {
@@ -312,10 +312,14 @@ void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move) {
             for (std::int64_t d = depth; d < resumeDepth; ++d) {
                 playMove(game, kMoves[shared.path[d]], levelSteps, nullptr);
             }
-            searchOn(game, shared, resumeDepth, shared.resumeMove, resumeDepth);
+            searchOn(game, shared, resumeDepth, shared.resumeMove, resumeDepth, calls);
         }
         int status = 0;
-        waitpid(child, &status, 0);
+        if (!waitForCopy(calls, child, status)) {
+            // Not known to have ended: it may still write the shared table, so nothing it left can be trusted.
+            failSearch(shared, "cannot wait for a copy of the game");
+            return;
+        }
         if (!WIFEXITED(status)) {
             stopSearch(shared);  // a copy that crashed leaves no sure place to go on from
             return;
@@ -334,6 +338,31 @@ bool enterLevel(Session& game) {
     return inLevel();
 }
 
+// What the search found, as the result gives it.
+void takeFindings(const Shared& shared, LevelSolver::Result& result) {
+    result.found = shared.found;
+    result.outOfTime = shared.outOfTime && !shared.found;
+    result.furthest = {shared.furthestX, shared.furthestY};
+    result.movesTried = shared.moves;
+    result.peakKilobytes = shared.peakKilobytes;
+    result.poleSteps = shared.poleSteps;
+}
+
+// The root process still stands at the level's first step: plays the way found with the recorder on, then lets
+// the game run on to its end screen. The recording, from start-up.
+Replay recordWayFound(Session& game, const Shared& shared, ReplayRecorder& recorder) {
+    game.stepHook = &recorder;
+    std::uint64_t levelSteps = 0;
+    for (std::uint32_t i = 0; i < shared.pathLength; ++i) {
+        playMove(game, kMoves[shared.path[i]], levelSteps, nullptr);
+    }
+    holdKeys(game.input, {false, false, false}, 0);
+    for (std::uint64_t i = 0; i < kMaxStepsToEndScreen && currentLevel != youWin; ++i) {
+        game.step();
+    }
+    return recorder.finish(Session::outcome());
+}
+
 void* mapShared() {
     void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     return memory == MAP_FAILED ? nullptr : memory;
@@ -341,7 +370,11 @@ void* mapShared() {
 
 }  // namespace
 
-LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds) {
+LevelSolver::ProcessCalls LevelSolver::ProcessCalls::system() {
+    return {::fork, ::waitpid};
+}
+
+LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds, const ProcessCalls& calls) {
     Result result;
     const auto started = std::chrono::steady_clock::now();
     void* memory = mapShared();
@@ -368,35 +401,22 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     noteFurthest(*shared);
     firstVisit(*shared, placeKey());
     // The shared mapping is counted whole, though only the pages the search writes take memory.
-    shared->rootKilobytes = kilobytesIn("/proc/self/status", {"VmRSS:"}) + sizeof(Shared) / 1024;
+    shared->rootKilobytes = ProcessMemory::residentKilobytes() + sizeof(Shared) / 1024;
     shared->peakKilobytes = shared->rootKilobytes;
     shared->wayFurthest[0] = mainGame->player.getPosition().x;
-    keepCopy(*game, *shared, 0, 0);
-
-    result.found = shared->found;
-    result.outOfTime = shared->outOfTime && !shared->found;
-    result.furthest = {shared->furthestX, shared->furthestY};
-    result.movesTried = shared->moves;
-    result.peakKilobytes = shared->peakKilobytes;
-    result.poleSteps = shared->poleSteps;
+    keepCopy(*game, *shared, 0, 0, calls);
+    if (shared->failedCall != nullptr) {
+        result.error = std::string(shared->failedCall) + ": " + std::strerror(shared->failedErrno);
+    } else {
+        takeFindings(*shared, result);
+    }
     if (result.found) {
-        // The root process still stands at the level's first step: play the way found with the recorder on, then
-        // let the game run on to its end screen.
-        game->stepHook = &recorder;
-        std::uint64_t levelSteps = 0;
-        for (std::uint32_t i = 0; i < shared->pathLength; ++i) {
-            playMove(*game, kMoves[shared->path[i]], levelSteps, nullptr);
-        }
-        holdKeys(game->input, {false, false, false}, 0);
-        for (std::uint64_t i = 0; i < kMaxStepsToEndScreen && currentLevel != youWin; ++i) {
-            game->step();
-        }
-        result.replay = recorder.finish(Session::outcome());
+        result.replay = recordWayFound(*game, *shared, recorder);
     }
     munmap(memory, sizeof(Shared));
     game.reset();
     // The first process itself grows past its size at the search's start while it records the way found.
-    result.peakKilobytes = std::max(result.peakKilobytes, kilobytesIn("/proc/self/status", {"VmHWM:"}));
+    result.peakKilobytes = std::max(result.peakKilobytes, ProcessMemory::peakResidentKilobytes());
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
 }

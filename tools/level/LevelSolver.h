@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 // Proves that a level can be finished: searches the hero's input for a run from the level's start to the pole,
 // through the game's own rules (the same step as the game's, no window drawn, no sound played), and gives the run
 // as a replay that starts at the main menu, so the game itself can play it back.
@@ -38,8 +40,17 @@ public:
         std::string error;                // why the game could not be run; empty otherwise
     };
 
+    // The process calls the search copies the game with; the system's own, or a test's stand-ins that fail or are
+    // interrupted where the system rarely does.
+    struct ProcessCalls {
+        pid_t (*fork)();
+        pid_t (*waitpid)(pid_t child, int* status, int options);
+        static ProcessCalls system();
+    };
+
     // Searches the level image at `levelPath` (the working folder must hold the game's Assets/).
-    static Result solve(const std::string& levelPath, double budgetSeconds);
+    static Result solve(const std::string& levelPath, double budgetSeconds,
+                        const ProcessCalls& calls = ProcessCalls::system());
 
     // Plays `replay` on the level image at `levelPath` through the game's rules and gives where the hero was at
     // every step of the main game (his middle). `outcome` is how the game ended.

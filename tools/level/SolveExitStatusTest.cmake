@@ -13,6 +13,12 @@ expect(2 "^$" "no-such.level: cannot read the level source" solve ${WORK_DIR}/no
 expect(0
     "^finishable: the pole after [0-9]+\\.[0-9] s \\([0-9,]+ steps\\); replay written to [^\n]*solve-pit\\.replay\nsearched [0-9,]+ moves in [0-9.]+ s; peak memory [0-9,]+ MB\n$"
     "" solve ${FIXTURES}/pit.level --out ${replay})
+# A level that cannot be finished is 1, and the report names the column where the attempts stop, as the source
+# numbers its columns: high-wall.level's wall stands in column 5, so a hero 50 pixels wide stops with his whole body
+# in column 4 (x 220 to 274), at the wall's foot.
+expect(1
+    "^no way to the pole found in [0-9]+\\.[0-9] s; the furthest attempt reached x 22[0-9], y [0-9]+ \\(column 4\\)\n"
+    "" solve ${FIXTURES}/high-wall.level --out ${WORK_DIR}/solve-high-wall.replay)
 # The replay names the picture the source builds, byte for byte.
 expect(0 "^$" "^$" build ${FIXTURES}/pit.level ${image})
 set(PROGRAM ${GAME})

@@ -384,6 +384,70 @@ bool isSource(const std::string& path) {
     return std::filesystem::path(path).extension() == ".level";
 }
 
+// The level image to search: the image given, or the source built into a new temporary image (also left in
+// `temporary`, for the caller to remove). The status of building and checking it.
+int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary) {
+    if (!isSource(level)) {
+        image = level;
+        return checkImage(image, shown);
+    }
+    // The replay is then of the built image, which `build` makes again byte for byte.
+    temporary = makeTemporaryImage();
+    if (temporary.empty()) {
+        std::cerr << "cannot make a temporary level image\n";
+        return kExitFileError;
+    }
+    image = temporary;
+    return buildAndCheck(level, shown, image);
+}
+
+// Proof, not promise: the way found is played back through the game's rules before its replay is written.
+int keepWayFound(const LevelSolver::Result& result, const std::string& image, const std::string& shown,
+                 const std::string& out, const std::string& shownOut) {
+    Replay::Outcome outcome;
+    bool reachedPole = false;
+    LevelSolver::play(image, result.replay, outcome, reachedPole);
+    if (!reachedPole || outcome != result.replay.outcome) {
+        ToolExit::report(kTool, shown + ": the way found did not play back to the pole");
+        return kExitSourceError;
+    }
+    if (std::string reason; !writeReplay(result.replay, out, reason)) {
+        ToolExit::report(kTool, shownOut + ": cannot write the replay: " + reason);
+        return kExitFileError;
+    }
+    std::cout << "finishable: the pole after "
+              << oneDecimal(double(result.poleSteps) / double(SimulationStep::kStepsPerSecond)) << " s ("
+              << grouped(result.poleSteps) << " steps); replay written to " << shownOut << std::endl;
+    return kExitOk;
+}
+
+// The column of the source's grid that pixel `x` lies in.
+long columnAt(float x) {
+    return static_cast<long>(std::floor(x / float(LevelSource::kCellSize)));
+}
+
+// Where the attempts stopped, so the level's maker knows where to look: the hero's left edge and feet.
+int reportNoWay(const LevelSolver::Result& result) {
+    const sf::Vector2f at = result.furthest;
+    std::cout << "no way to the pole found in " << oneDecimal(result.seconds) << " s"
+              << (result.outOfTime ? " (the budget ran out)" : "") << "; the furthest attempt reached x "
+              << std::lround(at.x) << ", y " << std::lround(at.y) << " (column " << columnAt(at.x) << ")" << std::endl;
+    return kExitSourceError;
+}
+
+// What the search found, in the words and the status the command promises.
+int reportSearch(const LevelSolver::Result& result, const std::string& image, const std::string& shown,
+                 const std::string& out, const std::string& shownOut) {
+    if (!result.error.empty()) {
+        ToolExit::report(kTool, shown + ": " + result.error);
+        return kExitFileError;
+    }
+    const int verdict = result.found ? keepWayFound(result, image, shown, out, shownOut) : reportNoWay(result);
+    std::cout << "searched " << grouped(result.movesTried) << " moves in " << oneDecimal(result.seconds)
+              << " s; peak memory " << grouped(result.peakKilobytes / 1024) << " MB" << std::endl;
+    return verdict;
+}
+
 int runSolve(const Arguments& given) {
     std::string out;
     double budget = LevelSolver::kDefaultBudgetSeconds;
@@ -395,60 +459,15 @@ int runSolve(const Arguments& given) {
     if (!enterGameFolder(paths)) {
         return kExitFileError;
     }
-    // A source is built into a temporary image first; the replay is then of that image, which `build` makes again
-    // byte for byte.
-    std::string image = paths[0];
+    std::string image;
     std::string temporary;
-    int status = kExitOk;
-    if (isSource(paths[0])) {
-        temporary = makeTemporaryImage();
-        if (temporary.empty()) {
-            std::cerr << "cannot make a temporary level image\n";
-            return kExitFileError;
-        }
-        image = temporary;
-        status = buildAndCheck(paths[0], given[0], image);
-    } else {
-        status = checkImage(image, given[0]);
-    }
+    const int status = prepareImage(paths[0], given[0], image, temporary);
     // A level with errors is still searched, so its maker also sees how far the hero gets; it stays a failure.
     if (status == kExitFileError || (status != kExitOk && !std::filesystem::exists(image))) {
         std::remove(temporary.c_str());
         return status;
     }
-    const LevelSolver::Result result = LevelSolver::solve(image, budget);
-    int verdict = kExitOk;
-    if (!result.error.empty()) {
-        ToolExit::report(kTool, given[0] + ": " + result.error);
-        verdict = kExitFileError;
-    } else if (result.found) {
-        // Proof, not promise: the replay is played back through the game's rules before it is written.
-        Replay::Outcome outcome;
-        bool reachedPole = false;
-        LevelSolver::play(image, result.replay, outcome, reachedPole);
-        if (!reachedPole || outcome != result.replay.outcome) {
-            ToolExit::report(kTool, given[0] + ": the way found did not play back to the pole");
-            verdict = kExitSourceError;
-        } else if (std::string reason; !writeReplay(result.replay, paths[1], reason)) {
-            ToolExit::report(kTool, shownOut + ": cannot write the replay: " + reason);
-            verdict = kExitFileError;
-        } else {
-            std::cout << "finishable: the pole after "
-                      << oneDecimal(double(result.poleSteps) / double(SimulationStep::kStepsPerSecond)) << " s ("
-                      << grouped(result.poleSteps) << " steps); replay written to " << shownOut << std::endl;
-        }
-    } else {
-        const sf::Vector2f at = result.furthest;
-        std::cout << "no way to the pole found in " << oneDecimal(result.seconds) << " s"
-                  << (result.outOfTime ? " (the budget ran out)" : "") << "; the furthest attempt reached x "
-                  << std::lround(at.x) << ", y " << std::lround(at.y) << " (column "
-                  << static_cast<long>(std::floor(at.x / float(LevelSource::kCellSize))) << ")" << std::endl;
-        verdict = kExitSourceError;
-    }
-    if (result.error.empty()) {
-        std::cout << "searched " << grouped(result.movesTried) << " moves in " << oneDecimal(result.seconds)
-                  << " s; peak memory " << grouped(result.peakKilobytes / 1024) << " MB" << std::endl;
-    }
+    const int verdict = reportSearch(LevelSolver::solve(image, budget), image, given[0], paths[1], shownOut);
     std::remove(temporary.c_str());
     return status != kExitOk ? status : verdict;
 }
