@@ -1,6 +1,7 @@
 #include "core/ProcessMemory.h"
 
-#include <cstdlib>
+#include "core/TextReader.h"
+
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -10,6 +11,18 @@ namespace {
 constexpr const char* kStatus = "/proc/self/status";
 // The process's memory summed over all its mappings in one file, cheaper to read than the per-mapping smaps.
 constexpr const char* kMappingsSummed = "/proc/self/smaps_rollup";
+constexpr const char* kUnit = " kB";  // every figure of these files ends in it
+
+// The figure of a line's field, "   123 kB"; 0 for a field that is not one.
+std::uint64_t figureOf(const std::string& field) {
+    std::string number = TextReader::trim(field);
+    if (number.size() >= std::strlen(kUnit) &&
+        number.compare(number.size() - std::strlen(kUnit), std::string::npos, kUnit) == 0) {
+        number.resize(number.size() - std::strlen(kUnit));
+    }
+    std::uint64_t figure = 0;
+    return TextReader::wholeNumber(number, figure) ? figure : 0;
+}
 
 }  // namespace
 
@@ -32,7 +45,7 @@ std::uint64_t ProcessMemory::kilobytesIn(const char* file, std::initializer_list
     while (std::getline(in, line)) {
         for (const char* name : names) {
             if (line.rfind(name, 0) == 0) {
-                sum += std::strtoull(line.c_str() + std::strlen(name), nullptr, 10);
+                sum += figureOf(line.substr(std::strlen(name)));
             }
         }
     }

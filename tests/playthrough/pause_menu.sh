@@ -3,7 +3,8 @@
 # the running level, move the focus to "quit to the title" and choose it: the title comes back, and the game ends
 # normally with a recording that ends there. In another: pause, choose "restart the level": the hero dies, a life
 # is lost, and the lives screen comes with the level's clock at its start value again (the recording, written when
-# the window closes on that screen, says so). Each key is held until the window shows what it did.
+# the window closes on that screen, says so; the game is held still while the close arrives). Each key is held
+# until the window shows what it did.
 # Usage: pause_menu.sh PELLIMOR_BINARY CLOSE_WINDOW_TOOL   (with KEEP_SHOTS set, the screenshots are kept)
 set -euo pipefail
 source "$(dirname "$0")/../support/window_test.sh"
@@ -82,7 +83,20 @@ unpaused() { shot dying && panel_changed paused dying 5000; }
 hold_key_until Return 10 unpaused || fail "\"restart the level\" did not close the pause menu"
 lives_again() { shot lives_again && dark lives_again; }
 wait_until 20 lives_again || fail "no lives screen after the restart"
-close_and_read_end
+# The lives screen lasts three seconds of the game's time, and a close takes a moment to arrive on a busy machine:
+# the game is held still from the moment the screen shows until the close waits in its queue. Woken, it counts the
+# time it was held as one frame of at most a quarter of a second, then takes the close.
+kill -STOP "$pid"
+"$close_window" "$window" || { kill -CONT "$pid"; fail "could not ask the window to close"; }
+kill -CONT "$pid"
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until 10 gone || fail "the game did not end after its window was closed"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the game ended with exit code $status"
+[ -f "$recording" ] || fail "the game left no recording"
+end=$(tail -n 1 "$recording")
 case "$end" in
 *" screen=lives "*" lives=2 clock=400.000") ;;
 *) fail "the recording of the restarted level ends with '$end', not on the lives screen with a life lost and the full clock" ;;
