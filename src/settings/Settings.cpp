@@ -24,6 +24,8 @@ constexpr const char* kMusicVolume = "music_volume";
 constexpr const char* kEffectsVolume = "effects_volume";
 constexpr const char* kFullscreen = "fullscreen";
 constexpr const char* kGhost = "ghost";
+constexpr const char* kSmoothMotion = "smooth_motion";
+constexpr const char* kGameSpeed = "game_speed";
 constexpr const char* kKeyPrefix = "key_";
 constexpr const char* kButtonPrefix = "button_";
 constexpr const char* kDamagedSuffix = ".damaged";
@@ -63,6 +65,18 @@ bool parseVolume(const std::string& value, int& out) {
         return false;
     }
     out = number;
+    return true;
+}
+
+static_assert(Settings::kGameSpeedStep == Settings::kVolumeStep && Settings::kFullGameSpeed == Settings::kMaxVolume,
+              "a game speed is written as a volume is");
+
+bool parseGameSpeed(const std::string& value, int& out) {
+    int speed = 0;
+    if (!parseVolume(value, speed) || speed < Settings::kMinGameSpeed) {
+        return false;
+    }
+    out = speed;
     return true;
 }
 
@@ -108,9 +122,12 @@ std::string applyLine(Settings& settings, const std::string& key, const std::str
         int& volume = key == kMusicVolume ? settings.musicVolume : settings.effectsVolume;
         return parseVolume(value, volume) ? "" : "wants a whole ten from 0 to 100";
     }
-    if (key == kFullscreen || key == kGhost) {
-        bool& flag = key == kFullscreen ? settings.fullscreen : settings.ghost;
+    if (key == kFullscreen || key == kGhost || key == kSmoothMotion) {
+        bool& flag = key == kFullscreen ? settings.fullscreen : key == kGhost ? settings.ghost : settings.smoothMotion;
         return parseOnOff(value, flag) ? "" : "wants on or off";
+    }
+    if (key == kGameSpeed) {
+        return parseGameSpeed(value, settings.gameSpeed) ? "" : "wants a whole ten from 50 to 100";
     }
     if (key.rfind(kKeyPrefix, 0) == 0) {
         const int action = actionNamed(key.substr(std::strlen(kKeyPrefix)));
@@ -236,6 +253,12 @@ std::string Settings::text() const {
         << kFullscreen << " = " << onOff(fullscreen) << "\n"
         << "# on or off: race against the ghost of the best run in a time attack.\n"
         << kGhost << " = " << onOff(ghost) << "\n"
+        << "# on or off: frames drawn between the game's steps show what moves part of the way, evenly at any\n"
+           "# refresh rate; off, each frame shows the last step.\n"
+        << kSmoothMotion << " = " << onOff(smoothMotion) << "\n"
+        << "# Percent of the normal speed the game runs at: a whole ten from 50 to 100. A time attack run slower\n"
+           "# than 100 is never kept as a best.\n"
+        << kGameSpeed << " = " << gameSpeed << "\n"
         << "#\n"
            "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
            "# Escape, F1 to F15, LShift, ...), separated by a comma, or none. Gamepad buttons by number (0 is the\n"
