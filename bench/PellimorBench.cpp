@@ -536,7 +536,8 @@ void smoothFrame(benchmark::State& state) {
     }
     state.counters["smooth_ns"] = nanos[1] / static_cast<double>(frames[1]);
     state.counters["whole_step_ns"] = nanos[0] / static_cast<double>(frames[0]);
-    state.counters["hero_moved"] = mainGame->heroDrawnAt != mainGame->player.getPosition() ? 1.0 : 0.0;
+    const Pemble& hero = mainGame->player;
+    state.counters["hero_moved"] = hero.drawnPosition(kHalfwayThroughAStep) != hero.getPosition() ? 1.0 : 0.0;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -992,7 +993,7 @@ void registerSmoothMotion() {
     benchmark::RegisterBenchmark("SmoothFrame", smoothFrame)
         ->Iterations(2 * kSmoothFrames)
         ->MeasureProcessCPUTime()
-        ->Unit(kMicrosecond);
+        ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace

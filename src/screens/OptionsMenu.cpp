@@ -20,8 +20,8 @@ namespace {
 constexpr float kLabelX = 90.f;
 constexpr float kColumnX[OptionsMenu::kColumnCount] = {430.f, 610.f, 790.f};
 constexpr float kColumnWidth = 170.f;  // nine letters
-constexpr float kFirstRowY = 90.f;
-constexpr float kRowHeight = 36.f;
+constexpr float kFirstRowY = 100.f;
+constexpr float kRowHeight = 34.f;
 constexpr float kHeaderGap = 48.f;  // the controls' column names sit in this gap above their rows
 constexpr float kResetGap = 14.f;   // and a little air before the two last rows
 constexpr float kCellPadX = 8.f;    // the focus frame's box around a cell's text, whose letters stand from 9 to
