@@ -97,6 +97,11 @@ constexpr double kGhostFrameTarget = 1.1;
 constexpr int kGhostPathRuns = 5;
 constexpr int kGhostFrames = 600;  // of each side: twenty seconds of the run at 60 Hz, the ghost in view throughout
 
+// Smooth motion: the busiest stretch drawn halfway through the last step against drawn as the step ended.
+constexpr double kSmoothFrameTarget = 1.05;
+constexpr int kSmoothFrames = 300;  // of each side
+constexpr float kHalfwayThroughAStep = 0.5f;
+
 fs::path repository;
 fs::path scratch;
 std::map<int, std::unique_ptr<GeneratedLevel>> levels;
@@ -510,6 +515,31 @@ void ghostFrame(benchmark::State& state) {
     dropGame();
 }
 
+// Rendered frames of the busiest stretch, in every other frame drawn halfway through the last step (smooth motion)
+// and in the rest as the step ended, so both sides share whatever else the machine was doing. One step runs first
+// with the hero walking, so that he, the camera, the enemies and the items near him are drawn between two places.
+void smoothFrame(benchmark::State& state) {
+    setUpScene(1, true);
+    Session& session = *game().session;
+    session.input.keys[KeyCode::Right] = true;
+    session.step();
+    double nanos[2] = {0.0, 0.0};
+    std::uint64_t frames[2] = {0, 0};
+    bool smooth = false;
+    for (auto _ : state) {
+        smooth = !smooth;
+        const double before = processNanos();
+        session.render(smooth ? kHalfwayThroughAStep : 1.f);
+        glFinish();
+        nanos[smooth] += processNanos() - before;
+        ++frames[smooth];
+    }
+    state.counters["smooth_ns"] = nanos[1] / static_cast<double>(frames[1]);
+    state.counters["whole_step_ns"] = nanos[0] / static_cast<double>(frames[0]);
+    const Pemble& hero = mainGame->player;
+    state.counters["hero_moved"] = hero.drawnPosition(kHalfwayThroughAStep) != hero.getPosition() ? 1.0 : 0.0;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 // Records which files a start-up and a run's first reset really read, and where the busiest stretch is.
@@ -843,6 +873,23 @@ void writeFloorContents(const Figures& figures, std::ostream& out) {
         << "- Both frame paths end with `glFinish`, so the software renderer's work is inside the time.\n\n";
 }
 
+// A rendered frame drawn between steps against one drawn as the step ended.
+void writeSmoothMotion(const Figures& figures, std::ostream& out, bool& allPass) {
+    const double smooth = figures.counter("SmoothFrame", "smooth_ns");
+    const double whole = figures.counter("SmoothFrame", "whole_step_ns");
+    const bool pass = smooth / whole <= kSmoothFrameTarget;
+    allPass = allPass && pass;
+    out << "\n## Smooth motion\n\n"
+        << "| Cost | Measured | Without | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
+        << "| Rendered frame, busiest stretch, halfway through a step against at the step | "
+        << fixed(smooth / kNanosPerMicro, 2) << " µs | " << fixed(whole / kNanosPerMicro, 2) << " µs | "
+        << fixed(smooth / whole, 2) << " | ≤ " << fixed(kSmoothFrameTarget, 2) << " | " << verdict(pass) << " |\n"
+        << "\n"
+        << 2 * kSmoothFrames << " frames, every other one drawn halfway through the last step (the hero "
+        << (figures.counter("SmoothFrame", "hero_moved") > 0.0 ? "walking, drawn between two places" : "standing")
+        << "), the rest as the step ended; each timed on its own up to `glFinish`.\n";
+}
+
 std::string report(const std::map<std::string, Result>& results) {
     const Figures figures{results};
     std::ostringstream out;
@@ -854,6 +901,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeFrameLogic(figures, out, allPass);
     writeStepSpeed(figures, out, allPass);
     writeTimeAttack(figures, out, allPass);
+    writeSmoothMotion(figures, out, allPass);
     writeScaling(figures, out);
     writeFloorContents(figures, out);
     out << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
@@ -926,6 +974,13 @@ void registerAll() {
     registerRendering();
 }
 
+void registerSmoothMotion() {
+    benchmark::RegisterBenchmark("SmoothFrame", smoothFrame)
+        ->Iterations(2 * kSmoothFrames)
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -962,6 +1017,7 @@ int main(int argc, char** argv) {
                                   (scratch / "memory-floor.list").string());
 
     registerAll();
+    registerSmoothMotion();
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     dropGame();

@@ -66,6 +66,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sprites/MySprite.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/ScreenCulling.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/SizeableItem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sprites/StepStart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/TextureCache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/GhostPath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRecorder.cpp

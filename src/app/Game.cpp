@@ -270,7 +270,9 @@ void Game::frame(float dt, bool draw) {
     if (!(dt > 0.f)) {
         dt = 0.f;
     }
-    unsimulated += std::min(dt, kMaxFrameTime);
+    // At a slower game speed a second of the player's time holds fewer steps; each step is the same.
+    const double speed = static_cast<double>(session->settings.gameSpeed) / Settings::kFullGameSpeed;
+    unsimulated += std::min(dt, kMaxFrameTime) * speed;
     // Frame times are floats: a frame of a 60 Hz display holds four steps give or take a rounding error, and that
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
@@ -280,7 +282,9 @@ void Game::frame(float dt, bool draw) {
         session->step();
     }
     if (draw) {
-        session->render();
+        // What is left of the frame's time is how far the picture lies into the next step: the world is drawn that
+        // far through the last one, so that it moves evenly whatever the display's rate.
+        session->render(static_cast<float>(std::clamp(unsimulated / kStepSeconds, 0.0, 1.0)));
     }
 }
 

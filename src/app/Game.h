@@ -39,10 +39,10 @@ public:
     // Turns one window event into the input record (or closes the window, or switches fullscreen with F11). Keys
     // and gamepad buttons become the actions the bindings give them, and the menus' presses.
     void handleEvent(const sf::Event& event);
-    // One frame of `dt` measured seconds. The world advances in whole simulation steps of `kStep`: the frame time
-    // is added to an accumulator and each whole step in it runs a step of the session; what is left waits for the
-    // next frame. Then the frame is drawn, unless `draw` is false (a run that only needs the outcome draws now and
-    // then).
+    // One frame of `dt` measured seconds. The world advances in whole simulation steps of `kStep`: the frame time,
+    // scaled by the game speed of the settings, is added to an accumulator and each whole step in it runs a step of
+    // the session; what is left waits for the next frame. Then the frame is drawn, the moving things that part of
+    // the way through the last step, unless `draw` is false (a run that only needs the outcome draws now and then).
     void frame(float dt, bool draw = true);
     // Draws the current screen as a frame does and gives the picture the window shows, window-sized; the window then
     // shows it too. Runs no step.

@@ -183,7 +183,9 @@ bool haveDisplay() {
     return true;
 }
 
-int writeRecording(ReplayRecorder& recorder, const std::string& file) {
+// The recording names the game speed the game ended at; its steps are the same at any speed.
+int writeRecording(ReplayRecorder& recorder, const std::string& file, int gameSpeed) {
+    recorder.gameSpeed = gameSpeed;
     std::string error;
     if (!recorder.finish(Session::outcome(), file, error)) {
         std::cerr << "pellimor: " << error << std::endl;
@@ -235,5 +237,5 @@ int main(int argc, char** argv) {
     if (player) {
         return reportReplay(*player);
     }
-    return recorder ? writeRecording(*recorder, options.recordFile) : 0;
+    return recorder ? writeRecording(*recorder, options.recordFile, game.session->settings.gameSpeed) : 0;
 }

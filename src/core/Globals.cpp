@@ -22,6 +22,7 @@ float timer = 0.f;
 float levelTime = 0.f;
 bool timeStopped = false;
 bool flagSliding = false;
+std::uint64_t stepsBegun = 0;
 
 bool sharedTimerReaches(float dt, float limit) {
     timer += dt;

@@ -4,6 +4,8 @@
 // timed rules together. All of them are touched only on the main thread. This is the ground floor of the source
 // tree: every subsystem may include it, and it includes nothing of theirs (the classes are only declared).
 
+#include <cstdint>
+
 class Level;
 class MainGame;
 class MainMenu;
@@ -48,6 +50,9 @@ bool sharedTimerReaches(float dt, float limit);
 extern float levelTime;   // level clock in time units; run by the main game's LevelClock
 extern bool timeStopped;  // set by pausing and by the pole; cleared by unpausing and the level reset
 extern bool flagSliding;  // set by the pole's first touch, cleared by the flag at the foot of the pole
+// Simulation steps begun since the program started; counted by the session as each step begins, never reset, so a
+// sprite's note of where it stood as a step began (StepStart) tells whether it belongs to the last step.
+extern std::uint64_t stepsBegun;
 
 // Puts timer, levelTime, timeStopped, flagSliding and currentItem back to their values at program start, for
 // programs that build the game more than once in one run (the tests, the benchmark).

@@ -33,13 +33,13 @@ void EnemyManager::update(Pemble* hero, float dt) {
     }
 }
 
-void EnemyManager::draw(sf::RenderWindow* window) {
+void EnemyManager::draw(sf::RenderWindow* window, float through) {
     if (enemyManager == nullptr) {
         return;
     }
     for (const auto& enemy : enemyManager->enemies) {
         if (enemy->alive || enemy->dying) {
-            window->draw(*enemy);
+            enemy->drawBetweenSteps(*window, through);
         }
     }
 }
@@ -52,6 +52,8 @@ void EnemyManager::pass(Pemble* hero, float dt) {
             continue;
         }
         Enemy& enemy = *enemies[i];
+        // Only this pass moves an enemy: where it stands now is where the step found it.
+        enemy.stepStart.note(enemy.getPosition());
 
         // The flattened countdown runs on the shared timer, even while the hero is dead.
         if (enemy.dying) {

@@ -29,9 +29,10 @@ public:
     EnemyManager(const EnemyManager&) = delete;
     EnemyManager& operator=(const EnemyManager&) = delete;
 
-    // The per-frame pass and the drawing, on the one manager behind `enemyManager`.
+    // The per-frame pass and the drawing, on the one manager behind `enemyManager`; each enemy is drawn `through`
+    // the last step (see StepStart).
     static void update(Pemble* hero, float dt);
-    static void draw(sf::RenderWindow* window);
+    static void draw(sf::RenderWindow* window, float through);
 
     void spawn(Pemble* hero);
     void cull(Pemble* hero);

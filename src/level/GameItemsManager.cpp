@@ -76,6 +76,7 @@ void GameItemsManager::visitInPass(std::size_t index, MySprite* hero, float dt, 
         return;
     }
     bringUpToDate(index);
+    item->stepStart.note(item->getPosition());
     currentItem = item;
     if (Collision::checkBoundingBox(hero, item) && item->collidable) {
         item->collisionResponse(hero, dt);
@@ -87,14 +88,14 @@ void GameItemsManager::visitInPass(std::size_t index, MySprite* hero, float dt, 
     }
 }
 
-void GameItemsManager::drawItems(sf::RenderWindow* window) {
+void GameItemsManager::drawItems(sf::RenderWindow* window, float through) {
     orderByX();
     // Only a screenful of a long level is ever in view; the rest would cost a draw each and show nothing.
     for (std::size_t i = 0; i < items.size(); ++i) {
         const GameItems* item = items[i].get();
         if (item != nullptr && item->alive && !ScreenCulling::whollyOffScreen(*window, *item)) {
             bringUpToDate(i);
-            window->draw(*item);
+            item->drawBetweenSteps(*window, through);
         }
     }
 }

@@ -26,7 +26,9 @@ class GameItemsManager {
 public:
     void add(std::unique_ptr<GameItems> item);
     void updateItems(MySprite* hero, float dt);
-    void drawItems(sf::RenderWindow* window);
+    // Each item is drawn `through` the last step (see StepStart). Only the items a pass visits can move, and only
+    // they are noted as the pass reaches them; the others are drawn where they stand.
+    void drawItems(sf::RenderWindow* window, float through);
     // A copy of the pointers, for the managers that walk the level while the store may grow.
     std::vector<GameItems*> getItems() const;
     // Brings every far item's animation up to date, for readers that look at items the store has left alone.

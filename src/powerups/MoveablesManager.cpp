@@ -39,7 +39,11 @@ void MoveablesManager::update(Pemble* hero, float dt) {
         return;
     }
     for (auto& moveable : moveablesManager->moveables) {
-        if (!hero->alive || !moveable->alive) {
+        if (!moveable->alive) {
+            continue;  // one released later in the step is drawn where it comes out, not slid from its last use
+        }
+        moveable->stepStart.note(moveable->getPosition());
+        if (!hero->alive) {
             continue;
         }
         if (Collision::checkBoundingBox(hero, moveable.get())) {
@@ -51,13 +55,13 @@ void MoveablesManager::update(Pemble* hero, float dt) {
     }
 }
 
-void MoveablesManager::draw(sf::RenderWindow* window) {
+void MoveablesManager::draw(sf::RenderWindow* window, float through) {
     if (moveablesManager == nullptr) {
         return;
     }
     for (const auto& moveable : moveablesManager->moveables) {
         if (moveable->alive) {
-            window->draw(*moveable);
+            moveable->drawBetweenSteps(*window, through);
         }
     }
 }

@@ -18,7 +18,8 @@ public:
     // These act on the one manager behind `moveablesManager`; without a manager they do nothing.
     static void release(int typeCode, sf::Vector2f position);
     static void update(Pemble* hero, float dt);
-    static void draw(sf::RenderWindow* window);
+    // Each power-up is drawn `through` the last step (see StepStart).
+    static void draw(sf::RenderWindow* window, float through);
 
     std::vector<std::unique_ptr<Moveables>> moveables;  // Mushroom, OneUp, Mushroom, OneUp
 };

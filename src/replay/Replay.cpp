@@ -174,10 +174,11 @@ private:
         if (w.size() != 2 || w[0] != Replay::kMagic) {
             return fail("not a Pellimor replay");
         }
-        int version = 0;
-        if (!TextReader::wholeNumber(w[1], version) || version != Replay::kVersion) {
+        if (!TextReader::wholeNumber(w[1], version) || version < Replay::kVersionWithoutSpeed ||
+            version > Replay::kVersion) {
             return fail("replay format version " + TextReader::escaped(w[1]) +
-                        " is not supported (this game reads version " + std::to_string(Replay::kVersion) + ")");
+                        " is not supported (this game reads versions " + std::to_string(Replay::kVersionWithoutSpeed) +
+                        " to " + std::to_string(Replay::kVersion) + ")");
         }
         if (!expectLine(w, "the step length")) {
             return false;
@@ -204,6 +205,15 @@ private:
             const std::vector<std::string> w = words(line);
             if (w.empty()) {
                 return fail("empty line");
+            }
+            // The speed line, where version 2 may have it: right after the level's.
+            if (w[0] == "speed" && version > Replay::kVersionWithoutSpeed && lineNumber == kSpeedLine) {
+                int speed = 0;
+                if (w.size() != 2 || !TextReader::wholeNumber(w[1], speed) || speed < 1 || speed > kFullSpeed) {
+                    return fail("expected \"speed\" and a percent from 1 to 100");
+                }
+                replay.gameSpeed = speed;
+                continue;
             }
             if (w[0] == "end") {
                 if (!end(w, replay, haveLast ? last : 0, haveLast)) {
@@ -318,9 +328,13 @@ private:
         return true;
     }
 
+    static constexpr int kSpeedLine = 4;
+    static constexpr int kFullSpeed = 100;
+
     std::istream& in;
     std::string reason;
     int lineNumber = 0;
+    int version = 0;
     bool overlong = false;
     bool binary = false;
 };
@@ -341,7 +355,12 @@ std::string Replay::stepText() {
 }
 
 void Replay::write(std::ostream& out) const {
-    out << kMagic << ' ' << kVersion << '\n' << "step " << stepText() << '\n' << "level " << levelHash << '\n';
+    out << kMagic << ' ' << (gameSpeed ? kVersion : kVersionWithoutSpeed) << '\n'
+        << "step " << stepText() << '\n'
+        << "level " << levelHash << '\n';
+    if (gameSpeed) {
+        out << "speed " << *gameSpeed << '\n';
+    }
     for (const Step& step : steps) {
         out << step.step;
         for (const Change& change : step.changes) {

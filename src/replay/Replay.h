@@ -11,11 +11,12 @@
 struct Input;
 
 // A recorded game: the input the game read at every simulation step, kept as the steps at which something changed.
-// The text format, version 1:
+// The text format, version 2:
 //
-//     pellimor-replay 1
+//     pellimor-replay 2
 //     step 1/240
 //     level 0123456789abcdef            a hash of the level image the game was played on
+//     speed 70                           optional: the game speed it was played at, in percent, for information
 //     120 right=1 up=1                   from step 120 on: Right and Up held
 //     121 up=0 mouse=400,510 button=1      (choose=1: a gamepad's south button or Start held)
 //     130 menu-down=1                      a menu press: menu-up, -down, -left, -right, -choose or -back
@@ -25,10 +26,15 @@ struct Input;
 // (the main game consumes an Escape press; a menu press lasts one step); step numbers increase. The fields are the
 // game's actions (`up` is the jump, whatever key the player bound to it) and the menus' presses, never keys, so a
 // replay plays the same under any bindings. The end line gives the number of steps and the
-// outcome the recording ended with, which a playback compares against.
+// outcome the recording ended with, which a playback compares against. The steps are the same at any game speed, so
+// a replay plays back the same whatever speed it was played at or is watched at.
+//
+// Version 1 is the same without the speed line, which its readers would refuse: a replay that names no speed is
+// written as version 1, so that the games before the speed line still read it.
 class Replay {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
+    static constexpr int kVersionWithoutSpeed = 1;
     static constexpr const char* kMagic = "pellimor-replay";
     // The step rate as the header names it: "1/" and the steps per second.
     static std::string stepText();
@@ -99,6 +105,7 @@ public:
     std::string levelMismatch(const std::string& levelPath) const;
 
     std::string levelHash;
+    std::optional<int> gameSpeed;  // percent, 1 to 100; none when the file does not say
     std::vector<Step> steps;
     std::uint64_t stepCount = 0;
     Outcome outcome;

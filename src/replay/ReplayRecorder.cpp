@@ -28,6 +28,7 @@ void ReplayRecorder::afterStep(std::uint64_t step, const Input& input) {
 
 Replay ReplayRecorder::finish(const Replay::Outcome& outcome) {
     replay.outcome = outcome;
+    replay.gameSpeed = gameSpeed;
     return replay;
 }
 

@@ -4,6 +4,7 @@
 #include "replay/Replay.h"
 #include "replay/StepHook.h"
 
+#include <optional>
 #include <string>
 
 // Records the input of every simulation step of a live game, as the changes since the step before, and writes the
@@ -24,6 +25,9 @@ public:
     bool full() const { return replay.stepCount >= Replay::kMaxSteps; }
 
     const Replay& recorded() const { return replay; }
+
+    // The game speed the game was played at, in percent; the finished replay names it. None: it names none.
+    std::optional<int> gameSpeed;
 
 private:
     Replay replay;

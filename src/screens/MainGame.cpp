@@ -142,6 +142,7 @@ void MainGame::resetCamera() {
     view.reset({0.f, 0.f, kViewWidth, kViewHeight});
     view.setViewport({0.f, 0.f, 1.f, 1.f});
     view.setCenter(kHalfViewWidth, kViewHeight / 2.f);
+    cameraStart.forget();  // back at the start at once, not panned there
 }
 
 void MainGame::resetHero() {
@@ -157,6 +158,7 @@ void MainGame::resetHero() {
     player.setTexture(playerTexture.get(), false);
 
     player.setPosition(kHeroStart);
+    player.stepStart.forget();  // a new life is drawn at the start at once, not slid there from the last
     player.alive = true;
     player.velocity = {0.f, 0.f};
     player.controlsEnabled = true;
@@ -425,18 +427,33 @@ void MainGame::leaveFor(Level* next) {
     resetLevel();
 }
 
+void MainGame::noteStepStart() {
+    player.stepStart.note(player.getPosition());
+    cameraStart.note(view.getCenter());
+}
+
+sf::View MainGame::drawnCamera() const {
+    sf::View drawn = view;
+    drawn.setCenter(cameraStart.drawn(view.getCenter(), intoLastStep));
+    return drawn;
+}
+
 void MainGame::render() {
-    // The camera's picture keeps its shape in a window of any size (fullscreen).
-    window->setView(Letterbox::fitted(view, window->getSize()));
+    // The camera's picture keeps its shape in a window of any size (fullscreen). The world is drawn from the camera
+    // between steps; the HUD, which keeps its place on the screen, from the camera the step left.
+    const sf::View world = Letterbox::fitted(drawnCamera(), window->getSize());
+    const sf::View hud = Letterbox::fitted(view, window->getSize());
+    window->setView(world);
     window->draw(background);
     if (gameItems != nullptr) {
-        gameItems->drawItems(window);
+        gameItems->drawItems(window, intoLastStep);
     }
-    EnemyManager::draw(window);
-    MoveablesManager::draw(window);
+    EnemyManager::draw(window, intoLastStep);
+    MoveablesManager::draw(window, intoLastStep);
     if (timeAttack) {
         drawGhost();
     }
+    window->setView(hud);
     window->draw(playerLabel);
     window->draw(scoreText);
     window->draw(coinsText);
@@ -448,7 +465,10 @@ void MainGame::render() {
     if (timeAttack) {
         drawRunTimer();
     }
-    window->draw(player);  // over the HUD
+    window->setView(world);
+    heroDrawnAt = player.drawnPosition(intoLastStep);
+    player.drawBetweenSteps(*window, intoLastStep);  // over the HUD
+    window->setView(hud);
     if (paused) {
         window->draw(pausedText);
         // The menu keeps its place on the screen, wherever the camera is.

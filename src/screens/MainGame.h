@@ -4,6 +4,7 @@
 #include "screens/Level.h"
 #include "screens/LevelClock.h"
 #include "screens/PauseMenu.h"
+#include "sprites/StepStart.h"
 #include "timeattack/TimeAttackRun.h"
 
 #include <string>
@@ -34,7 +35,11 @@ public:
     void resetLevel();
     void handleInput(float dt) override;
     void update(float dt) override;
+    // Draws the world `intoLastStep` through the last step: the hero, the camera and the moving sprites part of the
+    // way from where the step found them, the HUD where the camera is drawn.
     void render() override;
+    // As a step begins: where the hero and the camera stand (the managers note their own sprites in their passes).
+    void noteStepStart();
     std::string scoreString() const;
     // Runs the clock unless it is stopped; the clock's whole value.
     int updateLevelTime(float dt);
@@ -59,7 +64,11 @@ public:
 
     bool timeAttack = false;
     bool showGhost = true;  // the player's choice; the ghost never touches the game
-    TimeAttackRun run;      // its events tell the session's recorder of attempts what happened in a step
+    // How far through the last step the next frame is drawn: 1 draws the world as the step left it (a whole step's
+    // picture, or smooth motion off); set by the session before it draws.
+    float intoLastStep = 1.f;
+    sf::Vector2f heroDrawnAt;  // where the last frame drew the hero, which the rules never see
+    TimeAttackRun run;         // its events tell the session's recorder of attempts what happened in a step
 
     // The hero has touched the pole: its first touch starts the flag's slide, and his level end comes at its foot.
     bool heroTouchedPole() const;
@@ -99,11 +108,14 @@ private:
     void setUpText(sf::Text& text, const char* string, sf::Vector2f position);
     // The pole's x in the level as built, for the splits.
     float poleX() const;
+    // The camera as the frame draws it, `intoLastStep` through the last step.
+    sf::View drawnCamera() const;
     void drawGhost();
     void drawRunTimer();
 
     BeforePause beforePause;
     LevelClock clock;           // runs `levelTime`
+    StepStart cameraStart;      // the camera's middle as the last step began
     bool freshAttempt = false;  // an attempt started in this step: the rest of the step runs nothing
     sf::Text runText;           // the run timer, under the score
     sf::Text gapText;           // the last split's gap, beside it

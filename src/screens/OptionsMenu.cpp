@@ -18,8 +18,8 @@ namespace {
 constexpr float kLabelX = 90.f;
 constexpr float kColumnX[OptionsMenu::kColumnCount] = {430.f, 610.f, 790.f};
 constexpr float kColumnWidth = 164.f;  // nine letters; with the padding on both sides a cell is a column's pitch
-constexpr float kFirstRowY = 120.f;
-constexpr float kRowHeight = 38.f;
+constexpr float kFirstRowY = 100.f;
+constexpr float kRowHeight = 34.f;
 constexpr float kHeaderGap = 48.f;  // the controls' column names sit in this gap above their rows
 constexpr float kResetGap = 14.f;   // and a little air before the two last rows
 // A cell, which the focus frame fills: its text's letters stand from 9 to 30 pixels below the text's position, so
@@ -42,7 +42,8 @@ const sf::Color& kStone = MenuText::kStone;
 const sf::Color& kClash = MenuText::kClash;
 const sf::Color& kInk = MenuText::kInk;
 
-const char* const kRowLabels[] = {"MUSIC VOLUME", "EFFECTS VOLUME", "FULLSCREEN", "GHOST"};
+const char* const kRowLabels[] = {"MUSIC VOLUME", "EFFECTS VOLUME", "FULLSCREEN",
+                                  "GHOST",        "SMOOTH MOTION",  "GAME SPEED"};
 const char* const kColumnLabels[OptionsMenu::kColumnCount] = {"KEY", "2ND KEY", "GAMEPAD"};
 // The footer names every key the row in focus takes, on two lines.
 struct Hint {
@@ -89,7 +90,7 @@ OptionsMenu::OptionsMenu(sf::RenderWindow* window, Input* input, Settings* setti
     : Level(window, input, loadedFont), settings(settings) {
     loadBackground(kBackgroundFile);
     focus.frame = FocusList::Frame::Within;
-    // The places in the order of placeOf: one for each of the first four rows, three for each action, then
+    // The places in the order of placeOf: one for each of the first six rows, three for each action, then
     // "reset" and "back".
     const float labelWidth = kColumnX[KeyColumn] - kLabelX - 3.f * kCellPadX;
     const float valueWidth = kColumnX[ButtonColumn] + kColumnWidth - kColumnX[KeyColumn];
@@ -225,8 +226,13 @@ void OptionsMenu::choose(int place) {
         // Choosing steps up and goes round from the top, for a pad or a mouse without Left and Right.
         int& volume = row == MusicRow ? settings->musicVolume : settings->effectsVolume;
         adjust(row, volume == Settings::kMaxVolume ? -Settings::kMaxVolume / Settings::kVolumeStep : 1);
-    } else if (row == FullscreenRow || row == GhostRow) {
+    } else if (row == FullscreenRow || row == GhostRow || row == SmoothMotionRow) {
         adjust(row, 1);
+    } else if (row == GameSpeedRow) {
+        // Steps up and goes round from full speed to the slowest, as the volumes do.
+        adjust(row, settings->gameSpeed == Settings::kFullGameSpeed
+                        ? -(Settings::kFullGameSpeed - Settings::kMinGameSpeed) / Settings::kGameSpeedStep
+                        : 1);
     } else if (row < kResetRow) {
         capturing = place;
         const bool wantsKey = focus.columnOf(place) != ButtonColumn;
@@ -261,6 +267,13 @@ void OptionsMenu::adjust(int row, int step) {
         break;
     case GhostRow:
         settings->ghost = !settings->ghost;
+        break;
+    case SmoothMotionRow:
+        settings->smoothMotion = !settings->smoothMotion;
+        break;
+    case GameSpeedRow:
+        settings->gameSpeed = std::clamp(settings->gameSpeed + step * Settings::kGameSpeedStep, Settings::kMinGameSpeed,
+                                         Settings::kFullGameSpeed);
         break;
     default:
         break;  // Left and Right on the other rows move between places
@@ -326,6 +339,8 @@ void OptionsMenu::render() {
     }
     drawText(fullscreenNow ? "ON" : "OFF", kColumnX[KeyColumn], rowY(FullscreenRow), kGold);
     drawText(settings->ghost ? "ON" : "OFF", kColumnX[KeyColumn], rowY(GhostRow), kGold);
+    drawText(settings->smoothMotion ? "ON" : "OFF", kColumnX[KeyColumn], rowY(SmoothMotionRow), kGold);
+    drawText(std::to_string(settings->gameSpeed) + " PERCENT", kColumnX[KeyColumn], rowY(GameSpeedRow), kGold);
 
     for (int column = 0; column < kColumnCount; ++column) {
         drawText(kColumnLabels[column], kColumnX[column], rowY(FirstActionRow) - kHeaderGap + kRowHeight / 4.f, kStone);

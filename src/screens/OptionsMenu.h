@@ -11,11 +11,12 @@
 #include <vector>
 
 // The options screen, from the title's third button: the two volumes (heard at once), fullscreen, the time
-// attack's ghost, and the controls, each action rebound to a key, a second key and a gamepad button by pressing
-// the new one. Closing it (Back, Escape, a gamepad's east button) keeps the settings and returns to the title.
+// attack's ghost, smooth motion, the game speed, and the controls, each action rebound to a key, a second key and a
+// gamepad button by pressing the new one. Closing it (Back, Escape, a gamepad's east button) keeps the settings and
+// returns to the title.
 class OptionsMenu final : public Level {
 public:
-    enum Row { MusicRow, EffectsRow, FullscreenRow, GhostRow, FirstActionRow };
+    enum Row { MusicRow, EffectsRow, FullscreenRow, GhostRow, SmoothMotionRow, GameSpeedRow, FirstActionRow };
     static constexpr int kResetRow = FirstActionRow + Bindings::kActionCount;
     static constexpr int kBackRow = kResetRow + 1;
     enum Column { KeyColumn, SecondKeyColumn, ButtonColumn, kColumnCount };

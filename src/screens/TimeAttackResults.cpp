@@ -10,6 +10,7 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -85,6 +86,14 @@ void TimeAttackResults::choose(int button) {
     }
 }
 
+std::string TimeAttackResults::verdict() {
+    if (!mainGame->run.atFullSpeed()) {
+        // In words, not by a colour alone: a run played slower is never kept as a best.
+        return "AT " + std::to_string(mainGame->run.slowestSpeed) + " PERCENT SPEED: NOT A BEST";
+    }
+    return mainGame->run.keptAsBest ? "NEW BEST" : "";
+}
+
 void TimeAttackResults::drawText(const std::string& text, float x, float y, const sf::Color& colour) {
     MenuText::draw(*window, font, text, x, y, colour);
 }
@@ -101,9 +110,7 @@ void TimeAttackResults::render() {
         drawText("DIFFERENCE", kLabelX, kGapY, kWhite);
         drawText(TextFormat::gapText(gap), kValueX, kGapY, gap < 0 ? MenuText::kAhead : MenuText::kBehind);
     }
-    if (mainGame->run.keptAsBest) {
-        drawText("NEW BEST", kLabelX, kNewBestY, kGold);
-    }
+    drawText(verdict(), kLabelX, kNewBestY, mainGame->run.keptAsBest ? kGold : kWhite);
     for (int button = TryAgain; button <= Menu; ++button) {
         drawText(kButtonLabels[button], kButtonX + 16.f, kButtonY[button] + kButtonTextDrop, kWhite);
     }

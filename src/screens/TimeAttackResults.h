@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
-// The end of a time attack's run: its time, the best before it, the difference, "new best" when it is one, and
-// two buttons: try again (a new attempt at once) and back to the title.
+// The end of a time attack's run: its time, the best before it, the difference, "new best" when it is one (or the
+// game speed of a run played slower, which is never kept), and two buttons: try again (a new attempt at once) and
+// back to the title.
 class TimeAttackResults final : public Level {
 public:
     enum Button { TryAgain, Menu };
@@ -21,6 +23,8 @@ public:
     void handleInput(float dt) override;
     void update(float dt) override;
     void render() override;
+    // The line under the times: "NEW BEST", the game speed of a run played slower, or nothing.
+    static std::string verdict();
 
     std::uint64_t runSteps = 0;
     std::optional<std::uint64_t> bestBefore;

@@ -105,6 +105,10 @@ Session::~Session() {
 }
 
 void Session::step() {
+    ++stepsBegun;
+    if (mainGame != nullptr) {
+        mainGame->noteStepStart();
+    }
     // Read before every step: a pause asked for in one step's input takes effect from the next step.
     if (stepHook != nullptr) {
         stepHook->beforeStep(stepsRun, input);
@@ -120,6 +124,7 @@ void Session::step() {
     bool paused = false;
     if (mainGame != nullptr) {
         mainGame->showGhost = settings.ghost;
+        mainGame->run.ranAt(settings.gameSpeed);
         paused = mainGame->paused;
     }
     const float t = paused ? 0.f : kStep;
@@ -148,11 +153,17 @@ std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()
     return steps;
 }
 
-void Session::render() {
+void Session::render(float intoLastStep) {
+    if (mainGame != nullptr) {
+        mainGame->intoLastStep = settings.smoothMotion ? intoLastStep : 1.f;
+    }
     dispatcher->render();
 }
 
 void Session::drawFrame() {
+    if (mainGame != nullptr) {
+        mainGame->intoLastStep = 1.f;
+    }
     dispatcher->drawFrame();
 }
 

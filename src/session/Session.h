@@ -41,12 +41,16 @@ public:
     Session& operator=(const Session&) = delete;
 
     // One simulation step of the current screen: the step hooks before, the screen's input and update (with no time
-    // while the game is paused), then the presses no screen took are dropped, and the hooks after.
+    // while the game is paused), then the presses no screen took are dropped, and the hooks after. As it begins,
+    // what is drawn between steps notes where it stands.
     void step();
     // Steps while `player` has steps to give and `done`, when given, says false after a step. Gives the steps run.
     std::uint64_t playBack(ReplayPlayer& player, const std::function<bool()>& done = {});
-    // Draws the current screen into the window (the session's own window draws nowhere).
-    void render();
+    // Draws the current screen into the window (the session's own window draws nowhere) and shows it. The frame
+    // lies `intoLastStep` through the last step (0 where it began, 1 where it ended): with smooth motion on, what
+    // moves is drawn that part of the way; off, every frame shows the last step as it ended.
+    void render(float intoLastStep = 1.f);
+    // Draws the current screen as the last step left it, without showing it: the picture of a whole step.
     void drawFrame();
 
     // The screen, score, coins, lives and level clock of the game as it stands: how a recording ends, and what a

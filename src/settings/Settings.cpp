@@ -54,6 +54,18 @@ bool readVolume(const std::string& value, int& out) {
     return true;
 }
 
+static_assert(Settings::kGameSpeedStep == Settings::kVolumeStep && Settings::kFullGameSpeed == Settings::kMaxVolume,
+              "a game speed is written as a volume is");
+
+bool readGameSpeed(const std::string& value, int& out) {
+    int speed = 0;
+    if (!readVolume(value, speed) || speed < Settings::kMinGameSpeed) {
+        return false;
+    }
+    out = speed;
+    return true;
+}
+
 // "Up, Space" or "Left" (the second key none).
 bool readKeys(const std::string& value, int (&keys)[Bindings::kKeysPerAction]) {
     int parsed[Bindings::kKeysPerAction] = {KeyNames::kNone, KeyNames::kNone};
@@ -113,6 +125,16 @@ const Row kRows[] = {
     {"ghost", false, kOn, "wants on or off", "# on or off: race against the ghost of the best run in a time attack.\n",
      [](Settings& s, int, const std::string& v) { return readOnOff(v, s.ghost); },
      [](const Settings& s, int) { return std::string(s.ghost ? kOn : kOff); }},
+    {"smooth_motion", false, kOn, "wants on or off",
+     "# on or off: frames drawn between the game's steps show what moves part of the way, evenly at any\n"
+     "# refresh rate; off, each frame shows the last step.\n",
+     [](Settings& s, int, const std::string& v) { return readOnOff(v, s.smoothMotion); },
+     [](const Settings& s, int) { return std::string(s.smoothMotion ? kOn : kOff); }},
+    {"game_speed", false, "100", "wants a whole ten from 50 to 100",
+     "# Percent of the normal speed the game runs at: a whole ten from 50 to 100. A time attack run slower\n"
+     "# than 100 is never kept as a best.\n",
+     [](Settings& s, int, const std::string& v) { return readGameSpeed(v, s.gameSpeed); },
+     [](const Settings& s, int) { return std::to_string(s.gameSpeed); }},
     {"key_", true, nullptr, "wants one or two key names, or none",
      "#\n"
      "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"

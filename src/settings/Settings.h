@@ -18,6 +18,9 @@ class Settings {
 public:
     static constexpr int kVolumeStep = 10;  // volumes are whole tens, in percent
     static constexpr int kMaxVolume = 100;
+    static constexpr int kGameSpeedStep = 10;  // game speeds are whole tens, in percent of the player's time
+    static constexpr int kMinGameSpeed = 50;
+    static constexpr int kFullGameSpeed = 100;
     static constexpr const char* kFolderName = XdgFolder::kGameFolder;
     static constexpr const char* kFileName = "settings.ini";
     // A file with more faults than this is reported by its first ones and a count of the rest.
@@ -47,10 +50,12 @@ public:
     void setWriter(AtomicFile* writer);
 
     // Each field's default is its row's in the table; the constructor sets it.
-    int musicVolume = 0;      // percent of the music's own level
-    int effectsVolume = 0;    // percent of the effects' own level
-    bool fullscreen = false;  // start in fullscreen
-    bool ghost = false;       // show the best run's ghost in a time attack
+    int musicVolume = 0;        // percent of the music's own level
+    int effectsVolume = 0;      // percent of the effects' own level
+    bool fullscreen = false;    // start in fullscreen
+    bool ghost = false;         // show the best run's ghost in a time attack
+    bool smoothMotion = false;  // frames between steps show what moves part of the way (see StepStart)
+    int gameSpeed = 0;          // percent: how many steps a second of the player's time runs
     Bindings bindings = Bindings::defaults();
 
     bool damaged = false;  // the last file read had lines that could not be used

@@ -10,3 +10,12 @@ sf::FloatRect MySprite::getCollisionBox() const {
 void MySprite::update(float) {}
 
 void MySprite::handleInput(float) {}
+
+void MySprite::drawBetweenSteps(sf::RenderTarget& target, float through) const {
+    const sf::Vector2f offset = drawnPosition(through) - getPosition();
+    if (offset.x == 0.f && offset.y == 0.f) {
+        target.draw(*this);
+        return;
+    }
+    target.draw(*this, sf::RenderStates(sf::Transform().translate(offset)));
+}

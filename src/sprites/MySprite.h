@@ -1,8 +1,10 @@
 #pragma once
 
+#include "sprites/StepStart.h"
 #include "sprites/TypeCode.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 
 struct Input;
 
@@ -26,6 +28,11 @@ public:
     virtual void update(float dt);
     virtual void handleInput(float dt);
 
+    // Where the sprite is drawn `through` the last step (see StepStart), and the drawing there; the sprite itself
+    // stays where the rules put it.
+    sf::Vector2f drawnPosition(float through) const { return stepStart.drawn(getPosition(), through); }
+    void drawBetweenSteps(sf::RenderTarget& target, float through) const;
+
     sf::Vector2f velocity;         // pixels per second, +x right, +y down
     bool alive = false;            // takes part in the game; clearing it collects, breaks or uses the sprite up
     sf::FloatRect collisionBox;    // left/top offsets from the position, then width and height
@@ -37,6 +44,7 @@ public:
     bool invincible = false;     // enemy contacts are suspended while set
     bool airborne = false;       // in the air: no jump may start
     float invincibleTime = 0.f;  // seconds the current invincibility lasts, on the shared timer
+    StepStart stepStart;         // noted by whoever moves the sprite in a step: the hero's screen, its manager
 
 private:
     // Counts itself in and out, so a sprite is counted however it is made, copied or destroyed.

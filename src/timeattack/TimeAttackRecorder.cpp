@@ -43,7 +43,8 @@ void TimeAttackRecorder::finishRun() {
         Replay replay = attempt->finish(outcomeNow());
         replay.steps.insert(replay.steps.begin(), opening.begin(), opening.end());
         const std::uint64_t runSteps = run.runSteps;
-        run.keptAsBest = keepRun && keepRun(runSteps, replay);
+        // A run played slower than full speed is the player's to see, never a best to race against.
+        run.keptAsBest = keepRun && run.atFullSpeed() && keepRun(runSteps, replay);
         if (run.keptAsBest) {
             run.setBest(runSteps, run.path);
         }

@@ -26,8 +26,8 @@ public:
                        std::function<Replay::Outcome()> outcomeNow);
 
     void beforeStep(std::uint64_t step, Input& input) override;
-    // Records the step into the attempt, then takes the run's events: a finished run is offered to `keepRun` (and
-    // becomes the run to beat when kept), a new attempt is recorded from the next step on.
+    // Records the step into the attempt, then takes the run's events: a finished run played at full game speed is
+    // offered to `keepRun` (and becomes the run to beat when kept), a new attempt is recorded from the next step on.
     void afterStep(std::uint64_t step, const Input& input) override;
 
     // A run ended at the pole in `runSteps` steps, as a replay from start-up; gives true when it became the best.

@@ -2,6 +2,7 @@
 
 #include "player/Pemble.h"
 
+#include <algorithm>
 #include <utility>
 
 void TimeAttackRun::setBest(std::uint64_t steps, GhostPath bestRunPath) {
@@ -17,6 +18,7 @@ void TimeAttackRun::clearBest() {
 void TimeAttackRun::begin(float startX, float poleX) {
     attemptStarted = true;
     keptAsBest = false;
+    slowestSpeed = Settings::kFullGameSpeed;
     attemptSteps = 0;
     runSteps = 0;
     path.clear();
@@ -28,6 +30,10 @@ void TimeAttackRun::begin(float startX, float poleX) {
         bestSplits[i] = hasBest() ? bestPath.firstStepReaching(splitX[i]) : std::nullopt;
     }
     bestSplits[kSplitCount - 1] = bestSteps;
+}
+
+void TimeAttackRun::ranAt(int gameSpeed) {
+    slowestSpeed = std::min(slowestSpeed, gameSpeed);
 }
 
 void TimeAttackRun::stepped(const Pemble& hero, bool atPole) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SimulationStep.h"
+#include "settings/Settings.h"
 #include "timeattack/GhostPath.h"
 
 #include <array>
@@ -29,6 +30,10 @@ public:
     void end() { runEnded = true; }
     // The player left the time attack for the title; an attempt still going is not kept.
     void leave() { left = true; }
+    // Before every step: the game speed it runs at, in percent. A run any step of which ran slower than full speed is
+    // never kept as a best.
+    void ranAt(int gameSpeed);
+    bool atFullSpeed() const { return slowestSpeed >= Settings::kFullGameSpeed; }
     // After every step of the attempt in which the world moved, with the hero as the step left him; `atPole` once
     // he has touched the pole (it stays set through his slide and his walk to the castle).
     void stepped(const Pemble& hero, bool atPole);
@@ -45,7 +50,8 @@ public:
 
     std::optional<std::uint64_t> bestSteps;
     GhostPath bestPath;
-    bool keptAsBest = false;  // the run just ended became the best (its results say "NEW BEST")
+    bool keptAsBest = false;                      // the run just ended became the best (its results say "NEW BEST")
+    int slowestSpeed = Settings::kFullGameSpeed;  // the lowest game speed of the attempt's steps, in percent
 
     // What happened in a step, for the recorder of the attempts, which takes each after the step and clears it.
     bool attemptStarted = false;

@@ -6,8 +6,11 @@
 #include "audio/AudioManager.h"
 #include "items/Pole.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -283,6 +286,136 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldKey{"DownOnTheGround", KeyCode::Down, false}, HeldKey{"LeftInTheAir", KeyCode::Left, true},
                     HeldKey{"RightInTheAir", KeyCode::Right, true}, HeldKey{"UpInTheAir", KeyCode::Up, true},
                     HeldKey{"DownInTheAir", KeyCode::Down, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Smooth motion: frames between steps --------------------------------------------------------------------------
+
+// The hero's drawn x at each of `count` frames of a display at `hertz`, running right at full speed on a long floor.
+std::vector<float> drawnRun(float hertz, bool smooth, int count) {
+    Settings settings;
+    settings.smoothMotion = smooth;
+    GameHarness harness(CommandLine::Options(), settings);
+    enterEmptyLevel();
+    const Pemble& hero = mainGame->player;
+    harness.hold(KeyCode::Right);
+    const float frameTime = 1.f / hertz;
+    stepAt(harness, frameTime, 0.5f);
+    const float startX = hero.getPosition().x;
+    const std::uint64_t startStep = harness.game().session->stepsRun;
+    std::vector<float> drawn;
+    for (int frame = 0; frame < count; ++frame) {
+        harness.frames(1, frameTime);
+        drawn.push_back(mainGame->heroDrawnAt.x);
+        // Drawn where he was during the last step: never ahead of the rules, never more than a step behind.
+        EXPECT_LE(mainGame->heroDrawnAt.x, hero.getPosition().x);
+        EXPECT_GE(mainGame->heroDrawnAt.x, hero.getPosition().x - Pemble::kWalkSpeed * kStep - 0.01f);
+    }
+    // At full speed all along: the walk's speed at every step.
+    const auto steps = static_cast<float>(harness.game().session->stepsRun - startStep);
+    EXPECT_NEAR(hero.getPosition().x - startX, Pemble::kWalkSpeed * kStep * steps, 0.05f);
+    return drawn;
+}
+
+// How unevenly the hero is drawn further from frame to frame: the longest move over the shortest, less one.
+float unevenness(const std::vector<float>& drawn) {
+    float shortest = std::numeric_limits<float>::max();
+    float longest = 0.f;
+    for (std::size_t frame = 1; frame < drawn.size(); ++frame) {
+        const float moved = drawn[frame] - drawn[frame - 1];
+        shortest = std::min(shortest, moved);
+        longest = std::max(longest, moved);
+    }
+    return shortest > 0.f ? longest / shortest - 1.f : std::numeric_limits<float>::max();
+}
+
+struct Refresh {
+    const char* name;
+    float hertz;
+    float unevennessWithout;  // at least this without smooth motion: frames of 3 and 4 steps, or 1 and 2
+    friend void PrintTo(const Refresh& c, std::ostream* os) { *os << c.name; }
+};
+
+class SmoothMotionTest : public testing::TestWithParam<Refresh> {};
+
+TEST_P(SmoothMotionTest, TheRunningHeroIsDrawnEvenlyFurtherAtEveryFrame) {
+    const Refresh& c = GetParam();
+    const int aSecond = static_cast<int>(c.hertz);
+    EXPECT_LE(unevenness(drawnRun(c.hertz, true, aSecond)), 0.1f);
+    EXPECT_GE(unevenness(drawnRun(c.hertz, false, aSecond)), c.unevennessWithout) << "the display's rate judders";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, SmoothMotionTest,
+                         testing::Values(Refresh{"At75Hz", 75.f, 0.3f}, Refresh{"At144Hz", 144.f, 0.9f},
+                                         Refresh{"At165Hz", 165.f, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmoothMotion, APictureOfAStepShowsTheStepAsItEnded) {
+    GameHarness harness;
+    enterEmptyLevel();
+    const Pemble& hero = mainGame->player;
+    harness.hold(KeyCode::Right);
+    bool drawnBetween = false;
+    for (int frame = 0; frame < 144; ++frame) {
+        harness.frames(1, 1.f / 144.f);
+        drawnBetween = drawnBetween || mainGame->heroDrawnAt != hero.getPosition();
+    }
+    ASSERT_TRUE(drawnBetween);
+    harness.game().picture();
+    EXPECT_EQ(mainGame->heroDrawnAt, hero.getPosition());
+}
+
+// A hero put somewhere new is drawn there at once: no frame shows him on his way from where he was.
+struct Teleport {
+    enum Game { Level, TimeAttack, CustomLevel };
+    const char* name;
+    Game game;
+    void (*jump)(GameHarness& harness);
+    friend void PrintTo(const Teleport& c, std::ostream* os) { *os << c.name; }
+};
+
+class TeleportTest : public testing::TestWithParam<Teleport> {};
+
+TEST_P(TeleportTest, TheFirstFrameAfterItDrawsTheHeroAtTheStart) {
+    const Teleport& c = GetParam();
+    CommandLine::Options options;
+    if (c.game == Teleport::CustomLevel) {
+        options.levelFile = std::filesystem::absolute(MainGame::kLevelFile).string();  // a level F5 reads again
+    }
+    GameHarness harness(options);
+    if (c.game == Teleport::TimeAttack) {
+        mainGame->startTimeAttack();
+    } else {
+        currentLevel = mainGame;
+    }
+    const float frameTime = 1.f / 144.f;
+    harness.hold(KeyCode::Right);
+    stepAt(harness, frameTime, 1.f);
+    ASSERT_GT(mainGame->player.getPosition().x, MainGame::kHeroStartX + 150.f);
+    harness.release(KeyCode::Right);
+    c.jump(harness);
+    harness.frames(1, frameTime);
+    ASSERT_EQ(currentLevel, mainGame);
+    EXPECT_EQ(mainGame->player.getPosition(), sf::Vector2f(MainGame::kHeroStartX, MainGame::kHeroStartY));
+    EXPECT_EQ(mainGame->heroDrawnAt, sf::Vector2f(MainGame::kHeroStartX, MainGame::kHeroStartY));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jumps, TeleportTest,
+    testing::Values(
+        Teleport{"TimeAttackRestart", Teleport::TimeAttack, [](GameHarness& harness) { harness.hold(KeyCode::F5); }},
+        Teleport{"TimeAttackDeath", Teleport::TimeAttack, [](GameHarness&) { mainGame->player.die(); }},
+        Teleport{"CustomLevelRestart", Teleport::CustomLevel, [](GameHarness& harness) { harness.hold(KeyCode::F5); }},
+        Teleport{"ANewLife", Teleport::Level,
+                 [](GameHarness& harness) {
+                     mainGame->player.die();
+                     // The death wait, then the lives screen; the next frame is the new life's first.
+                     for (int frame = 0; frame < 20 * 144 && currentLevel == mainGame; ++frame) {
+                         harness.frames(1, 1.f / 144.f);
+                     }
+                     for (int frame = 0; frame < 20 * 144 && currentLevel != mainGame; ++frame) {
+                         harness.game().frame(Game::kStep, false);
+                     }
+                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

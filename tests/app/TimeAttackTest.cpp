@@ -148,6 +148,40 @@ TEST(TimeAttack, OnlyAFasterRunReplacesTheBest) {
     EXPECT_EQ(log.str(), "");
 }
 
+// The same run at full speed and slower: the same steps and time, but only the run at full speed is a best.
+TEST(TimeAttack, ARunAtLessThanFullSpeedIsNeverKeptAndItsResultsSaySo) {
+    const struct {
+        int gameSpeed;
+        bool kept;
+        const char* verdict;
+    } cases[] = {{100, true, "NEW BEST"}, {70, false, "AT 70 PERCENT SPEED: NOT A BEST"}};
+    for (const auto& each : cases) {
+        testing_support::TemporaryFolder folder("pellimor-time-attack");
+        PersonalBests bests(folder.path.string(), Replay::hashFile(MainGame::kLevelFile));
+        Settings settings;
+        settings.gameSpeed = each.gameSpeed;
+        GameHarness harness(CommandLine::Options(), settings);
+        Game& game = harness.game();
+        ReplayPlayer player(load(kRunFile));
+        game.session->stepHook = &player;
+        game.liveInput = false;
+        bool offered = false;
+        game.session->timeAttack->keepRun = [&](std::uint64_t runSteps, const Replay& run) {
+            offered = true;
+            return bests.offer(BestRun{runSteps, run}, std::cerr);
+        };
+        while (!player.finished()) {
+            game.frame(Game::kStep, false);
+        }
+        EXPECT_EQ(currentLevel, timeAttackResults) << each.gameSpeed;
+        EXPECT_EQ(mainGame->run.runSteps, kRunSteps) << each.gameSpeed;
+        EXPECT_EQ(offered, each.kept) << each.gameSpeed;
+        EXPECT_EQ(mainGame->run.keptAsBest, each.kept) << each.gameSpeed;
+        EXPECT_EQ(bests.best().has_value(), each.kept) << each.gameSpeed;
+        EXPECT_EQ(TimeAttackResults::verdict(), each.verdict);
+    }
+}
+
 TEST(TimeAttack, TheGhostNeverTouchesTheGame) {
     const Replay run = load(kSlowRunFile);
     const BestRunCheck::Result best = BestRunCheck::check(MainGame::kLevelFile, kRunSteps, load(kRunFile));

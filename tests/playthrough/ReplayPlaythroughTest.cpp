@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -173,6 +174,84 @@ TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame
     ASSERT_TRUE(player.finished());
     EXPECT_EQ(Replay::describe(Session::outcome()), Replay::describe(recorded.outcome));
     EXPECT_EQ(mainGame->player.getPosition().x, recordedX);
+}
+
+// The same presses at the same steps, played by a 60 Hz display at `gameSpeed` percent: the recording, and the
+// frames it took.
+struct SpeedRecording {
+    Replay replay;
+    int frames = 0;
+};
+
+SpeedRecording recordAtSpeed(int gameSpeed) {
+    Settings settings;
+    settings.gameSpeed = gameSpeed;
+    GameHarness harness(CommandLine::Options(), settings);
+    ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
+    recorder.gameSpeed = gameSpeed;
+    Session& session = *harness.game().session;
+    session.stepHook = &recorder;
+    // Every step a multiple of four, where the frames of both speeds end.
+    const struct {
+        std::uint64_t step;
+        void (*change)(GameHarness&);
+    } script[] = {
+        {0, [](GameHarness& h) { h.input().padChoose = true; }},
+        {40, [](GameHarness& h) { h.input().padChoose = false; }},
+        {1200, [](GameHarness& h) { h.hold(KeyCode::Right); }},
+        {1600, [](GameHarness& h) { h.hold(KeyCode::Up); }},
+        {1640, [](GameHarness& h) { h.release(KeyCode::Up); }},
+        {2000, [](GameHarness& h) { h.release(KeyCode::Right); }},
+    };
+    constexpr std::uint64_t kEnd = 2400;
+    SpeedRecording recording;
+    std::size_t next = 0;
+    while (session.stepsRun < kEnd) {
+        if (next < std::size(script) && session.stepsRun >= script[next].step) {
+            EXPECT_EQ(session.stepsRun, script[next].step) << "a frame ran past the step";
+            script[next++].change(harness);
+        }
+        harness.game().frame(1.f / 60.f, recording.frames % 30 == 0);
+        ++recording.frames;
+    }
+    EXPECT_EQ(session.stepsRun, kEnd);
+    EXPECT_EQ(currentLevel, mainGame);
+    EXPECT_GT(mainGame->player.getPosition().x, MainGame::kHeroStartX + 100.f);
+    recording.replay = recorder.finish(Session::outcome());
+    return recording;
+}
+
+std::string withoutSpeedLine(const Replay& replay) {
+    std::ostringstream text;
+    replay.write(text);
+    std::string file = text.str();
+    const std::size_t at = file.find("\nspeed ");
+    if (at != std::string::npos) {
+        file.erase(at + 1, file.find('\n', at + 1) - at);
+    }
+    return file;
+}
+
+TEST(ReplayPlaythrough, AGameAtHalfSpeedIsTheSameStepForStepAndPlaysBackAtAnySpeed) {
+    const SpeedRecording half = recordAtSpeed(50);
+    const SpeedRecording full = recordAtSpeed(100);
+    EXPECT_EQ(half.frames, 2 * full.frames) << "half speed runs half the steps a second";
+    EXPECT_EQ(half.replay.gameSpeed, 50);
+    EXPECT_EQ(full.replay.gameSpeed, 100);
+    EXPECT_EQ(withoutSpeedLine(half.replay), withoutSpeedLine(full.replay));
+    EXPECT_NE(withoutSpeedLine(half.replay).find("\n1200 right=1"), std::string::npos) << withoutSpeedLine(half.replay);
+
+    for (const SpeedRecording* recording : {&half, &full}) {
+        Settings settings;
+        settings.gameSpeed = 70;
+        GameHarness harness(CommandLine::Options(), settings);
+        ReplayPlayer player(recording->replay);
+        harness.game().session->stepHook = &player;
+        harness.game().liveInput = false;
+        runUntil(harness, 1.f / 144.f, 60 * 144, [&player] { return player.finished(); });
+        ASSERT_TRUE(player.finished());
+        EXPECT_EQ(Replay::describe(Session::outcome()), Replay::describe(recording->replay.outcome));
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace {
 
 const std::string kHeader = "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n";
+const std::string kHeader2 = "pellimor-replay 2\nstep 1/240\nlevel 0123456789abcdef\n";
 const std::string kEnd = "end 500 screen=main-game score=200 coins=1 lives=3 clock=389.917\n";
 
 Replay::ReadResult readText(const std::string& text) {
@@ -51,6 +52,40 @@ TEST(Replay, WrittenFilesReadBackTheSame) {
     EXPECT_NE(out.str().find("\n10 reload=1 choose=1\n11 reload=0 choose=0\n"), std::string::npos) << out.str();
 }
 
+// The game speed is named in a line of its own, which the readers before it would refuse: only a replay that names
+// one is written as version 2, and one that names none reads and writes as the version 1 it always was.
+TEST(Replay, TheSpeedLineIsOptionalAndOnlyItsFilesAreVersion2) {
+    const std::string withSpeed = kHeader2 + "speed 70\n10 right=1\n" + kEnd;
+    const Replay::ReadResult read = readText(withSpeed);
+    ASSERT_TRUE(read.replay) << read.error;
+    EXPECT_EQ(read.replay->gameSpeed, 70);
+    ASSERT_EQ(read.replay->steps.size(), 1u);
+    std::ostringstream written;
+    read.replay->write(written);
+    EXPECT_EQ(written.str(), withSpeed);
+
+    for (const std::string& header : {kHeader, kHeader2}) {
+        const std::string without = header + "10 right=1\n" + kEnd;
+        const Replay::ReadResult plain = readText(without);
+        ASSERT_TRUE(plain.replay) << plain.error;
+        EXPECT_FALSE(plain.replay->gameSpeed);
+        std::ostringstream again;
+        plain.replay->write(again);
+        EXPECT_EQ(again.str(), kHeader + "10 right=1\n" + kEnd);
+    }
+}
+
+TEST(Replay, EveryCommittedReplayStillLoads) {
+    for (const char* file :
+         {"tests/playthrough/replays/1-1-solved.replay", "tests/playthrough/replays/1-1-time-attack-slow.replay",
+          "tests/playthrough/replays/1-1-time-attack.replay", "tests/playthrough/replays/first-steps.replay",
+          PELLIMOR_SOURCE_DIR "/docs/screenshots/tour.replay"}) {
+        const Replay::ReadResult loaded = Replay::load(file, MainGame::kLevelFile);
+        ASSERT_TRUE(loaded.replay) << loaded.error;
+        EXPECT_FALSE(loaded.replay->gameSpeed) << file;
+    }
+}
+
 struct Damaged {
     const char* name;
     std::string text;
@@ -76,8 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"Empty", "", "line 1: the file ends before the header"},
         Damaged{"Foreign", "\x89PNG\r\n\x1a\n", "line 1: not a text line"},
         Damaged{"OtherText", "hello world\n", "line 1: not a Pellimor replay"},
-        Damaged{"WrongVersion", "pellimor-replay 2\n",
-                "line 1: replay format version 2 is not supported (this game reads version 1)"},
+        Damaged{"WrongVersion", "pellimor-replay 3\n",
+                "line 1: replay format version 3 is not supported (this game reads versions 1 to 2)"},
+        Damaged{"SpeedInVersion1", kHeader + "speed 70\n" + kEnd,
+                "line 4: \"speed\" is not a step number below 3456000"},
+        Damaged{"SpeedOutOfRange", kHeader2 + "speed 0\n" + kEnd,
+                "line 4: expected \"speed\" and a percent from 1 to 100"},
+        Damaged{"SpeedNotANumber", kHeader2 + "speed fast\n" + kEnd,
+                "line 4: expected \"speed\" and a percent from 1 to 100"},
+        Damaged{"SpeedAfterTheSteps", kHeader2 + "10 right=1\nspeed 70\n" + kEnd,
+                "line 5: \"speed\" is not a step number below 3456000"},
         Damaged{"OtherStep", "pellimor-replay 1\nstep 1/60\n", "line 2: expected \"step 1/240\""},
         Damaged{"BadHash", "pellimor-replay 1\nstep 1/240\nlevel xyz\n",
                 "line 3: expected \"level\" and a hash of 16 hex digits"},

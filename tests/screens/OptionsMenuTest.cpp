@@ -279,6 +279,30 @@ TEST_F(OptionsScreen, FullscreenAndGhostSwitch) {
     EXPECT_FALSE(harness.game().session->settings.fullscreen);
 }
 
+TEST_F(OptionsScreen, SmoothMotionSwitchesAndTheGameSpeedStepsInTensFromHalfToFull) {
+    Settings& settings = harness.game().session->settings;
+    focusOn(OptionsMenu::SmoothMotionRow);
+    tap(K::Enter);
+    EXPECT_FALSE(settings.smoothMotion);
+    tap(K::Left);
+    EXPECT_TRUE(settings.smoothMotion);
+
+    focusOn(OptionsMenu::GameSpeedRow);
+    tap(K::Right);  // already at full speed
+    EXPECT_EQ(settings.gameSpeed, 100);
+    for (int i = 0; i < 7; ++i) {
+        tap(K::Left);  // stops at half speed
+    }
+    EXPECT_EQ(settings.gameSpeed, 50);
+    tap(K::Right);
+    EXPECT_EQ(settings.gameSpeed, 60);
+    // Choosing steps up and goes round from full speed to half, for a pad or a mouse without Left and Right.
+    for (const int expected : {70, 80, 90, 100, 50}) {
+        tap(K::Enter);
+        EXPECT_EQ(settings.gameSpeed, expected);
+    }
+}
+
 TEST_F(OptionsScreen, AClickChoosesOnceWhereAHeldButtonWouldRepeat) {
     // A button still held from the title chooses nothing until it is let go.
     const sf::FloatRect ghost = optionsMenu->focus.places[OptionsMenu::placeOf(OptionsMenu::GhostRow)].box;

@@ -43,6 +43,8 @@ Settings changedSettings() {
     settings.effectsVolume = 0;
     settings.fullscreen = true;
     settings.ghost = false;
+    settings.smoothMotion = false;
+    settings.gameSpeed = 70;
     settings.bindings.actions[Bindings::Jump] = {{sf::Keyboard::W, sf::Keyboard::Space}, 3};
     settings.bindings.actions[Bindings::Left] = {{sf::Keyboard::A, KeyNames::kNone}, KeyNames::kNone};
     settings.bindings.actions[Bindings::Pause] = {{sf::Keyboard::P, sf::Keyboard::Escape}, 9};
@@ -70,6 +72,8 @@ TEST(Settings, AMissingFileGivesTheDefaultsSilently) {
     EXPECT_EQ(settings.effectsVolume, 100);
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_TRUE(settings.ghost);
+    EXPECT_TRUE(settings.smoothMotion);
+    EXPECT_EQ(settings.gameSpeed, 100);
     EXPECT_EQ(settings.bindings, Bindings::defaults());
     EXPECT_FALSE(fs::exists(folder.settingsFile()));  // reading writes nothing
 }
@@ -88,11 +92,15 @@ TEST(Settings, WhatIsSavedReadsBackTheSame) {
     EXPECT_EQ(read.effectsVolume, 0);
     EXPECT_TRUE(read.fullscreen);
     EXPECT_FALSE(read.ghost);
+    EXPECT_FALSE(read.smoothMotion);
+    EXPECT_EQ(read.gameSpeed, 70);
     EXPECT_EQ(read.bindings, saved.bindings);
     EXPECT_FALSE(read.damaged);
     // The file is the documented plain text, and only it is left in the folder: the temporary file was renamed.
     const std::string text = readFile(folder.settingsFile());
     EXPECT_NE(text.find("music_volume = 30\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("smooth_motion = off\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("game_speed = 70\n"), std::string::npos) << text;
     EXPECT_NE(text.find("key_jump = W, Space\n"), std::string::npos) << text;
     EXPECT_NE(text.find("button_left = none\n"), std::string::npos) << text;
     int entries = 0;
@@ -190,6 +198,8 @@ TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
     EXPECT_EQ(settings.effectsVolume, 40);
     EXPECT_EQ(settings.musicVolume, 30);
     EXPECT_FALSE(settings.fullscreen);
+    EXPECT_TRUE(settings.smoothMotion);
+    EXPECT_EQ(settings.gameSpeed, 100);
     EXPECT_EQ(settings.bindings, Bindings::defaults());
 }
 
@@ -199,6 +209,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, DamagedLine,
                                          DamagedCase{"VolumeNotATen", "music_volume = 55", "music_volume"},
                                          DamagedCase{"VolumeNotANumber", "music_volume = loud", "music_volume"},
                                          DamagedCase{"OnOffWord", "fullscreen = maybe", "fullscreen"},
+                                         DamagedCase{"SmoothMotionWord", "smooth_motion = very", "smooth_motion"},
+                                         DamagedCase{"GameSpeedBelowHalf", "game_speed = 40", "game_speed"},
+                                         DamagedCase{"GameSpeedAboveFull", "game_speed = 110", "game_speed"},
+                                         DamagedCase{"GameSpeedNotATen", "game_speed = 75", "game_speed"},
                                          DamagedCase{"UnknownKey", "colour = blue", "colour"},
                                          DamagedCase{"UnknownAction", "key_fly = F", "key_fly"},
                                          DamagedCase{"NoEqualsSign", "music_volume 50", "key = value"},
