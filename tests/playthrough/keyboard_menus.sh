@@ -61,7 +61,7 @@ press Escape title_again "bright title_again"
 press Down focus_options "changed focus_options $options_frame"
 press Return options "dark options"
 # The music volume has the focus; choosing it at 100 goes round to 0, and its bar goes dark.
-press Return volume_zero "changed volume_zero 220x24+505+126"
+press Return volume_zero "changed volume_zero 220x24+505+106"
 press Escape title_after_options "bright title_after_options"
 grep -qx "music_volume = 0" "$settings" 2>/dev/null || fail "the options screen did not keep the volume in $settings"
 press Up focus_how_again "changed focus_how_again $how_frame"

@@ -85,6 +85,8 @@ TEST_F(OptionsScreen, TheFocusFrameFitsTheCellItMarks) {
                                {OptionsMenu::EffectsRow, 0, "100"},
                                {OptionsMenu::FullscreenRow, 0, "OFF"},
                                {OptionsMenu::GhostRow, 0, "OFF"},
+                               {OptionsMenu::SmoothMotionRow, 0, "OFF"},
+                               {OptionsMenu::GameSpeedRow, 0, "100 PERCENT"},
                                {OptionsMenu::kResetRow, 0, "RESET CONTROLS TO DEFAULTS"},
                                {OptionsMenu::kBackRow, 0, "BACK"}};
     for (int action = 0; action < Bindings::kActionCount; ++action) {
@@ -122,6 +124,7 @@ TEST_F(OptionsScreen, TheFooterNamesEveryKeyTheFocusedRowTakes) {
     } cases[] = {
         {OptionsMenu::MusicRow, 0, false, {"LEFT/RIGHT", "UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
         {OptionsMenu::GhostRow, 0, false, {"LEFT/RIGHT", "UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
+        {OptionsMenu::GameSpeedRow, 0, false, {"LEFT/RIGHT", "UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
         {kJumpRow, OptionsMenu::SecondKeyColumn, false, {"LEFT/RIGHT", "UP/DOWN", "ENTER/SPACE", "ESCAPE"}},
         {kJumpRow, OptionsMenu::KeyColumn, true, {"ESCAPE", "BACKSPACE"}},
         {kPauseRow, OptionsMenu::ButtonColumn, true, {"ESCAPE", "BACKSPACE"}},
