@@ -1,4 +1,4 @@
-#include "MarkerCatalog.h"
+#include "levelsource/MarkerCatalog.h"
 
 #include "enemies/EnemyFrames.h"
 #include "items/BlockKinds.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LevelMarker.h"
+#include "levelsource/LevelMarker.h"
 
 #include <istream>
 #include <vector>
@@ -9,7 +9,7 @@
 // the game's loader reads the image (inside the image, never hidden in the columns it skips after a block or
 // a pipe). Markers come out in the loader's own scan order: top to bottom, left to right.
 //
-// Source format (see README.md for the whole story):
+// Source format (see tools/level/README.md for the whole story):
 //   size W H            image size; must come before any marker
 //   grid C              a strip of 55 x 55 cells whose first character is column C, closed by "end";
 //   NN|cells            one row of the strip, row NN at y = 45 + 55 * NN

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LevelMarker.h"
+#include "levelsource/LevelMarker.h"
 
 #include <SFML/Graphics/Color.hpp>
 

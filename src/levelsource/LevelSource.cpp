@@ -1,9 +1,8 @@
-#include "LevelSource.h"
-
-#include "LevelSourceError.h"
-#include "MarkerCatalog.h"
+#include "levelsource/LevelSource.h"
 
 #include "core/TextReader.h"
+#include "levelsource/LevelSourceError.h"
+#include "levelsource/MarkerCatalog.h"
 
 #include <algorithm>
 #include <cctype>
