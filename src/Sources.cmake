@@ -32,6 +32,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelImageWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceError.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/MarkerCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/player/Pemble.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerups/Moveables.cpp
