@@ -28,6 +28,12 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/level/MapLoader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/MarkerColour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/Pipe.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelChecker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelImageWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSource.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceError.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/MarkerCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/player/Pemble.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerups/Moveables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/powerups/MoveablesManager.cpp

@@ -1,8 +1,8 @@
 #include "LevelSolver.h"
 
-#include "LevelImageWriter.h"
-#include "LevelSource.h"
 #include "level/LevelFixture.h"
+#include "levelsource/LevelImageWriter.h"
+#include "levelsource/LevelSource.h"
 #include "screens/MainGame.h"
 
 #include <gtest/gtest.h>

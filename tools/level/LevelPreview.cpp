@@ -1,12 +1,11 @@
 #include "LevelPreview.h"
 
-#include "LevelSource.h"
-
 #include "enemies/EnemyManager.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
+#include "levelsource/LevelSource.h"
 #include "player/Pemble.h"
 #include "screens/MainGame.h"
 #include "sprites/TypeCode.h"

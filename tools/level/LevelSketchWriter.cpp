@@ -1,6 +1,6 @@
 #include "LevelSketchWriter.h"
 
-#include "MarkerCatalog.h"
+#include "levelsource/MarkerCatalog.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LevelSource.h"
+#include "levelsource/LevelSource.h"
 
 #include <SFML/Graphics/Image.hpp>
 

@@ -20,23 +20,25 @@
 // with errors, 2 a file that cannot be read or written (or, for check, preview and play, no X display to load the
 // game's textures with; for play, a game that cannot be started), 64 a wrong command line.
 
+#include "LevelImageComparer.h"
+#include "LevelSketchWriter.h"
+#include "ToolExit.h"
 #ifdef PELLIMOR_LEVEL_WITH_GAME
-#include "LevelChecker.h"
 #include "LevelPlayer.h"
 #include "LevelPreview.h"
 #include "LevelSolver.h"
+#endif
 
+#include "levelsource/LevelImageWriter.h"
+#include "levelsource/LevelSource.h"
+#include "levelsource/LevelSourceError.h"
+#ifdef PELLIMOR_LEVEL_WITH_GAME
 #include "app/AssetLocator.h"
 #include "core/AtomicFile.h"
 #include "level/MarkerColour.h"
+#include "levelsource/LevelChecker.h"
 #include "replay/Replay.h"
 #endif
-#include "LevelImageComparer.h"
-#include "LevelImageWriter.h"
-#include "LevelSketchWriter.h"
-#include "LevelSource.h"
-#include "LevelSourceError.h"
-#include "ToolExit.h"
 
 #include <cctype>
 #include <cmath>

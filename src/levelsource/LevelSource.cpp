@@ -1,9 +1,8 @@
-#include "LevelSource.h"
-
-#include "LevelSourceError.h"
-#include "MarkerCatalog.h"
+#include "levelsource/LevelSource.h"
 
 #include "core/TextReader.h"
+#include "levelsource/LevelSourceError.h"
+#include "levelsource/MarkerCatalog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,51 +14,16 @@
 
 namespace {
 
-constexpr char kCommentChar = '#';
-constexpr char kRowSeparator = '|';
-constexpr char kEmptyCell = '.';
 constexpr char kBlankCell = ' ';
-constexpr int kPipeCellWidth = 2;  // a pipe is 110 wide, two cells
 
-// Grid characters that make one block each.
-const std::map<char, MarkerKind>& blockCharacters() {
-    static const std::map<char, MarkerKind> characters = {
-        {'#', MarkerKind::Floor},        {'B', MarkerKind::Brick},
-        {'?', MarkerKind::CoinQuestion}, {'M', MarkerKind::MushroomQuestion},
-        {'U', MarkerKind::HiddenOneUp},  {'S', MarkerKind::Stair},
-    };
-    return characters;
-}
-
-// Pipes are written as a pair of digits standing in the cells of the pipe's foot; the digit names its size.
-const std::map<char, MarkerKind>& pipeCharacters() {
-    static const std::map<char, MarkerKind> characters = {
-        {'1', MarkerKind::PipeSmall},
-        {'2', MarkerKind::PipeMedium},
-        {'3', MarkerKind::PipeBig},
-    };
-    return characters;
-}
-
-// Markers that the source places by pixel rather than by cell; blocks and pipes only live in the grid so that
-// they stay on the 55-pixel lattice the hero's jumps are tuned to.
-bool isObjectKind(MarkerKind kind) {
-    switch (kind) {
-    case MarkerKind::Pole:
-    case MarkerKind::Glumpet:
-    case MarkerKind::Torvik:
-    case MarkerKind::CloudSmall:
-    case MarkerKind::CloudMedium:
-    case MarkerKind::CloudBig:
-    case MarkerKind::BushSmall:
-    case MarkerKind::BushMedium:
-    case MarkerKind::BushBig:
-    case MarkerKind::HillSmall:
-    case MarkerKind::HillBig:
-        return true;
-    default:
-        return false;
+// The kind whose grid cells begin with `cell`: one character for a block, a pipe's two digits; null for none.
+const MarkerCatalog::Entry* gridEntry(char cell) {
+    for (const auto& entry : MarkerCatalog::entries()) {
+        if (!entry.gridCells.empty() && entry.gridCells.front() == cell) {
+            return &entry;
+        }
     }
+    return nullptr;
 }
 
 std::optional<int> toInt(const std::string& text) {
@@ -96,6 +60,9 @@ struct ParseState {
     std::map<std::pair<int, int>, int> filledCells;  // (column, row) -> line, across all strips
 
     std::vector<LevelMarker> markers;
+
+    bool opening = true;                      // no statement read yet
+    std::vector<std::string> openingComment;  // the lines read while opening, blank ones included
 };
 
 void addMarker(ParseState& state, MarkerKind kind, int x, int y) {
@@ -119,7 +86,7 @@ void claimCell(ParseState& state, int column, int row) {
 }
 
 void parseGridRow(ParseState& state, const std::string& text) {
-    const auto separator = text.find(kRowSeparator);
+    const auto separator = text.find(LevelSource::kRowSeparator);
     const auto label = TextReader::trim(text.substr(0, separator == std::string::npos ? 0 : separator));
     const auto row = toInt(label);
     if (separator == std::string::npos || !row || *row < 0) {
@@ -139,25 +106,23 @@ void parseGridRow(ParseState& state, const std::string& text) {
         const char cell = cells[i];
         const int column = state.gridColumn + static_cast<int>(i);
         const int x = LevelSource::columnX(column);
-        if (cell == kEmptyCell || cell == kBlankCell) {
+        if (cell == LevelSource::kEmptyCell || cell == kBlankCell) {
             continue;
         }
-        if (const auto block = blockCharacters().find(cell); block != blockCharacters().end()) {
-            claimCell(state, column, *row);
-            addMarker(state, block->second, x, LevelSource::rowY(*row));
-            continue;
-        }
-        if (const auto pipe = pipeCharacters().find(cell); pipe != pipeCharacters().end()) {
-            if (i + 1 >= cells.size() || cells[i + 1] != cell) {
-                throw LevelSourceError(state.line, std::string("a pipe stands on two cells: write '") + cell + cell +
-                                                       "' at column " + std::to_string(column));
+        if (const MarkerCatalog::Entry* entry = gridEntry(cell)) {
+            const std::string& written = entry->gridCells;
+            if (cells.compare(i, written.size(), written) != 0) {
+                // Only a pipe fills more than one cell.
+                throw LevelSourceError(state.line, "a pipe stands on two cells: write '" + written + "' at column " +
+                                                       std::to_string(column));
             }
-            claimCell(state, column, *row);
-            claimCell(state, column + 1, *row);
-            // The digits mark the cells the pipe's foot stands in, so its top rises from that cell's bottom.
-            const int footY = LevelSource::rowY(*row + 1);
-            addMarker(state, pipe->second, x, footY - MarkerCatalog::entry(pipe->second).height);
-            i += kPipeCellWidth - 1;
+            for (std::size_t filled = 0; filled < written.size(); ++filled) {
+                claimCell(state, column + static_cast<int>(filled), *row);
+            }
+            // The characters mark the cells the item's foot stands in, so its top rises from that row's bottom: a
+            // block fills its cell, a pipe rises above it.
+            addMarker(state, entry->kind, x, LevelSource::rowY(*row + 1) - entry->height);
+            i += written.size() - 1;
             continue;
         }
         throw LevelSourceError(state.line, "unknown grid character " + TextReader::quoted(std::string(1, cell), '\'') +
@@ -207,9 +172,10 @@ void parseStatement(ParseState& state, const std::string& text) {
         throw LevelSourceError(state.line, "unknown statement " + TextReader::quoted(text, '\''));
     }
     const std::string name = tokens.size() == 3 ? keyword : keyword + " " + tokens[1];
+    // Blocks and pipes only live in the grid, so that they stay on the 55-pixel lattice the hero's jumps are tuned to.
     const auto& entries = MarkerCatalog::entries();
     const auto entry = std::find_if(entries.begin(), entries.end(), [&](const MarkerCatalog::Entry& candidate) {
-        return candidate.name == name && isObjectKind(candidate.kind);
+        return candidate.name == name && candidate.gridCells.empty();
     });
     if (entry == entries.end()) {
         throw LevelSourceError(state.line, "unknown statement " + TextReader::quoted(text, '\''));
@@ -248,9 +214,13 @@ LevelSource LevelSource::parse(std::istream& in) {
             raw.pop_back();
         }
         const std::string trimmed = TextReader::trim(raw);
-        if (trimmed.empty() || trimmed.front() == kCommentChar) {
+        if (trimmed.empty() || trimmed.front() == LevelSource::kCommentChar) {
+            if (state.opening) {
+                state.openingComment.push_back(trimmed.empty() ? std::string() : raw);
+            }
             continue;
         }
+        state.opening = false;
         if (state.inGrid) {
             if (trimmed == "end") {
                 state.inGrid = false;
@@ -260,7 +230,7 @@ LevelSource LevelSource::parse(std::istream& in) {
             continue;
         }
         // Outside the grid a '#' starts a comment anywhere on the line.
-        const std::string statement = TextReader::trim(raw.substr(0, raw.find(kCommentChar)));
+        const std::string statement = TextReader::trim(raw.substr(0, raw.find(LevelSource::kCommentChar)));
         if (statement == "end") {
             throw LevelSourceError(state.line, "'end' without a 'grid' to close");
         }
@@ -281,5 +251,13 @@ LevelSource LevelSource::parse(std::istream& in) {
     level.width_ = state.width;
     level.height_ = state.height;
     level.markers_ = std::move(state.markers);
+    // The blank lines around the comment separate it from the rest; they are not part of it.
+    auto& comment = state.openingComment;
+    comment.erase(comment.begin(),
+                  std::find_if(comment.begin(), comment.end(), [](const std::string& line) { return !line.empty(); }));
+    while (!comment.empty() && comment.back().empty()) {
+        comment.pop_back();
+    }
+    level.openingComment_ = std::move(comment);
     return level;
 }

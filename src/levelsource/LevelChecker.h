@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LevelProblem.h"
+#include "levelsource/LevelProblem.h"
 
 #include <SFML/Graphics/Image.hpp>
 

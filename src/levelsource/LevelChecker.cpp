@@ -1,4 +1,4 @@
-#include "LevelChecker.h"
+#include "levelsource/LevelChecker.h"
 
 #include "enemies/EnemyManager.h"
 #include "enemies/Glumpet.h"

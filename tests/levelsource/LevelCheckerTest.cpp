@@ -1,4 +1,4 @@
-#include "LevelChecker.h"
+#include "levelsource/LevelChecker.h"
 
 #include "level/LevelFixture.h"
 #include "screens/MainGame.h"

@@ -1,6 +1,6 @@
-#include "LevelImageWriter.h"
+#include "levelsource/LevelImageWriter.h"
 
-#include "MarkerCatalog.h"
+#include "levelsource/MarkerCatalog.h"
 
 sf::Image LevelImageWriter::render(const LevelSource& level) {
     sf::Image image;

@@ -1,15 +1,16 @@
 #pragma once
 
-#include "LevelMarker.h"
+#include "levelsource/LevelMarker.h"
 
 #include <istream>
+#include <string>
 #include <vector>
 
 // The level as its text source describes it: the image size and every marker pixel, checked against the way
 // the game's loader reads the image (inside the image, never hidden in the columns it skips after a block or
 // a pipe). Markers come out in the loader's own scan order: top to bottom, left to right.
 //
-// Source format (see README.md for the whole story):
+// Source format (see tools/level/README.md for the whole story):
 //   size W H            image size; must come before any marker
 //   grid C              a strip of 55 x 55 cells whose first character is column C, closed by "end";
 //   NN|cells            one row of the strip, row NN at y = 45 + 55 * NN
@@ -19,6 +20,9 @@ class LevelSource {
 public:
     static constexpr int kCellSize = 55;
     static constexpr int kGridTop = 45;  // y of row 0; row 11 then lies at y 650, the ground's top
+    static constexpr char kCommentChar = '#';
+    static constexpr char kRowSeparator = '|';  // between a grid row's number and its cells
+    static constexpr char kEmptyCell = '.';
 
     // Throws LevelSourceError at the first mistake.
     static LevelSource parse(std::istream& in);
@@ -26,6 +30,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<LevelMarker>& markers() const { return markers_; }
+    // The comment the source opens with, line by line as written (blank lines inside it are empty strings), so
+    // that a source written back keeps what its author said about it first.
+    const std::vector<std::string>& openingComment() const { return openingComment_; }
 
     static int columnX(int column) { return column * kCellSize; }
     static int rowY(int row) { return kGridTop + row * kCellSize; }
@@ -34,4 +41,5 @@ private:
     int width_ = 0;
     int height_ = 0;
     std::vector<LevelMarker> markers_;
+    std::vector<std::string> openingComment_;
 };
