@@ -27,7 +27,7 @@ panel_changed() { [ "$(region_difference "$work/$1.png" "$work/$2.png" "$panel")
 into_the_level() {
     recording="$work/$1.replay"
     log="$work/$1.log"
-    "$game" --record "$recording" >"$log" 2>&1 &
+    "${game_launcher[@]}" "$game" --record "$recording" >"$log" 2>&1 &
     pid=$!
     wait_for_game_window 20 || fail "no window appeared"
     xdotool windowfocus --sync "$window" 2>/dev/null || true

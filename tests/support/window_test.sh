@@ -7,6 +7,13 @@
 
 window_test_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
+# What a check puts before the game's command: under the sanitizers, the libraries the test programs are started
+# with (the GL driver, kept loaded so that its leaks at exit still carry its name); nothing otherwise.
+game_launcher=()
+if [ -n "${PELLIMOR_GAME_PRELOAD:-}" ]; then
+    game_launcher=(env "LD_PRELOAD=$PELLIMOR_GAME_PRELOAD")
+fi
+
 # Call first, with the script's arguments: without a display, runs the script again on one of its own.
 on_a_display() {
     if [ -z "${DISPLAY:-}" ]; then
