@@ -18,24 +18,34 @@ fail() {
 }
 
 run=()
+command=("$@")
 if [ "$(id -u)" -eq 0 ]; then
     if ! id -u "$user" >/dev/null 2>&1; then
         useradd --system --no-create-home --shell /usr/sbin/nologin "$user" || fail "cannot add the user $user"
     fi
-    run=(setpriv --reuid="$user" --regid="$user" --clear-groups env HOME=/nonexistent)
+    # A folder of the user's own, in /tmp, which is open to everyone: the cases' temporary files go there, and so do
+    # the copies below.
+    own=$(mktemp -d /tmp/pellimor-test.XXXXXX)
+    trap 'rm -rf "$own"' EXIT
+    chown "$user" "$own"
+    run=(setpriv --reuid="$user" --regid="$user" --clear-groups env HOME=/nonexistent TMPDIR="$own")
     # The test program opens the display; the server's cookie is root's own file, so the user gets a copy.
     if [ -n "${XAUTHORITY:-}" ] && [ -r "$XAUTHORITY" ]; then
-        cookie=$(mktemp -d)
-        trap 'rm -rf "$cookie"' EXIT
-        cp "$XAUTHORITY" "$cookie/Xauthority"
-        chown -R "$user" "$cookie"
-        run+=(XAUTHORITY="$cookie/Xauthority")
+        cp "$XAUTHORITY" "$own/Xauthority"
+        chown "$user" "$own/Xauthority"
+        run+=(XAUTHORITY="$own/Xauthority")
     fi
-    "${run[@]}" test -x "$program" ||
-        fail "$user cannot run $program: every folder above it must be open to others (chmod o+rx)"
+    # A checkout under a private folder (root's home) is closed to the user: the cases need no file of the
+    # repository, so they run from a copy of the program.
+    if ! "${run[@]}" test -x "$program"; then
+        cp "$program" "$own/"
+        command[${#command[@]} - 1]="$own/$(basename "$program")"
+        chmod 755 "$own/$(basename "$program")"
+    fi
+    "${run[@]}" test -x "${command[${#command[@]} - 1]}" || fail "$user cannot run $program, nor a copy of it"
 fi
 
-output=$("${run[@]}" "$@" --gtest_filter="$filter" 2>&1) || {
+output=$(cd / && "${run[@]}" "${command[@]}" --gtest_filter="$filter" 2>&1) || {
     echo "$output"
     fail "the cases failed as $("${run[@]}" id -un)"
 }
