@@ -55,9 +55,9 @@ move_focus() {
 }
 
 # Closes the window as its close button does (the game must end with status 0) and sets `end` to the recording's
-# end line.
+# end line; `held` holds the game still while the close arrives (see close_game_window).
 close_and_read_end() {
-    close_game_window "$close_window" 10
+    close_game_window "$close_window" 10 "${1:-}"
     [ -f "$recording" ] || fail "the game left no recording"
     end=$(tail -n 1 "$recording")
 }
@@ -83,20 +83,8 @@ unpaused() { shot dying && panel_changed paused dying 5000; }
 hold_key_until Return 10 unpaused || fail "\"restart the level\" did not close the pause menu"
 lives_again() { shot lives_again && dark lives_again; }
 wait_until 20 lives_again || fail "no lives screen after the restart"
-# The lives screen lasts three seconds of the game's time, and a close takes a moment to arrive on a busy machine:
-# the game is held still from the moment the screen shows until the close waits in its queue. Woken, it counts the
-# time it was held as one frame of at most a quarter of a second, then takes the close.
-kill -STOP "$pid"
-"$close_window" "$window" || { kill -CONT "$pid"; fail "could not ask the window to close"; }
-kill -CONT "$pid"
-gone() { ! kill -0 "$pid" 2>/dev/null; }
-wait_until 10 gone || fail "the game did not end after its window was closed"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the game ended with exit code $status"
-[ -f "$recording" ] || fail "the game left no recording"
-end=$(tail -n 1 "$recording")
+# The lives screen lasts three seconds of the game's time: the close must find it there.
+close_and_read_end held
 case "$end" in
 *" screen=lives "*" lives=2 clock=400.000") ;;
 *) fail "the recording of the restarted level ends with '$end', not on the lives screen with a life lost and the full clock" ;;

@@ -1,6 +1,7 @@
 #include "screens/MenuButton.h"
 #include "screens/OptionsMenu.h"
 #include "screens/ScreenFixture.h"
+#include "support/ScriptedEvents.h"
 
 #include "app/Gamepad.h"
 
@@ -13,52 +14,17 @@
 
 using namespace screen_fixture;
 using testing_support::GameHarness;
+using namespace scripted_events;
 
 namespace {
 
 constexpr unsigned kPad = 0;
 
-sf::Event keyEvent(bool pressed, int code) {
-    sf::Event event;
-    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-    event.key = {static_cast<sf::Keyboard::Key>(code), false, false, false, false};
-    return event;
-}
-sf::Event padButton(bool pressed, unsigned button) {
-    sf::Event event;
-    event.type = pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
-    event.joystickButton = {kPad, button};
-    return event;
-}
-sf::Event padAxis(sf::Joystick::Axis axis, float position) {
-    sf::Event event;
-    event.type = sf::Event::JoystickMoved;
-    event.joystickMove = {kPad, axis, position};
-    return event;
-}
 sf::Event unplugged() {
     sf::Event event;
     event.type = sf::Event::JoystickDisconnected;
     event.joystickConnect = {kPad};
     return event;
-}
-
-// A key or button pressed and let go; each event is followed by one simulation step.
-std::vector<sf::Event> tap(int key) {
-    return {keyEvent(true, key), keyEvent(false, key)};
-}
-std::vector<sf::Event> padTap(unsigned button) {
-    return {padButton(true, button), padButton(false, button)};
-}
-std::vector<sf::Event> lean(sf::Joystick::Axis axis, float position) {
-    return {padAxis(axis, position), padAxis(axis, 0.f)};
-}
-std::vector<sf::Event> join(std::initializer_list<std::vector<sf::Event>> parts) {
-    std::vector<sf::Event> all;
-    for (const auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
 }
 
 enum class Screen { Title, HowToPlay, Options, Lives, TimeAttack };

@@ -1,5 +1,6 @@
 #include "screens/OptionsMenu.h"
 #include "screens/ScreenFixture.h"
+#include "support/ScriptedEvents.h"
 
 #include "app/Gamepad.h"
 #include "audio/AudioManager.h"
@@ -16,22 +17,10 @@
 
 using namespace screen_fixture;
 using testing_support::GameHarness;
+using namespace scripted_events;
 using K = sf::Keyboard;
 
 namespace {
-
-sf::Event keyEvent(bool pressed, int code) {
-    sf::Event event;
-    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-    event.key = {static_cast<sf::Keyboard::Key>(code), false, false, false, false};
-    return event;
-}
-sf::Event padButton(bool pressed, unsigned button) {
-    sf::Event event;
-    event.type = pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
-    event.joystickButton = {0, button};
-    return event;
-}
 
 class OptionsScreen : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "screens/PauseMenu.h"
 #include "screens/ScreenFixture.h"
+#include "support/ScriptedEvents.h"
 
 #include "app/Gamepad.h"
 #include "screens/OptionsMenu.h"
@@ -12,63 +13,17 @@
 
 using namespace screen_fixture;
 using testing_support::GameHarness;
+using namespace scripted_events;
 using K = sf::Keyboard;
 
 namespace {
 
-sf::Event keyEvent(bool pressed, int code) {
-    sf::Event event;
-    event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
-    event.key = {static_cast<sf::Keyboard::Key>(code), false, false, false, false};
-    return event;
-}
-sf::Event padButton(bool pressed, unsigned button) {
-    sf::Event event;
-    event.type = pressed ? sf::Event::JoystickButtonPressed : sf::Event::JoystickButtonReleased;
-    event.joystickButton = {0, button};
-    return event;
-}
-sf::Event padAxis(sf::Joystick::Axis axis, float position) {
-    sf::Event event;
-    event.type = sf::Event::JoystickMoved;
-    event.joystickMove = {0, axis, position};
-    return event;
-}
-sf::Event mouseButton(bool pressed, int x, int y) {
-    sf::Event event;
-    event.type = pressed ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
-    event.mouseButton = {sf::Mouse::Left, x, y};
-    return event;
-}
-sf::Event mouseMove(int x, int y) {
-    sf::Event event;
-    event.type = sf::Event::MouseMoved;
-    event.mouseMove = {x, y};
-    return event;
-}
-
-std::vector<sf::Event> tap(int key) {
-    return {keyEvent(true, key), keyEvent(false, key)};
-}
-std::vector<sf::Event> padTap(unsigned button) {
-    return {padButton(true, button), padButton(false, button)};
-}
-std::vector<sf::Event> lean(sf::Joystick::Axis axis, float position) {
-    return {padAxis(axis, position), padAxis(axis, 0.f)};
-}
 // A click on the middle of a choice of the pause menu.
 std::vector<sf::Event> click(int item) {
     const sf::FloatRect box = PauseMenu().focus.places[item].box;
     const int x = static_cast<int>(box.left + box.width / 2.f);
     const int y = static_cast<int>(box.top + box.height / 2.f);
     return {mouseMove(x, y), mouseButton(true, x, y), mouseButton(false, x, y)};
-}
-std::vector<sf::Event> join(std::initializer_list<std::vector<sf::Event>> parts) {
-    std::vector<sf::Event> all;
-    for (const auto& part : parts) {
-        all.insert(all.end(), part.begin(), part.end());
-    }
-    return all;
 }
 
 // What a choice leads to.

@@ -165,7 +165,16 @@ banner_between() {
 # Asks the game's window to close as a window manager's close button does (with the tool $1), waits up to $2
 # seconds for the process `pid` to end, and fails unless it ends with status 0.
 close_game_window() {
-    "$1" "$window" || fail "could not ask the window to close"
+    # Asked with a third argument, `held`, the game is held still (SIGSTOP) until the close waits in its queue, so
+    # that a screen shown for a few seconds of the game's time is still there when the close arrives on a busy
+    # machine; woken, the game counts the time it was held as one frame of at most a quarter of a second.
+    if [ "${3:-}" = held ]; then
+        kill -STOP "$pid"
+    fi
+    "$1" "$window" || { kill -CONT "$pid"; fail "could not ask the window to close"; }
+    if [ "${3:-}" = held ]; then
+        kill -CONT "$pid"
+    fi
     gone() { ! kill -0 "$pid" 2>/dev/null; }
     wait_until "$2" gone || fail "the game did not end after its window was closed"
     local status=0
