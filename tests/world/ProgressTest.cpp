@@ -1,0 +1,153 @@
+#include "world/Progress.h"
+
+#include "support/FileText.h"
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kFirst = "0123456789abcdef";
+const std::string kSecond = "fedcba9876543210";
+
+class ProgressFile : public testing::Test {
+protected:
+    std::string file() const { return (temp.path / Progress::kFileName).string(); }
+    void writeFile(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+    std::vector<fs::path> asideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(temp.path)) {
+            if (entry.path().filename().string().find(Progress::kAsideSuffix) != std::string::npos) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    testing_support::TemporaryFolder temp;
+    std::ostringstream log;
+};
+
+TEST_F(ProgressFile, AFinishedLevelIsKeptForTheNextSession) {
+    {
+        Progress progress(temp.path.string());
+        progress.load(log);
+        EXPECT_FALSE(progress.finished(kFirst));
+        progress.markFinished(kFirst, log);
+        progress.markFinished(kFirst, log);
+        EXPECT_TRUE(progress.finished(kFirst));
+    }
+    Progress next(temp.path.string());
+    next.load(log);
+    EXPECT_TRUE(next.finished(kFirst));
+    EXPECT_FALSE(next.finished(kSecond));
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(testing_support::readFile(file()), Progress::text({kFirst}));
+}
+
+TEST_F(ProgressFile, TheFolderIsMadeWhenMissing) {
+    Progress progress((temp.path / "new" / "pellimor").string());
+    progress.markFinished(kFirst, log);
+    EXPECT_TRUE(fs::exists(temp.path / "new" / "pellimor" / Progress::kFileName));
+}
+
+// A damaged file: one line, set aside (never deleted), and every line that could be read kept and written back.
+TEST_F(ProgressFile, ADamagedFileIsSetAsideAndWhatCouldBeReadIsKept) {
+    struct Case {
+        std::string text;
+        std::size_t kept;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"pellimor-progress 1\nfinished = " + kFirst + "\nfinished = xyz\nfinished = " + kSecond + "\n", 2,
+         "line 3: cannot read"},
+        {"pellimor-progress 1\nfinished = " + kFirst + "\ngarbage\x1b[2J\n", 1, "\\x1b[2J"},
+        {"pellimor-progress 9\nfinished = " + kFirst + "\n", 0, "line 1: not a progress file of version 1"},
+        {"", 0, "the file is empty"},
+        {std::string("\0\0\0", 3), 0, "line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        for (const fs::path& aside : asideFiles()) {
+            fs::remove(aside);
+        }
+        writeFile(c.text);
+        log.str("");
+        Progress progress(temp.path.string());
+        progress.load(log);
+        EXPECT_EQ(progress.count(), c.kept);
+        EXPECT_NE(log.str().find(c.said), std::string::npos) << log.str();
+        EXPECT_EQ(log.str().find('\x1b'), std::string::npos);
+        const std::string said = log.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+        const std::vector<fs::path> aside = asideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testing_support::readFile(aside[0]), c.text);
+        Progress again(temp.path.string());
+        again.load(log);
+        EXPECT_EQ(again.count(), c.kept);
+    }
+}
+
+// A rename that fails: what the damaged file holds is never written over.
+class NoRename : public AtomicFile {
+protected:
+    bool moveFile(const std::string&, const std::string&, std::string& error) override {
+        error = "Operation not permitted";
+        return false;
+    }
+};
+
+TEST_F(ProgressFile, ADamagedFileThatCannotMoveIsNeverWrittenOver) {
+    const std::string damaged = "pellimor-progress 1\nfinished = " + kFirst + "\nbroken\n";
+    writeFile(damaged);
+    NoRename noRename;
+    Progress progress(temp.path.string());
+    progress.setWriter(&noRename);
+    progress.load(log);
+    EXPECT_NE(log.str().find("cannot set it aside (Operation not permitted)"), std::string::npos) << log.str();
+    progress.markFinished(kSecond, log);
+    EXPECT_TRUE(progress.finished(kSecond));
+    EXPECT_EQ(testing_support::readFile(file()), damaged);
+}
+
+class FullDisk : public AtomicFile {
+protected:
+    long writeSome(int, const char*, std::size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+
+TEST_F(ProgressFile, AFailedWriteKeepsTheLevelForTheSessionAndTriesAgain) {
+    FullDisk full;
+    Progress progress(temp.path.string());
+    progress.setWriter(&full);
+    progress.markFinished(kFirst, log);
+    EXPECT_TRUE(progress.finished(kFirst));
+    EXPECT_NE(log.str().find("cannot write"), std::string::npos);
+    EXPECT_NE(log.str().find("No space left on device"), std::string::npos) << log.str();
+    EXPECT_FALSE(fs::exists(file()));
+    progress.setWriter(nullptr);
+    progress.markFinished(kFirst, log);  // no news, but the file is still to be written
+    EXPECT_EQ(testing_support::readFile(file()), Progress::text({kFirst}));
+}
+
+TEST(ProgressWithoutAFolder, KeepsTheSessionsProgressOnly) {
+    std::ostringstream log;
+    Progress progress("");
+    progress.load(log);
+    progress.markFinished(kFirst, log);
+    EXPECT_TRUE(progress.finished(kFirst));
+    EXPECT_EQ(log.str(), "");
+}
+
+}  // namespace

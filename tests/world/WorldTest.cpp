@@ -1,0 +1,146 @@
+#include "world/World.h"
+
+#include "support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class WorldPack : public testing::Test {
+protected:
+    void write(const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // A pack in its own folder under the temporary folder, with empty files for the levels it should find.
+    World pack(const std::string& text, const std::vector<std::string>& files = {}) {
+        const fs::path folder = temp.path / "meadow";
+        write(folder / World::kPackFile, text);
+        for (const std::string& file : files) {
+            write(folder / file, "");
+        }
+        return World::read(folder.string(), warnings);
+    }
+
+    testing_support::TemporaryFolder temp;
+    std::ostringstream warnings;
+};
+
+TEST_F(WorldPack, ReadsItsNameAndLevelsInOrder) {
+    const World world = pack("# my first world\nname = Meadow Isles\n\nlevel = a.level  # the easy one\nlevel = b.png\n",
+                             {"a.level", "b.png"});
+    EXPECT_EQ(world.name, "Meadow Isles");
+    ASSERT_EQ(world.levels.size(), 2u);
+    EXPECT_EQ(world.levels[0].name, "a");
+    EXPECT_EQ(world.levels[1].name, "b");
+    EXPECT_EQ(world.levels[0].file, (temp.path / "meadow" / "a.level").string());
+    EXPECT_TRUE(world.levels[0].playable());
+    EXPECT_TRUE(world.levels[1].playable());
+    EXPECT_TRUE(world.problem.empty());
+    EXPECT_EQ(warnings.str(), "");
+}
+
+TEST_F(WorldPack, TheFolderNamesAWorldThatDoesNot) {
+    EXPECT_EQ(pack("level = a.level\n", {"a.level"}).name, "meadow");
+}
+
+// Every line that cannot be used is a level that cannot be played, with its reason; the rest plays.
+TEST_F(WorldPack, ALineThatCannotBeUsedLeavesTheRestPlayable) {
+    struct Case {
+        std::string line;
+        std::string reason;  // part of the one line said about it
+    };
+    const Case cases[] = {
+        {"level = missing.level", "no such file"},
+        {"level = ../other/a.level", "must lie in the pack's own folder"},
+        {"level = /etc/passwd.level", "must lie in the pack's own folder"},
+        {"level = notes.txt", "a .png image or a .level source"},
+        {"level =", "names no level file"},
+        {"levle = b.level", "not a line a pack can hold"},
+        {"just words", "not a line a pack can hold"},
+        {"level = sub.level", "not a plain file"},  // a folder named like a level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        warnings.str("");
+        fs::create_directories(temp.path / "meadow" / "sub.level");
+        const World world = pack("level = a.level\n" + c.line + "\nlevel = c.level\n", {"a.level", "c.level"});
+        ASSERT_EQ(world.levels.size(), 3u);
+        EXPECT_TRUE(world.levels[0].playable());
+        EXPECT_FALSE(world.levels[1].playable());
+        EXPECT_NE(world.levels[1].problem.find(c.reason), std::string::npos) << world.levels[1].problem;
+        EXPECT_TRUE(world.levels[2].playable());
+        EXPECT_EQ(world.next(0), 2u);  // a world run passes over it
+        EXPECT_NE(warnings.str().find("line 2: "), std::string::npos) << warnings.str();
+        const std::string said = warnings.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    }
+}
+
+TEST_F(WorldPack, TextFromThePackIsShownSafely) {
+    pack("level = a\x1b[31m.level\n");
+    EXPECT_EQ(warnings.str().find('\x1b'), std::string::npos);
+    EXPECT_NE(warnings.str().find("\\x1b"), std::string::npos);
+}
+
+TEST_F(WorldPack, APackWithoutLevelsOrWithoutAFileSaysSo) {
+    EXPECT_EQ(pack("name = Empty\n").problem, "the pack names no level");
+    const World none = World::read((temp.path / "nowhere").string(), warnings);
+    EXPECT_TRUE(none.levels.empty());
+    EXPECT_NE(none.problem.find("no world.pack"), std::string::npos);
+}
+
+TEST_F(WorldPack, AnOverlongPackIsRefusedAndAHundredthLevelLeftOut) {
+    EXPECT_NE(pack(std::string(World::kMaxPackBytes + 1, '#')).problem.find("longer than a pack can be"),
+              std::string::npos);
+    std::string many;
+    for (std::size_t i = 0; i <= World::kMaxLevels; ++i) {
+        many += "level = a.level\n";
+    }
+    const World world = pack(many, {"a.level"});
+    EXPECT_EQ(world.levels.size(), World::kMaxLevels);
+    EXPECT_NE(warnings.str().find("the rest left out"), std::string::npos);
+}
+
+TEST_F(WorldPack, InstalledWorldsComeByFolderNameAndOnlyWithAPack) {
+    const fs::path worlds = temp.path / "data" / World::kWorldsFolder;
+    write(worlds / "b-world" / World::kPackFile, "name = Second\nlevel = x.level\n");
+    write(worlds / "a-world" / World::kPackFile, "name = First\nlevel = x.level\n");
+    fs::create_directories(worlds / "not-a-world");
+    const std::vector<World> found = World::installed((temp.path / "data").string(), warnings);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].name, "First");
+    EXPECT_EQ(found[1].name, "Second");
+    EXPECT_TRUE(World::installed((temp.path / "none").string(), warnings).empty());
+    EXPECT_TRUE(World::installed("", warnings).empty());
+}
+
+TEST(WorldOrder, NextAndFirstPassOverWhatCannotBePlayed) {
+    World world;
+    world.levels = {{"", "bad", "no such file"}, {"a", "a", ""}, {"", "bad", "no such file"}, {"c", "c", ""}};
+    EXPECT_EQ(world.first(), 1u);
+    EXPECT_EQ(world.next(1), 3u);
+    EXPECT_EQ(world.next(3), 4u);
+    EXPECT_EQ(World().first(), 0u);
+}
+
+TEST(ShippedWorld, StartsWithTheShippedLevelAndEveryLevelPlays) {
+    std::ostringstream warnings;
+    const World world = World::shipped(warnings);
+    EXPECT_EQ(warnings.str(), "");
+    ASSERT_FALSE(world.levels.empty());
+    EXPECT_EQ(world.levels[0].name, "1-1");
+    EXPECT_EQ(world.levels[0].file, "Assets/Sprites/Tile Maps/1-1.png");
+    for (const World::Entry& level : world.levels) {
+        EXPECT_TRUE(level.playable()) << level.name << ": " << level.problem;
+    }
+}
+
+}  // namespace
