@@ -189,11 +189,18 @@ private:
         if (!expectLine(w, "the level hash")) {
             return false;
         }
+        if (!levelLine(w)) {
+            return false;
+        }
+        replay.levelHash = w[1];
+        return true;
+    }
+
+    bool levelLine(const std::vector<std::string>& w) {
         if (w.size() != 2 || w[0] != "level" || w[1].size() != 16 ||
             w[1].find_first_not_of("0123456789abcdef") != std::string::npos) {
             return fail("expected \"level\" and a hash of 16 hex digits");
         }
-        replay.levelHash = w[1];
         return true;
     }
 
@@ -206,8 +213,17 @@ private:
             if (w.empty()) {
                 return fail("empty line");
             }
-            // The speed line, where version 2 may have it: right after the level's.
-            if (w[0] == "speed" && version > Replay::kVersionWithoutSpeed && lineNumber == kSpeedLine) {
+            // The later levels' lines, where version 3 has them: right after the first level's.
+            if (w[0] == "level" && version >= Replay::kVersion && lineNumber == kLineAfterLevel + static_cast<int>(replay.laterLevels.size())) {
+                if (!levelLine(w)) {
+                    return false;
+                }
+                replay.laterLevels.push_back(w[1]);
+                continue;
+            }
+            // The speed line, where version 2 may have it: right after the levels'.
+            if (w[0] == "speed" && version > Replay::kVersionWithoutSpeed &&
+                lineNumber == kLineAfterLevel + static_cast<int>(replay.laterLevels.size())) {
                 int speed = 0;
                 if (w.size() != 2 || !TextReader::wholeNumber(w[1], speed) || speed < 1 || speed > kFullSpeed) {
                     return fail("expected \"speed\" and a percent from 1 to 100");
@@ -328,7 +344,7 @@ private:
         return true;
     }
 
-    static constexpr int kSpeedLine = 4;
+    static constexpr int kLineAfterLevel = 4;  // the first line after the header's level line
     static constexpr int kFullSpeed = 100;
 
     std::istream& in;
@@ -355,9 +371,11 @@ std::string Replay::stepText() {
 }
 
 void Replay::write(std::ostream& out) const {
-    out << kMagic << ' ' << (gameSpeed ? kVersion : kVersionWithoutSpeed) << '\n'
-        << "step " << stepText() << '\n'
-        << "level " << levelHash << '\n';
+    const int version = !laterLevels.empty() ? kVersion : gameSpeed ? kVersionWithSpeed : kVersionWithoutSpeed;
+    out << kMagic << ' ' << version << '\n' << "step " << stepText() << '\n' << "level " << levelHash << '\n';
+    for (const std::string& level : laterLevels) {
+        out << "level " << level << '\n';
+    }
     if (gameSpeed) {
         out << "speed " << *gameSpeed << '\n';
     }

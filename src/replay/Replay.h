@@ -15,7 +15,8 @@ struct Input;
 //
 //     pellimor-replay 2
 //     step 1/240
-//     level 0123456789abcdef            a hash of the level image the game was played on
+//     level 0123456789abcdef            a hash of the level file the game was played on
+//     level 89abcdef01234567            version 3: each level the game went on to, in the order it came
 //     speed 70                           optional: the game speed it was played at, in percent, for information
 //     120 right=1 up=1                   from step 120 on: Right and Up held
 //     121 up=0 mouse=400,510 button=1      (choose=1: a gamepad's south button or Start held)
@@ -30,10 +31,13 @@ struct Input;
 // a replay plays back the same whatever speed it was played at or is watched at.
 //
 // Version 1 is the same without the speed line, which its readers would refuse: a replay that names no speed is
-// written as version 1, so that the games before the speed line still read it.
+// written as version 1, so that the games before the speed line still read it. A replay of a game that went from
+// its first level on to others (a world played through) names every level it passed through, one level line each:
+// that is version 3, and a replay of one level is still written as version 1 or 2.
 class Replay {
 public:
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;  // the newest this game reads
+    static constexpr int kVersionWithSpeed = 2;
     static constexpr int kVersionWithoutSpeed = 1;
     static constexpr const char* kMagic = "pellimor-replay";
     // The step rate as the header names it: "1/" and the steps per second.
@@ -105,6 +109,8 @@ public:
     std::string levelMismatch(const std::string& levelPath) const;
 
     std::string levelHash;
+    // The levels the game went on to after the first, in the order it came to them (no level twice in a row).
+    std::vector<std::string> laterLevels;
     std::optional<int> gameSpeed;  // percent, 1 to 100; none when the file does not say
     std::vector<Step> steps;
     std::uint64_t stepCount = 0;

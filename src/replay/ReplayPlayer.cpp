@@ -16,3 +16,19 @@ void ReplayPlayer::beforeStep(std::uint64_t step, Input& input) {
 void ReplayPlayer::afterStep(std::uint64_t step, const Input&) {
     stepsRun = step + 1;
 }
+
+bool ReplayPlayer::levelEntered(const std::string& levelHash) {
+    const std::string& current = levelsPassed == 0 ? replay.levelHash : replay.laterLevels[levelsPassed - 1];
+    if (levelHash == current) {
+        return true;
+    }
+    if (levelsPassed < replay.laterLevels.size() && levelHash == replay.laterLevels[levelsPassed]) {
+        ++levelsPassed;
+        return true;
+    }
+    problem = levelsPassed < replay.laterLevels.size()
+                  ? "the game went on to the level " + levelHash + ", where the recording went on to " +
+                        replay.laterLevels[levelsPassed]
+                  : "the game went on to the level " + levelHash + ", and the recording names no further level";
+    return false;
+}

@@ -4,6 +4,7 @@
 #include "replay/StepHook.h"
 
 #include <cstddef>
+#include <string>
 
 // Plays a replay back: before every simulation step it puts the recorded changes into the input record, and it
 // knows when the recorded game has ended. Live input is kept out by the caller (the game's event handler).
@@ -14,6 +15,10 @@ public:
     void beforeStep(std::uint64_t step, Input& input) override;
     void afterStep(std::uint64_t step, const Input& input) override;
     bool wantsMoreSteps() const override { return !finished(); }
+    // True when the level is the one being played or the next the replay names; false for any other, and the
+    // replay then cannot go on (`levelProblem` says why).
+    bool levelEntered(const std::string& levelHash) override;
+    const std::string& levelProblem() const { return problem; }
 
     // True once every recorded step has run.
     bool finished() const { return stepsRun >= replay.stepCount; }
@@ -24,4 +29,6 @@ private:
     Replay replay;
     std::size_t nextChange = 0;
     std::uint64_t stepsRun = 0;
+    std::size_t levelsPassed = 0;  // how many of the replay's later levels the game has come to
+    std::string problem;
 };

@@ -26,6 +26,14 @@ void ReplayRecorder::afterStep(std::uint64_t step, const Input& input) {
     replay.stepCount = step + 1;
 }
 
+bool ReplayRecorder::levelEntered(const std::string& levelHash) {
+    const std::string& current = replay.laterLevels.empty() ? replay.levelHash : replay.laterLevels.back();
+    if (levelHash != current) {
+        replay.laterLevels.push_back(levelHash);
+    }
+    return true;
+}
+
 Replay ReplayRecorder::finish(const Replay::Outcome& outcome) {
     replay.outcome = outcome;
     replay.gameSpeed = gameSpeed;

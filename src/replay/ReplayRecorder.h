@@ -15,6 +15,8 @@ public:
 
     void beforeStep(std::uint64_t step, Input& input) override;
     void afterStep(std::uint64_t step, const Input& input) override;
+    // Names the level in the replay, after the levels before it; the level being played again adds nothing.
+    bool levelEntered(const std::string& levelHash) override;
 
     // Ends the recording with the game's outcome (as the game gives it) and gives the whole replay.
     Replay finish(const Replay::Outcome& outcome);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Input;
 
@@ -15,4 +16,10 @@ public:
     virtual void afterStep(std::uint64_t step, const Input& input) = 0;
     // False once the hook has no more steps to give (a replay that has ended); the game then stands still.
     virtual bool wantsMoreSteps() const { return true; }
+    // The game has gone on to the level whose file has `levelHash` (a world played through). False when the hook
+    // cannot follow it there (a replay recorded on other levels); the game must then stop.
+    virtual bool levelEntered(const std::string& levelHash) {
+        (void)levelHash;
+        return true;
+    }
 };

@@ -17,6 +17,7 @@ namespace {
 
 const std::string kHeader = "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n";
 const std::string kHeader2 = "pellimor-replay 2\nstep 1/240\nlevel 0123456789abcdef\n";
+const std::string kHeader3 = "pellimor-replay 3\nstep 1/240\nlevel 0123456789abcdef\n";
 const std::string kEnd = "end 500 screen=main-game score=200 coins=1 lives=3 clock=389.917\n";
 
 Replay::ReadResult readText(const std::string& text) {
@@ -75,6 +76,55 @@ TEST(Replay, TheSpeedLineIsOptionalAndOnlyItsFilesAreVersion2) {
     }
 }
 
+// A game that went on from its first level names each level it came to, in order, after the first: version 3, with
+// the speed line, if any, after the levels. A replay of one level stays the version it was.
+TEST(Replay, AWorldPlayedThroughNamesEveryLevelInOrder) {
+    const std::string levels = "level 89abcdef01234567\nlevel 0123456789abcdef\n";
+    for (const std::string& speed : {std::string(), std::string("speed 70\n")}) {
+        const std::string text = kHeader3 + levels + speed + "10 right=1\n" + kEnd;
+        const Replay::ReadResult read = readText(text);
+        ASSERT_TRUE(read.replay) << read.error;
+        EXPECT_EQ(read.replay->laterLevels, (std::vector<std::string>{"89abcdef01234567", "0123456789abcdef"}));
+        EXPECT_EQ(read.replay->gameSpeed.has_value(), !speed.empty());
+        std::ostringstream written;
+        read.replay->write(written);
+        EXPECT_EQ(written.str(), text);
+    }
+}
+
+// The recorder names a level when the game goes on to it, never the same level twice in a row; the player follows
+// the named levels in order and stops the game at a level the recording never went to.
+TEST(Replay, ThePlayerFollowsTheRecordedLevelsAndRefusesAnyOther) {
+    ReplayRecorder recorder("aaaaaaaaaaaaaaaa");
+    for (const char* level : {"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbb", "cccccccccccccccc"}) {
+        EXPECT_TRUE(recorder.levelEntered(level));
+    }
+    const Replay recorded = recorder.finish(Replay::Outcome{});
+    EXPECT_EQ(recorded.laterLevels, (std::vector<std::string>{"bbbbbbbbbbbbbbbb", "cccccccccccccccc"}));
+
+    struct Case {
+        std::vector<std::string> entered;
+        bool followed;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {{"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbb", "cccccccccccccccc"}, true, ""},
+        {{"bbbbbbbbbbbbbbbb", "dddddddddddddddd"}, false, "the game went on to the level dddddddddddddddd, where the "
+                                                          "recording went on to cccccccccccccccc"},
+        {{"cccccccccccccccc"}, false, "recording went on to bbbbbbbbbbbbbbbb"},
+        {{"bbbbbbbbbbbbbbbb", "cccccccccccccccc", "aaaaaaaaaaaaaaaa"}, false, "the recording names no further level"},
+    };
+    for (const Case& c : cases) {
+        ReplayPlayer player(recorded);
+        bool followed = true;
+        for (const std::string& level : c.entered) {
+            followed = followed && player.levelEntered(level);
+        }
+        EXPECT_EQ(followed, c.followed) << c.problem;
+        EXPECT_NE(player.levelProblem().find(c.problem), std::string::npos) << player.levelProblem();
+    }
+}
+
 TEST(Replay, EveryCommittedReplayStillLoads) {
     for (const char* file :
          {"tests/playthrough/replays/1-1-solved.replay", "tests/playthrough/replays/1-1-time-attack-slow.replay",
@@ -111,8 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"Empty", "", "line 1: the file ends before the header"},
         Damaged{"Foreign", "\x89PNG\r\n\x1a\n", "line 1: not a text line"},
         Damaged{"OtherText", "hello world\n", "line 1: not a Pellimor replay"},
-        Damaged{"WrongVersion", "pellimor-replay 3\n",
-                "line 1: replay format version 3 is not supported (this game reads versions 1 to 2)"},
+        Damaged{"WrongVersion", "pellimor-replay 4\n",
+                "line 1: replay format version 4 is not supported (this game reads versions 1 to 3)"},
+        Damaged{"LaterLevelInVersion2", kHeader2 + "level 89abcdef01234567\n" + kEnd,
+                "line 4: \"level\" is not a step number below 3456000"},
+        Damaged{"LaterLevelBadHash", kHeader3 + "level 89ABCDEF\n" + kEnd,
+                "line 4: expected \"level\" and a hash of 16 hex digits"},
+        Damaged{"LaterLevelAfterTheSteps", kHeader3 + "10 right=1\nlevel 89abcdef01234567\n" + kEnd,
+                "line 5: \"level\" is not a step number below 3456000"},
         Damaged{"SpeedInVersion1", kHeader + "speed 70\n" + kEnd,
                 "line 4: \"speed\" is not a step number below 3456000"},
         Damaged{"SpeedOutOfRange", kHeader2 + "speed 0\n" + kEnd,
