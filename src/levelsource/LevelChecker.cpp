@@ -327,14 +327,19 @@ bool LevelChecker::check(const std::string& path, std::vector<LevelProblem>& pro
     if (!image.loadFromFile(path)) {
         return false;
     }
+    check(image, problems);
+    return true;
+}
+
+void LevelChecker::check(const sf::Image& image, std::vector<LevelProblem>& problems) {
     checkPixels(image, problems);
 
+    // Built from the image's markers exactly as the game's loader builds a level from its file.
+    std::vector<LevelMarkers::Marker> markers;
+    LevelMarkers::scan(image, markers);
     GameItemsManager items;
     EnemyManager enemies;
-    MapLoader loader;
-    if (!loader.loadMap(path, &items, &enemies)) {
-        return false;
-    }
+    MapLoader::build(markers, items, enemies.spawns);
     const std::vector<Placed> placed = describeItems(items, image);
     const sf::Vector2f heroSize = Pemble().getSize();
     Finder finder(problems);
@@ -347,5 +352,4 @@ bool LevelChecker::check(const std::string& path, std::vector<LevelProblem>& pro
     std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
         return a.severity == Severity::Error && b.severity == Severity::Warning;
     });
-    return true;
 }

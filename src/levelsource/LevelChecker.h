@@ -18,6 +18,8 @@ public:
     // Checks the level image at `path` (read relative to the game's folder, like the game's own assets). False
     // when the image cannot be read. Errors come before warnings.
     static bool check(const std::string& path, std::vector<LevelProblem>& problems);
+    // The same check of an image already in memory (a level being edited): reads no level file.
+    static void check(const sf::Image& image, std::vector<LevelProblem>& problems);
 
     // The pixel-level half of the check, which needs no display: colours that create nothing and markers hidden
     // in the columns the loader skips.
