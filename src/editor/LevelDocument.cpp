@@ -1,7 +1,8 @@
 #include "editor/LevelDocument.h"
 
+#include "level/LevelMarkers.h"
+#include "level/MarkerColour.h"
 #include "levelsource/LevelChecker.h"
-#include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSourceWriter.h"
 #include "levelsource/MarkerCatalog.h"
 
@@ -239,20 +240,14 @@ LevelEdit LevelDocument::paste(const Clipboard& clipboard, int column) const {
 }
 
 std::vector<LevelProblem> LevelDocument::problems() const {
-    std::vector<LevelProblem> problems;
-    LevelChecker::check(LevelImageWriter::render(source()), problems);
-    // The image holds one colour per pixel, so the check cannot see the second of two markers on one pixel.
-    for (std::size_t i = 1; i < markers_.size(); ++i) {
-        const LevelMarker& previous = markers_[i - 1];
-        const LevelMarker& marker = markers_[i];
-        if (marker.x == previous.x && marker.y == previous.y) {
-            problems.insert(problems.begin(),
-                            {LevelProblem::Severity::Error,
-                             {marker.x, marker.y},
-                             MarkerCatalog::entry(marker.kind).name + " lies on the same pixel as the " +
-                                 MarkerCatalog::entry(previous.kind).name + ": the level image keeps only one"});
-        }
+    std::vector<LevelMarkers::Marker> pixels;
+    pixels.reserve(markers_.size());
+    for (const LevelMarker& marker : markers_) {
+        pixels.push_back({static_cast<unsigned>(marker.x), static_cast<unsigned>(marker.y),
+                          MarkerColour::find(MarkerCatalog::entry(marker.kind).colour)});
     }
+    std::vector<LevelProblem> problems;
+    LevelChecker::check(pixels, problems);
     return problems;
 }
 

@@ -36,6 +36,7 @@ public:
 
     // The level as LevelSource holds it, and as the text of its source (LevelSourceWriter's layout). The text reads
     // back to the same markers unless two of them hide each other, which problems() reports; save refuses it then.
+    // A level read from an image may hold a block off the source's grid, which has no text: std::logic_error.
     LevelSource source() const;
     std::string text() const;
 
@@ -66,11 +67,11 @@ public:
     // among them moves the level's pole; markers that would fall outside the image are left out.
     LevelEdit paste(const Clipboard& clipboard, int column) const;
 
-    // The level check's findings for the level as it stands, each at its marker's pixel, plus two markers on one
-    // pixel (which the image cannot hold). It paints the whole image and builds the level's items, so it costs what
-    // `pellimor-level check` does without the file: about 60 ms for a level as wide as 1-1 on a desktop of our
-    // build machine's class, cheap enough after each edit but not every frame. Needs the items' textures, so a
-    // display.
+    // The level check's findings for the level as it stands, each at its marker's pixel: what `pellimor-level check`
+    // reports of the image it would build, and two markers on one pixel, which an image cannot hold. It paints no
+    // image and builds the level's items from the markers, as the game does: about 6 ms for the shipped level in an
+    // unoptimised build, cheap enough after each edit but not every frame. The items load their textures (kept after
+    // the first call), so it needs a graphics context, which the editor's window gives.
     std::vector<LevelProblem> problems() const;
 
     void apply(const LevelEdit& edit);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -144,12 +145,17 @@ std::string LevelFile::imagePathFor(const std::string& sourcePath) {
 
 bool LevelFile::save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
                      std::string& reason) {
-    const std::string text = document.text();
+    std::string text;
     try {
+        text = document.text();
         std::istringstream in(text);
         LevelSource::parse(in);
     } catch (const LevelSourceError& mistake) {
         reason = "not saved: " + mistake.message();
+        return false;
+    } catch (const std::logic_error& offGrid) {
+        // Only a level read from an image can hold a block off the source's grid.
+        reason = std::string("not saved: ") + offGrid.what();
         return false;
     }
     for (const std::string& path : {sourcePath, imagePath}) {

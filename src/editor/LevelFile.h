@@ -30,7 +30,7 @@ public:
 
     // Writes the document's source text to `sourcePath` and its image to `imagePath`, each through AtomicFile. False,
     // with `reason` set and nothing written, when a file cannot be written or the text would not read back as the same
-    // level (two markers hiding each other); the document is never changed.
+    // level (two markers hiding each other, a block off the grid); the document is never changed.
     static bool save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
                      std::string& reason);
 };

@@ -4,6 +4,8 @@
 #include "editor/LevelDocument.h"
 
 #include "level/LevelFixture.h"
+#include "levelsource/LevelChecker.h"
+#include "levelsource/LevelImageWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,14 @@ const char* const kSmallLevel =
     "end\n"
     "glumpet 400 600\n"
     "cloud small 100 100\n";
+
+std::vector<std::string> findings(const std::vector<LevelProblem>& problems) {
+    std::vector<std::string> result;
+    for (const LevelProblem& problem : problems) {
+        result.push_back(std::to_string(problem.at.x) + ", " + std::to_string(problem.at.y) + ": " + problem.message);
+    }
+    return result;
+}
 
 LevelDocument edited(const LevelEdit& edit, LevelDocument document) {
     document.apply(edit);
@@ -240,6 +250,13 @@ TEST(LevelDocumentTest, ProblemsPointAtWhatIsWrongAsTheLevelStands) {
             return problem.at == c.at && problem.message.find(c.says) != std::string::npos;
         });
         EXPECT_NE(found, problems.end()) << c.what;
+        // Read from the markers alone, the check finds what it finds in the image the level builds, where an image
+        // can hold the level at all.
+        if (std::string(c.says) != "same pixel") {
+            std::vector<LevelProblem> inImage;
+            LevelChecker::check(LevelImageWriter::render(edited(c.edit, level).source()), inImage);
+            EXPECT_EQ(findings(problems), findings(inImage)) << c.what;
+        }
     }
 }
 
