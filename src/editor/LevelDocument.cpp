@@ -117,10 +117,13 @@ LevelEdit LevelDocument::fillCells(MarkerKind kind, sf::Vector2i corner, sf::Vec
         return {};
     }
     const auto [first, last] = ordered(corner, otherCorner);
+    // No cell past the image's size can hold a marker inside it.
+    const int lastColumn = std::min(last.x, width_ / LevelSource::kCellSize);
+    const int lastRow = std::min(last.y, height_ / LevelSource::kCellSize);
     LevelEdit edit;
     const int step = cellsWide(kind);
-    for (int row = std::max(first.y, 0); row <= last.y; ++row) {
-        for (int column = std::max(first.x, 0); column + step - 1 <= last.x; column += step) {
+    for (int row = std::max(first.y, 0); row <= lastRow; ++row) {
+        for (int column = std::max(first.x, 0); column + step - 1 <= lastColumn; column += step) {
             const LevelMarker marker = gridMarker(kind, column, row);
             if (inside(marker.x, marker.y)) {
                 edit.added.push_back(marker);

@@ -94,6 +94,11 @@ LevelFile::Result LevelFile::open(const std::string& path) {
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) {
+        if (fs::path(path).extension() == kImageExtension) {
+            // Saving would put the source's text where its image belongs.
+            result.reason = TextReader::quoted(path) + " does not exist; a new level starts as a .level source";
+            return result;
+        }
         result.opened = Opened::New;
         result.document = LevelDocument(LevelTemplate::make());
         return result;
@@ -145,6 +150,10 @@ std::string LevelFile::imagePathFor(const std::string& sourcePath) {
 
 bool LevelFile::save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
                      std::string& reason) {
+    if (fs::path(sourcePath).lexically_normal() == fs::path(imagePath).lexically_normal()) {
+        reason = "not saved: the source and the image would both be " + TextReader::quoted(sourcePath);
+        return false;
+    }
     std::string text;
     try {
         text = document.text();

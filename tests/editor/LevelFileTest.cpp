@@ -68,6 +68,7 @@ TEST(LevelFileTest, OpensEachKindOfFileForWhatItIs) {
          0,
          {"neither a level source nor a PNG"}},
         {"a folder", folder.path.string(), LevelFile::Opened::Refused, 0, {"is a folder"}},
+        {"a missing image", (folder.path / "new.png").string(), LevelFile::Opened::Refused, 0, {"does not exist"}},
     };
     for (const Case& c : cases) {
         const LevelFile::Result result = LevelFile::open(c.path);
@@ -115,15 +116,17 @@ TEST(LevelFileTest, ATargetThatCannotBeWrittenIsRefusedWithItsReasonAndNothingWr
         const char* what;
         std::string source;
         std::string image;
+        const char* says;
     };
     const std::vector<Case> cases = {
-        {"source under a file", blocked + "/level.level", (folder.path / "level.png").string()},
-        {"image under a file", good, blocked + "/level.png"},
+        {"source under a file", blocked + "/level.level", (folder.path / "level.png").string(), "cannot be written"},
+        {"image under a file", good, blocked + "/level.png", "cannot be written"},
+        {"image over the source", good, good, "would both be"},
     };
     for (const Case& c : cases) {
         std::string reason;
         EXPECT_FALSE(LevelFile::save(level, c.source, c.image, reason)) << c.what;
-        EXPECT_NE(reason.find("cannot be written"), std::string::npos) << c.what << ": " << reason;
+        EXPECT_NE(reason.find(c.says), std::string::npos) << c.what << ": " << reason;
         EXPECT_FALSE(fs::exists(good)) << c.what;
         EXPECT_FALSE(fs::exists(folder.path / "level.png")) << c.what;
     }
