@@ -11,6 +11,11 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/TextReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/XdgFolder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditStack.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/LevelDocument.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/LevelFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/LevelTemplate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/RecoveryCopy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/Enemy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/EnemyManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/Glumpet.cpp

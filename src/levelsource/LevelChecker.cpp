@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -75,7 +77,10 @@ public:
     std::vector<LevelProblem>& problems;
 };
 
-std::vector<Placed> describeItems(const GameItemsManager& items, const sf::Image& image) {
+// The colour rows of the markers the items were built from, by pixel.
+using MarkerRows = std::map<std::pair<unsigned, unsigned>, const MarkerColour*>;
+
+std::vector<Placed> describeItems(const GameItemsManager& items, const MarkerRows& rows) {
     std::vector<Placed> placed;
     sf::Vector2f poleMarker;
     for (const auto& item : items.items) {
@@ -88,8 +93,8 @@ std::vector<Placed> describeItems(const GameItemsManager& items, const sf::Image
             entry.marker = poleMarker;
             entry.name = "castle";
         } else {
-            const MarkerColour* row = MarkerColour::find(image.getPixel(unsigned(position.x), unsigned(position.y)));
-            entry.name = row != nullptr ? row->name : "item";
+            const auto row = rows.find({unsigned(position.x), unsigned(position.y)});
+            entry.name = row != rows.end() ? row->second->name : "item";
             if (item->typeCode == TypeCode::Pole) {
                 poleMarker = position;
             }
@@ -279,6 +284,34 @@ void checkInSky(const std::vector<Placed>& placed, const EnemyManager& enemies, 
     }
 }
 
+std::string neverRead(const MarkerColour& row, const MarkerColour& skipper, unsigned skipperX, unsigned y) {
+    return std::string(row.name) + " marker is never read: it lies within the columns the game skips after the " +
+           skipper.name + " at " + at(float(skipperX), float(y));
+}
+
+// The level the game builds from the markers it reads, checked item by item.
+void checkItems(const std::vector<LevelMarkers::Marker>& markers, std::vector<LevelProblem>& problems) {
+    MarkerRows rows;
+    for (const LevelMarkers::Marker& marker : markers) {
+        rows.emplace(std::make_pair(marker.x, marker.y), marker.row);
+    }
+    GameItemsManager items;
+    EnemyManager enemies;
+    MapLoader::build(markers, items, enemies.spawns);
+    const std::vector<Placed> placed = describeItems(items, rows);
+    const sf::Vector2f heroSize = Pemble().getSize();
+    Finder finder(problems);
+    checkOverlaps(placed, finder);
+    checkSpawns(enemies, placed, finder);
+    checkStart(placed, heroSize, finder);
+    checkLevelEnd(placed, heroSize, finder);
+    checkInSky(placed, enemies, finder);
+
+    std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
+        return a.severity == Severity::Error && b.severity == Severity::Warning;
+    });
+}
+
 }  // namespace
 
 void LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>& problems) {
@@ -294,10 +327,7 @@ void LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>
             const MarkerColour* row = MarkerColour::find(pixel);
             if (skipper != nullptr && x <= skipperX + skipper->skip) {
                 if (row != nullptr) {
-                    finder.add(Severity::Error, where,
-                               std::string(row->name) +
-                                   " marker is never read: it lies within the columns the game skips after the " +
-                                   skipper->name + " at " + at(float(skipperX), float(y)));
+                    finder.add(Severity::Error, where, neverRead(*row, *skipper, skipperX, y));
                 }
                 continue;
             }
@@ -327,25 +357,37 @@ bool LevelChecker::check(const std::string& path, std::vector<LevelProblem>& pro
     if (!image.loadFromFile(path)) {
         return false;
     }
-    checkPixels(image, problems);
-
-    GameItemsManager items;
-    EnemyManager enemies;
-    MapLoader loader;
-    if (!loader.loadMap(path, &items, &enemies)) {
-        return false;
-    }
-    const std::vector<Placed> placed = describeItems(items, image);
-    const sf::Vector2f heroSize = Pemble().getSize();
-    Finder finder(problems);
-    checkOverlaps(placed, finder);
-    checkSpawns(enemies, placed, finder);
-    checkStart(placed, heroSize, finder);
-    checkLevelEnd(placed, heroSize, finder);
-    checkInSky(placed, enemies, finder);
-
-    std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
-        return a.severity == Severity::Error && b.severity == Severity::Warning;
-    });
+    check(image, problems);
     return true;
+}
+
+void LevelChecker::check(const sf::Image& image, std::vector<LevelProblem>& problems) {
+    checkPixels(image, problems);
+    // Built from the image's markers exactly as the game's loader builds a level from its file.
+    std::vector<LevelMarkers::Marker> markers;
+    LevelMarkers::scan(image, markers);
+    checkItems(markers, problems);
+}
+
+void LevelChecker::check(const std::vector<LevelMarkers::Marker>& markers, std::vector<LevelProblem>& problems) {
+    // The loader's walk along each pixel row, as checkPixels makes it, over the marker pixels alone.
+    std::vector<LevelMarkers::Marker> read;
+    Finder finder(problems);
+    const LevelMarkers::Marker* skipper = nullptr;
+    for (const LevelMarkers::Marker& marker : markers) {
+        if (skipper != nullptr && skipper->y == marker.y && marker.x <= skipper->x + skipper->row->skip) {
+            const sf::Vector2f where{float(marker.x), float(marker.y)};
+            if (marker.x == skipper->x) {
+                finder.add(Severity::Error, where,
+                           std::string(marker.row->name) + " marker lies on the same pixel as the " +
+                               skipper->row->name + ": an image holds only one of them");
+            } else {
+                finder.add(Severity::Error, where, neverRead(*marker.row, *skipper->row, skipper->x, marker.y));
+            }
+            continue;
+        }
+        read.push_back(marker);
+        skipper = &marker;
+    }
+    checkItems(read, problems);
 }

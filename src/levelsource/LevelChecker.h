@@ -1,5 +1,6 @@
 #pragma once
 
+#include "level/LevelMarkers.h"
 #include "levelsource/LevelProblem.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -18,6 +19,12 @@ public:
     // Checks the level image at `path` (read relative to the game's folder, like the game's own assets). False
     // when the image cannot be read. Errors come before warnings.
     static bool check(const std::string& path, std::vector<LevelProblem>& problems);
+    // The same check of an image already in memory: reads no level file.
+    static void check(const sf::Image& image, std::vector<LevelProblem>& problems);
+    // The same check of a level given as its marker pixels alone (the level editor's), all of them in the loader's
+    // scan order, hidden ones and two on one pixel included: reads and scans no image, so it costs what building
+    // the level's items costs.
+    static void check(const std::vector<LevelMarkers::Marker>& markers, std::vector<LevelProblem>& problems);
 
     // The pixel-level half of the check, which needs no display: colours that create nothing and markers hidden
     // in the columns the loader skips.

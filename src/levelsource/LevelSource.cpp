@@ -206,6 +206,17 @@ void checkNothingHidden(const std::vector<LevelMarker>& markers) {
 
 }  // namespace
 
+LevelSource::LevelSource(int width, int height, std::vector<LevelMarker> markers,
+                         std::vector<std::string> openingComment)
+    : width_(width), height_(height), markers_(std::move(markers)), openingComment_(std::move(openingComment)) {
+    sortInScanOrder(markers_);
+}
+
+void LevelSource::sortInScanOrder(std::vector<LevelMarker>& markers) {
+    std::stable_sort(markers.begin(), markers.end(),
+                     [](const LevelMarker& a, const LevelMarker& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+}
+
 LevelSource LevelSource::parse(std::istream& in) {
     ParseState state;
     for (std::string raw; std::getline(in, raw);) {
@@ -243,8 +254,7 @@ LevelSource LevelSource::parse(std::istream& in) {
         throw LevelSourceError(state.line, "the source has no 'size' line");
     }
 
-    std::stable_sort(state.markers.begin(), state.markers.end(),
-                     [](const LevelMarker& a, const LevelMarker& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    sortInScanOrder(state.markers);
     checkNothingHidden(state.markers);
 
     LevelSource level;

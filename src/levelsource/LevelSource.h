@@ -24,8 +24,16 @@ public:
     static constexpr char kRowSeparator = '|';  // between a grid row's number and its cells
     static constexpr char kEmptyCell = '.';
 
+    LevelSource() = default;
+    // A level put together from its parts (the level editor's document, a template): the markers are put in the
+    // loader's scan order. Nothing is checked; a marker hidden by its neighbour is the level check's to report.
+    LevelSource(int width, int height, std::vector<LevelMarker> markers, std::vector<std::string> openingComment);
+
     // Throws LevelSourceError at the first mistake.
     static LevelSource parse(std::istream& in);
+
+    // The loader's scan order: top to bottom, left to right; markers on one pixel keep the order they came in.
+    static void sortInScanOrder(std::vector<LevelMarker>& markers);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,0 +1,192 @@
+#include "editor/LevelFile.h"
+
+#include "core/AtomicFile.h"
+#include "core/TextReader.h"
+#include "editor/LevelTemplate.h"
+#include "level/LevelMarkers.h"
+#include "level/MarkerColour.h"
+#include "levelsource/LevelImageWriter.h"
+#include "levelsource/LevelSource.h"
+#include "levelsource/LevelSourceError.h"
+#include "levelsource/MarkerCatalog.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
+constexpr const char* kImageExtension = ".png";
+constexpr const char* kTemporaryImage = "pellimor-level-XXXXXX.png";
+constexpr int kTemporarySuffixLength = 4;  // ".png", which tells the image library how to encode
+
+bool readAll(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    bytes = text.str();
+    return !in.bad();
+}
+
+std::string lineOf(const std::string& text, int number) {
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; i < number && std::getline(in, line); ++i) {
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The level an image marks, read with the game's own scan, as the source's marker kinds.
+LevelDocument fromImage(const sf::Image& image) {
+    std::vector<LevelMarkers::Marker> scanned;
+    LevelMarkers::scan(image, scanned);
+    std::vector<LevelMarker> markers;
+    for (const LevelMarkers::Marker& marker : scanned) {
+        for (const MarkerCatalog::Entry& entry : MarkerCatalog::entries()) {
+            if (MarkerColour::find(entry.colour) == marker.row) {
+                markers.push_back({entry.kind, static_cast<int>(marker.x), static_cast<int>(marker.y), 0});
+                break;
+            }
+        }
+    }
+    const sf::Vector2u size = image.getSize();
+    return LevelDocument(LevelSource(static_cast<int>(size.x), static_cast<int>(size.y), std::move(markers), {}));
+}
+
+// The image's PNG bytes: SFML 2.5 encodes only into a file, so it goes through one in the temporary folder.
+bool encodePng(const sf::Image& image, std::string& bytes, std::string& reason) {
+    std::error_code error;
+    std::string name = (fs::temp_directory_path(error) / kTemporaryImage).string();
+    const int fd = error ? -1 : ::mkstemps(name.data(), kTemporarySuffixLength);
+    if (fd < 0) {
+        reason = "no temporary file to encode the level image in: " + std::string(std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    const bool encoded = image.saveToFile(name) && readAll(name, bytes);
+    fs::remove(name, error);
+    if (!encoded) {
+        reason = "the level image could not be encoded";
+    }
+    return encoded;
+}
+
+}  // namespace
+
+LevelFile::Result LevelFile::open(const std::string& path) {
+    Result result;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) {
+        if (fs::path(path).extension() == kImageExtension) {
+            // Saving would put the source's text where its image belongs.
+            result.reason = TextReader::quoted(path) + " does not exist; a new level starts as a .level source";
+            return result;
+        }
+        result.opened = Opened::New;
+        result.document = LevelDocument(LevelTemplate::make());
+        return result;
+    }
+    if (error) {
+        result.reason = TextReader::quoted(path) + " cannot be read: " + error.message();
+        return result;
+    }
+    if (status.type() == fs::file_type::directory) {
+        result.reason = TextReader::quoted(path) + " is a folder, not a level";
+        return result;
+    }
+    std::string bytes;
+    if (!readAll(path, bytes)) {
+        result.reason = TextReader::quoted(path) + " cannot be read: " + std::strerror(errno);
+        return result;
+    }
+    if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0) {
+        sf::Image image;
+        if (!image.loadFromMemory(bytes.data(), bytes.size())) {
+            result.reason = TextReader::quoted(path) + " is a damaged PNG image";
+            return result;
+        }
+        result.opened = Opened::ReadOnly;
+        result.document = fromImage(image);
+        result.reason = TextReader::quoted(path) +
+                        " is a level image, not its source: shown read-only; edit the .level source it is built from";
+        return result;
+    }
+    if (bytes.find('\0') != std::string::npos) {
+        result.reason = TextReader::quoted(path) + " is neither a level source nor a PNG level image";
+        return result;
+    }
+    try {
+        std::istringstream in(bytes);
+        result.document = LevelDocument(LevelSource::parse(in));
+        result.opened = Opened::Source;
+    } catch (const LevelSourceError& mistake) {
+        result.errorLine = mistake.line();
+        result.reason = std::to_string(mistake.line()) + ": " + mistake.message() + ": " +
+                        TextReader::quoted(lineOf(bytes, mistake.line()), '`');
+    }
+    return result;
+}
+
+std::string LevelFile::imagePathFor(const std::string& sourcePath) {
+    return fs::path(sourcePath).replace_extension(kImageExtension).string();
+}
+
+bool LevelFile::save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
+                     std::string& reason) {
+    if (fs::path(sourcePath).lexically_normal() == fs::path(imagePath).lexically_normal()) {
+        reason = "not saved: the source and the image would both be " + TextReader::quoted(sourcePath);
+        return false;
+    }
+    std::string text;
+    try {
+        text = document.text();
+        std::istringstream in(text);
+        LevelSource::parse(in);
+    } catch (const LevelSourceError& mistake) {
+        reason = "not saved: " + mistake.message();
+        return false;
+    } catch (const std::logic_error& offGrid) {
+        // Only a level read from an image can hold a block off the source's grid.
+        reason = std::string("not saved: ") + offGrid.what();
+        return false;
+    }
+    for (const std::string& path : {sourcePath, imagePath}) {
+        std::string why;
+        if (!AtomicFile::canWrite(path, why)) {
+            reason = TextReader::quoted(path) + " cannot be written: " + why;
+            return false;
+        }
+    }
+    std::string png;
+    if (!encodePng(LevelImageWriter::render(document.source()), png, reason)) {
+        return false;
+    }
+    AtomicFile file;
+    std::string why;
+    if (!file.write(sourcePath, text, why)) {
+        reason = TextReader::quoted(sourcePath) + " not written: " + why;
+        return false;
+    }
+    if (!file.write(imagePath, png, why)) {
+        reason = TextReader::quoted(imagePath) + " not written: " + why + " (the source was saved)";
+        return false;
+    }
+    return true;
+}

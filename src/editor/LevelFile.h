@@ -1,0 +1,36 @@
+#pragma once
+
+#include "editor/LevelDocument.h"
+
+#include <string>
+
+// Opens a file for the level editor and saves a level back. The editor edits level sources; the image the game loads
+// is built from the source at every save, so the two never disagree.
+class LevelFile {
+public:
+    enum class Opened {
+        Source,    // a level source, ready to edit
+        New,       // no file there yet: the template, saved to that path at the first save
+        ReadOnly,  // a level image, not a source: its markers can be looked at, not saved back
+        Refused,   // nothing to edit; `reason` says why
+    };
+    struct Result {
+        Opened opened = Opened::Refused;
+        LevelDocument document;
+        // Why it is read-only or refused, in one line. For a source with a mistake: "LINE: message: `the line`".
+        std::string reason;
+        int errorLine = 0;  // the source line of the mistake, 0 for any other reason
+    };
+
+    // Reads `path`; writes nothing.
+    static Result open(const std::string& path);
+
+    // Where the level's image goes: beside its source, with ".png" for the source's extension.
+    static std::string imagePathFor(const std::string& sourcePath);
+
+    // Writes the document's source text to `sourcePath` and its image to `imagePath`, each through AtomicFile. False,
+    // with `reason` set and nothing written, when a file cannot be written or the text would not read back as the same
+    // level (two markers hiding each other, a block off the grid); the document is never changed.
+    static bool save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
+                     std::string& reason);
+};

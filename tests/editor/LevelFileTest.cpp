@@ -1,0 +1,144 @@
+// Opening a file in the editor (a source, a missing file, a level image, anything else) and saving a level.
+
+#include "editor/LevelFile.h"
+
+#include "editor/LevelTemplate.h"
+#include "support/FileText.h"
+#include "support/TemporaryFolder.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using testing_support::TemporaryFolder;
+
+namespace {
+
+const std::string kShippedSource = std::string(PELLIMOR_SOURCE_DIR) + "/tools/level/1-1.level";
+const std::string kShippedImage = std::string(PELLIMOR_SOURCE_DIR) + "/Assets/Sprites/Tile Maps/1-1.png";
+
+std::string write(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+bool samePixels(const std::string& a, const std::string& b) {
+    sf::Image first;
+    sf::Image second;
+    if (!first.loadFromFile(a) || !second.loadFromFile(b) || first.getSize() != second.getSize()) {
+        return false;
+    }
+    const sf::Vector2u size = first.getSize();
+    return std::equal(first.getPixelsPtr(), first.getPixelsPtr() + std::size_t(size.x) * size.y * 4,
+                      second.getPixelsPtr());
+}
+
+TEST(LevelFileTest, OpensEachKindOfFileForWhatItIs) {
+    TemporaryFolder folder;
+    struct Case {
+        const char* what;
+        std::string path;
+        LevelFile::Opened opened;
+        int errorLine;
+        std::vector<std::string> reasonHolds;
+    };
+    const std::vector<Case> cases = {
+        {"the shipped source", kShippedSource, LevelFile::Opened::Source, 0, {}},
+        {"a missing file", (folder.path / "new.level").string(), LevelFile::Opened::New, 0, {}},
+        {"a source with a mistake on line 4",
+         write(folder.path / "bad.level", "# bad\nsize 1100 768\ngrid 0\n11|##X#\nend\n"),
+         LevelFile::Opened::Refused,
+         4,
+         {"4: unknown grid character 'X' at column 2", "`11|##X#`"}},
+        {"a level image", kShippedImage, LevelFile::Opened::ReadOnly, 0, {"level image, not its source"}},
+        {"a damaged image",
+         write(folder.path / "broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "torn"),
+         LevelFile::Opened::Refused,
+         0,
+         {"damaged PNG"}},
+        {"a binary file",
+         write(folder.path / "level.bin", std::string("\0\1\2", 3)),
+         LevelFile::Opened::Refused,
+         0,
+         {"neither a level source nor a PNG"}},
+        {"a folder", folder.path.string(), LevelFile::Opened::Refused, 0, {"is a folder"}},
+        {"a missing image", (folder.path / "new.png").string(), LevelFile::Opened::Refused, 0, {"does not exist"}},
+    };
+    for (const Case& c : cases) {
+        const LevelFile::Result result = LevelFile::open(c.path);
+        EXPECT_EQ(result.opened, c.opened) << c.what << ": " << result.reason;
+        EXPECT_EQ(result.errorLine, c.errorLine) << c.what;
+        for (const std::string& part : c.reasonHolds) {
+            EXPECT_NE(result.reason.find(part), std::string::npos) << c.what << ": " << result.reason;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder.path / "new.level")) << "opening writes nothing";
+}
+
+TEST(LevelFileTest, AMissingFileIsTheTemplateAndAnImageShowsTheMarkersItsSourcePlaced) {
+    EXPECT_EQ(LevelFile::open("no/such/level.level").document.text(), LevelDocument(LevelTemplate::make()).text());
+    const LevelFile::Result source = LevelFile::open(kShippedSource);
+    const LevelFile::Result image = LevelFile::open(kShippedImage);
+    ASSERT_EQ(image.document.markers().size(), source.document.markers().size());
+    for (std::size_t i = 0; i < image.document.markers().size(); ++i) {
+        const LevelMarker& seen = image.document.markers()[i];
+        const LevelMarker& placed = source.document.markers()[i];
+        EXPECT_TRUE(seen.kind == placed.kind && seen.x == placed.x && seen.y == placed.y) << i;
+    }
+}
+
+TEST(LevelFileTest, TheShippedSourceSavedUnchangedBuildsTheShippedImage) {
+    TemporaryFolder folder;
+    const LevelFile::Result opened = LevelFile::open(kShippedSource);
+    ASSERT_EQ(opened.opened, LevelFile::Opened::Source) << opened.reason;
+    const std::string source = (folder.path / "1-1.level").string();
+    std::string reason;
+    ASSERT_TRUE(LevelFile::save(opened.document, source, LevelFile::imagePathFor(source), reason)) << reason;
+    EXPECT_EQ(LevelFile::imagePathFor(source), (folder.path / "1-1.png").string());
+    EXPECT_TRUE(samePixels(LevelFile::imagePathFor(source), kShippedImage));
+    EXPECT_EQ(LevelFile::open(source).document.text(), opened.document.text());
+}
+
+TEST(LevelFileTest, ATargetThatCannotBeWrittenIsRefusedWithItsReasonAndNothingWritten) {
+    TemporaryFolder folder;
+    LevelDocument level(LevelTemplate::make());
+    level.apply(level.placeObject(MarkerKind::Glumpet, 500, 600));
+    const std::string text = level.text();
+    const std::string blocked = write(folder.path / "file", "not a folder");
+    const std::string good = (folder.path / "level.level").string();
+    struct Case {
+        const char* what;
+        std::string source;
+        std::string image;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"source under a file", blocked + "/level.level", (folder.path / "level.png").string(), "cannot be written"},
+        {"image under a file", good, blocked + "/level.png", "cannot be written"},
+        {"image over the source", good, good, "would both be"},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(LevelFile::save(level, c.source, c.image, reason)) << c.what;
+        EXPECT_NE(reason.find(c.says), std::string::npos) << c.what << ": " << reason;
+        EXPECT_FALSE(fs::exists(good)) << c.what;
+        EXPECT_FALSE(fs::exists(folder.path / "level.png")) << c.what;
+    }
+    // Two markers on one pixel would not read back: refused before anything is written.
+    const LevelEdit cloud = level.placeObject(MarkerKind::CloudSmall, 500, 600);
+    level.apply(cloud);
+    std::string reason;
+    EXPECT_FALSE(LevelFile::save(level, good, LevelFile::imagePathFor(good), reason));
+    EXPECT_NE(reason.find("hidden"), std::string::npos) << reason;
+    EXPECT_FALSE(fs::exists(good));
+    level.revert(cloud);
+    EXPECT_EQ(level.text(), text) << "the document is as it was";
+}
+
+}  // namespace
