@@ -21,8 +21,8 @@ class World {
 public:
     static constexpr const char* kPackFile = "world.pack";
     static constexpr const char* kShippedFolder = "Assets/Sprites/Tile Maps";
-    static constexpr const char* kWorldsFolder = "worlds";  // below the game's data folder
-    static constexpr std::size_t kMaxLevels = 99;           // lines past this are reported and left out
+    static constexpr const char* kWorldsFolder = "worlds";   // below the game's data folder
+    static constexpr std::size_t kMaxLevels = 99;            // lines past this are reported and left out
     static constexpr std::size_t kMaxPackBytes = 64 * 1024;  // a pack is a short list; anything longer is not one
 
     struct Entry {

@@ -34,8 +34,9 @@ protected:
 };
 
 TEST_F(WorldPack, ReadsItsNameAndLevelsInOrder) {
-    const World world = pack("# my first world\nname = Meadow Isles\n\nlevel = a.level  # the easy one\nlevel = b.png\n",
-                             {"a.level", "b.png"});
+    const World world =
+        pack("# my first world\nname = Meadow Isles\n\nlevel = a.level  # the easy one\nlevel = b.png\n",
+             {"a.level", "b.png"});
     EXPECT_EQ(world.name, "Meadow Isles");
     ASSERT_EQ(world.levels.size(), 2u);
     EXPECT_EQ(world.levels[0].name, "a");
