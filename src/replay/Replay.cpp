@@ -214,7 +214,8 @@ private:
                 return fail("empty line");
             }
             // The later levels' lines, where version 3 has them: right after the first level's.
-            if (w[0] == "level" && version >= Replay::kVersion && lineNumber == kLineAfterLevel + static_cast<int>(replay.laterLevels.size())) {
+            if (w[0] == "level" && version >= Replay::kVersion &&
+                lineNumber == kLineAfterLevel + static_cast<int>(replay.laterLevels.size())) {
                 if (!levelLine(w)) {
                     return false;
                 }

@@ -109,8 +109,10 @@ TEST(Replay, ThePlayerFollowsTheRecordedLevelsAndRefusesAnyOther) {
     };
     const Case cases[] = {
         {{"aaaaaaaaaaaaaaaa", "bbbbbbbbbbbbbbbb", "bbbbbbbbbbbbbbbb", "cccccccccccccccc"}, true, ""},
-        {{"bbbbbbbbbbbbbbbb", "dddddddddddddddd"}, false, "the game went on to the level dddddddddddddddd, where the "
-                                                          "recording went on to cccccccccccccccc"},
+        {{"bbbbbbbbbbbbbbbb", "dddddddddddddddd"},
+         false,
+         "the game went on to the level dddddddddddddddd, where the "
+         "recording went on to cccccccccccccccc"},
         {{"cccccccccccccccc"}, false, "recording went on to bbbbbbbbbbbbbbbb"},
         {{"bbbbbbbbbbbbbbbb", "cccccccccccccccc", "aaaaaaaaaaaaaaaa"}, false, "the recording names no further level"},
     };
