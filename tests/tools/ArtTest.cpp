@@ -161,6 +161,7 @@ TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes) {
         {kRoot + "/" + MenuButton::kStartFile, MenuButton::kMenuStart.width, MenuButton::kMenuStart.height},
         {kRoot + "/" + MenuButton::kHowToPlayFile, MenuButton::kMenuHowToPlay.width, MenuButton::kMenuHowToPlay.height},
         {kRoot + "/" + MenuButton::kOptionsFile, MenuButton::kMenuOptions.width, MenuButton::kMenuOptions.height},
+        {kRoot + "/" + MenuButton::kLevelsFile, MenuButton::kMenuLevels.width, MenuButton::kMenuLevels.height},
         {kSprites + "Levels/Main Menu/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/How To Play/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Options/background.png", kScreenWidth, kScreenHeight},
