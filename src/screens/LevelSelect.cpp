@@ -153,6 +153,13 @@ std::optional<std::uint64_t> readBest(const std::string& folder, const std::stri
     return best->runSteps;
 }
 
+// A line for the font, which has capitals only and no double quote: the reasons quote file names with one.
+std::string shownText(const std::string& text) {
+    std::string shown = MenuText::upper(text);
+    std::replace(shown.begin(), shown.end(), '"', '\'');
+    return shown;
+}
+
 // `text` on at most two lines of `letters`, broken at spaces, the second cut when it is still too long.
 std::vector<std::string> wrapped(const std::string& text, std::size_t letters) {
     if (text.size() <= letters) {
@@ -438,12 +445,12 @@ std::vector<std::string> LevelSelect::footer() const {
     std::vector<std::string> lines;
     const std::vector<Shown>& levels = shownLevels();
     if (world < worlds.size() && levels.empty()) {
-        lines = wrapped(MenuText::upper(worlds[world].problem), kFooterLetters);
+        lines = wrapped(shownText(worlds[world].problem), kFooterLetters);
     } else if (focus.focus >= 0 && focus.focus < static_cast<int>(levels.size())) {
         const World::Entry& entry = worlds[world].levels[focus.focus];
         switch (levels[focus.focus].access) {
         case Access::Unplayable:
-            lines = wrapped(MenuText::upper(entry.problem), kFooterLetters);
+            lines = wrapped(shownText(entry.problem), kFooterLetters);
             break;
         case Access::Locked: {
             // The level that opens it: the playable one before it.
@@ -521,7 +528,7 @@ void LevelSelect::drawRow(int visibleRow, std::size_t level) {
     const float statusY = box.top + kStatusTop;
     switch (shown.access) {
     case Access::Unplayable:
-        drawText(fitted(MenuText::upper(entry.problem), kRowLetters), x, statusY, MenuText::kClash);
+        drawText(fitted(shownText(entry.problem), kRowLetters), x, statusY, MenuText::kClash);
         break;
     case Access::Locked:
         drawLock(*window, {x, statusY + 6.f}, kStone);

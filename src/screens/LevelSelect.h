@@ -41,7 +41,7 @@ public:
     // The gamepad's shoulder buttons, numbered as the Linux joystick driver gives them for the common pad layout.
     static constexpr int kPreviousWorldButton = 4;
     static constexpr int kNextWorldButton = 5;
-    static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Options/background.png";
+    static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Level Select/background.png";
     // The pointer's places beside the list: the arrows beside the world's name and the back button.
     enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace };
     // The buttons of the panel that asks how to play a chosen level, from the top.

@@ -257,7 +257,7 @@ TEST_F(LevelSelectScreen, AnUnplayableLevelShowsItsReasonAndALockedOneTheLevelTh
     send(join({tap(K::Down), tap(K::Down)}));
     const std::vector<std::string> footer = levelSelect->footer();
     ASSERT_EQ(footer.size(), 3u);
-    EXPECT_EQ(footer[0], "NO SUCH FILE: \"MISSING.PNG\"");
+    EXPECT_EQ(footer[0], "NO SUCH FILE: 'MISSING.PNG'");  // the font has no double quote
     EXPECT_EQ(levelSelect->worlds[1].levels[2].problem, "no such file: \"missing.png\"");
     send(tap(K::Up));
     EXPECT_EQ(levelSelect->footer()[0], "FINISH A1 TO OPEN IT");

@@ -13,6 +13,7 @@
 #include "player/PembleFrames.h"
 #include "powerups/Moveables.h"
 #include "screens/MainGame.h"
+#include "screens/LevelSelect.h"
 #include "screens/MenuButton.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -165,6 +166,7 @@ TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes) {
         {kSprites + "Levels/Main Menu/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/How To Play/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Options/background.png", kScreenWidth, kScreenHeight},
+        {kRoot + "/" + LevelSelect::kBackgroundFile, kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Lives/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Game Over/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Time Up/background.png", kScreenWidth, kScreenHeight},
