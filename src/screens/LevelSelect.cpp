@@ -177,8 +177,11 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t letters) {
 
 LevelSelect::LevelSelect(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont, std::vector<World> worlds,
                          Progress* progress, std::string dataFolder)
-    : Level(window, input, loadedFont), worlds(std::move(worlds)), progress(progress),
-      dataFolder(std::move(dataFolder)), views(this->worlds.size()) {
+    : Level(window, input, loadedFont),
+      worlds(std::move(worlds)),
+      progress(progress),
+      dataFolder(std::move(dataFolder)),
+      views(this->worlds.size()) {
     loadBackground(kBackgroundFile);
     focus.frame = FocusList::Frame::Within;
     panel.frame = FocusList::Frame::Within;
@@ -605,8 +608,7 @@ void LevelSelect::render() {
     }
 
     const std::vector<std::string> lines = footer();
-    const bool fault =
-        count == 0 || (focus.focus < count && shownLevels()[focus.focus].access == Access::Unplayable);
+    const bool fault = count == 0 || (focus.focus < count && shownLevels()[focus.focus].access == Access::Unplayable);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         drawText(lines[i], kFooterX, kDetailY + static_cast<float>(i) * kLineHeight, fault ? MenuText::kClash : kStone);
     }

@@ -75,8 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                     AccessCase{"AnUnplayableFirstLeavesTheSecondOpen", {0, 1, 1}, {0, 0, 0}, {U, O, L}},
                     AccessCase{"AnUnplayableLevelBetweenIsPassedOver", {1, 0, 1}, {1, 0, 0}, {O, U, O}},
                     AccessCase{"AnUnplayableLevelBetweenOpensNothing", {1, 0, 1}, {0, 0, 0}, {O, U, L}},
-                    AccessCase{"NothingPlayable", {0, 0}, {0, 0}, {U, U}},
-                    AccessCase{"NoLevels", {}, {}, {}}),
+                    AccessCase{"NothingPlayable", {0, 0}, {0, 0}, {U, U}}, AccessCase{"NoLevels", {}, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelSelectText, AnOverlongLineIsCutWithItsEndShown) {
@@ -360,7 +359,7 @@ TEST_F(LevelSelectScreen, PicturesAreMadeOnePerFrameOnceTheirWorldIsShown) {
     EXPECT_EQ(levelSelect->picturesMade(1), 4u);
     EXPECT_EQ(levelSelect->picturesMade(2), 0u);
 
-    const LevelThumbnail& wide = levelSelect->picture(1, 0);   // ground across the whole first screen
+    const LevelThumbnail& wide = levelSelect->picture(1, 0);    // ground across the whole first screen
     const LevelThumbnail& narrow = levelSelect->picture(1, 1);  // two blocks at the left
     EXPECT_TRUE(wide.readable);
     EXPECT_TRUE(narrow.readable);
@@ -372,7 +371,7 @@ TEST_F(LevelSelectScreen, PicturesAreMadeOnePerFrameOnceTheirWorldIsShown) {
     // Picture row 105 is world y 672, inside the ground blocks that stand on y 650.
     constexpr unsigned kGroundRow = 105;
     EXPECT_NE(wideImage.getPixel(kRightX, kGroundRow), narrowImage.getPixel(kRightX, kGroundRow));
-    EXPECT_EQ(wideImage.getPixel(kRightX, 10), narrowImage.getPixel(kRightX, 10));  // the sky above both
+    EXPECT_EQ(wideImage.getPixel(kRightX, 10), narrowImage.getPixel(kRightX, 10));      // the sky above both
     EXPECT_EQ(wideImage.getPixel(2, kGroundRow), narrowImage.getPixel(2, kGroundRow));  // both have a first block
 }
 

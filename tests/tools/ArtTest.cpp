@@ -12,8 +12,8 @@
 #include "level/SizeVariants.h"
 #include "player/PembleFrames.h"
 #include "powerups/Moveables.h"
-#include "screens/MainGame.h"
 #include "screens/LevelSelect.h"
+#include "screens/MainGame.h"
 #include "screens/MenuButton.h"
 
 #include <SFML/Graphics/Font.hpp>
