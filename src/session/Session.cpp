@@ -81,13 +81,16 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     optionsMenu = new OptionsMenu(window, &input, &this->settings, mainMenu->font);
     timeAttackResults = new TimeAttackResults(window, &input, mainMenu->font);
     // The worlds are their pack files alone, and the progress one small file: the levels themselves are read when
-    // the level select first shows their world, so start-up does not grow with the number of levels.
+    // the level select first shows their world, so start-up does not grow with the number of levels. A session that
+    // is never shown (a check of a best run beside the game) reads the same, but leaves the warnings to the game's.
+    std::ostream quiet(nullptr);
+    std::ostream& warnings = shownWindow != nullptr ? std::cerr : quiet;
     const std::string dataFolder = XdgFolder::gameFolder(XdgFolder::kData);
     progress = std::make_unique<Progress>(dataFolder);
-    progress->load(std::cerr);
+    progress->load(warnings);
     std::vector<World> worlds;
-    worlds.push_back(World::shipped(std::cerr));
-    for (World& installed : World::installed(dataFolder, std::cerr)) {
+    worlds.push_back(World::shipped(warnings));
+    for (World& installed : World::installed(dataFolder, warnings)) {
         worlds.push_back(std::move(installed));
     }
     levelSelect = new LevelSelect(window, &input, mainMenu->font, std::move(worlds), progress.get(), dataFolder);
