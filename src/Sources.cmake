@@ -52,6 +52,8 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Letterbox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Level.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/LevelSelect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/LevelThumbnail.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/LevelClock.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Lives.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/MainGame.cpp

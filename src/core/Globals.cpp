@@ -10,6 +10,7 @@ TimeUp* timeUp = nullptr;
 YouWin* youWin = nullptr;
 OptionsMenu* optionsMenu = nullptr;
 TimeAttackResults* timeAttackResults = nullptr;
+LevelSelect* levelSelect = nullptr;
 
 AudioManager* audioManager = nullptr;
 EnemyManager* enemyManager = nullptr;

@@ -16,6 +16,7 @@ class TimeUp;
 class YouWin;
 class OptionsMenu;
 class TimeAttackResults;
+class LevelSelect;
 class AudioManager;
 class EnemyManager;
 class GameItemsManager;
@@ -24,7 +25,7 @@ class MapLoader;
 class GameItems;
 
 extern Level* currentLevel;  // screen that gets input, update and render; written by the session and the screens
-extern MainGame* mainGame;   // the nine screens, built once by the session (Session) and taken down with it
+extern MainGame* mainGame;   // the ten screens, built once by the session (Session) and taken down with it
 extern MainMenu* mainMenu;
 extern Lives* lives;
 extern HowToPlay* howToPlay;
@@ -33,6 +34,7 @@ extern TimeUp* timeUp;
 extern YouWin* youWin;
 extern OptionsMenu* optionsMenu;              // the options screen, built after the first seven
 extern TimeAttackResults* timeAttackResults;  // a time attack's end: the time against the best
+extern LevelSelect* levelSelect;              // the worlds and their levels, from the title's fifth button
 
 extern AudioManager* audioManager;          // the sound board; created before any screen
 extern EnemyManager* enemyManager;          // re-created by every level reset

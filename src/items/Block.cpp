@@ -20,7 +20,7 @@ const sf::FloatRect kBlockBox(0.f, 0.f, Block::kSize, Block::kSize);
 // While a power-up rises the block is twice as tall, but only its lower square is solid.
 const sf::FloatRect kReleasingBox(0.f, 45.f, Block::kSize, Block::kSize);
 
-const char* textureFileFor(int type) {
+const char* textureNameFor(int type) {
     switch (type) {
     case Block::Invisible:
         return "Invisible.png";
@@ -39,6 +39,11 @@ const char* textureFileFor(int type) {
 }
 
 }  // namespace
+
+std::string Block::textureFile(int type) {
+    const char* name = textureNameFor(type);
+    return name != nullptr ? kFolder + name : std::string();
+}
 
 Block::Block() {
     mushroomReleaseTexture = TextureCache::load(kFolder + "MushroomRelease.png");
@@ -60,8 +65,8 @@ Block::Block() {
 void Block::setType(int type, int newContent) {
     blockType = type;
     typeCode = TypeCode::Block;
-    if (const char* file = textureFileFor(type)) {
-        texture = TextureCache::load(kFolder + file);
+    if (const std::string file = textureFile(type); !file.empty()) {
+        texture = TextureCache::load(file);
     }
     if (type == Question) {
         currentAnimation = &questionAnimation;

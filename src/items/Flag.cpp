@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 
 Flag::Flag() {
-    showTexture("Assets/Sprites/Game Items/Flag/flag.png");
+    showTexture(kTextureFile);
     setSize(toVector(PoleLayout::kFlagSize));
     collidable = false;
     typeCode = TypeCode::Flag;

@@ -8,6 +8,7 @@ class Flag final : public GameItems {
 public:
     static constexpr float kSlideFactor = PoleLayout::kSlideFactor;
     static constexpr float kFootY = PoleLayout::kFootY;
+    static constexpr const char* kTextureFile = "Assets/Sprites/Game Items/Flag/flag.png";
 
     Flag();
     void update(float dt) override;

@@ -17,7 +17,7 @@ constexpr int kTopBonus = 8000;
 }  // namespace
 
 Pole::Pole() {
-    showTexture("Assets/Sprites/Game Items/Flag/pole.png");
+    showTexture(kTextureFile);
     setSize(toVector(PoleLayout::kPoleSize));
     collisionBox = toFloatRect(PoleLayout::kPoleBox);
     collidable = true;

@@ -9,6 +9,7 @@ class Pemble;
 class Pole final : public GameItems {
 public:
     static constexpr float kSecondsOnPole = 2.f;
+    static constexpr const char* kTextureFile = "Assets/Sprites/Game Items/Flag/pole.png";
 
     Pole();
     void collisionResponse(MySprite* other, float dt) override;

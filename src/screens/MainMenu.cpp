@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "screens/HowToPlay.h"
+#include "screens/LevelSelect.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"
@@ -20,19 +21,37 @@ MainMenu::MainMenu(sf::RenderWindow* window, Input* input) : Level(window, input
     MenuButton::setUp(howToPlayButton, howToPlayTexture, MenuButton::kHowToPlayFile, MenuButton::kMenuHowToPlay);
     MenuButton::setUp(optionsButton, optionsTexture, MenuButton::kOptionsFile, MenuButton::kMenuOptions);
     MenuButton::setUp(timeAttackButton, timeAttackTexture, MenuButton::kTimeAttackFile, MenuButton::kMenuTimeAttack);
+    MenuButton::setUp(levelsButton, levelsTexture, MenuButton::kLevelsFile, MenuButton::kMenuLevels);
     MenuButton::setUp(quitButton, quitTexture, MenuButton::kQuitFile, MenuButton::kMenuQuit);
     loadBackground("Assets/Sprites/Levels/Main Menu/background.png");
     focus.add(MenuButton::box(MenuButton::kMenuStart), Start);
     focus.add(MenuButton::box(MenuButton::kMenuHowToPlay), HowToPlayButton);
     focus.add(MenuButton::box(MenuButton::kMenuOptions), Options);
     focus.add(MenuButton::box(MenuButton::kMenuTimeAttack), TimeAttack);
+    // Each button is a row of its own, so Down walks them in order, quit last as it always was.
+    focus.add(MenuButton::box(MenuButton::kMenuLevels), Levels);
     focus.add(MenuButton::box(MenuButton::kMenuQuit), Quit);
 }
 
 void MainMenu::handleInput(float) {
     // The title has nowhere to go back to.
-    if (focus.read(*input) == FocusList::Command::Choose) {
+    switch (focus.read(*input)) {
+    case FocusList::Command::Choose:
         choose(focus.focus);
+        break;
+    case FocusList::Command::More:
+        // The level select and quit stand side by side: Right and Left step between them.
+        if (focus.focus == Levels) {
+            focus.focus = Quit;
+        }
+        break;
+    case FocusList::Command::Less:
+        if (focus.focus == Quit) {
+            focus.focus = Levels;
+        }
+        break;
+    default:
+        break;
     }
 }
 
@@ -48,7 +67,7 @@ void MainMenu::update(float) {
 
 int MainMenu::buttonUnderCursor() const {
     // Start wins when the cursor box touches more than one button, then how-to-play, then options, then the time
-    // attack: quit, the last, never takes a hold that touches another button as well.
+    // attack, then the level select: quit, the last, never takes a hold that touches another button as well.
     if (Collision::checkBoundingBox(&cursor, &startButton)) {
         return Start;
     }
@@ -60,6 +79,9 @@ int MainMenu::buttonUnderCursor() const {
     }
     if (Collision::checkBoundingBox(&cursor, &timeAttackButton)) {
         return TimeAttack;
+    }
+    if (Collision::checkBoundingBox(&cursor, &levelsButton)) {
+        return Levels;
     }
     if (Collision::checkBoundingBox(&cursor, &quitButton)) {
         return Quit;
@@ -83,6 +105,10 @@ void MainMenu::choose(int button) {
     case TimeAttack:
         mainGame->startTimeAttack();
         break;
+    case Levels:
+        levelSelect->enter();
+        currentLevel = levelSelect;
+        break;
     case Quit:
         // As the window's close button: the frame loop ends, and the game closes as it always does.
         window->close();
@@ -98,6 +124,7 @@ void MainMenu::render() {
     window->draw(howToPlayButton);
     window->draw(optionsButton);
     window->draw(timeAttackButton);
+    window->draw(levelsButton);
     window->draw(quitButton);
     focus.draw(*window);
 }

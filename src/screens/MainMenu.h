@@ -3,12 +3,13 @@
 #include "screens/FocusList.h"
 #include "screens/Level.h"
 
-// The title screen: five picture buttons, chosen with the mouse's held button, or with the keys or a gamepad by
-// moving the focus and choosing.
+// The title screen: six picture buttons, chosen with the mouse's held button, or with the keys or a gamepad by
+// moving the focus and choosing. The level select and quit share the last row of the panel: Up and Down walk all six
+// in order, and Left and Right step between those two.
 class MainMenu final : public Level {
 public:
     // The buttons in the focus list, from the top.
-    enum Button { Start, HowToPlayButton, Options, TimeAttack, Quit };
+    enum Button { Start, HowToPlayButton, Options, TimeAttack, Levels, Quit };
 
     MainMenu(sf::RenderWindow* window, Input* input);
     void handleInput(float dt) override;
@@ -23,6 +24,8 @@ public:
     MySprite optionsButton;
     sf::Texture timeAttackTexture;
     MySprite timeAttackButton;
+    sf::Texture levelsTexture;
+    MySprite levelsButton;
     sf::Texture quitTexture;
     MySprite quitButton;  // closes the window: the game ends as by the window's close button
     FocusList focus;

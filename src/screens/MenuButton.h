@@ -15,6 +15,7 @@ public:
     static constexpr const char* kHowToPlayFile = "Assets/Sprites/Levels/Main Menu/howToPlay.png";
     static constexpr const char* kOptionsFile = "Assets/Sprites/Levels/Main Menu/options.png";
     static constexpr const char* kTimeAttackFile = "Assets/Sprites/Levels/Main Menu/timeAttack.png";
+    static constexpr const char* kLevelsFile = "Assets/Sprites/Levels/Main Menu/levels.png";
     static constexpr const char* kQuitFile = "Assets/Sprites/Levels/Main Menu/quit.png";
 
     struct Placement {
@@ -25,7 +26,9 @@ public:
     static constexpr Placement kMenuHowToPlay{330.f, 550.f, 348.f, 28.f};
     static constexpr Placement kMenuOptions{330.f, 600.f, 245.f, 26.f};  // below the other two, in their rhythm
     static constexpr Placement kMenuTimeAttack{330.f, 650.f, 324.f, 26.f};
-    static constexpr Placement kMenuQuit{330.f, 700.f, 186.f, 26.f};  // the last, so no older press reaches it
+    static constexpr Placement kMenuLevels{330.f, 700.f, 225.f, 26.f};  // in the fifth row, where quit stood
+    // Beside the level select, on the panel made wider for the two; still the last, so no older press reaches it.
+    static constexpr Placement kMenuQuit{585.f, 700.f, 186.f, 26.f};
     static constexpr Placement kHowToPlayStart{720.f, 640.f, 297.f, 26.f};
 
     // Loads the picture, shows it whole on a shape of the button's size, and makes the whole shape clickable. The

@@ -2,6 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
@@ -10,6 +11,7 @@
 #include "replay/ReplayPlayer.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
+#include "screens/LevelSelect.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
@@ -18,6 +20,10 @@
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 #include "sprites/TextureCache.h"
+#include "world/Progress.h"
+#include "world/World.h"
+
+#include <iostream>
 
 namespace {
 
@@ -32,9 +38,10 @@ const char* screenName(const Level* screen) {
     const struct {
         const Level* screen;
         const char* name;
-    } names[] = {{mainMenu, "main-menu"}, {howToPlay, "how-to-play"}, {lives, "lives"},
-                 {mainGame, "main-game"}, {gameOver, "game-over"},    {timeUp, "time-up"},
-                 {youWin, "you-win"},     {optionsMenu, "options"},   {timeAttackResults, "time-attack"}};
+    } names[] = {{mainMenu, "main-menu"},      {howToPlay, "how-to-play"}, {lives, "lives"},
+                 {mainGame, "main-game"},      {gameOver, "game-over"},    {timeUp, "time-up"},
+                 {youWin, "you-win"},          {optionsMenu, "options"},   {timeAttackResults, "time-attack"},
+                 {levelSelect, "level-select"}};
     for (const auto& entry : names) {
         if (entry.screen != nullptr && entry.screen == screen) {
             return entry.name;
@@ -73,6 +80,20 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     youWin = new YouWin(window, &input);
     optionsMenu = new OptionsMenu(window, &input, &this->settings, mainMenu->font);
     timeAttackResults = new TimeAttackResults(window, &input, mainMenu->font);
+    // The worlds are their pack files alone, and the progress one small file: the levels themselves are read when
+    // the level select first shows their world, so start-up does not grow with the number of levels. A session that
+    // is never shown (a check of a best run beside the game) reads the same, but leaves the warnings to the game's.
+    std::ostream quiet(nullptr);
+    std::ostream& warnings = shownWindow != nullptr ? std::cerr : quiet;
+    const std::string dataFolder = XdgFolder::gameFolder(XdgFolder::kData);
+    progress = std::make_unique<Progress>(dataFolder);
+    progress->load(warnings);
+    std::vector<World> worlds;
+    worlds.push_back(World::shipped(warnings));
+    for (World& installed : World::installed(dataFolder, warnings)) {
+        worlds.push_back(std::move(installed));
+    }
+    levelSelect = new LevelSelect(window, &input, mainMenu->font, std::move(worlds), progress.get(), dataFolder);
 
     dispatcher = std::make_unique<Level>(window, &input);
     currentLevel = mainMenu;
@@ -91,6 +112,7 @@ Session::~Session() {
     destroy(youWin);
     destroy(optionsMenu);
     destroy(timeAttackResults);
+    destroy(levelSelect);
     destroy(enemyManager);
     destroy(moveablesManager);
     destroy(gameItems);

@@ -17,9 +17,10 @@
 #include <vector>
 
 class Level;
+class Progress;
 class ReplayPlayer;
 
-// One game of Pellimor from start-up: the managers, the nine screens and the dispatcher, the input record, the
+// One game of Pellimor from start-up: the managers, the ten screens and the dispatcher, the input record, the
 // settings the screens read, and the step that runs the current screen. It plays the level it is given with or
 // without a window to draw into: the game hands it the window and its steps; a check of a stored run, the level
 // solver, the benchmark and the tests drive one without a window.
@@ -70,6 +71,9 @@ public:
     std::unique_ptr<Level> dispatcher;
     // Records the time attack's attempts; its `keepRun` is where a finished run goes.
     std::optional<TimeAttackRecorder> timeAttack;
+    // The levels the player has finished, read from the data folder at start-up; the level select shows it, and the
+    // session marks a level finished in it.
+    std::unique_ptr<Progress> progress;
 
 private:
     // After every step: the menu presses and the pressed key no screen took are dropped.

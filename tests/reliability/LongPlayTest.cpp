@@ -85,13 +85,14 @@ private:
         do {
             x = pick(-kOffWindow, static_cast<int>(Game::kWindowWidth) + kOffWindow);
             y = pick(-kOffWindow, static_cast<int>(Game::kWindowHeight) + kOffWindow);
-        } while (onButton(MenuButton::kMenuTimeAttack, x, y) || onButton(MenuButton::kMenuQuit, x, y));
+        } while (onButton(MenuButton::kMenuTimeAttack, x, y) || onButton(MenuButton::kMenuLevels, x, y) ||
+                 onButton(MenuButton::kMenuQuit, x, y));
         harness.mouse(x, y, held);
     }
 
     // A time attack ends only at the pole, which random keys never reach: the soak stays in the designed game,
-    // whose lives run out; and quit would close the window. (The title's cursor box reaches 48 pixels up and left
-    // of the pointer.)
+    // whose lives run out; the level select only waits for a choice it hands to nobody here; and quit would close
+    // the window. (The title's cursor box reaches 48 pixels up and left of the pointer.)
     static bool onButton(const MenuButton::Placement& button, int x, int y) {
         constexpr float kCursor = 48.f;
         return x >= button.x - kCursor && x <= button.x + button.width && y >= button.y - kCursor &&

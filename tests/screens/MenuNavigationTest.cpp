@@ -1,3 +1,4 @@
+#include "screens/LevelSelect.h"
 #include "screens/MenuButton.h"
 #include "screens/OptionsMenu.h"
 #include "screens/ScreenFixture.h"
@@ -27,7 +28,7 @@ sf::Event unplugged() {
     return event;
 }
 
-enum class Screen { Title, HowToPlay, Options, Lives, TimeAttack };
+enum class Screen { Title, HowToPlay, Options, Lives, TimeAttack, Levels };
 
 Level* screenOf(Screen screen) {
     switch (screen) {
@@ -39,6 +40,8 @@ Level* screenOf(Screen screen) {
         return optionsMenu;
     case Screen::TimeAttack:
         return mainGame;
+    case Screen::Levels:
+        return levelSelect;
     default:
         return lives;
     }
@@ -50,6 +53,8 @@ FocusList& focusOf(Screen screen) {
         return howToPlay->focus;
     case Screen::Options:
         return optionsMenu->focus;
+    case Screen::Levels:
+        return levelSelect->focus;
     default:
         return mainMenu->focus;
     }
@@ -70,6 +75,7 @@ constexpr int kStart = MainMenu::Start;
 constexpr int kHowTo = MainMenu::HowToPlayButton;
 constexpr int kOptions = MainMenu::Options;
 constexpr int kTimeAttack = MainMenu::TimeAttack;
+constexpr int kLevels = MainMenu::Levels;
 constexpr int kQuit = MainMenu::Quit;
 using J = sf::Joystick;
 using K = sf::Keyboard;
@@ -83,7 +89,13 @@ std::vector<NavigationCase> titleCases() {
     return {
         {"DownMovesTheFocus", T, kStart, tap(K::Down), T, kHowTo},
         {"DownTwiceReachesOptions", T, kStart, join({tap(K::Down), tap(K::Down)}), T, kOptions},
-        {"DownFromTimeAttackReachesQuit", T, kTimeAttack, tap(K::Down), T, kQuit},
+        {"DownFromTimeAttackReachesTheLevelSelect", T, kTimeAttack, tap(K::Down), T, kLevels},
+        {"DownFromTheLevelSelectReachesQuit", T, kLevels, tap(K::Down), T, kQuit},
+        {"RightFromTheLevelSelectReachesQuitBesideIt", T, kLevels, tap(K::Right), T, kQuit},
+        {"LeftFromQuitReachesTheLevelSelect", T, kQuit, tap(K::Left), T, kLevels},
+        {"RightFromQuitStaysThere", T, kQuit, tap(K::Right), T, kQuit},
+        {"EnterOnTheLevelSelectOpensIt", T, kLevels, tap(K::Enter), Screen::Levels, 0},
+        {"PadSouthOnTheLevelSelectOpensIt", T, kLevels, padTap(Gamepad::kSouthButton), Screen::Levels, 0},
         {"DownFromTheLastGoesRound", T, kQuit, tap(K::Down), T, kStart},
         {"UpFromTheFirstGoesRound", T, kStart, tap(K::Up), T, kQuit},
         {"EnterOnStartStartsTheGame", T, kStart, tap(K::Enter), Screen::Lives, 0},
@@ -294,11 +306,11 @@ TEST(TitleQuit, EveryWayOfChoosingQuitClosesTheWindowAndNoneOfTheOldPressesDo) {
          true},
         {"the mouse held just above quit, touching the time attack too",
          [&](GameHarness& h) {
-             h.mouse(onQuitX, static_cast<int>(MenuButton::kMenuTimeAttack.y) + 20, true);
+             h.mouse(static_cast<int>(quit.x) + 20, static_cast<int>(MenuButton::kMenuTimeAttack.y) + 20, true);
              h.frames(1, kStep);
          },
          false},
-        {"Down four times and Enter: the fifth button",
+        {"Down five times and Enter: the sixth button",
          [](GameHarness& h) {
              for (int i = 0; i < MainMenu::Quit; ++i) {
                  h.game().handleEvent(keyEvent(true, K::Down));

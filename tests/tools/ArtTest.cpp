@@ -12,6 +12,7 @@
 #include "level/SizeVariants.h"
 #include "player/PembleFrames.h"
 #include "powerups/Moveables.h"
+#include "screens/LevelSelect.h"
 #include "screens/MainGame.h"
 #include "screens/MenuButton.h"
 
@@ -161,9 +162,11 @@ TEST(ArtPictures, WholePicturesKeepTheProportionsOfTheirShapes) {
         {kRoot + "/" + MenuButton::kStartFile, MenuButton::kMenuStart.width, MenuButton::kMenuStart.height},
         {kRoot + "/" + MenuButton::kHowToPlayFile, MenuButton::kMenuHowToPlay.width, MenuButton::kMenuHowToPlay.height},
         {kRoot + "/" + MenuButton::kOptionsFile, MenuButton::kMenuOptions.width, MenuButton::kMenuOptions.height},
+        {kRoot + "/" + MenuButton::kLevelsFile, MenuButton::kMenuLevels.width, MenuButton::kMenuLevels.height},
         {kSprites + "Levels/Main Menu/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/How To Play/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Options/background.png", kScreenWidth, kScreenHeight},
+        {kRoot + "/" + LevelSelect::kBackgroundFile, kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Lives/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Game Over/background.png", kScreenWidth, kScreenHeight},
         {kSprites + "Levels/Time Up/background.png", kScreenWidth, kScreenHeight},

@@ -1,0 +1,623 @@
+#include "screens/LevelSelect.h"
+
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "core/ViewGeometry.h"
+#include "replay/Replay.h"
+#include "screens/MainMenu.h"
+#include "screens/MenuText.h"
+#include "screens/TextFormat.h"
+#include "timeattack/PersonalBests.h"
+#include "world/Progress.h"
+
+#include <SFML/Graphics/ConvexShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+// The font's letters advance 18 picture pixels at the menus' size: the widths below are counted in letters.
+constexpr float kLetterWidth = 18.f;
+constexpr float kScreenWidth = ViewGeometry::kViewWidth;
+constexpr float kScreenHeight = ViewGeometry::kViewHeight;
+
+// The world's name and its arrows.
+constexpr float kTitleY = 24.f;
+constexpr float kArrowSize = 40.f;
+constexpr float kArrowY = 22.f;
+constexpr float kPreviousArrowX = 150.f;
+constexpr float kNextArrowX = 834.f;
+constexpr std::size_t kTitleLetters = 34;  // the name stays clear of the arrows
+
+// The list: a row per level, its picture on the left, three lines of text beside it.
+constexpr float kListX = 40.f;
+constexpr float kListTop = 84.f;
+constexpr float kRowWidth = 944.f;
+constexpr float kRowHeight = 128.f;  // the picture and the focus frame's two lines above and below it
+constexpr float kRowPitch = 132.f;
+constexpr float kPictureLeft = 8.f;  // within the row, clear of the focus frame
+constexpr float kPictureTop = 4.f;
+constexpr float kTextLeft = kPictureLeft + LevelThumbnail::kWidth + 24.f;
+constexpr float kNameTop = 10.f;
+constexpr float kStatusTop = 48.f;
+constexpr float kBestTop = 86.f;
+constexpr float kMarkWidth = 34.f;  // the tick or the lock before the status's words
+constexpr std::size_t kRowLetters = 40;
+// The marks of a list that goes on above or below its view, beside its right edge.
+constexpr float kMoreX = 996.f;
+constexpr float kMoreSize = 16.f;
+
+// The footer: what the level in focus needs on two lines, the keys on the third, and the back button.
+constexpr float kFooterX = 40.f;
+constexpr float kDetailY = 620.f;
+constexpr float kLineHeight = 34.f;
+constexpr float kHintY = 690.f;
+constexpr std::size_t kFooterLetters = 52;
+constexpr float kBackY = 726.f;
+constexpr float kBackWidth = 4.f * kLetterWidth + 16.f;
+constexpr float kCellPadX = 8.f;
+constexpr float kCellHeight = 34.f;
+const char* const kHint = "UP/DOWN: LEVEL  LEFT/RIGHT: WORLD  ENTER: CHOOSE";
+
+// The panel over the list that asks how to play the chosen level.
+constexpr float kPanelX = 292.f;
+constexpr float kPanelY = 250.f;
+constexpr float kPanelWidth = 440.f;
+constexpr float kPanelHeight = 230.f;
+constexpr float kPanelBorder = 4.f;
+constexpr float kPanelTextX = kPanelX + 40.f;
+constexpr float kPanelTitleY = kPanelY + 22.f;
+constexpr float kPanelFirstButtonY = kPanelY + 76.f;
+constexpr float kPanelButtonWidth = 360.f;
+constexpr float kPanelButtonPitch = 44.f;
+constexpr std::size_t kPanelLetters = 20;
+const char* const kPanelLabels[] = {"PLAY", "TIME ATTACK", "BACK"};
+const sf::Color kDim(0x1a, 0x14, 0x23, 160);  // the ink, see-through: the list behind the panel
+
+// The marks drawn in shapes, for the font has no tick, lock or arrow.
+constexpr float kStroke = 5.f;
+constexpr float kLockWidth = 22.f;
+constexpr float kLockBodyHeight = 16.f;
+constexpr float kLockShackle = 12.f;
+const sf::Color kLockedShade(120, 120, 140);  // a locked level's picture, greyed
+
+const sf::Color& kWhite = MenuText::kWhite;
+const sf::Color& kGold = MenuText::kGold;
+const sf::Color& kStone = MenuText::kStone;
+const sf::Color& kInk = MenuText::kInk;
+
+// A box no pointer reaches: the places of the rows scrolled out of view.
+const sf::FloatRect kOutOfView(-10000.f, -10000.f, 0.f, 0.f);
+
+void drawTriangle(sf::RenderTarget& target, sf::Vector2f a, sf::Vector2f b, sf::Vector2f c, const sf::Color& colour) {
+    sf::ConvexShape shape(3);
+    shape.setPoint(0, a);
+    shape.setPoint(1, b);
+    shape.setPoint(2, c);
+    shape.setFillColor(colour);
+    shape.setOutlineColor(kInk);
+    shape.setOutlineThickness(2.f);
+    target.draw(shape);
+}
+
+void drawStroke(sf::RenderTarget& target, sf::Vector2f from, float length, float degrees, const sf::Color& colour) {
+    sf::RectangleShape stroke({length, kStroke});
+    stroke.setOrigin(0.f, kStroke / 2.f);
+    stroke.setPosition(from);
+    stroke.setRotation(degrees);
+    stroke.setFillColor(colour);
+    target.draw(stroke);
+}
+
+// A tick whose lower corner is at `corner`.
+void drawTick(sf::RenderTarget& target, sf::Vector2f corner) {
+    constexpr float kShort = 12.f;
+    constexpr float kLong = 26.f;
+    drawStroke(target, corner, kShort, 225.f, MenuText::kAhead);
+    drawStroke(target, corner, kLong, 305.f, MenuText::kAhead);
+}
+
+// A padlock with its top-left corner at `at`.
+void drawLock(sf::RenderTarget& target, sf::Vector2f at, const sf::Color& colour) {
+    sf::RectangleShape shackle({kLockWidth - 2.f * kStroke, kLockShackle});
+    shackle.setPosition(at.x + kStroke, at.y + kStroke);
+    shackle.setFillColor(sf::Color::Transparent);
+    shackle.setOutlineColor(colour);
+    shackle.setOutlineThickness(kStroke);
+    target.draw(shackle);
+    sf::RectangleShape body({kLockWidth, kLockBodyHeight});
+    body.setPosition(at.x, at.y + kLockShackle);
+    body.setFillColor(colour);
+    body.setOutlineColor(kInk);
+    body.setOutlineThickness(2.f);
+    target.draw(body);
+}
+
+std::optional<std::uint64_t> readBest(const std::string& folder, const std::string& hash) {
+    const std::string path = PersonalBests(folder, hash).path();
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        return std::nullopt;
+    }
+    // Shown as the file has it: the run is proved when the time attack loads it, not here.
+    std::string error;
+    const std::optional<BestRun> best = PersonalBests::read(in, error);
+    if (!best) {
+        return std::nullopt;
+    }
+    return best->runSteps;
+}
+
+// A line for the font, which has capitals only and no double quote: the reasons quote file names with one.
+std::string shownText(const std::string& text) {
+    std::string shown = MenuText::upper(text);
+    std::replace(shown.begin(), shown.end(), '"', '\'');
+    return shown;
+}
+
+// `text` on at most two lines of `letters`, broken at spaces, the second cut when it is still too long.
+std::vector<std::string> wrapped(const std::string& text, std::size_t letters) {
+    if (text.size() <= letters) {
+        return {text};
+    }
+    std::size_t breakAt = text.rfind(' ', letters);
+    if (breakAt == std::string::npos || breakAt == 0) {
+        breakAt = letters;
+    }
+    const std::string rest = text.substr(breakAt + (text[breakAt] == ' ' ? 1 : 0));
+    return {text.substr(0, breakAt), LevelSelect::fitted(rest, letters)};
+}
+
+}  // namespace
+
+LevelSelect::LevelSelect(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont, std::vector<World> worlds,
+                         Progress* progress, std::string dataFolder)
+    : Level(window, input, loadedFont),
+      worlds(std::move(worlds)),
+      progress(progress),
+      dataFolder(std::move(dataFolder)),
+      views(this->worlds.size()) {
+    loadBackground(kBackgroundFile);
+    focus.frame = FocusList::Frame::Within;
+    panel.frame = FocusList::Frame::Within;
+    for (int place = PreviousWorldArrow; place <= BackPlace; ++place) {
+        pointer.add(pointerBox(place), place);
+    }
+    for (int button = PlayButton; button <= PanelBackButton; ++button) {
+        panel.add(panelButtonBox(button), button);
+    }
+}
+
+sf::FloatRect LevelSelect::rowBox(int visibleRow) {
+    return {kListX, kListTop + static_cast<float>(visibleRow) * kRowPitch, kRowWidth, kRowHeight};
+}
+
+sf::FloatRect LevelSelect::pointerBox(int place) {
+    switch (place) {
+    case PreviousWorldArrow:
+        return {kPreviousArrowX, kArrowY, kArrowSize, kArrowSize};
+    case NextWorldArrow:
+        return {kNextArrowX, kArrowY, kArrowSize, kArrowSize};
+    default:
+        return {kFooterX - kCellPadX, kBackY + 1.f, kBackWidth, kCellHeight};
+    }
+}
+
+sf::FloatRect LevelSelect::panelButtonBox(int button) {
+    const float y = kPanelFirstButtonY + static_cast<float>(button) * kPanelButtonPitch;
+    return {kPanelTextX - kCellPadX, y + 1.f, kPanelButtonWidth, kCellHeight};
+}
+
+std::string LevelSelect::fitted(const std::string& text, std::size_t letters) {
+    static const std::string kCut = "...";
+    if (text.size() <= letters) {
+        return text;
+    }
+    return letters <= kCut.size() ? text.substr(0, letters) : text.substr(0, letters - kCut.size()) + kCut;
+}
+
+std::vector<LevelSelect::Access> LevelSelect::access(const World& world, const std::vector<bool>& finished) {
+    std::vector<Access> result;
+    // The playable level before the one looked at: unplayable ones in between neither open nor lock anything.
+    std::optional<std::size_t> previous;
+    for (std::size_t i = 0; i < world.levels.size(); ++i) {
+        if (!world.levels[i].playable()) {
+            result.push_back(Access::Unplayable);
+            continue;
+        }
+        const bool open = !previous || (*previous < finished.size() && finished[*previous]);
+        result.push_back(open ? Access::Open : Access::Locked);
+        previous = i;
+    }
+    return result;
+}
+
+void LevelSelect::enter() {
+    asking = false;
+    chosen.reset();
+    showWorld();
+    focus.holdMouse(*input);
+    pointer.holdMouse(*input);
+}
+
+void LevelSelect::readWorld(std::size_t index) {
+    WorldView& view = views[index];
+    const World& shown = worlds[index];
+    if (!view.read) {
+        view.levels.assign(shown.levels.size(), Shown());
+        view.pictures.assign(shown.levels.size(), LevelThumbnail());
+        for (std::size_t i = 0; i < shown.levels.size(); ++i) {
+            if (!shown.levels[i].file.empty()) {
+                view.levels[i].hash = Replay::hashFile(shown.levels[i].file);
+            }
+        }
+        view.read = true;
+    }
+    std::vector<bool> finished;
+    for (Shown& level : view.levels) {
+        level.finished = !level.hash.empty() && progress != nullptr && progress->finished(level.hash);
+        level.bestSteps = level.hash.empty() ? std::nullopt : readBest(dataFolder, level.hash);
+        finished.push_back(level.finished);
+    }
+    const std::vector<Access> open = access(shown, finished);
+    for (std::size_t i = 0; i < view.levels.size(); ++i) {
+        view.levels[i].access = open[i];
+    }
+}
+
+void LevelSelect::refresh() {
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (views[i].read) {
+            readWorld(i);
+        }
+    }
+}
+
+void LevelSelect::showWorld() {
+    if (worlds.empty()) {
+        focus.places.clear();
+        return;
+    }
+    world = std::min(world, worlds.size() - 1);
+    const bool firstLook = !views[world].read;
+    readWorld(world);
+    focus.places.clear();
+    const std::vector<Shown>& levels = views[world].levels;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        focus.add(kOutOfView, static_cast<int>(i));
+    }
+    if (firstLook || focus.focus >= static_cast<int>(levels.size())) {
+        focusNextToPlay();
+    }
+    keepFocusInView();
+}
+
+void LevelSelect::focusNextToPlay() {
+    // The level to play next: the first open one not yet finished, else the first.
+    const std::vector<Shown>& levels = shownLevels();
+    focus.focus = 0;
+    firstShownRow = 0;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i].access == Access::Open && !levels[i].finished) {
+            focus.focus = static_cast<int>(i);
+            break;
+        }
+    }
+}
+
+void LevelSelect::switchWorld(int step) {
+    if (worlds.size() < 2) {
+        return;
+    }
+    const int count = static_cast<int>(worlds.size());
+    world = static_cast<std::size_t>((static_cast<int>(world) + step + count) % count);
+    showWorld();
+    // Every world opens on its next level to play, as it did the first time it was shown.
+    focusNextToPlay();
+    keepFocusInView();
+}
+
+void LevelSelect::keepFocusInView() {
+    const int count = static_cast<int>(focus.places.size());
+    if (focus.focus < firstShownRow) {
+        firstShownRow = focus.focus;
+    } else if (focus.focus >= firstShownRow + kVisibleRows) {
+        firstShownRow = focus.focus - kVisibleRows + 1;
+    }
+    firstShownRow = std::clamp(firstShownRow, 0, std::max(0, count - kVisibleRows));
+    placeRows();
+}
+
+void LevelSelect::placeRows() {
+    for (std::size_t i = 0; i < focus.places.size(); ++i) {
+        const int row = static_cast<int>(i) - firstShownRow;
+        focus.places[i].box = row >= 0 && row < kVisibleRows ? rowBox(row) : kOutOfView;
+    }
+}
+
+void LevelSelect::handleInput(float) {
+    if (asking) {
+        switch (panel.read(*input)) {
+        case FocusList::Command::Choose:
+            answer(panel.focus);
+            break;
+        case FocusList::Command::Back:
+            closePanel();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    const bool previous = input->menu.left || input->pressedButton == kPreviousWorldButton;
+    const bool next = input->menu.right || input->pressedButton == kNextWorldButton;
+    if (input->pressedButton == kPreviousWorldButton || input->pressedButton == kNextWorldButton) {
+        input->pressedButton = -1;
+    }
+    // Left and Right on a list of one place per row come back as Less and More; they switch worlds here.
+    const FocusList::Command command = focus.read(*input);
+    if (previous) {
+        switchWorld(-1);
+    } else if (next) {
+        switchWorld(1);
+    }
+    keepFocusInView();
+    if (command == FocusList::Command::Choose && !focus.places.empty()) {
+        chooseLevel(focus.focus);
+    } else if (command == FocusList::Command::Back) {
+        backToTitle();
+    }
+}
+
+void LevelSelect::update(float) {
+    const sf::Vector2u windowSize = window->getSize();
+    if (asking) {
+        if (const int button = panel.clicked(*input, windowSize); button != -1) {
+            answer(button);
+        }
+        return;
+    }
+    // As on the options, a click chooses once: the title's held button must not open a level as the select appears.
+    const int level = focus.clicked(*input, windowSize);
+    const int place = pointer.clicked(*input, windowSize);
+    keepFocusInView();
+    if (level != -1) {
+        chooseLevel(level);
+    } else if (place == PreviousWorldArrow) {
+        switchWorld(-1);
+    } else if (place == NextWorldArrow) {
+        switchWorld(1);
+    } else if (place == BackPlace) {
+        backToTitle();
+    }
+}
+
+void LevelSelect::chooseLevel(int level) {
+    const std::vector<Shown>& levels = shownLevels();
+    if (level < 0 || level >= static_cast<int>(levels.size()) || levels[level].access != Access::Open) {
+        return;  // a locked level, or one that cannot be played, is shown but never chosen
+    }
+    focus.focus = level;
+    asking = true;
+    panel.focus = PlayButton;
+    panel.holdMouse(*input);
+}
+
+void LevelSelect::answer(int button) {
+    if (button == PanelBackButton) {
+        closePanel();
+        return;
+    }
+    const Choice::Mode mode = button == TimeAttackButton ? Choice::Mode::TimeAttack : Choice::Mode::Lives;
+    chosen = Choice{world, static_cast<std::size_t>(focus.focus), mode};
+    closePanel();
+}
+
+void LevelSelect::closePanel() {
+    asking = false;
+    // The press that closed the panel must not choose a level or an arrow below it.
+    focus.holdMouse(*input);
+    pointer.holdMouse(*input);
+}
+
+void LevelSelect::backToTitle() {
+    asking = false;
+    currentLevel = mainMenu;
+}
+
+const std::vector<LevelSelect::Shown>& LevelSelect::shownLevels() const {
+    static const std::vector<Shown> kNone;
+    return world < views.size() ? views[world].levels : kNone;
+}
+
+std::size_t LevelSelect::picturesMade(std::size_t index) const {
+    if (index >= views.size()) {
+        return 0;
+    }
+    const std::vector<LevelThumbnail>& pictures = views[index].pictures;
+    return static_cast<std::size_t>(
+        std::count_if(pictures.begin(), pictures.end(), [](const LevelThumbnail& p) { return p.made; }));
+}
+
+std::vector<std::string> LevelSelect::footer() const {
+    std::vector<std::string> lines;
+    const std::vector<Shown>& levels = shownLevels();
+    if (world < worlds.size() && levels.empty()) {
+        lines = wrapped(shownText(worlds[world].problem), kFooterLetters);
+    } else if (focus.focus >= 0 && focus.focus < static_cast<int>(levels.size())) {
+        const World::Entry& entry = worlds[world].levels[focus.focus];
+        switch (levels[focus.focus].access) {
+        case Access::Unplayable:
+            lines = wrapped(shownText(entry.problem), kFooterLetters);
+            break;
+        case Access::Locked: {
+            // The level that opens it: the playable one before it.
+            std::string before;
+            for (int i = focus.focus - 1; i >= 0; --i) {
+                if (worlds[world].levels[i].playable()) {
+                    before = worlds[world].levels[i].name;
+                    break;
+                }
+            }
+            lines = wrapped("FINISH " + MenuText::upper(before) + " TO OPEN IT", kFooterLetters);
+            break;
+        }
+        case Access::Open:
+            break;
+        }
+    }
+    lines.resize(2);
+    lines.push_back(kHint);
+    return lines;
+}
+
+void LevelSelect::makeNextPicture() {
+    if (world >= views.size() || !views[world].read) {
+        return;
+    }
+    WorldView& view = views[world];
+    // The rows in view first, then the rest in order, so that scrolling finds them made.
+    std::vector<std::size_t> order;
+    for (int row = 0; row < kVisibleRows; ++row) {
+        order.push_back(static_cast<std::size_t>(firstShownRow + row));
+    }
+    for (std::size_t i = 0; i < view.pictures.size(); ++i) {
+        order.push_back(i);
+    }
+    for (std::size_t i : order) {
+        if (i < view.pictures.size() && !view.pictures[i].made) {
+            // A level that cannot be played is not read: its reason is already known, and the file may be missing.
+            const World::Entry& entry = worlds[world].levels[i];
+            if (entry.playable()) {
+                view.pictures[i].make(entry.file);
+            } else {
+                view.pictures[i].makePlaceholder();
+            }
+            return;
+        }
+    }
+}
+
+void LevelSelect::drawText(const std::string& text, float x, float y, const sf::Color& colour) {
+    MenuText::draw(*window, font, text, x, y, colour);
+}
+
+void LevelSelect::drawRow(int visibleRow, std::size_t level) {
+    const sf::FloatRect box = rowBox(visibleRow);
+    const Shown& shown = views[world].levels[level];
+    const World::Entry& entry = worlds[world].levels[level];
+    const LevelThumbnail& picture = views[world].pictures[level];
+
+    sf::RectangleShape frame({LevelThumbnail::kWidth, LevelThumbnail::kHeight});
+    frame.setPosition(box.left + kPictureLeft, box.top + kPictureTop);
+    frame.setOutlineColor(kInk);
+    frame.setOutlineThickness(2.f);
+    if (picture.made) {
+        frame.setTexture(&picture.texture);
+        frame.setFillColor(shown.access == Access::Locked ? kLockedShade : sf::Color::White);
+    } else {
+        frame.setFillColor(MenuText::kPanel);  // still to be made: the panel's colour, as the placeholder's
+    }
+    window->draw(frame);
+
+    const float x = box.left + kTextLeft;
+    const bool locked = shown.access == Access::Locked;
+    drawText(fitted(MenuText::upper(entry.name), kRowLetters), x, box.top + kNameTop, locked ? kStone : kWhite);
+    const float statusY = box.top + kStatusTop;
+    switch (shown.access) {
+    case Access::Unplayable:
+        drawText(fitted(shownText(entry.problem), kRowLetters), x, statusY, MenuText::kClash);
+        break;
+    case Access::Locked:
+        drawLock(*window, {x, statusY + 6.f}, kStone);
+        drawText("LOCKED", x + kMarkWidth, statusY, kStone);
+        break;
+    case Access::Open:
+        if (shown.finished) {
+            drawTick(*window, {x + 10.f, statusY + 28.f});
+            drawText("FINISHED", x + kMarkWidth, statusY, kGold);
+        } else {
+            drawText("NOT FINISHED YET", x, statusY, kStone);
+        }
+        break;
+    }
+    if (shown.bestSteps) {
+        drawText("BEST", x, box.top + kBestTop, kStone);
+        drawText(TextFormat::runTimeText(*shown.bestSteps), x + 5.f * kLetterWidth, box.top + kBestTop, kGold);
+    }
+}
+
+void LevelSelect::drawPanel() {
+    sf::RectangleShape dim({kScreenWidth, kScreenHeight});
+    dim.setFillColor(kDim);
+    window->draw(dim);
+    sf::RectangleShape back({kPanelWidth, kPanelHeight});
+    back.setPosition(kPanelX, kPanelY);
+    back.setFillColor(MenuText::kPanel);
+    back.setOutlineColor(kInk);
+    back.setOutlineThickness(kPanelBorder);
+    window->draw(back);
+    if (focus.focus >= 0 && focus.focus < static_cast<int>(worlds[world].levels.size())) {
+        drawText(fitted(MenuText::upper(worlds[world].levels[focus.focus].name), kPanelLetters), kPanelTextX,
+                 kPanelTitleY, kGold);
+    }
+    for (int button = PlayButton; button <= PanelBackButton; ++button) {
+        const sf::FloatRect box = panelButtonBox(button);
+        drawText(kPanelLabels[button], kPanelTextX, box.top - 1.f, kWhite);
+    }
+    panel.draw(*window);
+}
+
+void LevelSelect::render() {
+    makeNextPicture();
+    window->draw(background);
+    if (worlds.empty()) {
+        return;
+    }
+    const std::string name = fitted(MenuText::upper(worlds[world].name), kTitleLetters);
+    const float nameWidth = static_cast<float>(name.size()) * kLetterWidth;
+    drawText(name, (kScreenWidth - nameWidth) / 2.f, kTitleY, kGold);
+    if (worlds.size() > 1) {
+        const sf::FloatRect left = pointerBox(PreviousWorldArrow);
+        const sf::FloatRect right = pointerBox(NextWorldArrow);
+        drawTriangle(*window, {left.left + left.width, left.top}, {left.left + left.width, left.top + left.height},
+                     {left.left, left.top + left.height / 2.f}, kGold);
+        drawTriangle(*window, {right.left, right.top}, {right.left, right.top + right.height},
+                     {right.left + right.width, right.top + right.height / 2.f}, kGold);
+    }
+
+    const int count = static_cast<int>(shownLevels().size());
+    for (int row = 0; row < kVisibleRows && firstShownRow + row < count; ++row) {
+        drawRow(row, static_cast<std::size_t>(firstShownRow + row));
+    }
+    if (firstShownRow > 0) {
+        const float top = rowBox(0).top;
+        drawTriangle(*window, {kMoreX, top + kMoreSize}, {kMoreX + kMoreSize, top + kMoreSize},
+                     {kMoreX + kMoreSize / 2.f, top}, kStone);
+    }
+    if (firstShownRow + kVisibleRows < count) {
+        const sf::FloatRect last = rowBox(kVisibleRows - 1);
+        const float bottom = last.top + last.height;
+        drawTriangle(*window, {kMoreX, bottom - kMoreSize}, {kMoreX + kMoreSize, bottom - kMoreSize},
+                     {kMoreX + kMoreSize / 2.f, bottom}, kStone);
+    }
+
+    const std::vector<std::string> lines = footer();
+    const bool fault = count == 0 || (focus.focus < count && shownLevels()[focus.focus].access == Access::Unplayable);
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        drawText(lines[i], kFooterX, kDetailY + static_cast<float>(i) * kLineHeight, fault ? MenuText::kClash : kStone);
+    }
+    drawText(lines.back(), kFooterX, kHintY, kStone);
+    drawText("BACK", kFooterX, kBackY, kWhite);
+    if (!asking && count > 0) {
+        focus.draw(*window);
+    }
+    if (asking) {
+        drawPanel();
+    }
+}

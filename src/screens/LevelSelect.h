@@ -1,0 +1,117 @@
+#pragma once
+
+#include "screens/FocusList.h"
+#include "screens/Level.h"
+#include "screens/LevelThumbnail.h"
+#include "world/World.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Progress;
+
+// The level select, from the title's fifth button: one world at a time, its name at the top between two arrows
+// (Left and Right, the gamepad's shoulder buttons or a click switch worlds), and its levels in a list that scrolls
+// with the focus, each with a small picture, its name, a tick once finished and the time attack's best. A level
+// opens when the playable level before it is finished; choosing an open one asks "play" or "time attack", and the
+// answer waits in `chosen` for the session, which starts the level. Escape or the east button goes back to the
+// title.
+class LevelSelect final : public Level {
+public:
+    struct Choice {
+        std::size_t world;  // index into `worlds`
+        std::size_t level;  // index into that world's levels
+        enum class Mode { Lives, TimeAttack } mode;
+    };
+    // Whether a level can be chosen: the first playable level of a world and every one after a finished playable
+    // level are open; a level whose file the game cannot play is never chosen, and is passed over by the rule.
+    enum class Access { Open, Locked, Unplayable };
+    // What the list shows of one level; read when its world is first shown and again by refresh().
+    struct Shown {
+        std::string hash;  // Replay::hashFile of the level's file; empty when it cannot be read
+        bool finished = false;
+        std::optional<std::uint64_t> bestSteps;  // the time attack's best, in simulation steps
+        Access access = Access::Unplayable;
+    };
+
+    static constexpr int kVisibleRows = 4;
+    // The gamepad's shoulder buttons, numbered as the Linux joystick driver gives them for the common pad layout.
+    static constexpr int kPreviousWorldButton = 4;
+    static constexpr int kNextWorldButton = 5;
+    static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Level Select/background.png";
+    // The pointer's places beside the list: the arrows beside the world's name and the back button.
+    enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace };
+    // The buttons of the panel that asks how to play a chosen level, from the top.
+    enum PanelButton { PlayButton, TimeAttackButton, PanelBackButton };
+
+    // `progress` is the session's and must outlive the screen; `dataFolder` holds the time attack's best runs. The
+    // worlds are kept as given: nothing of their levels is read until a world is shown. The font is the title's.
+    LevelSelect(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont, std::vector<World> worlds,
+                Progress* progress, std::string dataFolder);
+    // Called by the title just before it switches here: the panel closed, no choice waiting, the shown world read,
+    // and a mouse button still held from the title must be let go before it chooses here.
+    void enter();
+    // Reads the progress and the best runs again, for every world already shown: after a level is played.
+    void refresh();
+    void handleInput(float dt) override;
+    void update(float dt) override;
+    void render() override;
+
+    // Which levels of `world` are open, given which of them are finished (same order and length as its levels).
+    static std::vector<Access> access(const World& world, const std::vector<bool>& finished);
+    // Where things are drawn, in picture pixels: a row of the list (0 at the top of the view), a pointer place and a
+    // button of the panel. The focus list's places are these boxes.
+    static sf::FloatRect rowBox(int visibleRow);
+    static sf::FloatRect pointerBox(int place);
+    static sf::FloatRect panelButtonBox(int button);
+    // `text` cut to `letters` letters, its end shown cut ("...") when it was longer.
+    static std::string fitted(const std::string& text, std::size_t letters);
+
+    // The shown world's levels as the list shows them (empty until the world is shown).
+    const std::vector<Shown>& shownLevels() const;
+    // Pictures made so far for world `index`, and one of them (made or not); the world must have been shown.
+    std::size_t picturesMade(std::size_t index) const;
+    const LevelThumbnail& picture(std::size_t index, std::size_t level) const { return views[index].pictures[level]; }
+    // The lines under the list: what the level in focus needs, then the keys.
+    std::vector<std::string> footer() const;
+
+    std::vector<World> worlds;  // the shipped world first, then the player's own
+    Progress* progress;
+    std::size_t world = 0;  // the world shown
+    int firstShownRow = 0;  // the level at the top of the list's view
+    FocusList focus;        // one place per level of the shown world, each a row of its own
+    FocusList pointer;      // the arrows and the back button, for the mouse alone (keys have Left, Right, Escape)
+    FocusList panel;        // the panel's three buttons
+    bool asking = false;    // the panel is up, for the level in focus
+    std::optional<Choice> chosen;  // set by the panel; read and cleared by the session after the step
+
+private:
+    struct WorldView {
+        bool read = false;
+        std::vector<Shown> levels;
+        std::vector<LevelThumbnail> pictures;
+    };
+
+    void showWorld();
+    void readWorld(std::size_t index);
+    void switchWorld(int step);
+    void focusNextToPlay();
+    void placeRows();
+    void keepFocusInView();
+    void chooseLevel(int level);
+    void answer(int button);
+    void closePanel();
+    void backToTitle();
+    // Makes the next picture the shown world lacks, the visible ones first: at most one per frame.
+    void makeNextPicture();
+
+    void drawText(const std::string& text, float x, float y, const sf::Color& colour);
+    void drawRow(int visibleRow, std::size_t level);
+    void drawPanel();
+
+    std::string dataFolder;
+    std::vector<WorldView> views;  // one per world
+};

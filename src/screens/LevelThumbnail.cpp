@@ -1,0 +1,185 @@
+#include "screens/LevelThumbnail.h"
+
+#include "core/ViewGeometry.h"
+#include "enemies/EnemyFrames.h"
+#include "enemies/EnemyManager.h"
+#include "items/Block.h"
+#include "items/Flag.h"
+#include "items/ItemFrames.h"
+#include "items/Pole.h"
+#include "items/PoleLayout.h"
+#include "level/LevelMarkers.h"
+#include "level/MarkerColour.h"
+#include "level/SizeVariants.h"
+#include "levelsource/LevelImageWriter.h"
+#include "levelsource/LevelSource.h"
+#include "levelsource/LevelSourceError.h"
+#include "screens/MainGame.h"
+#include "screens/MenuText.h"
+#include "sprites/SizeableItem.h"
+#include "sprites/TextureCache.h"
+#include "sprites/TypeCode.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSourceExtension = ".level";
+constexpr float kPlaceholderBorder = 3.f;
+
+using Creates = MarkerColour::Creates;
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// One picture of the game laid on the level where the game puts it, in world pixels.
+void drawPicture(sf::RenderTarget& target, const std::string& file, sf::Vector2f at, sf::Vector2f size,
+                 const FrameRect* frame = nullptr) {
+    if (file.empty()) {
+        return;
+    }
+    const SharedTexture texture = TextureCache::load(file);
+    sf::RectangleShape shape(size);
+    shape.setTexture(texture.get());
+    if (frame != nullptr) {
+        shape.setTextureRect(toIntRect(*frame));
+    }
+    shape.setPosition(at);
+    target.draw(shape);
+}
+
+void drawSized(sf::RenderTarget& target, const SizeVariant& variant, sf::Vector2f at) {
+    if (variant.fileName != nullptr) {
+        drawPicture(target, variant.fileName, at, toVector(variant.size));
+    }
+}
+
+// The scenery stands behind everything else, as in the game, where it is built first from the same markers.
+bool isScenery(Creates creates) {
+    return creates == Creates::Cloud || creates == Creates::Bush || creates == Creates::Hill;
+}
+
+void drawMarker(sf::RenderTarget& target, const LevelMarkers::Marker& marker) {
+    const MarkerColour& row = *marker.row;
+    const sf::Vector2f at(static_cast<float>(marker.x), static_cast<float>(marker.y));
+    const sf::Vector2f block(Block::kSize, Block::kSize);
+    switch (row.creates) {
+    case Creates::Block:
+        // A question block shows the first frame of its glow; the others show their whole one-frame picture.
+        drawPicture(target, Block::textureFile(row.kind), at, block,
+                    row.kind == Block::Question ? &ItemFrames::kQuestion[0] : nullptr);
+        break;
+    case Creates::Pipe:
+        drawSized(target, SizeVariants::kPipe[row.kind], at);
+        break;
+    case Creates::Pole:
+        drawSized(target, SizeVariants::kCastle[SizeableItem::kSmall], at + toVector(PoleLayout::kCastleFromPole));
+        drawPicture(target, Pole::kTextureFile, at, toVector(PoleLayout::kPoleSize));
+        drawPicture(target, Flag::kTextureFile, at + toVector(PoleLayout::kFlagFromPole),
+                    toVector(PoleLayout::kFlagSize));
+        break;
+    case Creates::Spawn:
+        if (row.kind == TypeCode::Glumpet) {
+            drawPicture(target, EnemyManager::kTextureFile, at, toVector(EnemyFrames::kGlumpetSize),
+                        &EnemyFrames::kGlumpetWalk[0]);
+        } else if (row.kind == TypeCode::Torvik) {
+            drawPicture(target, EnemyManager::kTextureFile, at, toVector(EnemyFrames::kTorvikWalkerSize),
+                        &EnemyFrames::kTorvikWalk[0]);
+        }
+        break;
+    case Creates::Cloud:
+        drawSized(target, SizeVariants::kCloud[row.kind], at);
+        break;
+    case Creates::Bush:
+        drawSized(target, SizeVariants::kBush[row.kind], at);
+        break;
+    case Creates::Hill:
+        drawSized(target, SizeVariants::kHill[row.kind], at);
+        break;
+    case Creates::Nothing:
+        break;
+    }
+}
+
+}  // namespace
+
+bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image) {
+    if (!endsWith(file, kSourceExtension)) {
+        return image.loadFromFile(file);
+    }
+    std::ifstream in(file);
+    if (!in) {
+        return false;
+    }
+    // A source the game cannot play has no picture either; the reason is the level select's to show, not ours.
+    try {
+        image = LevelImageWriter::render(LevelSource::parse(in));
+    } catch (const LevelSourceError&) {
+        return false;
+    }
+    return true;
+}
+
+bool LevelThumbnail::make(const std::string& file) {
+    sf::Image level;
+    if (file.empty() || !readLevelImage(file, level)) {
+        makePlaceholder();
+        return false;
+    }
+    // Only the first screen is shown: the markers to its right are never looked at, and a marker's item is drawn
+    // from its top-left corner, so the cut loses nothing that would show.
+    const sf::Vector2u size = level.getSize();
+    const unsigned shownWidth = std::min(size.x, static_cast<unsigned>(ViewGeometry::kViewWidth));
+    sf::Image firstScreen;
+    firstScreen.create(shownWidth, size.y, sf::Color::Transparent);
+    firstScreen.copy(level, 0, 0, sf::IntRect(0, 0, static_cast<int>(shownWidth), static_cast<int>(size.y)));
+    std::vector<LevelMarkers::Marker> markers;
+    LevelMarkers::scan(firstScreen, markers);
+
+    sf::RenderTexture target;
+    if (!target.create(kWidth, kHeight)) {
+        return false;
+    }
+    target.setView(sf::View(sf::FloatRect(0.f, 0.f, ViewGeometry::kViewWidth, ViewGeometry::kViewHeight)));
+    target.clear(sf::Color::Black);
+    // The sky is one picture stretched over the whole level, as the game lays it.
+    drawPicture(target, MainGame::kSkyFile, {0.f, 0.f}, {MainGame::kSkyWidth, MainGame::kViewHeight});
+    for (const LevelMarkers::Marker& marker : markers) {
+        if (isScenery(marker.row->creates)) {
+            drawMarker(target, marker);
+        }
+    }
+    for (const LevelMarkers::Marker& marker : markers) {
+        if (!isScenery(marker.row->creates)) {
+            drawMarker(target, marker);
+        }
+    }
+    target.display();
+    texture = target.getTexture();
+    made = true;
+    readable = true;
+    return true;
+}
+
+void LevelThumbnail::makePlaceholder() {
+    sf::RenderTexture target;
+    made = true;
+    readable = false;
+    if (!target.create(kWidth, kHeight)) {
+        return;
+    }
+    target.clear(MenuText::kInk);
+    sf::RectangleShape inside({kWidth - 2.f * kPlaceholderBorder, kHeight - 2.f * kPlaceholderBorder});
+    inside.setPosition(kPlaceholderBorder, kPlaceholderBorder);
+    inside.setFillColor(MenuText::kPanel);
+    target.draw(inside);
+    target.display();
+    texture = target.getTexture();
+}

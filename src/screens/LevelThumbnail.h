@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SFML/Graphics/Texture.hpp>
+
+#include <string>
+
+namespace sf {
+class Image;
+}
+
+// The small picture of a level on the level select: its first screen as the game shows it when the level starts
+// (the sky, the scenery, the blocks and pipes, the pole and its castle, the enemies at their starts), drawn with the
+// game's own pictures from the level's file. A level file the game cannot read gets a plain placeholder.
+class LevelThumbnail {
+public:
+    static constexpr unsigned kWidth = 160;  // picture pixels: a fifth of the first screen's 1024 x 768, and a bit
+    static constexpr unsigned kHeight = 120;
+
+    // Reads the level image or level source `file` and draws its picture; false, with the placeholder drawn, when
+    // the file cannot be read. Needs a graphics context (the window's), and decodes the whole level file.
+    bool make(const std::string& file);
+    // Draws the placeholder alone, for a level that names no file.
+    void makePlaceholder();
+
+    // Reads `file` as the game would play it: a level image as it is, a level source painted into one.
+    static bool readLevelImage(const std::string& file, sf::Image& image);
+
+    bool made = false;      // make() or makePlaceholder() has run
+    bool readable = false;  // the level's own picture, not the placeholder
+    sf::Texture texture;    // kWidth x kHeight once made
+};

@@ -1,0 +1,378 @@
+#include "screens/LevelSelect.h"
+
+#include "screens/MenuButton.h"
+#include "screens/ScreenFixture.h"
+#include "session/Session.h"
+#include "support/ScriptedEvents.h"
+#include "support/TemporaryFolder.h"
+#include "timeattack/PersonalBests.h"
+#include "world/Progress.h"
+
+#include "app/Gamepad.h"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace screen_fixture;
+using namespace scripted_events;
+using testing_support::GameHarness;
+using Access = LevelSelect::Access;
+using K = sf::Keyboard;
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the unlock rule ----------------------------------------------------------------------------------------------
+
+struct AccessCase {
+    const char* name;
+    std::vector<bool> playable;
+    std::vector<bool> finished;
+    std::vector<Access> expected;
+
+    friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+};
+
+World worldOf(const std::vector<bool>& playable) {
+    World world;
+    for (std::size_t i = 0; i < playable.size(); ++i) {
+        World::Entry entry;
+        entry.file = "level" + std::to_string(i) + ".png";
+        entry.name = "level" + std::to_string(i);
+        entry.problem = playable[i] ? "" : "no such file";
+        world.levels.push_back(entry);
+    }
+    return world;
+}
+
+class UnlockRule : public testing::TestWithParam<AccessCase> {};
+
+TEST_P(UnlockRule, ALevelOpensWhenThePlayableLevelBeforeItIsFinished) {
+    const AccessCase& c = GetParam();
+    EXPECT_EQ(LevelSelect::access(worldOf(c.playable), c.finished), c.expected);
+}
+
+constexpr Access O = Access::Open;
+constexpr Access L = Access::Locked;
+constexpr Access U = Access::Unplayable;
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelSelect, UnlockRule,
+    testing::Values(AccessCase{"NothingFinishedOpensTheFirstAlone", {1, 1, 1}, {0, 0, 0}, {O, L, L}},
+                    AccessCase{"TheFirstFinishedOpensTheSecond", {1, 1, 1}, {1, 0, 0}, {O, O, L}},
+                    AccessCase{"AllFinishedOpensAll", {1, 1, 1}, {1, 1, 1}, {O, O, O}},
+                    AccessCase{"AFinishedLevelOpensTheNextEvenPastALockedOne", {1, 1, 1}, {0, 1, 0}, {O, L, O}},
+                    AccessCase{"AnUnplayableFirstLeavesTheSecondOpen", {0, 1, 1}, {0, 0, 0}, {U, O, L}},
+                    AccessCase{"AnUnplayableLevelBetweenIsPassedOver", {1, 0, 1}, {1, 0, 0}, {O, U, O}},
+                    AccessCase{"AnUnplayableLevelBetweenOpensNothing", {1, 0, 1}, {0, 0, 0}, {O, U, L}},
+                    AccessCase{"NothingPlayable", {0, 0}, {0, 0}, {U, U}}, AccessCase{"NoLevels", {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelSelectText, AnOverlongLineIsCutWithItsEndShown) {
+    EXPECT_EQ(LevelSelect::fitted("MEADOW", 6), "MEADOW");
+    EXPECT_EQ(LevelSelect::fitted("MEADOWS", 6), "MEA...");
+    EXPECT_EQ(LevelSelect::fitted("MEADOWS", 2), "ME");
+}
+
+// ---- the screen in a whole game ------------------------------------------------------------------------------------
+
+// Points XDG_DATA_HOME at a folder for the life of the object, so that the session reads its worlds and progress
+// there, and puts the variable back after.
+class ScopedDataHome {
+public:
+    explicit ScopedDataHome(const fs::path& folder) {
+        if (const char* value = std::getenv(kVariable)) {
+            before = value;
+        }
+        setenv(kVariable, folder.c_str(), 1);
+    }
+    ~ScopedDataHome() {
+        if (before) {
+            setenv(kVariable, before->c_str(), 1);
+        } else {
+            unsetenv(kVariable);
+        }
+    }
+
+private:
+    static constexpr const char* kVariable = "XDG_DATA_HOME";
+    std::optional<std::string> before;
+};
+
+constexpr int kGroundY = 650;
+constexpr int kBlockPitch = 55;
+constexpr std::size_t kManyLevels = 20;
+
+// A level image of one screen with `blocks` ground blocks from the left: each count gives its own file, and so its
+// own hash.
+void writeLevel(const fs::path& file, int blocks) {
+    sf::Image image;
+    image.create(1024, 768, sf::Color::Transparent);
+    for (int i = 0; i < blocks; ++i) {
+        image.setPixel(static_cast<unsigned>(i * kBlockPitch), kGroundY, sf::Color::Black);
+    }
+    ASSERT_TRUE(image.saveToFile(file.string()));
+}
+
+void writePack(const fs::path& folder, const std::string& text) {
+    fs::create_directories(folder);
+    std::ofstream(folder / World::kPackFile) << text;
+}
+
+// The data folder of the tests: the shipped world comes first, then "Alpha Isles" (two playable levels, a missing
+// one, a third playable one) and "many" with twenty levels.
+class LevelSelectScreen : public testing::Test {
+protected:
+    LevelSelectScreen() : home(temp.path) {
+        const fs::path worlds = temp.path / "pellimor" / World::kWorldsFolder;
+        const fs::path alpha = worlds / "alpha";
+        writePack(alpha, "name = Alpha Isles\nlevel = a1.png\nlevel = a2.png\nlevel = missing.png\nlevel = a3.png\n");
+        writeLevel(alpha / "a1.png", 18);
+        writeLevel(alpha / "a2.png", 2);
+        writeLevel(alpha / "a3.png", 3);
+        std::string many;
+        for (std::size_t i = 0; i < kManyLevels; ++i) {
+            const std::string file = "m" + std::to_string(i) + ".png";
+            many += "level = " + file + "\n";
+            fs::create_directories(worlds / "many");
+            writeLevel(worlds / "many" / file, static_cast<int>(i) + 4);
+        }
+        writePack(worlds / "many", many);
+        harness = std::make_unique<GameHarness>();
+    }
+
+    void send(const std::vector<sf::Event>& events) {
+        for (const sf::Event& event : events) {
+            harness->game().handleEvent(event);
+            harness->frames(1, kStep);
+        }
+    }
+    // A click of the left button at a point of the picture (the test window is the picture's size).
+    void click(sf::Vector2f at) {
+        harness->mouse(static_cast<int>(at.x), static_cast<int>(at.y), true);
+        harness->frames(1, kStep);
+        harness->mouse(static_cast<int>(at.x), static_cast<int>(at.y), false);
+        harness->frames(1, kStep);
+    }
+    static sf::Vector2f centre(const sf::FloatRect& box) {
+        return {box.left + box.width / 2.f, box.top + box.height / 2.f};
+    }
+    void openSelect() {
+        mainMenu->focus.focus = MainMenu::Levels;
+        send(tap(K::Enter));
+        ASSERT_EQ(current(), levelSelect);
+    }
+    void openWorld(std::size_t index) {
+        openSelect();
+        while (levelSelect->world != index) {
+            send(tap(K::Right));
+        }
+    }
+
+    testing_support::TemporaryFolder temp;
+    ScopedDataHome home;
+    std::unique_ptr<GameHarness> harness;
+};
+
+TEST_F(LevelSelectScreen, TheTitlesNewButtonOpensItByKeysAndByTheMouseAndEscapeOrTheEastButtonGoesBack) {
+    ASSERT_EQ(levelSelect->worlds.size(), 3u);
+    EXPECT_EQ(levelSelect->worlds[0].name, "World 1");
+    EXPECT_EQ(levelSelect->worlds[1].name, "Alpha Isles");
+
+    send(join({tap(K::Down), tap(K::Down), tap(K::Down), tap(K::Down), tap(K::Enter)}));
+    EXPECT_EQ(current(), levelSelect);
+    send(tap(K::Escape));
+    EXPECT_EQ(current(), mainMenu);
+
+    // The title chooses by the held button; the select, by a fresh press, so the hold that opened it chooses nothing.
+    const sf::Vector2f onLevels = centre(MenuButton::box(MenuButton::kMenuLevels));
+    harness->mouse(static_cast<int>(onLevels.x), static_cast<int>(onLevels.y), true);
+    harness->frames(3, kStep);
+    EXPECT_EQ(current(), levelSelect);
+    EXPECT_FALSE(levelSelect->asking);
+    harness->mouse(static_cast<int>(onLevels.x), static_cast<int>(onLevels.y), false);
+    send(padTap(Gamepad::kEastButton));
+    EXPECT_EQ(current(), mainMenu);
+}
+
+TEST_F(LevelSelectScreen, KeysMoveChooseAndSwitchWorldsAndOnlyAnOpenLevelAsksHowToPlayIt) {
+    openWorld(1);
+    ASSERT_EQ(levelSelect->shownLevels().size(), 4u);
+    EXPECT_EQ(levelSelect->focus.focus, 0);
+
+    // A locked level and an unplayable one are shown but never chosen.
+    send(join({tap(K::Down), tap(K::Enter)}));
+    EXPECT_EQ(levelSelect->shownLevels()[1].access, Access::Locked);
+    EXPECT_FALSE(levelSelect->asking);
+    send(join({tap(K::Down), tap(K::Space)}));
+    EXPECT_EQ(levelSelect->shownLevels()[2].access, Access::Unplayable);
+    EXPECT_FALSE(levelSelect->asking);
+    EXPECT_FALSE(levelSelect->chosen);
+
+    // The first level asks; Escape backs out of the panel alone, and the answers give the choice.
+    send(join({tap(K::Up), tap(K::Up), tap(K::Enter)}));
+    EXPECT_TRUE(levelSelect->asking);
+    send(tap(K::Escape));
+    EXPECT_FALSE(levelSelect->asking);
+    EXPECT_EQ(current(), levelSelect);
+    EXPECT_FALSE(levelSelect->chosen);
+    send(join({tap(K::Enter), tap(K::Down), tap(K::Enter)}));
+    ASSERT_TRUE(levelSelect->chosen);
+    EXPECT_EQ(levelSelect->chosen->world, 1u);
+    EXPECT_EQ(levelSelect->chosen->level, 0u);
+    EXPECT_EQ(levelSelect->chosen->mode, LevelSelect::Choice::Mode::TimeAttack);
+    EXPECT_FALSE(levelSelect->asking);
+    levelSelect->chosen.reset();
+    send(padTap(Gamepad::kSouthButton));
+    send(padTap(Gamepad::kSouthButton));
+    ASSERT_TRUE(levelSelect->chosen);
+    EXPECT_EQ(levelSelect->chosen->mode, LevelSelect::Choice::Mode::Lives);
+
+    // Left and Right, and the shoulder buttons, go round the worlds.
+    send(tap(K::Right));
+    EXPECT_EQ(levelSelect->world, 2u);
+    send(tap(K::Right));
+    EXPECT_EQ(levelSelect->world, 0u);
+    send(tap(K::Left));
+    EXPECT_EQ(levelSelect->world, 2u);
+    send(padTap(LevelSelect::kNextWorldButton));
+    EXPECT_EQ(levelSelect->world, 0u);
+    send(padTap(LevelSelect::kPreviousWorldButton));
+    EXPECT_EQ(levelSelect->world, 2u);
+}
+
+TEST_F(LevelSelectScreen, AnUnplayableLevelShowsItsReasonAndALockedOneTheLevelThatOpensIt) {
+    openWorld(1);
+    send(join({tap(K::Down), tap(K::Down)}));
+    const std::vector<std::string> footer = levelSelect->footer();
+    ASSERT_EQ(footer.size(), 3u);
+    EXPECT_EQ(footer[0], "NO SUCH FILE: 'MISSING.PNG'");  // the font has no double quote
+    EXPECT_EQ(levelSelect->worlds[1].levels[2].problem, "no such file: \"missing.png\"");
+    send(tap(K::Up));
+    EXPECT_EQ(levelSelect->footer()[0], "FINISH A1 TO OPEN IT");
+}
+
+TEST_F(LevelSelectScreen, FinishedLevelsAndBestsAreReadAgainByRefresh) {
+    openWorld(1);
+    const LevelSelect::Shown first = levelSelect->shownLevels()[0];
+    EXPECT_FALSE(first.finished);
+    EXPECT_FALSE(first.bestSteps);
+    ASSERT_FALSE(first.hash.empty());
+
+    std::ostringstream log;
+    harness->game().session->progress->markFinished(first.hash, log);
+    BestRun best;
+    best.runSteps = 4321;
+    best.replay.levelHash = first.hash;
+    best.replay.stepCount = 5000;
+    best.replay.outcome = {"time-attack", 0, 0, 3, 0.f};
+    const std::string bestFile = PersonalBests((temp.path / "pellimor").string(), first.hash).path();
+    std::ofstream(bestFile) << PersonalBests::text(best);
+    EXPECT_EQ(levelSelect->shownLevels()[1].access, Access::Locked);
+
+    levelSelect->refresh();
+    const std::vector<LevelSelect::Shown>& levels = levelSelect->shownLevels();
+    EXPECT_TRUE(levels[0].finished);
+    EXPECT_EQ(levels[0].bestSteps, std::optional<std::uint64_t>(4321));
+    EXPECT_EQ(levels[1].access, Access::Open);
+    EXPECT_EQ(levels[3].access, Access::Locked);
+    send(join({tap(K::Down), tap(K::Enter), tap(K::Enter)}));
+    ASSERT_TRUE(levelSelect->chosen);
+    EXPECT_EQ(levelSelect->chosen->level, 1u);
+}
+
+TEST_F(LevelSelectScreen, TheMouseChoosesACellAnAnswerAndAWorldAndGoesBack) {
+    openWorld(1);
+    click(centre(LevelSelect::rowBox(1)));  // a locked level
+    EXPECT_EQ(levelSelect->focus.focus, 1);
+    EXPECT_FALSE(levelSelect->asking);
+    click(centre(LevelSelect::rowBox(0)));
+    EXPECT_TRUE(levelSelect->asking);
+    click(centre(LevelSelect::panelButtonBox(LevelSelect::PanelBackButton)));
+    EXPECT_FALSE(levelSelect->asking);
+    EXPECT_FALSE(levelSelect->chosen);
+    click(centre(LevelSelect::rowBox(0)));
+    click(centre(LevelSelect::panelButtonBox(LevelSelect::PlayButton)));
+    ASSERT_TRUE(levelSelect->chosen);
+    EXPECT_EQ(levelSelect->chosen->world, 1u);
+    EXPECT_EQ(levelSelect->chosen->level, 0u);
+    EXPECT_EQ(levelSelect->chosen->mode, LevelSelect::Choice::Mode::Lives);
+
+    click(centre(LevelSelect::pointerBox(LevelSelect::NextWorldArrow)));
+    EXPECT_EQ(levelSelect->world, 2u);
+    click(centre(LevelSelect::pointerBox(LevelSelect::PreviousWorldArrow)));
+    click(centre(LevelSelect::pointerBox(LevelSelect::PreviousWorldArrow)));
+    EXPECT_EQ(levelSelect->world, 0u);
+    click(centre(LevelSelect::pointerBox(LevelSelect::BackPlace)));
+    EXPECT_EQ(current(), mainMenu);
+}
+
+TEST_F(LevelSelectScreen, AWorldOfMoreLevelsThanFitScrollsWithTheFocus) {
+    openWorld(2);
+    ASSERT_EQ(levelSelect->shownLevels().size(), kManyLevels);
+    EXPECT_EQ(levelSelect->firstShownRow, 0);
+    for (int i = 0; i < 10; ++i) {
+        send(tap(K::Down));
+    }
+    EXPECT_EQ(levelSelect->focus.focus, 10);
+    EXPECT_EQ(levelSelect->firstShownRow, 10 - LevelSelect::kVisibleRows + 1);
+    // The row in focus is the one the list shows at the bottom of its view, and the mouse finds the rows in view.
+    EXPECT_EQ(levelSelect->focus.places[10].box, LevelSelect::rowBox(LevelSelect::kVisibleRows - 1));
+    EXPECT_EQ(levelSelect->focus.placeAt(centre(LevelSelect::rowBox(0))), 7);
+    EXPECT_FALSE(levelSelect->focus.places[0].box.intersects({0.f, 0.f, 1024.f, 768.f}));
+    send(tap(K::Up));
+    send(tap(K::Up));
+    send(tap(K::Up));
+    send(tap(K::Up));
+    EXPECT_EQ(levelSelect->focus.focus, 6);
+    EXPECT_EQ(levelSelect->firstShownRow, 6);
+    // Up from the top goes round to the last level, which comes into view.
+    for (int i = 0; i < 7; ++i) {
+        send(tap(K::Up));
+    }
+    EXPECT_EQ(levelSelect->focus.focus, static_cast<int>(kManyLevels) - 1);
+    EXPECT_EQ(levelSelect->firstShownRow, static_cast<int>(kManyLevels) - LevelSelect::kVisibleRows);
+}
+
+// The pictures come after start-up, one per drawn frame, and look like their level: a level with ground shows it
+// where one without shows sky.
+TEST_F(LevelSelectScreen, PicturesAreMadeOnePerFrameOnceTheirWorldIsShown) {
+    for (std::size_t world = 0; world < levelSelect->worlds.size(); ++world) {
+        EXPECT_EQ(levelSelect->picturesMade(world), 0u) << world;
+    }
+    openWorld(1);
+    const std::size_t made = levelSelect->picturesMade(1);
+    EXPECT_LE(made, 2u);  // the frames that went round the worlds drew at most one picture each
+    harness->frames(1, kStep);
+    EXPECT_EQ(levelSelect->picturesMade(1), made + 1);
+    harness->frames(4, kStep);
+    EXPECT_EQ(levelSelect->picturesMade(1), 4u);
+    EXPECT_EQ(levelSelect->picturesMade(2), 0u);
+
+    const LevelThumbnail& wide = levelSelect->picture(1, 0);    // ground across the whole first screen
+    const LevelThumbnail& narrow = levelSelect->picture(1, 1);  // two blocks at the left
+    EXPECT_TRUE(wide.readable);
+    EXPECT_TRUE(narrow.readable);
+    EXPECT_FALSE(levelSelect->picture(1, 2).readable);  // its file is missing: the placeholder
+    const sf::Image wideImage = wide.texture.copyToImage();
+    const sf::Image narrowImage = narrow.texture.copyToImage();
+    ASSERT_EQ(wideImage.getSize(), sf::Vector2u(LevelThumbnail::kWidth, LevelThumbnail::kHeight));
+    constexpr unsigned kRightX = LevelThumbnail::kWidth - 10;
+    // Picture row 105 is world y 672, inside the ground blocks that stand on y 650.
+    constexpr unsigned kGroundRow = 105;
+    EXPECT_NE(wideImage.getPixel(kRightX, kGroundRow), narrowImage.getPixel(kRightX, kGroundRow));
+    EXPECT_EQ(wideImage.getPixel(kRightX, 10), narrowImage.getPixel(kRightX, 10));      // the sky above both
+    EXPECT_EQ(wideImage.getPixel(2, kGroundRow), narrowImage.getPixel(2, kGroundRow));  // both have a first block
+}
+
+}  // namespace
