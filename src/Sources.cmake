@@ -8,6 +8,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/GlobalsStash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/TextReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/XdgFolder.cpp
@@ -86,5 +87,6 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/Progress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/World.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world/WorldRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
 )

@@ -7,6 +7,7 @@
 #include "screens/MainGame.h"
 #include "settings/Settings.h"
 #include "timeattack/PersonalBests.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,19 @@ bool chooseLevel(CommandLine::Result& result, const std::string& value, std::str
     return true;
 }
 
+bool chooseWorld(CommandLine::Result& result, const std::string& value, std::string& error) {
+    // Read now, before any window opens: a folder without a world in it gives its reason at once. A pack that names
+    // some levels it cannot play still plays the rest, and says which when the game reads it.
+    std::ostringstream unused;
+    const World world = World::read(value, unused);
+    if (!world.problem.empty()) {
+        error = "cannot play the world " + TextReader::quoted(value) + ": " + world.problem;
+        return false;
+    }
+    result.options.worldFolder = absolutePath(value);
+    return true;
+}
+
 bool chooseRecord(CommandLine::Result& result, const std::string& value, std::string& error) {
     // Checked now, before any window opens: a recording that cannot be written would be lost at the game's end.
     std::string reason;
@@ -113,6 +127,7 @@ const std::vector<Option>& optionTable() {
         {"--help", nullptr, "show this help and exit", showHelp},
         {"--version", nullptr, "show the game's version and exit", showVersion},
         {"--level", "FILE.png", "play this level image instead of the shipped one (F5 reloads it)", chooseLevel},
+        {"--world", "DIR", "play the world whose pack is DIR/world.pack instead of the shipped one", chooseWorld},
         {"--fullscreen", nullptr, "start in fullscreen this time, whatever the settings say (F11 switches)",
          chooseFullscreen},
         {"--record", "FILE", "write a replay of this game to FILE when the window is closed", chooseRecord},
@@ -174,6 +189,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     const Options& options = result.options;
     if (!options.recordFile.empty() && !options.replayFile.empty()) {
         return mistake("--record and --replay cannot be used together", true);
+    }
+    if (!options.levelFile.empty() && !options.worldFolder.empty()) {
+        return mistake("--level and --world cannot be used together", true);
     }
     if (options.fast && options.replayFile.empty()) {
         return mistake("--fast needs --replay FILE", true);

@@ -20,6 +20,7 @@ public:
     // What the player asked for; the defaults are the game as it ships.
     struct Options {
         std::string levelFile;    // level image to play, made absolute; empty for the shipped level
+        std::string worldFolder;  // the world to play, a folder with a world pack, made absolute; empty for the shipped
         bool fullscreen = false;  // start in fullscreen instead of the 1024 x 768 window
         std::string recordFile;   // write the game's input to this replay file, made absolute; empty for none
         std::string replayFile;   // play this replay file back, made absolute; empty for a live game

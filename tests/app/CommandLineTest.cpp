@@ -71,6 +71,12 @@ TEST(CommandLine, FullscreenAndALevelTogether) {
     EXPECT_EQ(result.options.levelToPlay(), result.options.levelFile);
 }
 
+TEST(CommandLine, AWorldFolderIsMadeAbsolute) {
+    const CommandLine::Result result = parse({"--world", "Assets/Sprites/Tile Maps"});
+    ASSERT_TRUE(result.play) << result.text;
+    EXPECT_EQ(result.options.worldFolder, (std::filesystem::current_path() / "Assets/Sprites/Tile Maps").string());
+}
+
 TEST(CommandLine, ScreenshotsOfAReplayKeepTheirStepsAndOrder) {
     const CommandLine::Result result =
         parse({"--replay", "game.replay", "--screenshot", "900:later.png", "--screenshot", "0:docs/first.png"});
@@ -135,7 +141,15 @@ INSTANTIATE_TEST_SUITE_P(
                             false},
                     Mistake{"ScreenshotStepNotANumber", {"--screenshot", "-5:a.png"}, "not \"-5:a.png\"", false},
                     Mistake{"ScreenshotNotAPng", {"--screenshot", "10:a.bmp"}, "not \"10:a.bmp\"", false},
-                    Mistake{"ScreenshotWithoutItsValue", {"--screenshot"}, "--screenshot needs STEP:FILE", true}),
+                    Mistake{"ScreenshotWithoutItsValue", {"--screenshot"}, "--screenshot needs STEP:FILE", true},
+                    Mistake{"WorldWithoutAPack",
+                            {"--world", "/no/such/world"},
+                            "cannot play the world \"/no/such/world\": no world.pack in the folder",
+                            false},
+                    Mistake{"WorldAndLevel",
+                            {"--world", "Assets/Sprites/Tile Maps", "--level", kShippedLevel},
+                            "--level and --world cannot be used together",
+                            true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files that exist but hold no picture the loader can read: one line, no usage, status 2.
