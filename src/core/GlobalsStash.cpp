@@ -12,6 +12,7 @@ struct GlobalsStash::Values {
     YouWin* youWin;
     OptionsMenu* optionsMenu;
     TimeAttackResults* timeAttackResults;
+    LevelSelect* levelSelect;
     AudioManager* audioManager;
     EnemyManager* enemyManager;
     GameItemsManager* gameItems;
@@ -27,7 +28,7 @@ struct GlobalsStash::Values {
 GlobalsStash::GlobalsStash()
     : kept(std::make_unique<Values>(Values{currentLevel, mainGame,          mainMenu,     lives,
                                            howToPlay,    gameOver,          timeUp,       youWin,
-                                           optionsMenu,  timeAttackResults, audioManager, enemyManager,
+                                           optionsMenu,  timeAttackResults, levelSelect, audioManager, enemyManager,
                                            gameItems,    moveablesManager,  mapLoader,    currentItem,
                                            timer,        levelTime,         timeStopped,  flagSliding})) {
     currentLevel = nullptr;
@@ -40,6 +41,7 @@ GlobalsStash::GlobalsStash()
     youWin = nullptr;
     optionsMenu = nullptr;
     timeAttackResults = nullptr;
+    levelSelect = nullptr;
     audioManager = nullptr;
     enemyManager = nullptr;
     gameItems = nullptr;
@@ -61,6 +63,7 @@ GlobalsStash::~GlobalsStash() {
     youWin = kept->youWin;
     optionsMenu = kept->optionsMenu;
     timeAttackResults = kept->timeAttackResults;
+    levelSelect = kept->levelSelect;
     audioManager = kept->audioManager;
     enemyManager = kept->enemyManager;
     gameItems = kept->gameItems;

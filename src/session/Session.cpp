@@ -82,11 +82,13 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     timeAttackResults = new TimeAttackResults(window, &input, mainMenu->font);
     // The worlds are their pack files alone, and the progress one small file: the levels themselves are read when
     // the level select first shows their world, so start-up does not grow with the number of levels. A session that
-    // is never shown (a check of a best run beside the game) reads the same, but leaves the warnings to the game's.
+    // is never shown (a check of a best run beside the game, the solver) reads the same, but leaves the warnings, the
+    // damaged files and the writing to the player's game.
     std::ostream quiet(nullptr);
     std::ostream& warnings = shownWindow != nullptr ? std::cerr : quiet;
     const std::string dataFolder = XdgFolder::gameFolder(XdgFolder::kData);
-    progress = std::make_unique<Progress>(dataFolder);
+    progress = std::make_unique<Progress>(
+        dataFolder, shownWindow != nullptr ? Progress::Access::Keep : Progress::Access::ReadOnly);
     progress->load(warnings);
     std::vector<World> worlds;
     worlds.push_back(World::shipped(warnings));

@@ -30,7 +30,7 @@ bool isLevelHash(const std::string& text) {
 
 }  // namespace
 
-Progress::Progress(std::string folder) : folder(std::move(folder)) {}
+Progress::Progress(std::string folder, Access access) : folder(std::move(folder)), access(access) {}
 
 std::string Progress::path() const {
     return folder.empty() ? std::string() : (fs::path(folder) / kFileName).string();
@@ -97,8 +97,8 @@ void Progress::load(std::ostream& log) {
     std::string error;
     levels = read(in, error);
     in.close();
-    if (error.empty()) {
-        return;
+    if (error.empty() || access == Access::ReadOnly) {
+        return;  // a damaged file is the player's game's to report and set aside
     }
     std::string asideError;
     const std::string aside = files().setAside(file, kAsideSuffix, asideError);
@@ -131,7 +131,7 @@ void Progress::markFinished(const std::string& levelHash, std::ostream& log) {
 
 bool Progress::save(std::ostream& log) {
     const std::string file = path();
-    if (file.empty() || damagedInPlace) {
+    if (file.empty() || damagedInPlace || access == Access::ReadOnly) {
         return false;
     }
     std::error_code error;

@@ -24,9 +24,14 @@ public:
     static constexpr const char* kFinished = "finished";
     static constexpr const char* kAsideSuffix = ".damaged";
 
+    enum class Access {
+        Keep,      // the player's own game: reads the file, sets a damaged one aside and writes every finish
+        ReadOnly,  // a game beside it (a check of a best run, the level solver): reads the file, touches nothing
+    };
+
     // `folder` is the game's data folder (PersonalBests::defaultFolder()); empty keeps the progress for this
     // session only.
-    explicit Progress(std::string folder);
+    explicit Progress(std::string folder, Access access = Access::Keep);
     std::string path() const;
 
     // Reads the file, if there is one. A damaged file gives one line on `log` and is set aside; if it cannot be set
@@ -51,6 +56,7 @@ private:
     AtomicFile& files();
 
     std::string folder;
+    Access access;
     std::set<std::string> levels;
     bool damagedInPlace = false;  // a damaged file could not be set aside: the session's progress is not written
     bool saved = true;

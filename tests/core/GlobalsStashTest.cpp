@@ -18,10 +18,12 @@ TEST(GlobalsStash, AGameInsideAnotherLeavesItAsItWas) {
     Level* const screen = currentLevel;
     MainGame* const game = mainGame;
     GameItemsManager* const items = gameItems;
+    LevelSelect* const select = levelSelect;
     {
         GlobalsStash stash;
         EXPECT_EQ(mainGame, nullptr);
         EXPECT_EQ(gameItems, nullptr);
+        EXPECT_EQ(levelSelect, nullptr);
         EXPECT_EQ(timer, 0.f);
         EXPECT_FALSE(timeStopped);
         Session inner(nullptr, MainGame::kLevelFile);
@@ -33,6 +35,7 @@ TEST(GlobalsStash, AGameInsideAnotherLeavesItAsItWas) {
     EXPECT_EQ(currentLevel, screen);
     EXPECT_EQ(mainGame, game);
     EXPECT_EQ(gameItems, items);
+    EXPECT_EQ(levelSelect, select);
     EXPECT_EQ(timer, 1.25f);
     EXPECT_EQ(levelTime, 321.f);
     EXPECT_TRUE(timeStopped);

@@ -150,4 +150,18 @@ TEST(ProgressWithoutAFolder, KeepsTheSessionsProgressOnly) {
     EXPECT_EQ(log.str(), "");
 }
 
+// A game beside the player's reads the progress and leaves the file alone, damaged or not.
+TEST_F(ProgressFile, AReadOnlyProgressNeverSetsAsideNorWrites) {
+    const std::string damaged = "pellimor-progress 1\nfinished = " + kFirst + "\nbroken\n";
+    writeFile(damaged);
+    Progress progress(temp.path.string(), Progress::Access::ReadOnly);
+    progress.load(log);
+    EXPECT_TRUE(progress.finished(kFirst));
+    progress.markFinished(kSecond, log);
+    EXPECT_TRUE(progress.finished(kSecond));
+    EXPECT_EQ(testing_support::readFile(file()), damaged);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_EQ(log.str(), "");
+}
+
 }  // namespace
