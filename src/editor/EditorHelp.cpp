@@ -19,20 +19,20 @@ constexpr unsigned char kPanelAlpha = 235;
 
 const std::vector<EditorHelp::Line>& EditorHelp::lines() {
     static const std::vector<Line> table = {
-        {"Left click, drag", "place the chosen kind (blocks on cells, the rest at the pixel)"},
+        {"Left click, drag", "place the chosen kind: blocks on cells, the rest at the pixel"},
         {"Right click, drag", "erase what is under the cursor"},
-        {"Shift + left drag", "fill a rectangle of cells"},
-        {"Shift + right drag", "erase a rectangle"},
+        {"Shift and left drag", "fill a rectangle of cells"},
+        {"Shift and right drag", "erase a rectangle"},
         {"Middle click", "pick the kind under the cursor"},
-        {"Middle drag, Space + drag", "scroll the level"},
-        {"Wheel", "scroll sideways (over the palette: pick)"},
-        {"Ctrl + wheel, + and -", "zoom: 1:1, 1:2, the whole width"},
+        {"Middle drag, Space and drag", "scroll the level"},
+        {"Wheel", "scroll sideways; over the palette, pick"},
+        {"Ctrl and wheel, plus, minus", "zoom: 1:1, 1:2, the whole width"},
         {"Arrows", "scroll"},
-        {"1 to 9, 0, [ and ]", "pick from the palette"},
-        {"Ctrl + drag, M", "select columns (M marks, M again ends)"},
-        {"Ctrl+C, Ctrl+V", "copy the columns, paste at the cursor"},
-        {"Ctrl+Z, Ctrl+Y", "undo, redo"},
-        {"Ctrl+S", "save the source and build its image"},
+        {"1 to 9, 0, the brackets", "pick from the palette"},
+        {"Ctrl and drag, M", "select columns: M marks, M again ends"},
+        {"Ctrl C, Ctrl V", "copy the columns, paste at the cursor"},
+        {"Ctrl Z, Ctrl Y", "undo, redo"},
+        {"Ctrl S", "save the source and build its image"},
         {"F1", "this help"},
         {"F11", "window or fullscreen"},
         {"Escape", "leave (asks when there are unsaved changes)"},
@@ -56,7 +56,7 @@ void EditorHelp::draw(sf::RenderTarget& target, const sf::Font& font) const {
 
     sf::Text text("", font, kCharacterSize);
     float y = kPanelMargin + kTextMargin;
-    text.setString(MenuText::upper("Keys and mouse (F1 closes)"));
+    text.setString(MenuText::upper("Keys and mouse - F1 closes"));
     text.setFillColor(MenuText::kGold);
     text.setPosition(kPanelMargin + kTextMargin, y);
     target.draw(text);

@@ -75,8 +75,18 @@ void EditorPalette::draw(sf::RenderTarget& target) const {
     back.setPosition(strip.left, strip.top);
     back.setFillColor(MenuText::kPanel);
     target.draw(back);
-    for (const std::unique_ptr<MySprite>& picture : pictures) {
-        target.draw(*picture);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        target.draw(*pictures[i]);
+        // The hidden block shows nothing in the game: its box gets an outline to be found by.
+        if (kinds[i] == MarkerKind::HiddenOneUp) {
+            const sf::FloatRect room = box(i);
+            sf::RectangleShape outline({room.width - 4.f * kMargin, room.height - 4.f * kMargin});
+            outline.setPosition(room.left + 2.f * kMargin, room.top + 2.f * kMargin);
+            outline.setFillColor(sf::Color::Transparent);
+            outline.setOutlineColor(MenuText::kStone);
+            outline.setOutlineThickness(1.f);
+            target.draw(outline);
+        }
     }
     const sf::FloatRect room = box(chosen_);
     sf::RectangleShape frame({room.width - 2.f * kFrame, room.height - 2.f * kFrame});

@@ -107,7 +107,10 @@ LevelEditor::LevelEditor(std::string path, const Folders& folders, std::ostream&
     doc = std::move(result.document);
     view = EditorView(kArea, {doc.width(), doc.height()});
     scene.rebuild(doc.markers(), doc.width(), doc.height());
-    found = doc.problems();
+    // A file that did not open holds no level to check.
+    if (opened != LevelFile::Opened::Refused) {
+        found = doc.problems();
+    }
     switch (opened) {
     case LevelFile::Opened::Refused:
         // Nothing to show but why: editing the template instead could be saved over the file with the mistake.
@@ -119,7 +122,7 @@ LevelEditor::LevelEditor(std::string path, const Folders& folders, std::ostream&
         message = "Read-only: " + result.reason;
         break;
     case LevelFile::Opened::New:
-        message = "New level: Ctrl+S writes it to " + fileName(this->path);
+        message = "New level: Ctrl S writes it to " + fileName(this->path);
         break;
     case LevelFile::Opened::Source:
         break;
@@ -480,7 +483,7 @@ void LevelEditor::pickAtCursor() {
 
 void LevelEditor::copySelection() {
     if (!selection) {
-        message = "Nothing selected: Ctrl+drag or M marks columns";
+        message = "Nothing selected: Ctrl and drag, or M, marks columns";
         return;
     }
     clipboard = doc.copyColumns(selection->x, selection->y);
@@ -525,7 +528,7 @@ void LevelEditor::openRecoveryCopy() {
         const LevelDocument copy(LevelSource::parse(in));
         // The copy comes in as one edit: one undo goes back to the file, and it counts as unsaved.
         perform(LevelEdit{doc.markers(), copy.markers()});
-        message = "Opened the recovery copy: Ctrl+S keeps it, Ctrl+Z goes back to the file";
+        message = "Opened the recovery copy: Ctrl S keeps it, Ctrl Z goes back to the file";
     } catch (const LevelSourceError& mistake) {
         message = "The recovery copy cannot be read: " + std::to_string(mistake.line()) + ": " + mistake.message();
     }
@@ -567,7 +570,7 @@ sf::FloatRect LevelEditor::boxOf(const LevelProblem& problem) const {
 }
 
 std::optional<LevelProblem> LevelEditor::problemAtCursor() const {
-    if (!view.inArea(mouse)) {
+    if (!view.inArea(mouse) || found.empty()) {
         return std::nullopt;
     }
     const sf::Vector2f at = view.levelAt(mouse);
@@ -590,24 +593,26 @@ std::string LevelEditor::statusMessage() const {
     if (const std::optional<LevelProblem> problem = problemAtCursor()) {
         return problem->message;
     }
+    // The hint rides along with what the opening said (a new level, a read-only image): both matter once.
     if (hintDue) {
-        return kHint;
+        return message.empty() ? kHint : message + "  -  " + kHint;
     }
     return message;
 }
 
 std::string LevelEditor::statusLine() const {
     std::ostringstream line;
-    line << (unsaved() ? "* " : "") << fileName(path);
-    if (view.inArea(mouse) && doc.width() > 0) {
+    // The font has no star: the word says it.
+    line << fileName(path) << (unsaved() ? " - unsaved" : "");
+    const sf::Vector2i pixel = cursorPixel();
+    if (view.inArea(mouse) && pixel.x >= 0 && pixel.y >= 0 && pixel.x < doc.width() && pixel.y < doc.height()) {
         const sf::Vector2i cell = cursorCell();
-        const sf::Vector2i pixel = cursorPixel();
         line << "  col " << cell.x << " row " << cell.y << "  x " << pixel.x << " y " << pixel.y;
     }
     line << "  " << MarkerCatalog::entry(palette.chosen()).name << "  " << zoomName(view.zoom());
     const std::string said = statusMessage();
     if (!said.empty()) {
-        line << "  |  " << said;
+        line << "  -  " << said;
     }
     return line.str();
 }
@@ -679,6 +684,18 @@ void LevelEditor::drawMarks(sf::RenderTarget& target) const {
         box.setFillColor(kPreviewFill);
         box.setOutlineColor(drag == Drag::Fill ? MenuText::kGold : kProblemColour);
         box.setOutlineThickness(kPreviewOutline * pixel);
+        target.draw(box);
+    }
+    // A hidden block is invisible in the game, and the level maker must still see where it is.
+    for (const LevelMarker& marker : doc.markers()) {
+        if (marker.kind != MarkerKind::HiddenOneUp) {
+            continue;
+        }
+        sf::RectangleShape box({cell, cell});
+        box.setPosition(static_cast<float>(marker.x), static_cast<float>(marker.y));
+        box.setFillColor(kPreviewFill);
+        box.setOutlineColor(MenuText::kStone);
+        box.setOutlineThickness(-kPreviewOutline * pixel);
         target.draw(box);
     }
     for (const LevelProblem& problem : found) {

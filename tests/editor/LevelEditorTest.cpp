@@ -19,6 +19,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,7 @@ protected:
     }
 
     LevelEditor& open() {
+        editor.reset();
         editor = std::make_unique<LevelEditor>(path, folders, log);
         return *editor;
     }
@@ -160,19 +162,21 @@ TEST_F(LevelEditorTest, ARightClickErasesWhatIsUnderThePointerAndAnObjectGoesAtT
 TEST_F(LevelEditorTest, ShiftDragFillsARectangleAndShiftRightDragErasesIt) {
     LevelEditor& opened = open();
     opened.palette.choose(MarkerKind::Stair);
+    const int templateStairs = countOf(opened.document(), MarkerKind::Stair);  // the level's end has its own
     hold(sf::Keyboard::LShift);
     dragBetween(pointOfCell(6, 4), pointOfCell(3, 6), sf::Mouse::Left);
-    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), 4 * 3);
+    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), templateStairs + 4 * 3);
     EXPECT_TRUE(holds(opened.document(), MarkerKind::Stair, LevelSource::columnX(3), LevelSource::rowY(4)));
     EXPECT_TRUE(holds(opened.document(), MarkerKind::Stair, LevelSource::columnX(6), LevelSource::rowY(6)));
-    // One edit: one undo takes the whole rectangle away.
+    // Each rectangle is one edit: one undo takes it all back.
     dragBetween(pointOfCell(4, 5), pointOfCell(5, 6), sf::Mouse::Right);
-    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), 12 - 4);
+    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), templateStairs + 12 - 4);
     release(sf::Keyboard::LShift);
     withControl(sf::Keyboard::Z);
-    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), 12);
+    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), templateStairs + 12);
     withControl(sf::Keyboard::Z);
-    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), 0);
+    EXPECT_EQ(countOf(opened.document(), MarkerKind::Stair), templateStairs);
+    EXPECT_EQ(opened.drawnMarkers(), opened.document().markers().size());
 }
 
 TEST_F(LevelEditorTest, AMainButtonDragLaysOneBlockPerCellItCrosses) {
@@ -302,7 +306,7 @@ TEST_F(LevelEditorTest, F1TogglesTheHelpAndTheHintGreetsOnlyTheFirstOpening) {
 }
 
 TEST_F(LevelEditorTest, ASourceWithAMistakeOpensShowingItsLineAndNothingIsWritten) {
-    const std::string bad = "# mine\nsize 2000 768\nground 0 11 oops\n";
+    const std::string bad = "# mine\nsize 2000 768\nglumpet oops 600\n";
     std::ofstream(path) << bad;
     LevelEditor& opened = open();
     EXPECT_FALSE(opened.editable());
@@ -350,6 +354,8 @@ TEST_F(LevelEditorTest, ANewerRecoveryCopyIsOfferedAndYesOpensIt) {
         SCOPED_TRACE(yes ? "Y" : "N");
         LevelDocument level(LevelTemplate::make());
         std::ofstream(path) << level.text();
+        // The file is older than any copy made now, whatever the file system's clock resolution.
+        fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
         LevelDocument changed = level;
         EditStack stack;
         stack.perform(changed, changed.placeObject(MarkerKind::Glumpet, 700, 600));
