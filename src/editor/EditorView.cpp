@@ -80,7 +80,8 @@ sf::View EditorView::camera(const sf::View& picture) const {
 void EditorView::keepInside() {
     const float s = scale();
     const float maxX = std::max(0.f, static_cast<float>(levelSize.x) - area.width / s);
-    const float maxY = std::max(0.f, static_cast<float>(levelSize.y) - area.height / s);
+    const float maxY = static_cast<float>(levelSize.y) - area.height / s;
     topLeft.x = std::clamp(topLeft.x, 0.f, maxX);
-    topLeft.y = std::clamp(topLeft.y, 0.f, maxY);
+    // A level lower than the area stands on the area's foot, above the status line, as its ground does in the game.
+    topLeft.y = maxY < 0.f ? maxY : std::clamp(topLeft.y, 0.f, maxY);
 }

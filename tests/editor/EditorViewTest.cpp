@@ -40,6 +40,8 @@ TEST(EditorViewTest, TheWidestStepShowsTheWholeWidthAndTheCameraStaysInside) {
     EditorView narrow(kArea, {1500, 768});
     narrow.setZoom(EditorView::Zoom::Whole, {0.f, 0.f});
     EXPECT_FLOAT_EQ(narrow.scale(), 0.5f);
+    // Lower than the area, it stands on the area's foot.
+    EXPECT_FLOAT_EQ(narrow.pictureAt({0.f, 768.f}).y, 676.f);
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_P(LevelEditorZoomTest, AClickPlacesABrickInTheCellUnderThePointer) {
                         : GetParam().zoom == EditorView::Zoom::Half
                             ? 0.5f
                             : 1024.f / static_cast<float>(opened.document().width());
-    const float top = std::max(0.f, static_cast<float>(LevelTemplate::kHeight) - kAreaHeight / scale);
+    // The level's foot at the area's foot, at every zoom.
+    const float top = static_cast<float>(LevelTemplate::kHeight) - kAreaHeight / scale;
     constexpr int kColumn = 7;
     constexpr int kRow = 6;
     const sf::Vector2f middle(LevelSource::columnX(kColumn) + kCell / 2.f, LevelSource::rowY(kRow) + kCell / 2.f);
