@@ -13,7 +13,13 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/TextReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/XdgFolder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/EditStack.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditorHelp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditorHint.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditorPalette.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditorScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditorView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelDocument.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/LevelEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelTemplate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/RecoveryCopy.cpp

@@ -117,6 +117,12 @@ bool chooseScreenshot(CommandLine::Result& result, const std::string& value, std
     return true;
 }
 
+bool chooseEdit(CommandLine::Result& result, const std::string& value, std::string&) {
+    // The editor explains a file it cannot open in its own window; a missing file is a new level.
+    result.options.editFile = absolutePath(value);
+    return true;
+}
+
 bool chooseFullscreen(CommandLine::Result& result, const std::string&, std::string&) {
     result.options.fullscreen = true;
     return true;
@@ -126,6 +132,8 @@ const std::vector<Option>& optionTable() {
     static const std::vector<Option> table = {
         {"--help", nullptr, "show this help and exit", showHelp},
         {"--version", nullptr, "show the game's version and exit", showVersion},
+        {"--edit", "FILE.level", "open the level editor on FILE.level (a new level when it does not exist; F1 in it)",
+         chooseEdit},
         {"--level", "FILE.png", "play this level image instead of the shipped one (F5 reloads it)", chooseLevel},
         {"--world", "DIR", "play the world whose pack is DIR/world.pack instead of the shipped one", chooseWorld},
         {"--fullscreen", nullptr, "start in fullscreen this time, whatever the settings say (F11 switches)",
@@ -195,6 +203,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     }
     if (options.fast && options.replayFile.empty()) {
         return mistake("--fast needs --replay FILE", true);
+    }
+    if (!options.editFile.empty() && (!options.recordFile.empty() || !options.replayFile.empty())) {
+        return mistake("--edit cannot be used with --record or --replay", true);
     }
     if (!options.screenshots.empty() && options.replayFile.empty()) {
         return mistake("--screenshot needs --replay FILE", true);

@@ -27,6 +27,7 @@ public:
         bool fast = false;        // play the replay as fast as the machine allows and print the outcome
         // With a replay: play it as fast as possible and save these pictures instead; in the order given.
         std::vector<Screenshot> screenshots;
+        std::string editFile;  // open the level editor on this source, made absolute; empty to play
 
         // The level image the game reads: the chosen one, or the shipped one.
         std::string levelToPlay() const;

@@ -1,6 +1,9 @@
 #include "app/Game.h"
 
 #include "core/Globals.h"
+#include "editor/EditorHint.h"
+#include "editor/RecoveryCopy.h"
+#include "screens/Letterbox.h"
 #include "screens/OptionsMenu.h"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -53,6 +56,12 @@ bool isActionSlot(int code) {
 Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
     : settingsPath(std::move(settingsPath)) {
     setFullscreen(options.fullscreen || settings.fullscreen);
+    if (!options.editFile.empty()) {
+        const LevelEditor::Folders folders{RecoveryCopy::defaultFolder(), EditorHint::defaultFolder()};
+        editor = std::make_unique<LevelEditor>(options.editFile, folders, std::cerr);
+        window.setTitle(editor->title());
+        return;
+    }
     session = std::make_unique<Session>(&window, options.levelToPlay(), settings, Session::Sound::On);
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
@@ -60,10 +69,15 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
 }
 
 Game::~Game() {
+    editor.reset();
     session.reset();
 }
 
 void Game::handleEvent(const sf::Event& event) {
+    if (editor) {
+        handleEditorEvent(event);
+        return;
+    }
     if (!liveInput && event.type != sf::Event::Closed && event.type != sf::Event::Resized) {
         return;
     }
@@ -112,6 +126,61 @@ void Game::handleEvent(const sf::Event& event) {
     default:
         break;
     }
+}
+
+void Game::handleEditorEvent(sf::Event event) {
+    const auto toPicture = [this](int& x, int& y) {
+        const sf::Vector2f at = Letterbox::toPicture({x, y}, window.getSize());
+        x = static_cast<int>(at.x);
+        y = static_cast<int>(at.y);
+    };
+    switch (event.type) {
+    case sf::Event::Resized:
+        window.setView(sf::View(
+            sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+        return;
+    case sf::Event::KeyReleased:
+        // As in the game, F11 switches when it is let go.
+        if (event.key.code == sf::Keyboard::F11) {
+            setFullscreen(!fullscreen);
+            return;
+        }
+        break;
+    case sf::Event::MouseMoved:
+        toPicture(event.mouseMove.x, event.mouseMove.y);
+        break;
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased:
+        toPicture(event.mouseButton.x, event.mouseButton.y);
+        break;
+    case sf::Event::MouseWheelScrolled:
+        toPicture(event.mouseWheelScroll.x, event.mouseWheelScroll.y);
+        break;
+    default:
+        break;
+    }
+    editor->handleEvent(event);
+}
+
+void Game::editorFrame(float dt, bool draw) {
+    editor->update(std::clamp(dt, 0.f, kMaxFrameTime));
+    if (draw) {
+        drawEditor();
+        window.display();
+    }
+    if (editor->finished()) {
+        window.close();
+    }
+}
+
+void Game::drawEditor() {
+    const std::string title = editor->title();
+    if (title != shownTitle) {
+        window.setTitle(title);
+        shownTitle = title;
+    }
+    window.clear();
+    editor->draw(window, Letterbox::pictureView(window.getSize()));
 }
 
 void Game::handleKey(int code, bool pressed) {
@@ -250,7 +319,7 @@ void Game::updatePadActions() {
 
 void Game::saveSettings() {
     // A replay's visit to the options screen plays the player's old choices back; they are not the player's now.
-    if (!liveInput || settingsPath.empty()) {
+    if (!liveInput || settingsPath.empty() || !session) {
         return;
     }
     session->settings.save(settingsPath, std::cerr);
@@ -263,9 +332,14 @@ void Game::setFullscreen(bool on) {
         window.create(sf::VideoMode(kWindowWidth, kWindowHeight, kBitsPerPixel), kTitle, sf::Style::Close);
     }
     fullscreen = on;
+    shownTitle = kTitle;
 }
 
 void Game::frame(float dt, bool draw) {
+    if (editor) {
+        editorFrame(dt, draw);
+        return;
+    }
     // A clock that went backwards or a value that is not a number adds nothing.
     if (!(dt > 0.f)) {
         dt = 0.f;
@@ -289,7 +363,11 @@ void Game::frame(float dt, bool draw) {
 }
 
 sf::Image Game::picture() {
-    session->drawFrame();
+    if (editor) {
+        drawEditor();
+    } else {
+        session->drawFrame();
+    }
     // Read from the drawn buffer before it is shown: after display() its content is undefined.
     sf::Texture copy;
     sf::Image image;

@@ -5,6 +5,7 @@
 #include "core/Input.h"
 #include "core/SimulationStep.h"
 #include "core/ViewGeometry.h"
+#include "editor/LevelEditor.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
 
@@ -27,7 +28,8 @@ public:
 
     // Start-up: the window, then the session with its sound board and screens; the main menu is current. The
     // options choose the level image and whether the window starts in fullscreen (`--fullscreen` wins over the
-    // settings for this run). The settings are written to `settingsPath` when the options screen closes; an empty
+    // settings for this run). With a file to edit the window shows the level editor instead, and no session is
+    // built. The settings are written to `settingsPath` when the options screen closes; an empty
     // path keeps them for this run only.
     explicit Game(const CommandLine::Options& options = CommandLine::Options(), const Settings& settings = Settings(),
                   std::string settingsPath = "");
@@ -60,8 +62,9 @@ public:
     // 1024 x 768 picture into either (see Letterbox).
     void setFullscreen(bool on);
 
-    sf::RenderWindow window;           // created first, destroyed last
-    std::unique_ptr<Session> session;  // the game being played in the window
+    sf::RenderWindow window;              // created first, destroyed last
+    std::unique_ptr<Session> session;     // the game being played in the window; null while editing
+    std::unique_ptr<LevelEditor> editor;  // the level editor (`--edit`), shown instead of the game; else null
 
     // False while a replay plays: the keyboard and the mouse are not read, only the window's close button.
     bool liveInput = true;
@@ -73,6 +76,12 @@ public:
     void saveSettings();
 
 private:
+    // The editor's share of handleEvent and frame: its events with the mouse in the picture's pixels, its update
+    // and its picture, and the window's title and close as it asks.
+    void handleEditorEvent(sf::Event event);
+    void editorFrame(float dt, bool draw);
+    void drawEditor();
+
     void handleKey(int code, bool pressed);
     void handleGamepad(const sf::Event& event);
     void pressMenuKey(int code);
@@ -85,4 +94,5 @@ private:
 
     Gamepad pads[sf::Joystick::Count];  // by joystick number
     double unsimulated = 0.0;           // measured seconds not yet run as steps
+    std::string shownTitle;             // the window's title as last set
 };

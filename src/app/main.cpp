@@ -194,6 +194,17 @@ int writeRecording(ReplayRecorder& recorder, const std::string& file, int gameSp
     return 0;
 }
 
+// The level editor in the game's window, until the window closes; no game is played, recorded or checked.
+int edit(const CommandLine::Options& options) {
+    const std::string settingsPath = Settings::defaultPath();
+    Settings settings;
+    settings.load(settingsPath, std::cerr);
+    stopOnSignals();
+    Game game(options, settings, settingsPath);
+    run(game, nullptr, false);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +217,9 @@ int main(int argc, char** argv) {
     const CommandLine::Options& options = command.options;
     if (!haveDisplay() || !AssetLocator::enterAssetFolder(std::cerr)) {
         return 1;
+    }
+    if (!options.editFile.empty()) {
+        return edit(options);
     }
     int refused = 0;
     std::optional<ReplayPlayer> player = loadReplay(options, refused);

@@ -21,6 +21,10 @@ public:
 
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < edits_.size(); }
+    // The edit undo() would take back and the one redo() would apply again, null when there is none: the editor's
+    // picture changes with exactly those markers.
+    const LevelEdit* nextUndo() const { return canUndo() ? &edits_[done_ - 1] : nullptr; }
+    const LevelEdit* nextRedo() const { return canRedo() ? &edits_[done_] : nullptr; }
 
     // The level as it stands is the one on the disk now.
     void markSaved();

@@ -44,13 +44,22 @@ TEST(CommandLine, HelpListsEveryOptionAndLeavesAtOnce) {
     EXPECT_FALSE(result.play);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.text, CommandLine::usage());
-    for (const char* option : {"--help", "--version", "--level FILE.png", "--fullscreen"}) {
+    for (const char* option : {"--help", "--version", "--edit FILE.level", "--level FILE.png", "--fullscreen"}) {
         EXPECT_NE(result.text.find(option), std::string::npos) << option;
     }
     // Where the player's files are: the settings and the time attack's bests.
     for (const char* folder : {"$XDG_CONFIG_HOME/pellimor/settings.ini", "$XDG_DATA_HOME/pellimor/"}) {
         EXPECT_NE(result.text.find(folder), std::string::npos) << folder;
     }
+}
+
+TEST(CommandLine, EditTakesAFileThatNeedNotExistYetAndMakesItAbsolute) {
+    const CommandLine::Result result = parse({"--edit", "no-such-folder/new.level", "--fullscreen"});
+    ASSERT_TRUE(result.play) << result.text;
+    const std::filesystem::path edited(result.options.editFile);
+    EXPECT_TRUE(edited.is_absolute());
+    EXPECT_EQ(edited, std::filesystem::absolute("no-such-folder/new.level").lexically_normal());
+    EXPECT_TRUE(result.options.fullscreen);
 }
 
 TEST(CommandLine, VersionIsTheProjectsVersion) {
@@ -123,6 +132,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Mistake{"UnknownAfterAGoodOne", {"--fullscreen", "-x"}, "unknown option -x", true},
                     Mistake{"StrayWord", {"level.png"}, "unexpected argument level.png", true},
                     Mistake{"LevelWithoutItsFile", {"--level"}, "--level needs FILE.png", true},
+                    Mistake{"EditWithoutItsFile", {"--edit"}, "--edit needs FILE.level", true},
+                    Mistake{"EditWhileRecording",
+                            {"--edit", "a.level", "--record", "a.replay"},
+                            "--edit cannot be used with --record or --replay",
+                            true},
                     Mistake{"MissingLevel",
                             {"--level", "/no/such/level.png"},
                             "cannot play the level \"/no/such/level.png\": no such file",

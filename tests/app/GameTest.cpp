@@ -14,14 +14,19 @@
 #include "screens/YouWin.h"
 
 #include "app/RecordingLevel.h"
+#include "support/ScriptedEvents.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -303,6 +308,66 @@ TEST_F(FrameLoop, FramesWithoutACurrentScreenDoNothing) {
     EXPECT_TRUE(first.inputTimes.empty());
     EXPECT_EQ(first.renders, 0);
     EXPECT_EQ(currentLevel, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// XDG_STATE_HOME pointed at a folder of the test's own while it runs, so the editor's hint mark and recovery copies
+// never touch the state folder of whoever runs the tests.
+class ScopedStateHome {
+public:
+    explicit ScopedStateHome(const std::string& folder) {
+        if (const char* before = std::getenv(kVariable)) {
+            previous = before;
+        }
+        ::setenv(kVariable, folder.c_str(), 1);
+    }
+    ~ScopedStateHome() {
+        if (previous) {
+            ::setenv(kVariable, previous->c_str(), 1);
+        } else {
+            ::unsetenv(kVariable);
+        }
+    }
+
+private:
+    static constexpr const char* kVariable = "XDG_STATE_HOME";
+    std::optional<std::string> previous;
+};
+
+TEST(Game, WithAFileToEditTheWindowShowsTheEditorAndClosesWhenItIsDone) {
+    TemporaryFolder temporary;
+    const ScopedStateHome state((temporary.path / "state").string());
+    CommandLine::Options options;
+    options.editFile = (temporary.path / "new.level").string();
+    Game game(options);
+    ASSERT_NE(game.editor, nullptr);
+    EXPECT_EQ(game.session, nullptr);
+    EXPECT_EQ(mainGame, nullptr);  // no game is built behind the editor
+
+    // A click in the window places the palette's first kind, ground, in the cell under it.
+    const std::size_t before = game.editor->document().markers().size();
+    for (const sf::Event& event : {scripted_events::mouseMove(302, 300), scripted_events::mouseButton(true, 302, 300),
+                                   scripted_events::mouseButton(false, 302, 300)}) {
+        game.handleEvent(event);
+    }
+    EXPECT_EQ(game.editor->document().markers().size(), before + 1);
+    game.frame(kDt);
+    EXPECT_TRUE(game.window.isOpen());
+
+    // The close button asks; D leaves, and the frame closes the window.
+    sf::Event closed;
+    closed.type = sf::Event::Closed;
+    game.handleEvent(closed);
+    game.frame(kDt);
+    EXPECT_TRUE(game.window.isOpen());
+    EXPECT_EQ(game.editor->question, LevelEditor::Question::Leave);
+    game.handleEvent(press(sf::Keyboard::D));
+    game.frame(kDt);
+    EXPECT_FALSE(game.window.isOpen());
+    EXPECT_FALSE(std::filesystem::exists(options.editFile));
 }
 
 }  // namespace

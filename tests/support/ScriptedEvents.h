@@ -27,10 +27,16 @@ inline sf::Event padAxis(sf::Joystick::Axis axis, float position) {
     event.joystickMove = {0, axis, position};
     return event;
 }
-inline sf::Event mouseButton(bool pressed, int x, int y) {
+inline sf::Event mouseButton(bool pressed, int x, int y, sf::Mouse::Button button = sf::Mouse::Left) {
     sf::Event event;
     event.type = pressed ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
-    event.mouseButton = {sf::Mouse::Left, x, y};
+    event.mouseButton = {button, x, y};
+    return event;
+}
+inline sf::Event mouseWheel(float notches, int x, int y, sf::Mouse::Wheel wheel = sf::Mouse::VerticalWheel) {
+    sf::Event event;
+    event.type = sf::Event::MouseWheelScrolled;
+    event.mouseWheelScroll = {wheel, notches, x, y};
     return event;
 }
 inline sf::Event mouseMove(int x, int y) {

@@ -1,0 +1,130 @@
+#include "editor/EditorScene.h"
+
+#include "enemies/EnemyManager.h"
+#include "enemies/EnemySpawn.h"
+#include "enemies/Glumpet.h"
+#include "enemies/Torvik.h"
+#include "level/GameItemsManager.h"
+#include "level/LevelMarkers.h"
+#include "level/MapLoader.h"
+#include "level/MarkerColour.h"
+#include "levelsource/MarkerCatalog.h"
+#include "screens/MainGame.h"
+#include "sprites/TypeCode.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSceneryLayer = 0;
+constexpr int kSolidLayer = 1;
+constexpr int kEnemyLayer = 2;
+constexpr int kLayers = 3;
+
+int layerOf(MarkerKind kind) {
+    switch (kind) {
+    case MarkerKind::Glumpet:
+    case MarkerKind::Torvik:
+        return kEnemyLayer;
+    case MarkerKind::CloudSmall:
+    case MarkerKind::CloudMedium:
+    case MarkerKind::CloudBig:
+    case MarkerKind::BushSmall:
+    case MarkerKind::BushMedium:
+    case MarkerKind::BushBig:
+    case MarkerKind::HillSmall:
+    case MarkerKind::HillBig:
+        return kSceneryLayer;
+    default:
+        return kSolidLayer;
+    }
+}
+
+bool same(const LevelMarker& a, const LevelMarker& b) {
+    return a.kind == b.kind && a.x == b.x && a.y == b.y;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<MySprite>> EditorScene::spritesOf(const LevelMarker& marker) {
+    const LevelMarkers::Marker pixel{static_cast<unsigned>(marker.x), static_cast<unsigned>(marker.y),
+                                     MarkerColour::find(MarkerCatalog::entry(marker.kind).colour)};
+    GameItemsManager items;
+    std::vector<std::unique_ptr<EnemySpawn>> spawns;
+    MapLoader::build({pixel}, items, spawns);
+    std::vector<std::unique_ptr<MySprite>> sprites;
+    for (std::unique_ptr<GameItems>& item : items.items) {
+        sprites.push_back(std::move(item));
+    }
+    // An enemy stands at its start as it will look when it comes: the game's enemy, with the game's sheet.
+    for (const std::unique_ptr<EnemySpawn>& spawn : spawns) {
+        std::unique_ptr<MySprite> enemy;
+        if (spawn->kind == TypeCode::Glumpet) {
+            enemy = std::make_unique<Glumpet>();
+        } else if (spawn->kind == TypeCode::Torvik) {
+            enemy = std::make_unique<Torvik>();
+        } else {
+            continue;
+        }
+        enemy->setTexture(TextureCache::load(EnemyManager::kTextureFile).get(), false);
+        enemy->setPosition(spawn->position);
+        sprites.push_back(std::move(enemy));
+    }
+    return sprites;
+}
+
+void EditorScene::rebuild(const std::vector<LevelMarker>& markers, int width, int height) {
+    drawn.clear();
+    for (const LevelMarker& marker : markers) {
+        add(marker);
+    }
+    skyTexture = TextureCache::load(MainGame::kSkyFile);
+    sky.setTexture(skyTexture.get(), true);
+    sky.setSize({static_cast<float>(width), static_cast<float>(height)});
+}
+
+void EditorScene::apply(const LevelEdit& edit) {
+    for (const LevelMarker& marker : edit.removed) {
+        remove(marker);
+    }
+    for (const LevelMarker& marker : edit.added) {
+        add(marker);
+    }
+}
+
+void EditorScene::revert(const LevelEdit& edit) {
+    for (const LevelMarker& marker : edit.added) {
+        remove(marker);
+    }
+    for (const LevelMarker& marker : edit.removed) {
+        add(marker);
+    }
+}
+
+void EditorScene::add(const LevelMarker& marker) {
+    drawn.push_back({marker, layerOf(marker.kind), spritesOf(marker)});
+}
+
+void EditorScene::remove(const LevelMarker& marker) {
+    const auto found =
+        std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& each) { return same(each.marker, marker); });
+    if (found != drawn.end()) {
+        drawn.erase(found);
+    }
+}
+
+void EditorScene::draw(sf::RenderTarget& target, sf::FloatRect visible) const {
+    target.draw(sky);
+    for (int layer = 0; layer < kLayers; ++layer) {
+        for (const Drawn& each : drawn) {
+            if (each.layer != layer) {
+                continue;
+            }
+            for (const std::unique_ptr<MySprite>& sprite : each.sprites) {
+                if (sprite->getGlobalBounds().intersects(visible)) {
+                    target.draw(*sprite);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "editor/EditStack.h"
+#include "editor/EditorHelp.h"
+#include "editor/EditorPalette.h"
+#include "editor/EditorScene.h"
+#include "editor/EditorView.h"
+#include "editor/LevelDocument.h"
+#include "editor/LevelFile.h"
+#include "editor/RecoveryCopy.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The level editor as the game's window shows it (`pellimor --edit FILE.level`): the level drawn as the game draws
+// it under the editor's grid, a palette of every marker kind, a status line and the F1 help. The frame loop hands it
+// the window's events (mouse positions already in the 1024 x 768 picture), runs update() with the frame's time and
+// draws it; it reads no device and no clock, so a test drives it with scripted events.
+//
+// Every change is a LevelEdit performed on the EditStack, and the picture changes with the markers of that edit
+// alone. The recovery copy runs on the time update() is given.
+class LevelEditor {
+public:
+    static constexpr float kPaletteHeight = 64.f;  // the strip at the foot of the picture
+    static constexpr float kStatusHeight = 28.f;   // the status line above it
+    static constexpr float kClickSlop = 4.f;       // picture pixels a middle press may move and still be a click
+
+    enum class Question {
+        None,
+        Recovery,  // a recovery copy is newer than the file: Y opens it, N keeps the file
+        Leave,     // unsaved changes: S saves and leaves, D leaves without saving, Escape stays
+    };
+
+    // Where the editor keeps what outlives it: the recovery copies, and the mark that the first-open hint was shown.
+    struct Folders {
+        std::string recovery;
+        std::string hint;
+    };
+
+    // Opens `path` (see LevelFile::open); writes nothing but the hint's mark. Needs the game's assets (the font and
+    // the pictures) in the working folder. `log` must outlive the editor.
+    LevelEditor(std::string path, const Folders& folders, std::ostream& log);
+
+    // One window event; mouse positions in the picture's pixels.
+    void handleEvent(const sf::Event& event);
+    // A frame of `dt` seconds: the recovery copy's clock, and the level check after an edit.
+    void update(float dt);
+    // The whole picture, into the part of `target` that `picture` shows (the letterboxed 1024 x 768 view).
+    void draw(sf::RenderTarget& target, const sf::View& picture);
+
+    // The window's close button: leaves at once without unsaved changes, asks with them.
+    void askToLeave();
+    // The editor is done; the window may close.
+    bool finished() const { return leaving; }
+    // The window's title: the file's name, with a star while there are unsaved changes.
+    std::string title() const;
+
+    const LevelDocument& document() const { return doc; }
+    const EditStack& edits() const { return stack; }
+    const std::vector<LevelProblem>& problems() const { return found; }
+    bool editable() const { return opened == LevelFile::Opened::Source || opened == LevelFile::Opened::New; }
+    bool unsaved() const { return stack.hasUnsavedChanges(); }
+    // Markers with sprites of their own in the picture: the document's, after any edit.
+    std::size_t drawnMarkers() const { return scene.drawnMarkers(); }
+    // The message of the status line (the hint, "saved", why not, a question).
+    std::string statusMessage() const;
+    // The status line as drawn: the cursor's cell and pixel, the chosen kind, the zoom and the message.
+    std::string statusLine() const;
+
+    Question question = Question::None;
+    EditorView view;
+    EditorPalette palette;
+    EditorHelp help;
+    std::string message;    // the status line's last message
+    bool hintDue = false;   // the first opening ever: the status line shows where the help is until F1 or an edit
+    std::string errorText;  // a source with a mistake: why nothing can be edited, shown over the empty view
+
+private:
+    enum class Drag { None, Place, Erase, Fill, EraseRectangle, Pan, Select, MiddlePending };
+
+    void handleKey(const sf::Event::KeyEvent& key, bool pressed);
+    void handleQuestionKey(sf::Keyboard::Key code);
+    void handleCommandKey(const sf::Event::KeyEvent& key);
+    void pressButton(sf::Mouse::Button button, sf::Vector2f point);
+    void releaseButton(sf::Mouse::Button button, sf::Vector2f point);
+    void moveMouse(sf::Vector2f point);
+    void wheel(const sf::Event::MouseWheelScrollEvent& scroll);
+
+    // The edit, through the stack; the picture and the level check follow.
+    void perform(LevelEdit edit);
+    void undo();
+    void redo();
+    void placeAtCursor();
+    void eraseAtCursor();
+    void pickAtCursor();
+    void copySelection();
+    void pasteAtCursor();
+    void save();
+    void leave();
+    void openRecoveryCopy();
+
+    sf::Vector2i cursorPixel() const;
+    sf::Vector2i cursorCell() const;
+    std::optional<LevelProblem> problemAtCursor() const;
+    sf::FloatRect boxOf(const LevelProblem& problem) const;
+
+    void drawGrid(sf::RenderTarget& target, sf::FloatRect visible) const;
+    void drawMarks(sf::RenderTarget& target) const;
+    void drawStatus(sf::RenderTarget& target) const;
+    void drawQuestion(sf::RenderTarget& target) const;
+
+    std::string path;
+    std::ostream& log;
+    LevelFile::Opened opened;
+    std::string readOnlyReason;
+    LevelDocument doc;
+    EditStack stack;
+    EditorScene scene;
+    RecoveryCopy recovery;
+    std::optional<RecoveryCopy::Offer> offer;
+    std::vector<LevelProblem> found;
+    bool problemsDue = false;  // an edit since the level was last checked
+    double clock = 0.0;        // seconds of frames since the editor opened, the recovery copy's clock
+    bool leaving = false;
+    sf::Font font;
+
+    sf::Vector2f mouse;  // the pointer, in the picture
+    Drag drag = Drag::None;
+    sf::Vector2f dragFrom;    // picture point where the drag began
+    sf::Vector2i dragCell;    // cell where it began
+    sf::Vector2i lastPlaced;  // the cell a drag placed in last: moving within it places nothing more
+    bool control = false;     // held, as the key events said
+    bool shift = false;
+    bool space = false;
+    std::optional<sf::Vector2i> selection;  // first and last column of the selected stretch
+    bool marking = false;                   // M was pressed once: the selection's end follows the cursor
+    std::optional<LevelDocument::Clipboard> clipboard;
+};
