@@ -20,7 +20,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/editor/EditorView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelDocument.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelEditor.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/editor/LevelFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditorFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelTemplate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/RecoveryCopy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/Enemy.cpp

@@ -99,32 +99,32 @@ LevelEditor::LevelEditor(std::string path, const Folders& folders, std::ostream&
       palette(kStrip),
       path(std::move(path)),
       log(log),
-      opened(LevelFile::Opened::Refused),
+      opened(EditorFile::Opened::Refused),
       recovery(this->path, folders.recovery, log) {
     font.loadFromFile(Level::kFontFile);
-    LevelFile::Result result = LevelFile::open(this->path);
+    EditorFile::Result result = EditorFile::open(this->path);
     opened = result.opened;
     doc = std::move(result.document);
     view = EditorView(kArea, {doc.width(), doc.height()});
     scene.rebuild(doc.markers(), doc.width(), doc.height());
     // A file that did not open holds no level to check.
-    if (opened != LevelFile::Opened::Refused) {
+    if (opened != EditorFile::Opened::Refused) {
         found = doc.problems();
     }
     switch (opened) {
-    case LevelFile::Opened::Refused:
+    case EditorFile::Opened::Refused:
         // Nothing to show but why: editing the template instead could be saved over the file with the mistake.
         errorText = result.reason;
         message = "Not opened: " + result.reason;
         break;
-    case LevelFile::Opened::ReadOnly:
+    case EditorFile::Opened::ReadOnly:
         readOnlyReason = result.reason;
         message = "Read-only: " + result.reason;
         break;
-    case LevelFile::Opened::New:
+    case EditorFile::Opened::New:
         message = "New level: Ctrl S writes it to " + fileName(this->path);
         break;
-    case LevelFile::Opened::Source:
+    case EditorFile::Opened::Source:
         break;
     }
     if (editable()) {
@@ -418,8 +418,8 @@ void LevelEditor::wheel(const sf::Event::MouseWheelScrollEvent& scroll) {
 
 void LevelEditor::perform(LevelEdit edit) {
     if (!editable()) {
-        message = opened == LevelFile::Opened::ReadOnly ? "Read-only: " + readOnlyReason
-                                                        : "Nothing can be edited: the file did not open";
+        message = opened == EditorFile::Opened::ReadOnly ? "Read-only: " + readOnlyReason
+                                                         : "Nothing can be edited: the file did not open";
         return;
     }
     if (edit.empty()) {
@@ -500,18 +500,18 @@ void LevelEditor::pasteAtCursor() {
 
 void LevelEditor::save() {
     if (!editable()) {
-        message = opened == LevelFile::Opened::ReadOnly ? "Not saved: read-only: " + readOnlyReason
-                                                        : "Not saved: the file did not open";
+        message = opened == EditorFile::Opened::ReadOnly ? "Not saved: read-only: " + readOnlyReason
+                                                         : "Not saved: the file did not open";
         return;
     }
     std::string reason;
-    if (!LevelFile::save(doc, path, LevelFile::imagePathFor(path), reason)) {
+    if (!EditorFile::save(doc, path, EditorFile::imagePathFor(path), reason)) {
         message = "Not saved: " + reason;
         return;
     }
     stack.markSaved();
     recovery.saved();
-    message = "Saved " + fileName(path) + " and " + fileName(LevelFile::imagePathFor(path));
+    message = "Saved " + fileName(path) + " and " + fileName(EditorFile::imagePathFor(path));
 }
 
 void LevelEditor::askToLeave() {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "editor/EditStack.h"
+#include "editor/EditorFile.h"
 #include "editor/EditorHelp.h"
 #include "editor/EditorPalette.h"
 #include "editor/EditorScene.h"
 #include "editor/EditorView.h"
 #include "editor/LevelDocument.h"
-#include "editor/LevelFile.h"
 #include "editor/RecoveryCopy.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -44,7 +44,7 @@ public:
         std::string hint;
     };
 
-    // Opens `path` (see LevelFile::open); writes nothing but the hint's mark. Needs the game's assets (the font and
+    // Opens `path` (see EditorFile::open); writes nothing but the hint's mark. Needs the game's assets (the font and
     // the pictures) in the working folder. `log` must outlive the editor.
     LevelEditor(std::string path, const Folders& folders, std::ostream& log);
 
@@ -65,7 +65,7 @@ public:
     const LevelDocument& document() const { return doc; }
     const EditStack& edits() const { return stack; }
     const std::vector<LevelProblem>& problems() const { return found; }
-    bool editable() const { return opened == LevelFile::Opened::Source || opened == LevelFile::Opened::New; }
+    bool editable() const { return opened == EditorFile::Opened::Source || opened == EditorFile::Opened::New; }
     bool unsaved() const { return stack.hasUnsavedChanges(); }
     // Markers with sprites of their own in the picture: the document's, after any edit.
     std::size_t drawnMarkers() const { return scene.drawnMarkers(); }
@@ -118,7 +118,7 @@ private:
 
     std::string path;
     std::ostream& log;
-    LevelFile::Opened opened;
+    EditorFile::Opened opened;
     std::string readOnlyReason;
     LevelDocument doc;
     EditStack stack;

@@ -233,7 +233,7 @@ TEST_F(LevelEditorTest, CtrlSWritesASourceThatReadsBackToTheSameMarkersAndItsIma
     const LevelDocument read(LevelSource::parse(in));
     EXPECT_EQ(read.text(), opened.document().text());
     EXPECT_EQ(read.markers().size(), opened.document().markers().size());
-    EXPECT_TRUE(fs::exists(LevelFile::imagePathFor(path)));
+    EXPECT_TRUE(fs::exists(EditorFile::imagePathFor(path)));
 }
 
 struct LeaveCase {
@@ -319,7 +319,7 @@ TEST_F(LevelEditorTest, ASourceWithAMistakeOpensShowingItsLineAndNothingIsWritte
     EXPECT_TRUE(opened.document().markers().empty());
     EXPECT_FALSE(opened.unsaved());
     EXPECT_EQ(testing_support::readFile(path), bad);
-    EXPECT_FALSE(fs::exists(LevelFile::imagePathFor(path)));
+    EXPECT_FALSE(fs::exists(EditorFile::imagePathFor(path)));
     EXPECT_EQ(filesIn(folders.recovery), 0u);
     tapKey(sf::Keyboard::Escape);
     EXPECT_TRUE(opened.finished());

@@ -6,7 +6,7 @@
 
 // Opens a file for the level editor and saves a level back. The editor edits level sources; the image the game loads
 // is built from the source at every save, so the two never disagree.
-class LevelFile {
+class EditorFile {
 public:
     enum class Opened {
         Source,    // a level source, ready to edit

@@ -1,6 +1,6 @@
 // Opening a file in the editor (a source, a missing file, a level image, anything else) and saving a level.
 
-#include "editor/LevelFile.h"
+#include "editor/EditorFile.h"
 
 #include "editor/LevelTemplate.h"
 #include "support/FileText.h"
@@ -44,34 +44,34 @@ TEST(LevelFileTest, OpensEachKindOfFileForWhatItIs) {
     struct Case {
         const char* what;
         std::string path;
-        LevelFile::Opened opened;
+        EditorFile::Opened opened;
         int errorLine;
         std::vector<std::string> reasonHolds;
     };
     const std::vector<Case> cases = {
-        {"the shipped source", kShippedSource, LevelFile::Opened::Source, 0, {}},
-        {"a missing file", (folder.path / "new.level").string(), LevelFile::Opened::New, 0, {}},
+        {"the shipped source", kShippedSource, EditorFile::Opened::Source, 0, {}},
+        {"a missing file", (folder.path / "new.level").string(), EditorFile::Opened::New, 0, {}},
         {"a source with a mistake on line 4",
          write(folder.path / "bad.level", "# bad\nsize 1100 768\ngrid 0\n11|##X#\nend\n"),
-         LevelFile::Opened::Refused,
+         EditorFile::Opened::Refused,
          4,
          {"4: unknown grid character 'X' at column 2", "`11|##X#`"}},
-        {"a level image", kShippedImage, LevelFile::Opened::ReadOnly, 0, {"level image, not its source"}},
+        {"a level image", kShippedImage, EditorFile::Opened::ReadOnly, 0, {"level image, not its source"}},
         {"a damaged image",
          write(folder.path / "broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + "torn"),
-         LevelFile::Opened::Refused,
+         EditorFile::Opened::Refused,
          0,
          {"damaged PNG"}},
         {"a binary file",
          write(folder.path / "level.bin", std::string("\0\1\2", 3)),
-         LevelFile::Opened::Refused,
+         EditorFile::Opened::Refused,
          0,
          {"neither a level source nor a PNG"}},
-        {"a folder", folder.path.string(), LevelFile::Opened::Refused, 0, {"is a folder"}},
-        {"a missing image", (folder.path / "new.png").string(), LevelFile::Opened::Refused, 0, {"does not exist"}},
+        {"a folder", folder.path.string(), EditorFile::Opened::Refused, 0, {"is a folder"}},
+        {"a missing image", (folder.path / "new.png").string(), EditorFile::Opened::Refused, 0, {"does not exist"}},
     };
     for (const Case& c : cases) {
-        const LevelFile::Result result = LevelFile::open(c.path);
+        const EditorFile::Result result = EditorFile::open(c.path);
         EXPECT_EQ(result.opened, c.opened) << c.what << ": " << result.reason;
         EXPECT_EQ(result.errorLine, c.errorLine) << c.what;
         for (const std::string& part : c.reasonHolds) {
@@ -82,9 +82,9 @@ TEST(LevelFileTest, OpensEachKindOfFileForWhatItIs) {
 }
 
 TEST(LevelFileTest, AMissingFileIsTheTemplateAndAnImageShowsTheMarkersItsSourcePlaced) {
-    EXPECT_EQ(LevelFile::open("no/such/level.level").document.text(), LevelDocument(LevelTemplate::make()).text());
-    const LevelFile::Result source = LevelFile::open(kShippedSource);
-    const LevelFile::Result image = LevelFile::open(kShippedImage);
+    EXPECT_EQ(EditorFile::open("no/such/level.level").document.text(), LevelDocument(LevelTemplate::make()).text());
+    const EditorFile::Result source = EditorFile::open(kShippedSource);
+    const EditorFile::Result image = EditorFile::open(kShippedImage);
     ASSERT_EQ(image.document.markers().size(), source.document.markers().size());
     for (std::size_t i = 0; i < image.document.markers().size(); ++i) {
         const LevelMarker& seen = image.document.markers()[i];
@@ -95,14 +95,14 @@ TEST(LevelFileTest, AMissingFileIsTheTemplateAndAnImageShowsTheMarkersItsSourceP
 
 TEST(LevelFileTest, TheShippedSourceSavedUnchangedBuildsTheShippedImage) {
     TemporaryFolder folder;
-    const LevelFile::Result opened = LevelFile::open(kShippedSource);
-    ASSERT_EQ(opened.opened, LevelFile::Opened::Source) << opened.reason;
+    const EditorFile::Result opened = EditorFile::open(kShippedSource);
+    ASSERT_EQ(opened.opened, EditorFile::Opened::Source) << opened.reason;
     const std::string source = (folder.path / "1-1.level").string();
     std::string reason;
-    ASSERT_TRUE(LevelFile::save(opened.document, source, LevelFile::imagePathFor(source), reason)) << reason;
-    EXPECT_EQ(LevelFile::imagePathFor(source), (folder.path / "1-1.png").string());
-    EXPECT_TRUE(samePixels(LevelFile::imagePathFor(source), kShippedImage));
-    EXPECT_EQ(LevelFile::open(source).document.text(), opened.document.text());
+    ASSERT_TRUE(EditorFile::save(opened.document, source, EditorFile::imagePathFor(source), reason)) << reason;
+    EXPECT_EQ(EditorFile::imagePathFor(source), (folder.path / "1-1.png").string());
+    EXPECT_TRUE(samePixels(EditorFile::imagePathFor(source), kShippedImage));
+    EXPECT_EQ(EditorFile::open(source).document.text(), opened.document.text());
 }
 
 TEST(LevelFileTest, ATargetThatCannotBeWrittenIsRefusedWithItsReasonAndNothingWritten) {
@@ -125,7 +125,7 @@ TEST(LevelFileTest, ATargetThatCannotBeWrittenIsRefusedWithItsReasonAndNothingWr
     };
     for (const Case& c : cases) {
         std::string reason;
-        EXPECT_FALSE(LevelFile::save(level, c.source, c.image, reason)) << c.what;
+        EXPECT_FALSE(EditorFile::save(level, c.source, c.image, reason)) << c.what;
         EXPECT_NE(reason.find(c.says), std::string::npos) << c.what << ": " << reason;
         EXPECT_FALSE(fs::exists(good)) << c.what;
         EXPECT_FALSE(fs::exists(folder.path / "level.png")) << c.what;
@@ -134,7 +134,7 @@ TEST(LevelFileTest, ATargetThatCannotBeWrittenIsRefusedWithItsReasonAndNothingWr
     const LevelEdit cloud = level.placeObject(MarkerKind::CloudSmall, 500, 600);
     level.apply(cloud);
     std::string reason;
-    EXPECT_FALSE(LevelFile::save(level, good, LevelFile::imagePathFor(good), reason));
+    EXPECT_FALSE(EditorFile::save(level, good, EditorFile::imagePathFor(good), reason));
     EXPECT_NE(reason.find("hidden"), std::string::npos) << reason;
     EXPECT_FALSE(fs::exists(good));
     level.revert(cloud);

@@ -1,4 +1,4 @@
-#include "editor/LevelFile.h"
+#include "editor/EditorFile.h"
 
 #include "core/AtomicFile.h"
 #include "core/TextReader.h"
@@ -89,7 +89,7 @@ bool encodePng(const sf::Image& image, std::string& bytes, std::string& reason) 
 
 }  // namespace
 
-LevelFile::Result LevelFile::open(const std::string& path) {
+EditorFile::Result EditorFile::open(const std::string& path) {
     Result result;
     std::error_code error;
     const fs::file_status status = fs::status(path, error);
@@ -144,12 +144,12 @@ LevelFile::Result LevelFile::open(const std::string& path) {
     return result;
 }
 
-std::string LevelFile::imagePathFor(const std::string& sourcePath) {
+std::string EditorFile::imagePathFor(const std::string& sourcePath) {
     return fs::path(sourcePath).replace_extension(kImageExtension).string();
 }
 
-bool LevelFile::save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
-                     std::string& reason) {
+bool EditorFile::save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
+                      std::string& reason) {
     if (fs::path(sourcePath).lexically_normal() == fs::path(imagePath).lexically_normal()) {
         reason = "not saved: the source and the image would both be " + TextReader::quoted(sourcePath);
         return false;
