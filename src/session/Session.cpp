@@ -18,6 +18,7 @@
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 #include "sprites/TextureCache.h"
+#include "world/LevelFile.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ Session::~Session() {
     // is still there to free the textures.
     TextureCache::clear();
     LevelMarkers::forget();
+    LevelFile::forget();
 }
 
 void Session::step() {
