@@ -62,7 +62,7 @@ constexpr float kOutline = 2.f;
 // The best run's hero: see-through, so the live hero stays the one the eye follows.
 const sf::Color kGhostColour(255, 255, 255, 110);
 // The scenery and the ground in the evening light, and under a cool blue night that still lets every block read.
-const sf::Color kDuskTint(255, 196, 160);
+const sf::Color kDuskTint(232, 178, 150);
 const sf::Color kNightTint(120, 140, 205);
 // Screen pixels per picture pixel of a tiled sky, as for every whole-screen picture (a 192-row sky over 768).
 constexpr float kSkyPixel = 4.f;

@@ -21,7 +21,7 @@ struct LevelInfo {
 
     std::string name;                 // shown under "WORLD"
     int clock = kDefaultClock;        // the level clock's value at every reset
-    LevelLook look = LevelLook::Day;  //
+    LevelLook look = LevelLook::Day;  // the sky and the tint it is played in
     float width = 0.f;                // world pixels: the image's or the source's `size` width
     std::optional<float> poleX;       // the pole marker's x; none when the level has no pole
 };
