@@ -13,8 +13,9 @@ struct LevelInfo {
 
     // The name, clock and look of `file`, a level source (`.level`, whose text is read) or a level image (its file
     // name without the folder and extension, the image never decoded): what a list of levels shows, cheap enough
-    // for many levels at start-up. False when the file cannot be read or the source has a mistake; `reason` then
-    // says why in one line ("FILE:LINE: message" for a mistake).
+    // for many levels at start-up. A source also gives its width and pole; an image leaves them unknown (0, none).
+    // False when the file cannot be read or the source has a mistake; `reason` then says why in one line
+    // ("FILE:LINE: message" for a mistake).
     static bool peek(const std::string& file, LevelInfo& info, std::string& reason);
     // What an image, or a level that cannot be read, says: its stem, the usual clock, day, no pole.
     static LevelInfo ofImage(const std::string& file, float width);
