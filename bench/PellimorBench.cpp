@@ -80,7 +80,6 @@ constexpr int kSettleFrames = 30;
 constexpr int kRenderFrames = 300;
 constexpr float kViewWidth = ViewGeometry::kViewWidth;
 constexpr float kViewHeight = ViewGeometry::kViewHeight;
-constexpr float kShippedLevelWidth = ViewGeometry::kWorldWidth;
 constexpr float kStretchStep = 55.f;
 constexpr float kGroundSearchStep = 55.f;
 constexpr int kGroundSearchTries = 20;
@@ -157,7 +156,7 @@ sf::FloatRect viewRect(const sf::View& view) {
 float findBusiestStretch() {
     float best = 0.f;
     std::size_t bestCount = 0;
-    for (float left = 0.f; left + kViewWidth <= kShippedLevelWidth; left += kStretchStep) {
+    for (float left = 0.f; left + kViewWidth <= mainGame->levelInfo.width; left += kStretchStep) {
         const sf::FloatRect screen(left, 0.f, kViewWidth, kViewHeight);
         const auto levelEnd = [&screen](const std::unique_ptr<GameItems>& item) {
             return item->typeCode == TypeCode::Pole && item->getGlobalBounds().intersects(screen);

@@ -7,6 +7,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/AtomicFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/FileStamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/GlobalsStash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
@@ -42,6 +43,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/level/Pipe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelChecker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelImageWriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceError.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceWriter.cpp
@@ -95,4 +97,6 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/world/World.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/WorldRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world/LevelFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world/LevelInfo.cpp
 )

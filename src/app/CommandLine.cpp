@@ -3,10 +3,10 @@
 #include "core/AtomicFile.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
-#include "level/MapLoader.h"
 #include "screens/MainGame.h"
 #include "settings/Settings.h"
 #include "timeattack/PersonalBests.h"
+#include "world/LevelFile.h"
 #include "world/World.h"
 
 #include <algorithm>
@@ -57,7 +57,7 @@ std::string absolutePath(const std::string& value) {
 bool chooseLevel(CommandLine::Result& result, const std::string& value, std::string& error) {
     // Checked now, before any window opens, so that a wrong file gives a reason instead of a level without ground.
     std::string reason;
-    if (!MapLoader::canRead(value, reason)) {
+    if (!LevelFile::canRead(value, reason)) {
         error = "cannot play the level " + TextReader::quoted(value) + ": " + reason;
         return false;
     }
@@ -134,7 +134,8 @@ const std::vector<Option>& optionTable() {
         {"--version", nullptr, "show the game's version and exit", showVersion},
         {"--edit", "FILE.level", "open the level editor on FILE.level (a new level when it does not exist; F1 in it)",
          chooseEdit},
-        {"--level", "FILE.png", "play this level image instead of the shipped one (F5 reloads it)", chooseLevel},
+        {"--level", "FILE.png", "play this level image or .level source instead of the shipped one (F5 reloads it)",
+         chooseLevel},
         {"--world", "DIR", "play the world whose pack is DIR/world.pack instead of the shipped one", chooseWorld},
         {"--fullscreen", nullptr, "start in fullscreen this time, whatever the settings say (F11 switches)",
          chooseFullscreen},

@@ -250,7 +250,7 @@ std::vector<LevelProblem> LevelDocument::problems() const {
                           MarkerColour::find(MarkerCatalog::entry(marker.kind).colour)});
     }
     std::vector<LevelProblem> problems;
-    LevelChecker::check(pixels, problems);
+    LevelChecker::check(pixels, static_cast<unsigned>(width_), problems);
     return problems;
 }
 

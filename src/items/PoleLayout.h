@@ -14,6 +14,8 @@ constexpr ShapeSize kFlagSize = {55.f, 54.f};
 // From the pole's marker to the top-left corners of the flag and the small castle.
 constexpr Offset kFlagFromPole = {-41.f, 31.f};
 constexpr Offset kCastleFromPole = {206.f, 301.f};
+// From the pole's marker to the castle's door, where the hero's walk from the pole's foot ends.
+constexpr float kDoorFromPole = 320.f;
 
 constexpr float kSlideFactor = 1.5f;  // times baseSpeed: 330 px/s down, for the flag and the hero alike
 constexpr float kFootY = 580.f;       // where both stop sliding

@@ -1,43 +1,14 @@
 #include "level/LevelMarkers.h"
 
+#include "core/FileStamp.h"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
-#include <system_error>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr std::size_t kChannels = 4;  // the decoded image is red, green, blue, alpha, one byte each
-
-// What a rebuild of the level file changes.
-struct FileStamp {
-    std::string path;  // absolute, so a file of the same name in another working directory is another level
-    std::uintmax_t size = 0;
-    fs::file_time_type modified;
-
-    bool operator==(const FileStamp& other) const {
-        return path == other.path && size == other.size && modified == other.modified;
-    }
-};
-
-// Reads the stamp without opening the file; false when the file's size or time cannot be read.
-bool stampOf(const std::string& fileName, FileStamp& stamp) {
-    std::error_code error;
-    stamp.path = fs::absolute(fileName, error).string();
-    if (error) {
-        return false;
-    }
-    stamp.size = fs::file_size(stamp.path, error);
-    if (error) {
-        return false;
-    }
-    stamp.modified = fs::last_write_time(stamp.path, error);
-    return !error;
-}
 
 struct KeptLevel {
     bool valid = false;  // the markers belong to the file `stamp` describes
@@ -81,7 +52,7 @@ const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& f
     KeptLevel& level = kept();
     // The stamp is taken before the file is decoded: a file rebuilt in between is read again next time.
     FileStamp stamp;
-    const bool stamped = stampOf(fileName, stamp);
+    const bool stamped = FileStamp::of(fileName, stamp);
     if (stamped && level.valid && level.stamp == stamp) {
         return &level.markers;
     }

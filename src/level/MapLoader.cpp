@@ -57,9 +57,7 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyMana
     // from the markers kept from that decoding.
     const std::vector<LevelMarkers::Marker>* markers = LevelMarkers::read(fileName);
     if (markers == nullptr) {
-        std::cout << "Error loading map file! The map will not load in correctly and gameplay will fail! Please "
-                     "check the "
-                  << fileName << " file exists." << std::endl;
+        reportUnreadable(fileName);
         return false;
     }
 
@@ -101,6 +99,11 @@ void MapLoader::build(const std::vector<LevelMarkers::Marker>& markers, GameItem
             break;
         }
     }
+}
+
+void MapLoader::reportUnreadable(const std::string& fileName) {
+    std::cout << "Error loading map file! The map will not load in correctly and gameplay will fail! Please check the "
+              << fileName << " file exists." << std::endl;
 }
 
 bool MapLoader::canRead(const std::string& fileName, std::string& reason) {

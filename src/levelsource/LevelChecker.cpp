@@ -4,6 +4,7 @@
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
 #include "items/Flag.h"
+#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "level/MarkerColour.h"
@@ -158,6 +159,11 @@ void checkStart(const std::vector<Placed>& placed, sf::Vector2f heroSize, Finder
     }
 }
 
+// The castle door stands where the pole puts it, wherever the pole stands.
+float doorOf(const Placed& pole) {
+    return pole.marker.x + PoleLayout::kDoorFromPole;
+}
+
 void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf::Vector2f heroSize, Finder& finder) {
     const float poleRight = pole.bounds.left + pole.bounds.width;
     // The hero leaves the pole onto the first ground below its foot.
@@ -172,13 +178,8 @@ void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf
     if (nearest < MainGame::kViewHeight) {
         floorY = nearest;
     }
-    const float walkEnd = Pemble::kCastleDoorX + heroSize.x;
-    if (poleRight >= Pemble::kCastleDoorX) {
-        finder.add(Severity::Error, pole.marker,
-                   "the pole stands at or past x " + std::to_string(int(Pemble::kCastleDoorX)) +
-                       ", where the hero's walk into the castle ends");
-        return;
-    }
+    const float door = doorOf(pole);
+    const float walkEnd = door + heroSize.x;
     // The walk starts on the ground the pole stands on, with room for the big hero above it.
     const sf::FloatRect walk(poleRight, floorY - heroSize.y - Pemble::kSizeShift, walkEnd - poleRight,
                              heroSize.y + Pemble::kSizeShift);
@@ -186,7 +187,7 @@ void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf
         if (solid(item) && item.item != pole.item && item.bounds.intersects(walk)) {
             finder.add(Severity::Error, item.marker,
                        item.name + " blocks the hero's walk from the pole to the castle door at x " +
-                           std::to_string(int(Pemble::kCastleDoorX)));
+                           std::to_string(int(door)));
         }
     }
     // Any stretch of the walk with no ground at the pole's foot lets the hero drop out of the level.
@@ -237,8 +238,6 @@ void checkLevelEnd(const std::vector<Placed>& placed, sf::Vector2f heroSize, Fin
     const Placed& pole = *poles[0];
     const auto flag = std::find_if(placed.begin(), placed.end(),
                                    [](const Placed& item) { return item.item->typeCode == TypeCode::Flag; });
-    const auto castle = std::find_if(placed.begin(), placed.end(),
-                                     [](const Placed& item) { return item.item->typeCode == TypeCode::Castle; });
     const float poleBottom = pole.bounds.top + pole.bounds.height;
     if (flag->bounds.top >= Flag::kFootY) {
         finder.add(Severity::Error, pole.marker,
@@ -255,22 +254,16 @@ void checkLevelEnd(const std::vector<Placed>& placed, sf::Vector2f heroSize, Fin
     if (!groundBelow(placed, pole.bounds.left, pole.bounds.left + pole.bounds.width, poleBottom)) {
         finder.add(Severity::Warning, pole.marker, "the pole stands on nothing");
     }
-    const float castleRight = castle->bounds.left + castle->bounds.width;
-    if (Pemble::kCastleDoorX < castle->bounds.left || Pemble::kCastleDoorX > castleRight) {
-        finder.add(Severity::Error, pole.marker,
-                   "the hero vanishes at x " + std::to_string(int(Pemble::kCastleDoorX)) + ", outside the castle (x " +
-                       std::to_string(int(castle->bounds.left)) + " to " + std::to_string(int(castleRight)) +
-                       ") that this pole places");
-    }
     checkWalkToCastle(placed, pole, heroSize, finder);
 }
 
-// The camera stops with the hero at the castle door, long before the sky's end, so an item that only pokes out
-// past the end is never seen; one that starts past it lies where the game shows no sky at all.
-void checkInSky(const std::vector<Placed>& placed, const EnemyManager& enemies, Finder& finder) {
-    const std::string skyEnd = std::to_string(int(MainGame::kSkyWidth));
+// The sky reaches as far as the level is wide. The camera stops with the hero at the castle door, long before the
+// sky's end, so an item that only pokes out past the end is never seen; one that starts past it (a castle placed from
+// a pole at the level's right edge) lies where the game shows no sky at all.
+void checkInSky(const std::vector<Placed>& placed, const EnemyManager& enemies, float skyWidth, Finder& finder) {
+    const std::string skyEnd = std::to_string(int(skyWidth));
     for (const Placed& item : placed) {
-        if (item.bounds.left >= MainGame::kSkyWidth) {
+        if (item.bounds.left >= skyWidth) {
             finder.add(Severity::Error, item.marker, item.name + " lies past the sky's end at x " + skyEnd);
         }
         if (item.bounds.top >= MainGame::kViewHeight) {
@@ -278,7 +271,7 @@ void checkInSky(const std::vector<Placed>& placed, const EnemyManager& enemies, 
         }
     }
     for (const auto& spawn : enemies.spawns) {
-        if (spawn->position.x >= MainGame::kSkyWidth) {
+        if (spawn->position.x >= skyWidth) {
             finder.add(Severity::Error, spawn->position, "enemy start lies past the sky's end at x " + skyEnd);
         }
     }
@@ -290,7 +283,7 @@ std::string neverRead(const MarkerColour& row, const MarkerColour& skipper, unsi
 }
 
 // The level the game builds from the markers it reads, checked item by item.
-void checkItems(const std::vector<LevelMarkers::Marker>& markers, std::vector<LevelProblem>& problems) {
+void checkItems(const std::vector<LevelMarkers::Marker>& markers, float skyWidth, std::vector<LevelProblem>& problems) {
     MarkerRows rows;
     for (const LevelMarkers::Marker& marker : markers) {
         rows.emplace(std::make_pair(marker.x, marker.y), marker.row);
@@ -305,7 +298,7 @@ void checkItems(const std::vector<LevelMarkers::Marker>& markers, std::vector<Le
     checkSpawns(enemies, placed, finder);
     checkStart(placed, heroSize, finder);
     checkLevelEnd(placed, heroSize, finder);
-    checkInSky(placed, enemies, finder);
+    checkInSky(placed, enemies, skyWidth, finder);
 
     std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
         return a.severity == Severity::Error && b.severity == Severity::Warning;
@@ -366,10 +359,11 @@ void LevelChecker::check(const sf::Image& image, std::vector<LevelProblem>& prob
     // Built from the image's markers exactly as the game's loader builds a level from its file.
     std::vector<LevelMarkers::Marker> markers;
     LevelMarkers::scan(image, markers);
-    checkItems(markers, problems);
+    checkItems(markers, static_cast<float>(image.getSize().x), problems);
 }
 
-void LevelChecker::check(const std::vector<LevelMarkers::Marker>& markers, std::vector<LevelProblem>& problems) {
+void LevelChecker::check(const std::vector<LevelMarkers::Marker>& markers, unsigned width,
+                         std::vector<LevelProblem>& problems) {
     // The loader's walk along each pixel row, as checkPixels makes it, over the marker pixels alone.
     std::vector<LevelMarkers::Marker> read;
     Finder finder(problems);
@@ -389,5 +383,5 @@ void LevelChecker::check(const std::vector<LevelMarkers::Marker>& markers, std::
         read.push_back(marker);
         skipper = &marker;
     }
-    checkItems(read, problems);
+    checkItems(read, static_cast<float>(width), problems);
 }

@@ -23,8 +23,9 @@ public:
     static void check(const sf::Image& image, std::vector<LevelProblem>& problems);
     // The same check of a level given as its marker pixels alone (the level editor's), all of them in the loader's
     // scan order, hidden ones and two on one pixel included: reads and scans no image, so it costs what building
-    // the level's items costs.
-    static void check(const std::vector<LevelMarkers::Marker>& markers, std::vector<LevelProblem>& problems);
+    // the level's items costs. `width` is the level's, where its sky ends.
+    static void check(const std::vector<LevelMarkers::Marker>& markers, unsigned width,
+                      std::vector<LevelProblem>& problems);
 
     // The pixel-level half of the check, which needs no display: colours that create nothing and markers hidden
     // in the columns the loader skips.

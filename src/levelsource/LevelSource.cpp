@@ -63,7 +63,61 @@ struct ParseState {
 
     bool opening = true;                      // no statement read yet
     std::vector<std::string> openingComment;  // the lines read while opening, blank ones included
+
+    std::optional<std::string> name;
+    std::optional<int> clock;
+    std::optional<LevelLook> look;
 };
+
+// A statement the source may make once; `said` holds it when it was made before.
+template <class Value>
+void sayOnce(ParseState& state, std::optional<Value>& said, const std::string& keyword, Value value) {
+    if (said) {
+        throw LevelSourceError(state.line, "the level's " + keyword + " is given twice");
+    }
+    said = std::move(value);
+}
+
+bool printable(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::isprint(static_cast<unsigned char>(c)); });
+}
+
+// `name`, `clock` and `look`: what the level says of itself rather than what it places. False for another keyword.
+bool parseLevelStatement(ParseState& state, const std::string& keyword, const std::string& text,
+                         const std::vector<std::string>& tokens) {
+    if (keyword == "name") {
+        // The name is the rest of the line, so "1-2" and "CAVE 2" both read.
+        const std::string name = TextReader::trim(text.substr(keyword.size()));
+        if (name.empty() || name.size() > LevelSource::kMaxNameLength || !printable(name)) {
+            throw LevelSourceError(state.line, "expected 'name TEXT', at most " +
+                                                   std::to_string(LevelSource::kMaxNameLength) +
+                                                   " printable characters");
+        }
+        sayOnce(state, state.name, keyword, name);
+        return true;
+    }
+    if (keyword == "clock") {
+        if (tokens.size() != 2) {
+            throw LevelSourceError(state.line, "expected 'clock SECONDS'");
+        }
+        const int clock = requireInt(tokens[1], "the clock", state.line);
+        if (clock < LevelSource::kMinClock || clock > LevelSource::kMaxClock) {
+            throw LevelSourceError(state.line, "the clock must lie between " + std::to_string(LevelSource::kMinClock) +
+                                                   " and " + std::to_string(LevelSource::kMaxClock));
+        }
+        sayOnce(state, state.clock, keyword, clock);
+        return true;
+    }
+    if (keyword == "look") {
+        const std::optional<LevelLook> look = tokens.size() == 2 ? lookNamed(tokens[1]) : std::nullopt;
+        if (!look) {
+            throw LevelSourceError(state.line, "expected 'look day', 'look dusk' or 'look night'");
+        }
+        sayOnce(state, state.look, keyword, *look);
+        return true;
+    }
+    return false;
+}
 
 void addMarker(ParseState& state, MarkerKind kind, int x, int y) {
     if (!state.sized) {
@@ -138,6 +192,9 @@ void parseStatement(ParseState& state, const std::string& text) {
     }
     const std::string& keyword = tokens.front();
 
+    if (parseLevelStatement(state, keyword, text, tokens)) {
+        return;
+    }
     if (keyword == "size") {
         if (tokens.size() != 3) {
             throw LevelSourceError(state.line, "expected 'size WIDTH HEIGHT'");
@@ -269,5 +326,8 @@ LevelSource LevelSource::parse(std::istream& in) {
         comment.pop_back();
     }
     level.openingComment_ = std::move(comment);
+    level.name_ = std::move(state.name);
+    level.clock_ = state.clock;
+    level.look_ = state.look;
     return level;
 }

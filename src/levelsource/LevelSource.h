@@ -1,8 +1,10 @@
 #pragma once
 
+#include "levelsource/LevelLook.h"
 #include "levelsource/LevelMarker.h"
 
 #include <istream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 //   grid C              a strip of 55 x 55 cells whose first character is column C, closed by "end";
 //   NN|cells            one row of the strip, row NN at y = 45 + 55 * NN
 //   glumpet X Y, torvik X Y, pole X Y, cloud|bush|hill SIZE X Y   single markers at pixel (X, Y)
+//   name TEXT           the level's name on the HUD, at most kMaxNameLength printable characters
+//   clock N             the level clock at every reset, kMinClock to kMaxClock
+//   look day|dusk|night the light it is played in
 //   # ...               comment
 class LevelSource {
 public:
@@ -23,6 +28,11 @@ public:
     static constexpr char kCommentChar = '#';
     static constexpr char kRowSeparator = '|';  // between a grid row's number and its cells
     static constexpr char kEmptyCell = '.';
+    // The HUD has room for this many letters under "WORLD".
+    static constexpr std::size_t kMaxNameLength = 8;
+    // The clock shows three digits, and under a hundred a level is over before it is learnt.
+    static constexpr int kMinClock = 100;
+    static constexpr int kMaxClock = 999;
 
     LevelSource() = default;
     // A level put together from its parts (the level editor's document, a template): the markers are put in the
@@ -41,6 +51,10 @@ public:
     // The comment the source opens with, line by line as written (blank lines inside it are empty strings), so
     // that a source written back keeps what its author said about it first.
     const std::vector<std::string>& openingComment() const { return openingComment_; }
+    // What the source says of itself; none where it says nothing (the game then uses its own defaults).
+    const std::optional<std::string>& name() const { return name_; }
+    const std::optional<int>& clock() const { return clock_; }
+    const std::optional<LevelLook>& look() const { return look_; }
 
     static int columnX(int column) { return column * kCellSize; }
     static int rowY(int row) { return kGridTop + row * kCellSize; }
@@ -50,4 +64,7 @@ private:
     int height_ = 0;
     std::vector<LevelMarker> markers_;
     std::vector<std::string> openingComment_;
+    std::optional<std::string> name_;
+    std::optional<int> clock_;
+    std::optional<LevelLook> look_;
 };

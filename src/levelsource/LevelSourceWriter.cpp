@@ -87,6 +87,16 @@ void LevelSourceWriter::write(const LevelSource& level, std::ostream& out) {
         out << '\n';
     }
     out << "size " << level.width() << ' ' << level.height() << '\n';
+    // What the level says of itself, only where the source said it: a source without it reads back the same.
+    if (level.name()) {
+        out << "name " << *level.name() << '\n';
+    }
+    if (level.clock()) {
+        out << "clock " << *level.clock() << '\n';
+    }
+    if (level.look()) {
+        out << "look " << lookWord(*level.look()) << '\n';
+    }
     for (auto& [first, section] : sections(level)) {
         writeSection(first, section, out);
     }

@@ -8,9 +8,10 @@
 // game can be kept where its author keeps it. Reading what it writes gives the same markers, and so the same image,
 // byte for byte.
 //
-// Of a hand-written source it keeps the image size, every marker and the opening comment, word for word. Everything
-// else it rewrites in its own layout: the level in sections of kSectionColumns columns, each a grid strip of the rows
-// that hold something followed by the objects that stand in those columns, by kind and then from left to right.
+// Of a hand-written source it keeps the image size, the name, clock and look it gives, every marker and the opening
+// comment, word for word. Everything else it rewrites in its own layout: the level in sections of kSectionColumns
+// columns, each a grid strip of the rows that hold something followed by the objects that stand in those columns, by
+// kind and then from left to right.
 // The comments further down (a section's notes, a remark at the end of a line), the strips' widths and the order of
 // the statements are not kept.
 class LevelSourceWriter {

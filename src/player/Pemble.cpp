@@ -200,7 +200,7 @@ bool Pemble::walkToCastle() {
     airborne = false;
     velocity.x = kCastleWalkSpeed;
     switchAnimation(sized(bigWalk, smallWalk));
-    if (getPosition().x >= kCastleDoorX) {
+    if (getPosition().x >= castleDoorX) {
         velocity = {0.f, 0.f};
         setFillColor(sf::Color::Transparent);  // gone through the door
         return true;

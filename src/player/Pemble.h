@@ -15,7 +15,7 @@ public:
     static constexpr float kPoleSlideFactor = PoleLayout::kSlideFactor;
     static constexpr float kPoleFootY = PoleLayout::kFootY;
     static constexpr float kCastleWalkSpeed = 300.f;
-    static constexpr float kCastleDoorX = 10935.f;
+    static constexpr float kCastleDoorX = 10935.f;  // the shipped level's door, and the door of a level without a pole
     static constexpr float kWindowHeight = ViewGeometry::kViewHeight;  // fall-out line is this plus his height
     static constexpr float kFallenY = 1500.f;
     static constexpr float kHitInvincibility = 2.f;
@@ -46,6 +46,7 @@ public:
 
     bool canJump = true;  // set again only on the ground with the jump key up: one jump per press
     bool controlsEnabled = true;
+    float castleDoorX = kCastleDoorX;  // where the walk into the castle ends: the level's reset sets it from its pole
     Animation bigStand;
     Animation bigWalk;
     Animation bigJump;

@@ -5,6 +5,8 @@
 #include "core/Input.h"
 #include "core/TableTypes.h"
 #include "enemies/EnemyManager.h"
+#include "items/Block.h"
+#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "powerups/MoveablesManager.h"
@@ -20,6 +22,7 @@
 #include "screens/YouWin.h"
 #include "sprites/GameItems.h"
 #include "sprites/TypeCode.h"
+#include "world/LevelFile.h"
 
 #include <algorithm>
 #include <iostream>
@@ -45,7 +48,7 @@ constexpr HudText kHudTexts[] = {
     {&Level::scoreText, "000300", {70.f, 60.f}},
     {&Level::coinsText, "x00", {380.f, 60.f}},
     {&Level::worldLabel, "WORLD", {600.f, 30.f}},
-    {&Level::worldText, "1-1", {625.f, 60.f}},
+    {&Level::worldText, "", {625.f, 60.f}},  // the level's name, set at every reset
     {&Level::timeLabel, "TIME", {850.f, 30.f}},
     {&Level::timeText, "180", {850.f, 60.f}},
     {&Level::pausedText, "GAME PAUSED", {MainGame::kHalfViewWidth, kPausedY}},
@@ -58,6 +61,11 @@ constexpr Offset kGapHome = {250.f, 100.f};
 constexpr float kOutline = 2.f;
 // The best run's hero: see-through, so the live hero stays the one the eye follows.
 const sf::Color kGhostColour(255, 255, 255, 110);
+// The scenery and the ground in the evening light, and under a cool blue night that still lets every block read.
+const sf::Color kDuskTint(232, 178, 150);
+const sf::Color kNightTint(120, 140, 205);
+// Screen pixels per picture pixel of a tiled sky, as for every whole-screen picture (a 192-row sky over 768).
+constexpr float kSkyPixel = 4.f;
 
 float offsetFromMiddle(Offset home) {
     return home.x - MainGame::kHalfViewWidth;
@@ -101,7 +109,7 @@ void MainGame::resetLevel() {
     setUpSky();
     setUpHud();
     resetCamera();
-    clock.set(kLevelTimeAtStart);
+    clock.set(static_cast<float>(levelInfo.clock));
     timeStopped = false;
     resetHero();
     musicStarted = false;
@@ -121,20 +129,75 @@ void MainGame::rebuildLevel() {
     moveablesManager = new MoveablesManager();
     mapLoader = new MapLoader();
 
-    mapLoader->loadMap(levelFile, gameItems, enemyManager);
+    // The file is read at the first build and again only when it changes; every other reset builds from what was
+    // kept. A level that cannot be read (reported by the read) is an empty one as wide as the shipped level.
+    const LevelFile* file = LevelFile::read(levelFile);
+    if (file == nullptr) {
+        levelInfo = LevelInfo::ofImage(levelFile, ViewGeometry::kWorldWidth);
+        return;
+    }
+    levelInfo = file->info;
+    MapLoader::build(file->markers, *gameItems, enemyManager->spawns);
+    tintForLook();
+}
+
+sf::Color MainGame::lookTint(LevelLook look) {
+    switch (look) {
+    case LevelLook::Dusk:
+        return kDuskTint;
+    case LevelLook::Night:
+        return kNightTint;
+    case LevelLook::Day:
+        break;
+    }
+    return sf::Color::White;
+}
+
+void MainGame::tintForLook() {
+    if (levelInfo.look == LevelLook::Day) {
+        return;  // the pictures as they are
+    }
+    const sf::Color tint = lookTint(levelInfo.look);
+    for (const auto& item : gameItems->items) {
+        const int code = item->typeCode;
+        const bool scenery = code == TypeCode::Hill || code == TypeCode::Bush || code == TypeCode::Cloud;
+        // Only the blocks that never change picture: a brick or a question block keeps its colours so it reads.
+        const bool ground = code == TypeCode::Block && (static_cast<const Block&>(*item).blockType == Block::Floor ||
+                                                        static_cast<const Block&>(*item).blockType == Block::Stair);
+        if (scenery || ground) {
+            item->setFillColor(tint);
+        }
+    }
 }
 
 void MainGame::setUpSky() {
     // The sky and the hero's sheet, like every picture, are decoded once and kept for the whole run.
-    backgroundTexture = TextureCache::load(kSkyFile);
-    background.setTexture(backgroundTexture.get(), false);
-    background.setSize({kSkyWidth, kViewHeight});
+    if (levelInfo.look == LevelLook::Day) {
+        backgroundTexture = TextureCache::load(kSkyFile);
+        background.setTexture(backgroundTexture.get(), false);
+        // The day sky's rows stretched over the whole level.
+        const sf::Vector2u size = backgroundTexture->getSize();
+        background.setTextureRect({0, 0, static_cast<int>(size.x), static_cast<int>(size.y)});
+        background.setSize({levelInfo.width, kViewHeight});
+        return;
+    }
+    if (tiledSkyLook != levelInfo.look) {
+        backgroundTexture = TextureCache::load(levelInfo.look == LevelLook::Dusk ? kDuskSkyFile : kNightSkyFile);
+        tiledSky = *backgroundTexture;
+        tiledSky.setRepeated(true);
+        tiledSkyLook = levelInfo.look;
+    }
+    background.setTexture(&tiledSky, false);
+    background.setTextureRect(
+        {0, 0, static_cast<int>(levelInfo.width / kSkyPixel), static_cast<int>(tiledSky.getSize().y)});
+    background.setSize({levelInfo.width, kViewHeight});
 }
 
 void MainGame::setUpHud() {
     for (const HudText& hud : kHudTexts) {
         setUpText(this->*hud.element, hud.startString, toVector(hud.home));
     }
+    worldText.setString(levelInfo.name);
     hudCoin.setPosition(toVector(kHudCoinHome));
 }
 
@@ -163,6 +226,7 @@ void MainGame::resetHero() {
     player.velocity = {0.f, 0.f};
     player.controlsEnabled = true;
     player.levelEnd = false;
+    player.castleDoorX = castleDoorX();
 }
 
 void MainGame::handleInput(float) {
@@ -492,7 +556,7 @@ bool MainGame::customLevel() const {
 
 void MainGame::restartLevel() {
     std::string reason;
-    if (!MapLoader::canRead(levelFile, reason)) {
+    if (!LevelFile::canRead(levelFile, reason)) {
         std::cout << "Level not reloaded: " << levelFile << ": " << reason << std::endl;
         return;
     }
@@ -552,14 +616,12 @@ bool MainGame::heroTouchedPole() const {
 }
 
 float MainGame::poleX() const {
-    if (gameItems != nullptr) {
-        for (const GameItems* item : gameItems->getItems()) {
-            if (item->typeCode == TypeCode::Pole) {
-                return item->getPosition().x;
-            }
-        }
-    }
-    return Pemble::kCastleDoorX;  // a level without a pole: the splits measure the way to where the castle would be
+    // A level without a pole: the splits measure the way to where the castle would be.
+    return levelInfo.poleX.value_or(Pemble::kCastleDoorX);
+}
+
+float MainGame::castleDoorX() const {
+    return levelInfo.poleX ? *levelInfo.poleX + PoleLayout::kDoorFromPole : Pemble::kCastleDoorX;
 }
 
 void MainGame::drawGhost() {

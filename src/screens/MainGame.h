@@ -6,7 +6,9 @@
 #include "screens/PauseMenu.h"
 #include "sprites/StepStart.h"
 #include "timeattack/TimeAttackRun.h"
+#include "world/LevelInfo.h"
 
+#include <optional>
 #include <string>
 
 // The screen on which the level is played: the level clock, the HUD, the camera, pause, the hero and the three
@@ -15,8 +17,10 @@ class MainGame final : public Level {
 public:
     static constexpr const char* kLevelFile = "Assets/Sprites/Tile Maps/1-1.png";
     static constexpr const char* kSkyFile = "Assets/Sprites/skyBackground.png";
+    static constexpr const char* kDuskSkyFile = "Assets/Sprites/skyDusk.png";
+    static constexpr const char* kNightSkyFile = "Assets/Sprites/skyNight.png";
     static constexpr const char* kHeroSheetFile = "Assets/Sprites/PembleSprites.png";
-    static constexpr float kLevelTimeAtStart = 400.f;
+    static constexpr float kLevelTimeAtStart = LevelInfo::kDefaultClock;  // the shipped level's clock
     static constexpr float kDeathWait = 4.f;
     static constexpr float kCountDownStep = 0.02f;
     static constexpr float kFinalWait = 3.f;
@@ -24,14 +28,15 @@ public:
     static constexpr float kHalfViewWidth = ViewGeometry::kHalfViewWidth;
     static constexpr float kViewWidth = ViewGeometry::kViewWidth;
     static constexpr float kViewHeight = ViewGeometry::kViewHeight;
-    static constexpr float kSkyWidth = ViewGeometry::kWorldWidth;
+    static constexpr float kSkyWidth = ViewGeometry::kWorldWidth;  // the shipped level's; a level's own is its width
     static constexpr float kHeroStartX = 100.f;  // where every life starts; the level must give it ground there
     static constexpr float kHeroStartY = 600.f;
 
-    // `levelFile` is the level image every reset reads: the shipped one, or one the player chose.
+    // `levelFile` is the level every reset reads (an image or a source): the shipped one, or one the player chose.
     MainGame(sf::RenderWindow* window, Input* input, std::string levelFile = kLevelFile);
 
-    // Rebuilds the level and resets the hero, the HUD, the camera and the clock. Lives, coins and score stay.
+    // Rebuilds the level and resets the hero, the HUD, the camera and the clock. Lives, coins and score stay. The
+    // level's own info (name, clock, look, width, pole) is read with it and set where the game uses it.
     void resetLevel();
     void handleInput(float dt) override;
     void update(float dt) override;
@@ -50,6 +55,13 @@ public:
     void restartLevel();
 
     std::string levelFile;
+    // The level as the last reset read it; an unreadable level is an empty one named after its file.
+    LevelInfo levelInfo;
+    // Where the hero's walk into the castle ends in the level played: its pole's x plus the door's offset, or the
+    // shipped door's x for a level without a pole.
+    float castleDoorX() const;
+    // The colour the scenery, the ground and the stair blocks are tinted with in a look; white by day.
+    static sf::Color lookTint(LevelLook look);
 
     // Time attack, from the title: the level from its start with the normal rules and one life. A death, the clock
     // running out or the restart action start the attempt again at once; the hero's touch of the pole ends the
@@ -95,6 +107,7 @@ private:
 
     // The steps of a level reset, in its order.
     void rebuildLevel();
+    void tintForLook();
     void setUpSky();
     void setUpHud();
     void resetCamera();
@@ -120,4 +133,8 @@ private:
     sf::Text runText;           // the run timer, under the score
     sf::Text gapText;           // the last split's gap, beside it
     sf::RectangleShape ghost;
+    // A dusk or night sky, repeated along the level at the scale of the screens' pictures so its stars stay round;
+    // the shared picture is left as every other user has it.
+    sf::Texture tiledSky;
+    std::optional<LevelLook> tiledSkyLook;  // the look `tiledSky` holds
 };

@@ -20,6 +20,7 @@
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
 #include "sprites/TextureCache.h"
+#include "world/LevelFile.h"
 #include "world/Progress.h"
 #include "world/World.h"
 
@@ -126,6 +127,7 @@ Session::~Session() {
     // is still there to free the textures.
     TextureCache::clear();
     LevelMarkers::forget();
+    LevelFile::forget();
 }
 
 void Session::step() {

@@ -141,12 +141,6 @@ std::vector<FaultCase> faultCases() {
          {5000, int(kPoleY)},
          "2 flag poles, at (5000, 129) and (10615, 129)"},
         {"NothingUnderStart", kSkyWidth, soundLevel(false), Severity::Error, {100, 600}, "nothing below"},
-        {"CastleMissesDoor",
-         kSkyWidth,
-         soundLevelWithPoleAt(10300, kPoleY),
-         Severity::Error,
-         {10300, kPoleY},
-         "outside the castle"},
         {"PoleTooShortForFoot",
          kSkyWidth,
          soundLevelWithPoleAt(kPoleX, 100),
@@ -165,12 +159,6 @@ std::vector<FaultCase> faultCases() {
          Severity::Error,
          {10780, 650},
          "no ground from x 10780 to 10835"},
-        {"BlockPastSky",
-         kSkyWidth + kCell,
-         soundLevelWith({{kSkyWidth + 5, 300, kGround}}),
-         Severity::Error,
-         {int(kSkyWidth) + 5, 300},
-         "past the sky's end"},
     };
 }
 
@@ -201,6 +189,37 @@ TEST(LevelCheckTest, SoundLevelAndShippedLevelCheckClean) {
     std::vector<LevelProblem> problems;
     ASSERT_TRUE(LevelChecker::check(MainGame::kLevelFile, problems));
     EXPECT_EQ(listed(problems), "");
+}
+
+// The castle and its door come with the pole wherever it stands, so a level may end anywhere its ground allows.
+TEST(LevelCheckTest, TheCastleDoorFollowsAMovedPole) {
+    constexpr unsigned kMovedPoleX = 10300;
+    EXPECT_EQ(listed(check(kSkyWidth, soundLevelWithPoleAt(kMovedPoleX, kPoleY))), "");
+
+    // The walk into the castle now ends at the moved door, x 10620: a block before it is in the way, one past the
+    // shipped level's door is not.
+    std::vector<Marker> blocked = soundLevelWithPoleAt(kMovedPoleX, kPoleY);
+    blocked.push_back({10500, 595, kGround});
+    const std::vector<LevelProblem> problems = check(kSkyWidth, blocked);
+    ASSERT_EQ(problems.size(), 1u) << listed(problems);
+    EXPECT_EQ(problems[0].at, sf::Vector2i(10500, 595));
+    EXPECT_NE(problems[0].message.find("blocks the hero's walk from the pole to the castle door at x 10620"),
+              std::string::npos)
+        << listed(problems);
+}
+
+// The sky reaches as far as the level is wide: a castle placed past the level's right edge stands where no sky is.
+TEST(LevelCheckTest, ACastlePastTheLevelsEndLiesPastTheSky) {
+    constexpr unsigned kNarrowWidth = kPoleX + 150;  // the castle, 206 pixels right of the pole, starts past it
+    std::vector<Marker> markers = soundLevel(true, true, ~0u);
+    markers.erase(std::remove_if(markers.begin(), markers.end(), [&](const Marker& m) { return m.x >= kNarrowWidth; }),
+                  markers.end());
+    const std::vector<LevelProblem> problems = check(kNarrowWidth, markers);
+    const auto pastSky = std::find_if(problems.begin(), problems.end(), [](const LevelProblem& problem) {
+        return problem.message == "castle lies past the sky's end at x 10765";
+    });
+    ASSERT_NE(pastSky, problems.end()) << listed(problems);
+    EXPECT_EQ(pastSky->at, sf::Vector2i(int(kPoleX), int(kPoleY)));
 }
 
 TEST(LevelCheckTest, ErrorsComeBeforeWarnings) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -86,6 +87,22 @@ TEST(LevelSourceTest, ListsMarkersInTheLoadersScanOrder) {
     }
 }
 
+TEST(LevelSourceTest, SaysItsNameClockAndLookOnlyWhereWritten) {
+    const auto said = parse("size 800 768\nname CAVE 2 # under the hills\nclock 100\nlook night\n");
+    EXPECT_EQ(said.name(), std::optional<std::string>("CAVE 2"));
+    EXPECT_EQ(said.clock(), std::optional<int>(100));
+    EXPECT_EQ(said.look(), std::optional<LevelLook>(LevelLook::Night));
+
+    const auto highest = parse("clock 999\nlook dusk\nsize 800 768\n");
+    EXPECT_EQ(highest.clock(), std::optional<int>(999));
+    EXPECT_EQ(highest.look(), std::optional<LevelLook>(LevelLook::Dusk));
+
+    const auto silent = parse("size 800 768\n");
+    EXPECT_FALSE(silent.name());
+    EXPECT_FALSE(silent.clock());
+    EXPECT_FALSE(silent.look());
+}
+
 TEST(LevelSourceTest, TrailingBlanksAndCarriageReturnsDoNotMatter) {
     const auto level = parse("size 800 768\r\ngrid 0\r\n11|#.  \r\nend\r\n");
     ASSERT_EQ(level.markers().size(), 1u);
@@ -138,6 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"unknown statement", "size 800 768\nmushroom 1 2\n", 2, "unknown statement 'mushroom 1 2'"},
         Mistake{"unknown size", "size 800 768\nhill medium 1 2\n", 2, "unknown statement"},
         Mistake{"block as object", "size 800 768\nbrick 1 2\n", 2, "unknown statement"},
+        Mistake{"name too long", "size 800 768\nname LONGNAME9\n", 2, "at most 8 printable characters"},
+        Mistake{"name missing", "size 800 768\nname\n", 2, "expected 'name TEXT'"},
+        Mistake{"name with a control byte", "size 800 768\nname 1\a2\n", 2, "printable"},
+        Mistake{"name twice", "name 1-2\nsize 800 768\nname 1-3\n", 3, "name is given twice"},
+        Mistake{"clock too short", "size 800 768\nclock 99\n", 2, "between 100 and 999"},
+        Mistake{"clock too long", "size 800 768\nclock 1000\n", 2, "between 100 and 999"},
+        Mistake{"clock not a number", "size 800 768\nclock 3m\n", 2, "not '3m'"},
+        Mistake{"clock twice", "size 800 768\nclock 300\nclock 300\n", 3, "clock is given twice"},
+        Mistake{"unknown look", "size 800 768\nlook noon\n", 2, "expected 'look day', 'look dusk' or 'look night'"},
+        Mistake{"look twice", "size 800 768\nlook dusk\nlook night\n", 3, "look is given twice"},
         Mistake{"not a number", "size 800 768\ntorvik 1O 575\n", 2, "must be a whole number, not '1O'"},
         Mistake{"bad row label", "size 800 768\ngrid 0\n11 ##\nend\n", 3, "expected a grid row"},
         Mistake{"row twice", "size 800 768\ngrid 0\n11|#\n11|.#\nend\n", 4, "row 11 already appears"},

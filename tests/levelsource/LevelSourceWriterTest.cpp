@@ -98,6 +98,20 @@ const char* const kEveryKind =
     "hill small 3000 585\n"
     "hill big 2300 530\n";
 
+TEST(LevelSourceWriterTest, WritesTheNameClockAndLookAfterTheSizeOnlyWhereSaid) {
+    const LevelSource said = parse("look dusk\n# the second level\nclock 250\nsize 800 768\nname 1-2\n");
+    const std::string text = written(said);
+    EXPECT_EQ(text.rfind("size 800 768\nname 1-2\nclock 250\nlook dusk\n", 0), 0u) << text;
+    const LevelSource again = parse(text);
+    EXPECT_EQ(again.name(), said.name());
+    EXPECT_EQ(again.clock(), said.clock());
+    EXPECT_EQ(again.look(), said.look());
+
+    const std::string silent = written(parse("size 800 768\nlook night\n"));
+    EXPECT_EQ(silent, "size 800 768\nlook night\n");
+    EXPECT_EQ(written(parse("size 800 768\n")), "size 800 768\n");
+}
+
 TEST(LevelSourceWriterTest, EveryKindOfMarkerReadsBackInItsPlace) {
     const LevelSource original = parse(kEveryKind);
     std::vector<bool> seen(static_cast<std::size_t>(MarkerKind::HillBig) + 1, false);

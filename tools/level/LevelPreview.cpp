@@ -89,7 +89,7 @@ bool LevelPreview::render(const std::string& path, const Options& options, sf::I
         error = "cannot read the level image";
         return false;
     }
-    // The whole sky, and more if the image is larger than it.
+    // The shipped level's whole width at least, so a shorter level shows where its sky ends.
     const sf::Vector2f world(std::max(MainGame::kSkyWidth, float(image.getSize().x)),
                              std::max(MainGame::kViewHeight, float(image.getSize().y)));
     const sf::Vector2u pixels(unsigned(std::ceil(world.x * options.scale)),
@@ -105,7 +105,8 @@ bool LevelPreview::render(const std::string& path, const Options& options, sf::I
 
     sf::Texture skyTexture;
     skyTexture.loadFromFile(MainGame::kSkyFile);
-    sf::RectangleShape sky({MainGame::kSkyWidth, MainGame::kViewHeight});
+    // The game stretches the sky over the level's width, the image's.
+    sf::RectangleShape sky({float(image.getSize().x), MainGame::kViewHeight});
     sky.setTexture(&skyTexture, false);
     target.draw(sky);
 

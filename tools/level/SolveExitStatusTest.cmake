@@ -1,5 +1,5 @@
 # Checks `solve` from the command line: a fixture source with a pit is solved, and the game itself plays the replay
-# written to the pole (status 0); a wrong command line is 64, a missing level 2. Run by CTest under a display;
+# written to the pole on that source (status 0); a wrong command line is 64, a missing level 2. Run by CTest under a display;
 # arguments: TOOL, GAME, FIXTURES (tests/tools/solve), WORK_DIR.
 set(replay ${WORK_DIR}/solve-pit.replay)
 set(image ${WORK_DIR}/solve-pit.png)
@@ -19,7 +19,9 @@ expect(0
 expect(1
     "^no way to the pole found in [0-9]+\\.[0-9] s; the furthest attempt reached x 22[0-9], y [0-9]+ \\(column 4\\)\n"
     "" solve ${FIXTURES}/high-wall.level --out ${WORK_DIR}/solve-high-wall.replay)
-# The replay names the picture the source builds, byte for byte.
+# The game plays the source itself, and the replay names the source: it plays back on the source, not on the picture
+# the source builds (another file, with another hash).
 expect(0 "^$" "^$" build ${FIXTURES}/pit.level ${image})
 set(PROGRAM ${GAME})
-expect(0 "^replay ended after [0-9]+ steps: screen=you-win " "" --level ${image} --replay ${replay} --fast)
+expect(0 "^replay ended after [0-9]+ steps: screen=you-win " "" --level ${FIXTURES}/pit.level --replay ${replay} --fast)
+expect(2 "^$" "recorded on another level image" --level ${image} --replay ${replay} --fast)

@@ -4,7 +4,7 @@
 //   pellimor-level sketch SOURCE OUT.png    write a small overview picture of the level
 //   pellimor-level compare EXPECTED.png ACTUAL.png
 //                                           exit 0 when both images hold the same level, 1 when not
-//   pellimor-level check LEVEL.png          report what the game will make of a level image
+//   pellimor-level check LEVEL              report what the game will make of a level image or source
 //   pellimor-level preview LEVEL.png OUT.png [--scale S] [--grid] [--path REPLAY]
 //                                           draw the whole level as the game shows it at the start, and where
 //                                           the hero goes in a replay
@@ -38,6 +38,7 @@
 #include "level/MarkerColour.h"
 #include "levelsource/LevelChecker.h"
 #include "replay/Replay.h"
+#include "world/LevelFile.h"
 #endif
 
 #include <cctype>
@@ -193,6 +194,7 @@ int checkImage(const std::string& path, const std::string& shown) {
 }
 
 int runSolve(const Arguments& given);
+int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary);
 
 int runCheck(const Arguments& given) {
     if (given.size() > 1) {
@@ -208,7 +210,12 @@ int runCheck(const Arguments& given) {
     if (!enterGameFolder(arguments)) {
         return kExitFileError;
     }
-    return checkImage(arguments[0], given[0]);
+    // A source is checked as the image it builds, which is the level the game plays from it.
+    std::string image;
+    std::string temporary;
+    const int status = prepareImage(arguments[0], given[0], image, temporary);
+    std::remove(temporary.c_str());
+    return status;
 }
 
 // Builds the source into `image` and checks it; mistakes and findings are printed under the source's name.
@@ -382,18 +389,13 @@ bool writeReplay(const Replay& replay, const std::string& path, std::string& rea
     return AtomicFile().write(path, text.str(), reason);
 }
 
-bool isSource(const std::string& path) {
-    return std::filesystem::path(path).extension() == ".level";
-}
-
-// The level image to search: the image given, or the source built into a new temporary image (also left in
+// The level image to check: the image given, or the source built into a new temporary image (also left in
 // `temporary`, for the caller to remove). The status of building and checking it.
 int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary) {
-    if (!isSource(level)) {
+    if (!LevelFile::isSource(level)) {
         image = level;
         return checkImage(image, shown);
     }
-    // The replay is then of the built image, which `build` makes again byte for byte.
     temporary = makeTemporaryImage();
     if (temporary.empty()) {
         std::cerr << "cannot make a temporary level image\n";
@@ -464,13 +466,15 @@ int runSolve(const Arguments& given) {
     std::string image;
     std::string temporary;
     const int status = prepareImage(paths[0], given[0], image, temporary);
-    // A level with errors is still searched, so its maker also sees how far the hero gets; it stays a failure.
-    if (status == kExitFileError || (status != kExitOk && !std::filesystem::exists(image))) {
-        std::remove(temporary.c_str());
+    std::remove(temporary.c_str());
+    // A level with errors is still searched, so its maker also sees how far the hero gets; it stays a failure. A
+    // source with a mistake builds no level to search.
+    std::string unplayable;
+    if (status == kExitFileError || (status != kExitOk && !LevelFile::canRead(paths[0], unplayable))) {
         return status;
     }
-    const int verdict = reportSearch(LevelSolver::solve(image, budget), image, given[0], paths[1], shownOut);
-    std::remove(temporary.c_str());
+    // The game plays a source itself: the search, its proof and the replay's level are the file given.
+    const int verdict = reportSearch(LevelSolver::solve(paths[0], budget), paths[0], given[0], paths[1], shownOut);
     return status != kExitOk ? status : verdict;
 }
 #endif
@@ -481,7 +485,8 @@ const std::vector<Command>& commands() {
         {"sketch", "sketch SOURCE OUT.png", 2, 0, runSketch},
         {"compare", "compare EXPECTED.png ACTUAL.png", 2, 0, runCompare},
 #ifdef PELLIMOR_LEVEL_WITH_GAME
-        {"check", "check LEVEL.png [--solve [--out FILE] [--budget SECONDS]]   (needs an X display: xvfb-run -a)", 1,
+        {"check",
+         "check LEVEL [--solve [--out FILE] [--budget SECONDS]]   (LEVEL a source or an image; needs xvfb-run -a)", 1,
          kSolveOptionWords + 1, runCheck},
         {"swatches", "swatches DIR                          (one colour square per marker, for the legend)", 1, 0,
          runSwatches},

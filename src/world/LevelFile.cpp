@@ -1,0 +1,144 @@
+#include "world/LevelFile.h"
+
+#include "core/FileStamp.h"
+#include "level/MapLoader.h"
+#include "levelsource/LevelImageWriter.h"
+#include "levelsource/LevelSource.h"
+#include "levelsource/LevelSourceError.h"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+struct KeptFile {
+    bool valid = false;  // `file` belongs to the file `stamp` describes
+    FileStamp stamp;
+    LevelFile file;
+};
+
+KeptFile& kept() {
+    static KeptFile level;
+    return level;
+}
+
+// The source in `fileName`; none when it cannot be read or has a mistake, with `where` the file or the file and the
+// mistake's line ("levels/1-2.level:14") and `reason` what is wrong.
+std::optional<LevelSource> parseSource(const std::string& fileName, std::string& where, std::string& reason) {
+    where = fileName;
+    std::ifstream in(fileName);
+    if (!in) {
+        reason = "cannot read the level source";
+        return std::nullopt;
+    }
+    try {
+        return LevelSource::parse(in);
+    } catch (const LevelSourceError& error) {
+        where += ":" + std::to_string(error.line());
+        reason = error.message();
+        return std::nullopt;
+    }
+}
+
+// Fills `file` from the level in `fileName`; false, with one line on standard output, when it cannot.
+bool decode(const std::string& fileName, LevelFile& file) {
+    sf::Image image;
+    if (LevelFile::isSource(fileName)) {
+        std::string where;
+        std::string reason;
+        const std::optional<LevelSource> source = parseSource(fileName, where, reason);
+        if (!source) {
+            std::cout << where << ": " << reason << std::endl;
+            return false;
+        }
+        // Built into the very image `pellimor-level build` writes, and scanned as the game scans every image: a
+        // source and the image built from it are one level.
+        image = LevelImageWriter::render(*source);
+        file.info = LevelFile::infoOf(fileName, *source);
+    } else {
+        if (!image.loadFromFile(fileName)) {
+            MapLoader::reportUnreadable(fileName);
+            return false;
+        }
+        file.info = LevelInfo::ofImage(fileName, static_cast<float>(image.getSize().x));
+    }
+    LevelMarkers::scan(image, file.markers);
+    const auto pole = std::find_if(file.markers.begin(), file.markers.end(), [](const LevelMarkers::Marker& marker) {
+        return marker.row->creates == MarkerColour::Creates::Pole;
+    });
+    if (pole != file.markers.end()) {
+        file.info.poleX = static_cast<float>(pole->x);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LevelFile::isSource(const std::string& fileName) {
+    return std::filesystem::path(fileName).extension() == kSourceExtension;
+}
+
+const LevelFile* LevelFile::read(const std::string& fileName) {
+    KeptFile& level = kept();
+    // The stamp is taken before the file is read: a file saved in between is read again next time.
+    FileStamp stamp;
+    const bool stamped = FileStamp::of(fileName, stamp);
+    if (stamped && level.valid && level.stamp == stamp) {
+        return &level.file;
+    }
+    forget();
+    if (!decode(fileName, level.file)) {
+        level.file = LevelFile();
+        return nullptr;
+    }
+    level.stamp = stamp;
+    level.valid = stamped;  // a file whose stamp cannot be read is read at every call
+    return &level.file;
+}
+
+void LevelFile::forget() {
+    KeptFile& level = kept();
+    level.valid = false;
+    level.stamp = FileStamp();
+    level.file = LevelFile();
+}
+
+bool LevelFile::canRead(const std::string& fileName, std::string& reason) {
+    if (!isSource(fileName)) {
+        return MapLoader::canRead(fileName, reason);
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error)) {
+        reason = "it is a folder, not a level source";
+        return false;
+    }
+    if (!std::filesystem::exists(fileName, error)) {
+        reason = "no such file";
+        return false;
+    }
+    std::string where;
+    if (!parseSource(fileName, where, reason)) {
+        reason = where + ": " + reason;
+        return false;
+    }
+    return true;
+}
+
+LevelInfo LevelFile::infoOf(const std::string& fileName, const LevelSource& source) {
+    LevelInfo info = LevelInfo::ofImage(fileName, static_cast<float>(source.width()));
+    info.name = source.name().value_or(info.name);
+    info.clock = source.clock().value_or(LevelInfo::kDefaultClock);
+    info.look = source.look().value_or(LevelLook::Day);
+    for (const LevelMarker& marker : source.markers()) {
+        if (marker.kind == MarkerKind::Pole) {
+            info.poleX = static_cast<float>(marker.x);
+            break;
+        }
+    }
+    return info;
+}
