@@ -69,7 +69,8 @@ picture() {
     "$root/tools/on-virtual-display.sh" env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 \
         XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$game" "$@"
 }
-picture --replay "$tour" "${arguments[@]}"
+# The tour is a game of the shipped level alone (its end is the victory): played with --level, as it was recorded.
+picture --level "$root/Assets/Sprites/Tile Maps/1-1.png" --replay "$tour" "${arguments[@]}"
 
 level_hash=$(sed -n 's/^level //p' "$run")
 {

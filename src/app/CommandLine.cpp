@@ -215,6 +215,13 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
 }
 
 std::string CommandLine::Options::levelToPlay() const {
+    if (!worldFolder.empty()) {
+        // The world's first level that can be played is where its game starts, and what its replays name first.
+        std::ostream quiet(nullptr);
+        const World world = World::read(worldFolder, quiet);
+        const std::size_t first = world.first();
+        return first < world.levels.size() ? world.levels[first].file : MainGame::kLevelFile;
+    }
     return levelFile.empty() ? MainGame::kLevelFile : levelFile;
 }
 

@@ -29,7 +29,7 @@ public:
         std::vector<Screenshot> screenshots;
         std::string editFile;  // open the level editor on this source, made absolute; empty to play
 
-        // The level image the game reads: the chosen one, or the shipped one.
+        // The level the game starts with: the chosen one, the first of the chosen world, or the shipped one.
         std::string levelToPlay() const;
     };
 

@@ -12,6 +12,7 @@
 #include "session/BestRunCheck.h"
 #include "session/Session.h"
 #include "timeattack/PersonalBests.h"
+#include "world/World.h"
 
 #include <SFML/System/Clock.hpp>
 
@@ -22,6 +23,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,10 +70,10 @@ void pollEvents(Game& game) {
 // Plays the game until the window is closed or, when one plays, the replay has ended.
 void run(Game& game, const ReplayPlayer* player, bool fast) {
     sf::Clock clock;
-    while (game.window.isOpen() && (player == nullptr || !player->finished())) {
+    while (game.window.isOpen() && (player == nullptr || player->wantsMoreSteps())) {
         pollEvents(game);
         if (fast) {
-            for (int i = 0; i < kStepsPerFastDraw && !player->finished(); ++i) {
+            for (int i = 0; i < kStepsPerFastDraw && player->wantsMoreSteps(); ++i) {
                 game.frame(Game::kStep, i == kStepsPerFastDraw - 1);
             }
         } else {
@@ -84,7 +87,7 @@ void run(Game& game, const ReplayPlayer* player, bool fast) {
 int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandLine::Screenshot> shots) {
     std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.step < b.step; });
     for (const CommandLine::Screenshot& shot : shots) {
-        while (game.window.isOpen() && game.session->stepsRun < shot.step && !player.finished()) {
+        while (game.window.isOpen() && game.session->stepsRun < shot.step && player.wantsMoreSteps()) {
             pollEvents(game);
             game.frame(Game::kStep, false);
         }
@@ -103,6 +106,11 @@ int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandL
 
 // Prints how the replay ended; a different end from the recording's is a failure.
 int reportReplay(const ReplayPlayer& player) {
+    if (!player.levelProblem().empty()) {
+        std::cerr << "pellimor: the replay stopped at step " << player.stepsDone() << ": " << player.levelProblem()
+                  << std::endl;
+        return kReplayRefused;
+    }
     const Replay::Outcome now = Session::outcome();
     if (!player.finished()) {
         std::cout << "replay stopped at step " << player.stepsDone() << " of " << player.played().stepCount << ": "
@@ -121,6 +129,39 @@ int reportReplay(const ReplayPlayer& player) {
     return 0;
 }
 
+// The world "start game" plays: none for a level played alone with --level.
+std::optional<World> worldToPlay(const CommandLine::Options& options) {
+    if (!options.levelFile.empty()) {
+        return std::nullopt;
+    }
+    // The warnings of the pack were said once already, when the level select read it.
+    std::ostream quiet(nullptr);
+    return options.worldFolder.empty() ? World::shipped(quiet) : World::read(options.worldFolder, quiet);
+}
+
+// Why a replay that went on from its first level to others cannot be played here: a level it names is none of the
+// world's (changed since, or another world). Empty when every level it names is there.
+std::string levelNotPlayed(const Replay& replay, const CommandLine::Options& options) {
+    if (replay.laterLevels.empty()) {
+        return "";
+    }
+    const std::optional<World> world = worldToPlay(options);
+    std::set<std::string> hashes;
+    for (const World::Entry& level : world ? world->levels : std::vector<World::Entry>()) {
+        if (level.playable()) {
+            hashes.insert(Replay::hashFile(level.file));
+        }
+    }
+    for (const std::string& hash : replay.laterLevels) {
+        if (hashes.count(hash) == 0) {
+            return "it goes on to a level (hash " + hash + ") that " +
+                   (world ? "the world " + TextReader::quoted(world->name) + " does not hold"
+                          : std::string("a level played alone never reaches"));
+        }
+    }
+    return "";
+}
+
 // The replay to play with --replay, checked against the level and the screenshots asked for before any window
 // opens; `status` is the exit status when it is refused.
 std::optional<ReplayPlayer> loadReplay(const CommandLine::Options& options, int& status) {
@@ -131,6 +172,11 @@ std::optional<ReplayPlayer> loadReplay(const CommandLine::Options& options, int&
     Replay::ReadResult loaded = Replay::load(options.replayFile, options.levelToPlay());
     if (!loaded.replay) {
         std::cerr << "pellimor: " << loaded.error << std::endl;
+        status = kReplayRefused;
+        return std::nullopt;
+    }
+    if (const std::string missing = levelNotPlayed(*loaded.replay, options); !missing.empty()) {
+        std::cerr << "pellimor: " << TextReader::escaped(options.replayFile) << ": " << missing << std::endl;
         status = kReplayRefused;
         return std::nullopt;
     }
@@ -201,6 +247,9 @@ int edit(const CommandLine::Options& options) {
     settings.load(settingsPath, std::cerr);
     stopOnSignals();
     Game game(options, settings, settingsPath);
+    if (std::optional<World> world = worldToPlay(options)) {
+        game.session->playWorld(std::move(*world));
+    }
     run(game, nullptr, false);
     return 0;
 }
@@ -240,6 +289,9 @@ int main(int argc, char** argv) {
     settings.load(settingsPath, std::cerr);
     stopOnSignals();
     Game game(options, settings, settingsPath);
+    if (std::optional<World> world = worldToPlay(options)) {
+        game.session->playWorld(std::move(*world));
+    }
     if (bests.best()) {
         mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
     }

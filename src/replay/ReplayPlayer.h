@@ -14,7 +14,8 @@ public:
 
     void beforeStep(std::uint64_t step, Input& input) override;
     void afterStep(std::uint64_t step, const Input& input) override;
-    bool wantsMoreSteps() const override { return !finished(); }
+    // No more once every step has run, or once the game went where the recording never went.
+    bool wantsMoreSteps() const override { return !finished() && problem.empty(); }
     // True when the level is the one being played or the next the replay names; false for any other, and the
     // replay then cannot go on (`levelProblem` says why).
     bool levelEntered(const std::string& levelHash) override;

@@ -2,12 +2,14 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/TextReader.h"
 #include "core/ViewGeometry.h"
 #include "replay/Replay.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuText.h"
 #include "screens/TextFormat.h"
 #include "timeattack/PersonalBests.h"
+#include "world/LevelInfo.h"
 #include "world/Progress.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 
 namespace {
 
@@ -247,13 +250,28 @@ void LevelSelect::enter() {
 
 void LevelSelect::readWorld(std::size_t index) {
     WorldView& view = views[index];
-    const World& shown = worlds[index];
+    World& shown = worlds[index];
     if (!view.read) {
         view.levels.assign(shown.levels.size(), Shown());
         view.pictures.assign(shown.levels.size(), LevelThumbnail());
         for (std::size_t i = 0; i < shown.levels.size(); ++i) {
-            if (!shown.levels[i].file.empty()) {
-                view.levels[i].hash = Replay::hashFile(shown.levels[i].file);
+            World::Entry& level = shown.levels[i];
+            if (level.file.empty()) {
+                continue;
+            }
+            view.levels[i].hash = Replay::hashFile(level.file);
+            // A level's own name, and a source that cannot be read, are known once its text is looked at: here,
+            // when its world is first shown, not at start-up.
+            LevelInfo info;
+            std::string reason;
+            if (!level.playable()) {
+                continue;
+            }
+            if (LevelInfo::peek(level.file, info, reason)) {
+                level.name = info.name;
+            } else {
+                level.problem = reason;
+                std::cerr << "World " << TextReader::quoted(shown.name) << ": " << reason << std::endl;
             }
         }
         view.read = true;

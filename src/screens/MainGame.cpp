@@ -10,8 +10,10 @@
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "powerups/MoveablesManager.h"
+#include "replay/Replay.h"
 #include "screens/GameOver.h"
 #include "screens/Letterbox.h"
+#include "screens/LevelSelect.h"
 #include "screens/Lives.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuText.h"
@@ -92,6 +94,7 @@ void shiftX(sf::Transformable& element, float x) {
 
 MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile)
     : Level(window, input), levelFile(std::move(levelFile)) {
+    homeLevelFile = this->levelFile;
     // The time attack's texts, outlined in ink like the rest of the HUD: the split's green and red must read over the
     // sky and the clouds alike.
     for (sf::Text* text : {&runText, &gapText}) {
@@ -320,10 +323,13 @@ void MainGame::restartFromPause() {
 void MainGame::quitFromPause() {
     paused = false;
     AudioManager::stopAllMusic();
-    leaveFor(mainMenu);
+    leaveFor(menuToReturnTo());
     if (timeAttack) {
         endTimeAttack();
         return;
+    }
+    if (currentLevel == levelSelect) {
+        levelSelect->enter();
     }
     // Lives, coins and score as after a game.
     player.lifeCount = Pemble::kStartLives;
@@ -439,12 +445,74 @@ void MainGame::updateLevelEnd(float dt) {
         return;
     }
     if (sharedTimerReaches(dt, kFinalWait)) {
+        if (worldRun != nullptr && goOnInWorld()) {
+            return;
+        }
         leaveFor(youWin);
         player.lifeCount = Pemble::kStartLives;
         player.coins = 0;
         player.score = 0;
         AudioManager::playMusicbyName("Victory", false);
     }
+}
+
+bool MainGame::goOnInWorld() {
+    const std::optional<std::string> next = worldRun->finishLevel(Replay::hashFile(levelFile), std::cerr);
+    if (next) {
+        // The next level's lives screen instead of the victory: lives, score and coins carry over.
+        window->setView(window->getDefaultView());
+        playLevel(*next);
+        lives->showLevel(levelInfo.name);
+        currentLevel = Lives::readyFor(player);
+        return true;
+    }
+    if (worldRun->origin() == WorldRun::Origin::Select) {
+        // A level chosen in the select: back there, with a fresh game's lives, score and coins.
+        leaveFor(levelSelect);
+        levelSelect->refresh();
+        levelSelect->enter();
+        player.lifeCount = Pemble::kStartLives;
+        player.coins = 0;
+        player.score = 0;
+        return true;
+    }
+    return false;  // the world's last level: the victory, as after the one level
+}
+
+void MainGame::startGame() {
+    worldRun = titleWorld;
+    if (worldRun != nullptr) {
+        worldRun->startFromTitle();
+        playLevel(worldRun->levelFile());
+        lives->showLevel(levelInfo.name);
+    }
+    currentLevel = Lives::readyFor(player);
+}
+
+void MainGame::startFromSelect(WorldRun& run, std::size_t index) {
+    worldRun = &run;
+    run.startFromSelect(index);
+    playLevel(run.levelFile());
+    lives->showLevel(levelInfo.name);
+    player.lifeCount = Pemble::kStartLives;
+    player.coins = 0;
+    player.score = 0;
+    currentLevel = Lives::readyFor(player);
+}
+
+void MainGame::playLevel(const std::string& file) {
+    if (file.empty() || file == levelFile) {
+        return;
+    }
+    levelFile = file;
+    resetLevel();
+}
+
+Level* MainGame::menuToReturnTo() const {
+    if (worldRun != nullptr && worldRun->origin() == WorldRun::Origin::Select) {
+        return levelSelect;
+    }
+    return mainMenu;
 }
 
 void MainGame::updatePlaying(float dt) {
@@ -551,7 +619,7 @@ int MainGame::updateLevelTime(float dt) {
 }
 
 bool MainGame::customLevel() const {
-    return levelFile != kLevelFile;
+    return worldRun == nullptr && levelFile != kLevelFile;
 }
 
 void MainGame::restartLevel() {
@@ -581,6 +649,23 @@ void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f positi
 }
 
 void MainGame::startTimeAttack() {
+    worldRun = nullptr;
+    playLevel(homeLevelFile);
+    if (beforeTimeAttack) {
+        beforeTimeAttack(levelFile);
+    }
+    timeAttack = true;
+    currentLevel = this;
+    startAttempt();
+}
+
+void MainGame::startTimeAttackFromSelect(WorldRun& run, std::size_t index) {
+    worldRun = &run;
+    run.startFromSelect(index);
+    playLevel(run.levelFile());
+    if (beforeTimeAttack) {
+        beforeTimeAttack(levelFile);
+    }
     timeAttack = true;
     currentLevel = this;
     startAttempt();
@@ -608,7 +693,11 @@ void MainGame::endTimeAttack() {
     player.lifeCount = Pemble::kStartLives;
     player.coins = 0;
     player.score = 0;
-    currentLevel = mainMenu;
+    currentLevel = menuToReturnTo();
+    if (currentLevel == levelSelect) {
+        levelSelect->refresh();
+        levelSelect->enter();
+    }
 }
 
 bool MainGame::heroTouchedPole() const {

@@ -7,7 +7,10 @@
 #include "sprites/StepStart.h"
 #include "timeattack/TimeAttackRun.h"
 #include "world/LevelInfo.h"
+#include "world/WorldRun.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -48,7 +51,27 @@ public:
     std::string scoreString() const;
     // Runs the clock unless it is stopped; the clock's whole value.
     int updateLevelTime(float dt);
-    // A level other than the shipped one is played; F5 then restarts it from its file, read anew.
+    // The world that "start game" plays level after level (the session's; null when one level is played alone, as
+    // the designed game plays it), and the run being played now: that world's, the level select's, or none.
+    WorldRun* titleWorld = nullptr;
+    WorldRun* worldRun = nullptr;
+    // The level the session was started with: the title's time attack plays it.
+    std::string homeLevelFile;
+    // Called as a time attack begins, with the level it is run on (the session readies its best and recording).
+    std::function<void(const std::string& levelFile)> beforeTimeAttack;
+
+    // "start game": the title's world from its first level, or the one level; then its lives screen.
+    void startGame();
+    // A level chosen in the level select, played with lives (`run` is the select's) and then back to the select.
+    void startFromSelect(WorldRun& run, std::size_t index);
+    // The same as a time attack.
+    void startTimeAttackFromSelect(WorldRun& run, std::size_t index);
+    // Plays `file` from now on, rebuilt at once when it is not the level already built.
+    void playLevel(const std::string& file);
+    // Where a game ends or is left for: the level select when the level was chosen there, else the title.
+    Level* menuToReturnTo() const;
+
+    // A level other than the shipped one is played alone; F5 then restarts it from its file, read anew.
     bool customLevel() const;
     // The F5 restart: the level rebuilt from its file, the hero at the start, unpaused, the clock full. A file that
     // can no longer be read leaves the level as it is, with one line on standard output.
@@ -115,6 +138,9 @@ private:
 
     void updateDeathWait(float dt);
     void updateLevelEnd(float dt);
+    // At a level's end in a world run: the next level's lives screen, or back to the level select; false when the
+    // world's last level ends as the one level does, with the victory.
+    bool goOnInWorld();
     void updatePlaying(float dt);
     void followHero();
     void leaveFor(Level* next);

@@ -92,7 +92,7 @@ int MainMenu::buttonUnderCursor() const {
 void MainMenu::choose(int button) {
     switch (button) {
     case Start:
-        currentLevel = Lives::readyFor(mainGame->player);
+        mainGame->startGame();
         break;
     case HowToPlayButton:
         howToPlay->focus.focus = 0;

@@ -2,6 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "core/GlobalsStash.h"
+#include "core/TextReader.h"
 #include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
@@ -19,6 +21,7 @@
 #include "screens/TimeAttackResults.h"
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
+#include "session/BestRunCheck.h"
 #include "sprites/TextureCache.h"
 #include "world/LevelFile.h"
 #include "world/Progress.h"
@@ -88,8 +91,8 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     std::ostream quiet(nullptr);
     std::ostream& warnings = shownWindow != nullptr ? std::cerr : quiet;
     const std::string dataFolder = XdgFolder::gameFolder(XdgFolder::kData);
-    progress = std::make_unique<Progress>(
-        dataFolder, shownWindow != nullptr ? Progress::Access::Keep : Progress::Access::ReadOnly);
+    progress = std::make_unique<Progress>(dataFolder,
+                                          shownWindow != nullptr ? Progress::Access::Keep : Progress::Access::ReadOnly);
     progress->load(warnings);
     std::vector<World> worlds;
     worlds.push_back(World::shipped(warnings));
@@ -101,6 +104,88 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     dispatcher = std::make_unique<Level>(window, &input);
     currentLevel = mainMenu;
     timeAttack.emplace(Replay::hashFile(levelFile), timeAttackOpening(), mainGame->run, &Session::outcome);
+    timeAttackLevel = levelFile;
+    enteredLevel = levelFile;
+    mainGame->beforeTimeAttack = [this](const std::string& level) { prepareTimeAttack(level); };
+}
+
+void Session::playWorld(World world) {
+    titleRun.emplace(std::move(world), progress.get());
+    mainGame->titleWorld = &*titleRun;
+}
+
+void Session::takeSelectChoice() {
+    if (levelSelect == nullptr || mainGame == nullptr || !levelSelect->chosen) {
+        return;
+    }
+    const LevelSelect::Choice choice = *levelSelect->chosen;
+    levelSelect->chosen.reset();
+    if (choice.world >= levelSelect->worlds.size()) {
+        return;
+    }
+    mainGame->worldRun = nullptr;  // the run it pointed at is replaced here
+    selectRun.emplace(levelSelect->worlds[choice.world], progress.get());
+    if (choice.mode == LevelSelect::Choice::Mode::TimeAttack) {
+        mainGame->startTimeAttackFromSelect(*selectRun, choice.level);
+    } else {
+        mainGame->startFromSelect(*selectRun, choice.level);
+    }
+}
+
+void Session::noteLevelEntered() {
+    if (mainGame == nullptr || mainGame->levelFile == enteredLevel) {
+        return;
+    }
+    enteredLevel = mainGame->levelFile;
+    if (stepHook != nullptr && !stepHook->levelEntered(Replay::hashFile(enteredLevel)) && refusal.empty()) {
+        refusal =
+            "the game went on to the level " + TextReader::quoted(enteredLevel) + ", which the replay never names";
+    }
+}
+
+void Session::prepareTimeAttack(const std::string& levelFile) {
+    if (levelFile == timeAttackLevel) {
+        return;
+    }
+    if (timeAttackLevel == mainGame->homeLevelFile) {
+        home = {timeAttack->keepRun, mainGame->run.bestSteps, mainGame->run.bestPath};
+    }
+    timeAttack.emplace(Replay::hashFile(levelFile), timeAttackOpening(), mainGame->run, &Session::outcome);
+    timeAttackLevel = levelFile;
+    levelBests.reset();
+    if (levelFile == mainGame->homeLevelFile) {
+        timeAttack->keepRun = home.keepRun;
+        if (home.bestSteps) {
+            mainGame->run.setBest(*home.bestSteps, home.bestPath);
+        } else {
+            mainGame->run.clearBest();
+        }
+        return;
+    }
+    mainGame->run.clearBest();
+    // Only the player's own play keeps its runs (the game gave the session's level a keeper): a replay's never.
+    if (!home.keepRun) {
+        return;
+    }
+    levelBests.emplace(PersonalBests::defaultFolder(), Replay::hashFile(levelFile));
+    GhostPath bestPath;
+    {
+        // The check plays the stored run in a game of its own, while this one waits.
+        GlobalsStash stash;
+        levelBests->load(
+            [&](const BestRun& run) {
+                BestRunCheck::Result checked = BestRunCheck::check(levelFile, run.runSteps, run.replay);
+                bestPath = std::move(checked.path);
+                return checked.problem;
+            },
+            std::cerr);
+    }
+    if (levelBests->best()) {
+        mainGame->run.setBest(levelBests->best()->runSteps, std::move(bestPath));
+    }
+    timeAttack->keepRun = [this](std::uint64_t runSteps, const Replay& replay) {
+        return levelBests->offer(BestRun{runSteps, replay}, std::cerr);
+    };
 }
 
 Session::~Session() {
@@ -157,6 +242,8 @@ void Session::step() {
     dispatcher->handleInput(t);
     dispatcher->update(t);
     dropUntakenPresses();
+    takeSelectChoice();
+    noteLevelEntered();
     if (stepHook != nullptr) {
         stepHook->afterStep(stepsRun, input);
     }

@@ -5,7 +5,10 @@
 #include "replay/Replay.h"
 #include "replay/StepHook.h"
 #include "settings/Settings.h"
+#include "timeattack/GhostPath.h"
+#include "timeattack/PersonalBests.h"
 #include "timeattack/TimeAttackRecorder.h"
+#include "world/WorldRun.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -75,9 +78,37 @@ public:
     // session marks a level finished in it.
     std::unique_ptr<Progress> progress;
 
+    // "start game" plays `world` level after level from now on; without it, the session's one level is played alone.
+    void playWorld(World world);
+    // Why the game had to stop: it went on to a level the replay driving it never went to. Empty while it can go on.
+    const std::string& levelRefusal() const { return refusal; }
+
 private:
     // After every step: the menu presses and the pressed key no screen took are dropped.
     void dropUntakenPresses();
+    // A level chosen in the level select starts: with lives, or as a time attack.
+    void takeSelectChoice();
+    // Tells the step hook when the game has gone on to another level.
+    void noteLevelEntered();
+    // Makes the time attack's recording, best and ghost those of `levelFile`. The level the session was started
+    // with keeps what the game gave it; any other level's best is read and checked here, by playing it through
+    // the rules in a game of its own, and kept for the player's own play only.
+    void prepareTimeAttack(const std::string& levelFile);
+
+    // What the game gave the session's own level's time attack, kept while another level's runs.
+    struct HomeTimeAttack {
+        std::function<bool(std::uint64_t runSteps, const Replay& replay)> keepRun;
+        std::optional<std::uint64_t> bestSteps;
+        GhostPath bestPath;
+    };
+
+    std::optional<WorldRun> titleRun;
+    std::optional<WorldRun> selectRun;
+    std::string enteredLevel;     // the level the step hook last heard of
+    std::string timeAttackLevel;  // the level `timeAttack` records
+    HomeTimeAttack home;
+    std::optional<PersonalBests> levelBests;  // the best of a level chosen in the select, while its time attack runs
+    std::string refusal;
 
     std::unique_ptr<sf::RenderWindow> unshownWindow;  // when no window was given
     sf::RenderWindow* window;

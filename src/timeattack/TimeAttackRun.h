@@ -20,6 +20,7 @@ public:
 
     // The run to beat, and its hero's path; from the next attempt on.
     void setBest(std::uint64_t steps, GhostPath path);
+    // No run to beat: a level without a best (or one played back, whose best is not the player's).
     void clearBest();
     bool hasBest() const { return bestSteps.has_value(); }
 

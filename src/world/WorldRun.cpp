@@ -21,11 +21,6 @@ const std::string& WorldRun::levelFile() const {
     return atALevel() ? world.levels[index].file : none;
 }
 
-const std::string& WorldRun::levelName() const {
-    static const std::string none;
-    return atALevel() ? world.levels[index].name : none;
-}
-
 std::optional<std::string> WorldRun::finishLevel(const std::string& levelHash, std::ostream& log) {
     if (progress != nullptr) {
         progress->markFinished(levelHash, log);

@@ -27,9 +27,8 @@ public:
     // From the level select: the level at `index`.
     void startFromSelect(std::size_t index);
 
-    // The level being played: its file, and the name its lives screen shows.
+    // The level being played.
     const std::string& levelFile() const;
-    const std::string& levelName() const;
     bool atALevel() const { return index < world.levels.size(); }
     Origin origin() const { return from; }
     const World& played() const { return world; }

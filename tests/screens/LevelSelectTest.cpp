@@ -3,6 +3,7 @@
 #include "screens/MenuButton.h"
 #include "screens/ScreenFixture.h"
 #include "session/Session.h"
+#include "support/ScopedDataHome.h"
 #include "support/ScriptedEvents.h"
 #include "support/TemporaryFolder.h"
 #include "timeattack/PersonalBests.h"
@@ -26,6 +27,7 @@
 using namespace screen_fixture;
 using namespace scripted_events;
 using testing_support::GameHarness;
+using testing_support::ScopedDataHome;
 using Access = LevelSelect::Access;
 using K = sf::Keyboard;
 namespace fs = std::filesystem;
@@ -85,29 +87,6 @@ TEST(LevelSelectText, AnOverlongLineIsCutWithItsEndShown) {
 }
 
 // ---- the screen in a whole game ------------------------------------------------------------------------------------
-
-// Points XDG_DATA_HOME at a folder for the life of the object, so that the session reads its worlds and progress
-// there, and puts the variable back after.
-class ScopedDataHome {
-public:
-    explicit ScopedDataHome(const fs::path& folder) {
-        if (const char* value = std::getenv(kVariable)) {
-            before = value;
-        }
-        setenv(kVariable, folder.c_str(), 1);
-    }
-    ~ScopedDataHome() {
-        if (before) {
-            setenv(kVariable, before->c_str(), 1);
-        } else {
-            unsetenv(kVariable);
-        }
-    }
-
-private:
-    static constexpr const char* kVariable = "XDG_DATA_HOME";
-    std::optional<std::string> before;
-};
 
 constexpr int kGroundY = 650;
 constexpr int kBlockPitch = 55;
@@ -172,6 +151,23 @@ protected:
         send(tap(K::Enter));
         ASSERT_EQ(current(), levelSelect);
     }
+    // The session takes the select's choice in the step that made it: the level it started shows what was chosen.
+    // Then back to the select, as the level's end or the time attack's results lead there.
+    void expectStarted(std::size_t world, std::size_t level, LevelSelect::Choice::Mode mode) {
+        EXPECT_FALSE(levelSelect->chosen);
+        EXPECT_EQ(mainGame->levelFile, levelSelect->worlds[world].levels[level].file);
+        if (mode == LevelSelect::Choice::Mode::TimeAttack) {
+            EXPECT_TRUE(mainGame->timeAttack);
+            mainGame->endTimeAttack();
+        } else {
+            EXPECT_EQ(current(), lives);
+            EXPECT_FALSE(mainGame->timeAttack);
+            levelSelect->enter();
+            currentLevel = levelSelect;
+        }
+        EXPECT_EQ(current(), levelSelect);
+        EXPECT_EQ(levelSelect->world, world);
+    }
     void openWorld(std::size_t index) {
         openSelect();
         while (levelSelect->world != index) {
@@ -227,16 +223,11 @@ TEST_F(LevelSelectScreen, KeysMoveChooseAndSwitchWorldsAndOnlyAnOpenLevelAsksHow
     EXPECT_EQ(current(), levelSelect);
     EXPECT_FALSE(levelSelect->chosen);
     send(join({tap(K::Enter), tap(K::Down), tap(K::Enter)}));
-    ASSERT_TRUE(levelSelect->chosen);
-    EXPECT_EQ(levelSelect->chosen->world, 1u);
-    EXPECT_EQ(levelSelect->chosen->level, 0u);
-    EXPECT_EQ(levelSelect->chosen->mode, LevelSelect::Choice::Mode::TimeAttack);
     EXPECT_FALSE(levelSelect->asking);
-    levelSelect->chosen.reset();
+    expectStarted(1, 0, LevelSelect::Choice::Mode::TimeAttack);
     send(padTap(Gamepad::kSouthButton));
     send(padTap(Gamepad::kSouthButton));
-    ASSERT_TRUE(levelSelect->chosen);
-    EXPECT_EQ(levelSelect->chosen->mode, LevelSelect::Choice::Mode::Lives);
+    expectStarted(1, 0, LevelSelect::Choice::Mode::Lives);
 
     // Left and Right, and the shoulder buttons, go round the worlds.
     send(tap(K::Right));
@@ -287,8 +278,7 @@ TEST_F(LevelSelectScreen, FinishedLevelsAndBestsAreReadAgainByRefresh) {
     EXPECT_EQ(levels[1].access, Access::Open);
     EXPECT_EQ(levels[3].access, Access::Locked);
     send(join({tap(K::Down), tap(K::Enter), tap(K::Enter)}));
-    ASSERT_TRUE(levelSelect->chosen);
-    EXPECT_EQ(levelSelect->chosen->level, 1u);
+    expectStarted(1, 1, LevelSelect::Choice::Mode::Lives);
 }
 
 TEST_F(LevelSelectScreen, TheMouseChoosesACellAnAnswerAndAWorldAndGoesBack) {
@@ -303,10 +293,7 @@ TEST_F(LevelSelectScreen, TheMouseChoosesACellAnAnswerAndAWorldAndGoesBack) {
     EXPECT_FALSE(levelSelect->chosen);
     click(centre(LevelSelect::rowBox(0)));
     click(centre(LevelSelect::panelButtonBox(LevelSelect::PlayButton)));
-    ASSERT_TRUE(levelSelect->chosen);
-    EXPECT_EQ(levelSelect->chosen->world, 1u);
-    EXPECT_EQ(levelSelect->chosen->level, 0u);
-    EXPECT_EQ(levelSelect->chosen->mode, LevelSelect::Choice::Mode::Lives);
+    expectStarted(1, 0, LevelSelect::Choice::Mode::Lives);
 
     click(centre(LevelSelect::pointerBox(LevelSelect::NextWorldArrow)));
     EXPECT_EQ(levelSelect->world, 2u);

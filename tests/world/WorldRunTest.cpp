@@ -24,9 +24,8 @@ TEST(WorldRun, FromTheTitleEachLevelLeadsToTheNextPlayableOneAndTheLastToNone) {
     WorldRun run(threeLevels(), &progress);
     run.startFromTitle();
     EXPECT_EQ(run.levelFile(), "a.level");
-    EXPECT_EQ(run.levelName(), "a");
     EXPECT_EQ(run.finishLevel(kFirst, log), std::optional<std::string>("c.level"));
-    EXPECT_EQ(run.levelName(), "c");
+    EXPECT_EQ(run.levelFile(), "c.level");
     EXPECT_TRUE(progress.finished(kFirst));
     EXPECT_EQ(run.finishLevel("fedcba9876543210", log), std::nullopt);
     EXPECT_TRUE(progress.finished("fedcba9876543210"));

@@ -1,0 +1,205 @@
+// A world played through in a windowless session: each level's end leads to the next level's lives screen with the
+// lives, score and coins carried over, the last one to the victory; a level chosen in the level select is played
+// alone and leads back there; a recording names every level it passed through and plays back the same.
+
+#include "session/Session.h"
+
+#include "core/Globals.h"
+#include "core/Input.h"
+#include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
+#include "screens/LevelSelect.h"
+#include "screens/Lives.h"
+#include "screens/MainGame.h"
+#include "screens/MainMenu.h"
+#include "screens/TimeAttackResults.h"
+#include "screens/YouWin.h"
+#include "support/ScopedDataHome.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestSupport.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace testing_support;
+
+namespace {
+
+// Flat ground and the pole a few steps from the start: holding Right reaches the castle in a few seconds.
+std::string shortLevel(const std::string& name, int clock) {
+    std::ostringstream text;
+    text << "size 1650 768\nname " << name << "\nclock " << clock << "\ngrid 0\n";
+    for (const char* row : {"11|", "12|"}) {
+        text << row << std::string(30, '#') << "\n";
+    }
+    text << "end\npole 600 129\n";
+    return text.str();
+}
+
+constexpr std::uint64_t kPatience = 240 * 60;  // a minute of game time for anything the test waits for
+
+class WorldFlow : public testing::Test {
+protected:
+    WorldFlow() : home(temp.path / "data") {
+        fs::create_directories(worldFolder());
+        write("a.level", shortLevel("A1", 120));
+        write("b.level", shortLevel("A2", 130));
+        write(World::kPackFile, "name = Test\nlevel = a.level\nlevel = b.level\n");
+    }
+    fs::path worldFolder() const { return temp.path / "test"; }
+    std::string file(const char* name) const { return (worldFolder() / name).string(); }
+    void write(const char* name, const std::string& text) { std::ofstream(worldFolder() / name) << text; }
+    World world() const {
+        std::ostringstream warnings;
+        return World::read(worldFolder().string(), warnings);
+    }
+
+    // Steps until `reached` holds; false if it never does.
+    static bool stepUntil(Session& session, const std::function<bool()>& reached) {
+        for (std::uint64_t i = 0; i < kPatience; ++i) {
+            if (reached()) {
+                return true;
+            }
+            session.step();
+        }
+        return reached();
+    }
+    // From a lives screen: the level's start, then Right held to the castle and the count-down's end.
+    static bool playToTheEnd(Session& session) {
+        if (!stepUntil(session, [] { return currentLevel == mainGame; })) {
+            return false;
+        }
+        session.input.keys[KeyCode::Right] = true;
+        const bool left = stepUntil(session, [] { return currentLevel != mainGame; });
+        session.input.keys[KeyCode::Right] = false;
+        return left;
+    }
+
+    ScopedGlobals globals;
+    TemporaryFolder temp;
+    ScopedDataHome home;
+};
+
+TEST_F(WorldFlow, EachLevelLeadsToTheNextAndTheLastToTheVictory) {
+    Replay recorded;
+    {
+        Session session(nullptr, file("a.level"));
+        session.playWorld(world());
+        ReplayRecorder recorder(Replay::hashFile(file("a.level")));
+        session.stepHook = &recorder;
+
+        session.input.menu.choose = true;  // "start game"
+        session.step();
+        ASSERT_EQ(currentLevel, lives);
+        EXPECT_EQ(lives->levelShown(), "A1");
+        EXPECT_EQ(mainGame->levelInfo.name, "A1");
+
+        ASSERT_TRUE(playToTheEnd(session));
+        EXPECT_EQ(currentLevel, lives);  // not the victory
+        EXPECT_EQ(lives->levelShown(), "A2");
+        EXPECT_EQ(mainGame->levelFile, file("b.level"));
+        EXPECT_EQ(levelTime, 130.f);           // the next level's own clock
+        EXPECT_GT(mainGame->player.score, 0);  // the count-down's points carry over
+        EXPECT_EQ(mainGame->player.lifeCount, 3);
+        EXPECT_TRUE(session.progress->finished(Replay::hashFile(file("a.level"))));
+
+        ASSERT_TRUE(playToTheEnd(session));
+        EXPECT_EQ(currentLevel, youWin);
+        EXPECT_EQ(mainGame->player.score, 0);  // reset after the victory, as after the one level
+        EXPECT_TRUE(session.progress->finished(Replay::hashFile(file("b.level"))));
+        session.step();
+        recorded = recorder.finish(Session::outcome());
+    }
+    EXPECT_EQ(recorded.laterLevels, std::vector<std::string>{Replay::hashFile(file("b.level"))});
+    EXPECT_EQ(recorded.outcome.screen, "you-win");
+
+    // The recording plays back to the same end.
+    {
+        Session session(nullptr, file("a.level"));
+        session.playWorld(world());
+        ReplayPlayer player(recorded);
+        session.playBack(player);
+        EXPECT_TRUE(player.finished());
+        EXPECT_EQ(Session::outcome(), recorded.outcome);
+    }
+    // On a world whose second level changed since, it stops where the game goes on to that level.
+    write("b.level", shortLevel("A2", 131));
+    {
+        Session session(nullptr, file("a.level"));
+        session.playWorld(world());
+        ReplayPlayer player(recorded);
+        session.playBack(player);
+        EXPECT_FALSE(player.finished());
+        EXPECT_NE(player.levelProblem().find("the game went on to the level " + Replay::hashFile(file("b.level"))),
+                  std::string::npos)
+            << player.levelProblem();
+        EXPECT_EQ(mainGame->levelFile, file("b.level"));
+    }
+}
+
+// The level alone, as --level plays it: its end is the designed victory.
+TEST_F(WorldFlow, WithoutAWorldTheOneLevelEndsInTheVictory) {
+    Session session(nullptr, file("a.level"));
+    session.input.menu.choose = true;
+    session.step();
+    ASSERT_TRUE(playToTheEnd(session));
+    EXPECT_EQ(currentLevel, youWin);
+    EXPECT_EQ(lives->levelShown(), Lives::kNameInPicture);
+}
+
+// Game over in a world goes back to the title; the next "start game" begins the world again.
+TEST_F(WorldFlow, GameOverGoesToTheTitleAndTheNextGameStartsAtTheFirstLevel) {
+    Session session(nullptr, file("a.level"));
+    session.playWorld(world());
+    session.input.menu.choose = true;
+    session.step();
+    ASSERT_TRUE(playToTheEnd(session));
+    ASSERT_EQ(mainGame->levelFile, file("b.level"));
+    mainGame->player.lifeCount = 1;
+    ASSERT_TRUE(stepUntil(session, [] { return currentLevel == mainGame; }));
+    mainGame->player.die();
+    ASSERT_TRUE(stepUntil(session, [] { return currentLevel == mainMenu; }));
+    session.input.menu.choose = true;
+    session.step();
+    EXPECT_EQ(currentLevel, lives);
+    EXPECT_EQ(mainGame->levelFile, file("a.level"));
+    EXPECT_EQ(lives->levelShown(), "A1");
+}
+
+// A level chosen in the select: played alone with fresh lives, then back to the select; as a time attack, back to
+// the select after its results, and the title's time attack plays the session's own level again.
+TEST_F(WorldFlow, ALevelFromTheSelectLeadsBackToIt) {
+    Session session(nullptr, file("a.level"));
+    levelSelect->worlds.push_back(world());
+    const std::size_t test = levelSelect->worlds.size() - 1;
+
+    levelSelect->chosen = LevelSelect::Choice{test, 1, LevelSelect::Choice::Mode::Lives};
+    session.step();
+    ASSERT_EQ(currentLevel, lives);
+    EXPECT_EQ(lives->levelShown(), "A2");
+    ASSERT_TRUE(playToTheEnd(session));
+    EXPECT_EQ(currentLevel, levelSelect);
+    EXPECT_EQ(mainGame->player.score, 0);
+    EXPECT_TRUE(session.progress->finished(Replay::hashFile(file("b.level"))));
+
+    levelSelect->chosen = LevelSelect::Choice{test, 1, LevelSelect::Choice::Mode::TimeAttack};
+    session.step();
+    EXPECT_TRUE(mainGame->timeAttack);
+    EXPECT_EQ(mainGame->levelFile, file("b.level"));
+    ASSERT_TRUE(playToTheEnd(session));
+    ASSERT_EQ(currentLevel, timeAttackResults);
+    mainGame->endTimeAttack();  // the results' "back"
+    EXPECT_EQ(currentLevel, levelSelect);
+
+    currentLevel = mainMenu;
+    mainGame->startTimeAttack();
+    EXPECT_EQ(mainGame->levelFile, file("a.level"));
+}
+
+}  // namespace
