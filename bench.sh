@@ -2,8 +2,10 @@
 # Measures the game's start-up, level reset and frame costs against floors measured in the same run, prints the
 # table and writes it to bench/RESULTS.md. Builds Release into build-bench/ and runs under a virtual display with
 # the null audio driver. Extra arguments go to the benchmark program (for example --benchmark_filter=Reset).
-# First it proves that the shipped level can be finished: the level tool's search, built in Release beside the
-# benchmark, with its time and peak memory; its replay must be the one committed under tests/playthrough/replays.
+# First it proves that every level of the shipped world can be finished: the level tool's search, built in Release
+# beside the benchmark, on each level of the pack in turn, with its time and peak memory; each replay found is
+# compared with the level's committed proof under tests/playthrough/replays (1-1-solved.replay for the first level,
+# world/NAME.replay for the others).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,23 +17,52 @@ export ALSOFT_DRIVERS=null
 
 cmake -S . -B build-bench/tool -DCMAKE_BUILD_TYPE=Release -DPELLIMOR_TESTS=OFF -DPELLIMOR_TOOLS=ON >/dev/null
 cmake --build build-bench/tool -j"$(nproc)" --target pellimor-level
+pack="Assets/Sprites/Tile Maps/world.pack"
+# The first level's report is the one the results have always carried; every level gets one row of the world's
+# table: name, exit status, search seconds, play seconds, moves searched, peak memory, proof.
 solve_report=build-bench/solve-report.txt
-solution=build-bench/1-1-solved.replay
-set +e
-tools/on-virtual-display.sh build-bench/tool/tools/level/pellimor-level solve \
-    "Assets/Sprites/Tile Maps/1-1.png" --out "$solution" --budget 600 >"$solve_report" 2>build-bench/solve-errors.txt
-solve_status=$?
-set -e
-echo "exit status $solve_status" >>"$solve_report"
-if cmp -s "$solution" tests/playthrough/replays/1-1-solved.replay; then
-    echo "the replay found is the committed tests/playthrough/replays/1-1-solved.replay" >>"$solve_report"
-else
-    echo "the replay found differs from the committed tests/playthrough/replays/1-1-solved.replay" >>"$solve_report"
-fi
-cat "$solve_report"
+world_report=build-bench/world-solve.tsv
+: >"$world_report"
+: >build-bench/solve-errors.txt
+# The pack is read on its own descriptor: the search and the virtual display must not eat its lines.
+while read -r level <&3; do
+    name="${level%.*}"
+    proof="tests/playthrough/replays/world/$name.replay"
+    if [ "$name" = 1-1 ]; then
+        proof=tests/playthrough/replays/1-1-solved.replay
+    fi
+    solution="build-bench/$name-solved.replay"
+    report="build-bench/solve-$name.txt"
+    set +e
+    tools/on-virtual-display.sh build-bench/tool/tools/level/pellimor-level solve \
+        "Assets/Sprites/Tile Maps/$level" --out "$solution" --budget 600 </dev/null >"$report" \
+        2>>build-bench/solve-errors.txt
+    solve_status=$?
+    set -e
+    echo "exit status $solve_status" >>"$report"
+    if cmp -s "$solution" "$proof"; then
+        echo "the replay found is the committed $proof" >>"$report"
+        same=same
+    else
+        echo "the replay found differs from the committed $proof" >>"$report"
+        same=differs
+    fi
+    play=$(sed -n 's/^finishable: the pole after \([0-9.]*\) s .*/\1/p' "$report")
+    moves=$(sed -n 's/^searched \([0-9,]*\) moves in .*/\1/p' "$report")
+    search=$(sed -n 's/^searched [0-9,]* moves in \([0-9.]*\) s;.*/\1/p' "$report")
+    peak=$(sed -n 's/.*; peak memory \([0-9,]*\) MB$/\1/p' "$report")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$solve_status" "${search:--}" "${play:--}" "${moves:--}" \
+        "${peak:--}" "$same" >>"$world_report"
+    if [ "$name" = 1-1 ]; then
+        cp "$report" "$solve_report"
+    fi
+    echo "== $level"
+    cat "$report"
+done 3< <(sed -n 's/^[[:space:]]*level[[:space:]]*=[[:space:]]*\([^[:space:]#]*\).*/\1/p' "$pack")
 PELLIMOR_COMMIT="$(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
 if [ -n "$(git status --porcelain -- src 2>/dev/null)" ]; then
     PELLIMOR_COMMIT="$PELLIMOR_COMMIT with uncommitted changes in src/"
 fi
 export PELLIMOR_COMMIT
-tools/on-virtual-display.sh build-bench/pellimor_bench --results=bench/RESULTS.md --solve-report="$solve_report" "$@"
+tools/on-virtual-display.sh build-bench/pellimor_bench --results=bench/RESULTS.md --solve-report="$solve_report" \
+    --world-solve-report="$world_report" "$@"

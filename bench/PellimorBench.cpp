@@ -100,6 +100,9 @@ constexpr int kGhostFrames = 600;  // of each side: twenty seconds of the run at
 constexpr double kSmoothFrameTarget = 1.05;
 constexpr int kSmoothFrames = 300;  // of each side
 constexpr float kHalfwayThroughAStep = 0.5f;
+// A level maker waits for `pellimor-level solve` after every edit that might close the way: a minute at most.
+constexpr double kSolveSecondsTarget = 60.0;
+constexpr int kSolveExitFinishable = 0;
 
 fs::path repository;
 fs::path scratch;
@@ -112,6 +115,10 @@ std::map<std::string, double> memory;   // the memory probes' figures
 std::map<int, std::size_t> itemCounts;
 float busiestLeft = -1.f;
 std::string solveReport;  // what the level tool's search on the shipped level printed, given by bench.sh
+// bench.sh's table of the search on every level of the shipped world, one line a level, tab-separated: name, exit
+// status, search seconds, seconds to the pole, moves searched, peak memory in MB, and whether the replay found is
+// the committed proof ("same" or "differs"); "-" where the search said nothing of it.
+std::string worldSolveReport;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -776,6 +783,49 @@ void writeStepSpeed(const Figures& figures, std::ostream& out, bool& allPass) {
     }
 }
 
+// Every level of the shipped world in play order: the search found a way to its pole, within the time a level maker
+// waits for it.
+void writeWorldSolves(std::ostream& out, bool& allPass) {
+    if (worldSolveReport.empty()) {
+        return;
+    }
+    out << "\n## Every level of the shipped world can be finished\n\n"
+        << "`pellimor-level solve` on each level of `Assets/Sprites/Tile Maps/world.pack`, in play order; the proof "
+           "column says whether the replay found is the level's committed proof under `tests/playthrough/replays/`."
+        << "\n\n| Level | Way found | Search | To the pole | Moves searched | Peak memory | Proof | Target | Result |\n"
+        << "|---|---|---:|---:|---:|---:|---|---|---|\n";
+    std::istringstream lines(worldSolveReport);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string name, status, search, pole, moves, peak, proof;
+        std::getline(fields, name, '\t');
+        std::getline(fields, status, '\t');
+        std::getline(fields, search, '\t');
+        std::getline(fields, pole, '\t');
+        std::getline(fields, moves, '\t');
+        std::getline(fields, peak, '\t');
+        std::getline(fields, proof, '\t');
+        if (name.empty()) {
+            continue;
+        }
+        char* searchEnd = nullptr;
+        const double searchSeconds = std::strtod(search.c_str(), &searchEnd);
+        const bool measured = searchEnd != search.c_str();
+        const bool found = status == std::to_string(kSolveExitFinishable);
+        const bool pass = found && measured && searchSeconds <= kSolveSecondsTarget;
+        allPass = allPass && pass;
+        // bench.sh writes "-" for a figure the search did not print (no way found has no time to the pole).
+        auto figure = [](const std::string& value, const char* unit) {
+            return value == "-" ? std::string("—") : value + unit;
+        };
+        out << "| " << name << " | " << (found ? "yes" : "no (exit status " + status + ")") << " | "
+            << figure(search, " s") << " | " << figure(pole, " s") << " | " << figure(moves, "") << " | "
+            << figure(peak, " MB") << " | " << proof << " | found; search ≤ " << fixed(kSolveSecondsTarget, 0)
+            << " s | " << verdict(pass) << " |\n";
+    }
+}
+
 // The best run's check and ghost path against playing its replay, and a time-attack frame with the ghost against
 // without.
 void writeTimeAttack(const Figures& figures, std::ostream& out, bool& allPass) {
@@ -899,6 +949,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeMemory(out, allPass);
     writeFrameLogic(figures, out, allPass);
     writeStepSpeed(figures, out, allPass);
+    writeWorldSolves(out, allPass);
     writeTimeAttack(figures, out, allPass);
     writeSmoothMotion(figures, out, allPass);
     writeScaling(figures, out);
@@ -995,6 +1046,9 @@ int main(int argc, char** argv) {
         } else if (argument.rfind("--solve-report=", 0) == 0) {
             std::ifstream in(argument.substr(std::string("--solve-report=").size()));
             solveReport.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else if (argument.rfind("--world-solve-report=", 0) == 0) {
+            std::ifstream in(argument.substr(std::string("--world-solve-report=").size()));
+            worldSolveReport.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         } else {
             passOn.push_back(argv[i]);
         }
