@@ -26,11 +26,10 @@ struct GlobalsStash::Values {
 };
 
 GlobalsStash::GlobalsStash()
-    : kept(std::make_unique<Values>(Values{currentLevel, mainGame,          mainMenu,     lives,
-                                           howToPlay,    gameOver,          timeUp,       youWin,
-                                           optionsMenu,  timeAttackResults, levelSelect, audioManager, enemyManager,
-                                           gameItems,    moveablesManager,  mapLoader,    currentItem,
-                                           timer,        levelTime,         timeStopped,  flagSliding})) {
+    : kept(std::make_unique<Values>(Values{
+          currentLevel,     mainGame,    mainMenu,          lives,       howToPlay,    gameOver,     timeUp,
+          youWin,           optionsMenu, timeAttackResults, levelSelect, audioManager, enemyManager, gameItems,
+          moveablesManager, mapLoader,   currentItem,       timer,       levelTime,    timeStopped,  flagSliding})) {
     currentLevel = nullptr;
     mainGame = nullptr;
     mainMenu = nullptr;
