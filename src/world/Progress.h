@@ -33,6 +33,8 @@ public:
     // session only.
     explicit Progress(std::string folder, Access access = Access::Keep);
     std::string path() const;
+    // A game played back from a replay is someone's old one: what it finishes is not the player's to keep.
+    void setAccess(Access newAccess) { access = newAccess; }
 
     // Reads the file, if there is one. A damaged file gives one line on `log` and is set aside; if it cannot be set
     // aside, it is never written over (the progress is then kept for this session only, and said so).
