@@ -513,6 +513,15 @@ void LevelSelect::makeNextPicture() {
             const World::Entry& entry = worlds[world].levels[i];
             if (entry.playable()) {
                 view.pictures[i].make(entry.file);
+                if (!view.pictures[i].firstError.empty()) {
+                    // A level the check finds wrong cannot be played; the levels after it open as if it were not
+                    // there.
+                    World::Entry& level = worlds[world].levels[i];
+                    level.problem = "the level check: " + view.pictures[i].firstError;
+                    std::cerr << "World " << TextReader::quoted(worlds[world].name) << ": "
+                              << TextReader::escaped(level.file) << ": " << level.problem << std::endl;
+                    readWorld(world);
+                }
             } else {
                 view.pictures[i].makePlaceholder();
             }

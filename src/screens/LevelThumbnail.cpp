@@ -11,6 +11,7 @@
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
 #include "level/SizeVariants.h"
+#include "levelsource/LevelChecker.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
@@ -19,6 +20,7 @@
 #include "sprites/SizeableItem.h"
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
+#include "world/LevelInfo.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -133,6 +135,20 @@ bool LevelThumbnail::make(const std::string& file) {
         makePlaceholder();
         return false;
     }
+    // The whole level is in hand here, once: the level check runs on its markers, so a level the game would build
+    // wrongly is known before it is played.
+    std::vector<LevelMarkers::Marker> allMarkers;
+    LevelMarkers::scan(level, allMarkers);
+    std::vector<LevelProblem> problems;
+    LevelChecker::check(allMarkers, level.getSize().x, problems);
+    firstError.clear();
+    for (const LevelProblem& problem : problems) {
+        if (problem.severity == LevelProblem::Severity::Error) {
+            firstError =
+                "at " + std::to_string(problem.at.x) + ", " + std::to_string(problem.at.y) + ": " + problem.message;
+            break;
+        }
+    }
     // Only the first screen is shown: the markers to its right are never looked at, and a marker's item is drawn
     // from its top-left corner, so the cut loses nothing that would show.
     const sf::Vector2u size = level.getSize();
@@ -149,8 +165,14 @@ bool LevelThumbnail::make(const std::string& file) {
     }
     target.setView(sf::View(sf::FloatRect(0.f, 0.f, ViewGeometry::kViewWidth, ViewGeometry::kViewHeight)));
     target.clear(sf::Color::Black);
-    // The sky is one picture stretched over the whole level, as the game lays it.
-    drawPicture(target, MainGame::kSkyFile, {0.f, 0.f}, {MainGame::kSkyWidth, MainGame::kViewHeight});
+    // The sky of the level's light, one picture stretched over the first screen.
+    LevelInfo info;
+    std::string unread;
+    const LevelLook look = LevelInfo::peek(file, info, unread) ? info.look : LevelLook::Day;
+    const char* sky = look == LevelLook::Dusk    ? MainGame::kDuskSkyFile
+                      : look == LevelLook::Night ? MainGame::kNightSkyFile
+                                                 : MainGame::kSkyFile;
+    drawPicture(target, sky, {0.f, 0.f}, {ViewGeometry::kViewWidth, MainGame::kViewHeight});
     for (const LevelMarkers::Marker& marker : markers) {
         if (isScenery(marker.row->creates)) {
             drawMarker(target, marker);

@@ -19,6 +19,9 @@ public:
     // Reads the level image or level source `file` and draws its picture; false, with the placeholder drawn, when
     // the file cannot be read. Needs a graphics context (the window's), and decodes the whole level file.
     bool make(const std::string& file);
+    // The first error the level check finds in the level last made, as "at X, Y: message"; empty when it found none
+    // (warnings pass) or the file could not be read.
+    std::string firstError;
     // Draws the placeholder alone, for a level that names no file.
     void makePlaceholder();
 
