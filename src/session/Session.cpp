@@ -21,6 +21,7 @@
 #include "screens/YouWin.h"
 #include "sprites/TextureCache.h"
 #include "world/LevelFile.h"
+#include "world/MyLevels.h"
 #include "world/Progress.h"
 #include "world/World.h"
 
@@ -88,14 +89,15 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     std::ostream quiet(nullptr);
     std::ostream& warnings = shownWindow != nullptr ? std::cerr : quiet;
     const std::string dataFolder = XdgFolder::gameFolder(XdgFolder::kData);
-    progress = std::make_unique<Progress>(
-        dataFolder, shownWindow != nullptr ? Progress::Access::Keep : Progress::Access::ReadOnly);
+    progress = std::make_unique<Progress>(dataFolder,
+                                          shownWindow != nullptr ? Progress::Access::Keep : Progress::Access::ReadOnly);
     progress->load(warnings);
     std::vector<World> worlds;
     worlds.push_back(World::shipped(warnings));
     for (World& installed : World::installed(dataFolder, warnings)) {
         worlds.push_back(std::move(installed));
     }
+    worlds.push_back(MyLevels::read(dataFolder, warnings));
     levelSelect = new LevelSelect(window, &input, mainMenu->font, std::move(worlds), progress.get(), dataFolder);
 
     dispatcher = std::make_unique<Level>(window, &input);
