@@ -81,6 +81,9 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/solver/LevelSolver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/solver/ProofCommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/solver/ProofSearch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/Animation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/Collision.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sprites/Contact.cpp
@@ -99,4 +102,5 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/LevelFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/LevelInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world/MyLevels.cpp
 )

@@ -1,15 +1,22 @@
 #include "app/Game.h"
 
+#include "core/AtomicFile.h"
 #include "core/Globals.h"
+#include "core/XdgFolder.h"
 #include "editor/EditorHint.h"
 #include "editor/RecoveryCopy.h"
 #include "screens/Letterbox.h"
+#include "screens/LevelSelect.h"
+#include "screens/Lives.h"
+#include "screens/MainGame.h"
 #include "screens/OptionsMenu.h"
+#include "world/MyLevels.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
@@ -54,18 +61,63 @@ bool isActionSlot(int code) {
 }  // namespace
 
 Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
-    : settingsPath(std::move(settingsPath)) {
+    : settingsPath(std::move(settingsPath)), startSettings(settings), levelToPlay(options.levelToPlay()) {
     setFullscreen(options.fullscreen || settings.fullscreen);
     if (!options.editFile.empty()) {
-        const LevelEditor::Folders folders{RecoveryCopy::defaultFolder(), EditorHint::defaultFolder()};
-        editor = std::make_unique<LevelEditor>(options.editFile, folders, std::cerr);
+        editor = std::make_unique<LevelEditor>(options.editFile, editorFolders(), std::cerr);
         window.setTitle(editor->title());
         return;
     }
-    session = std::make_unique<Session>(&window, options.levelToPlay(), settings, Session::Sound::On);
+    session = std::make_unique<Session>(&window, levelToPlay, settings, Session::Sound::On);
+    hookOptions();
+}
+
+void Game::hookOptions() {
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
     optionsMenu->save = [this] { saveSettings(); };
+}
+
+LevelEditor::Folders Game::editorFolders() const {
+    return {RecoveryCopy::defaultFolder(), EditorHint::defaultFolder(), XdgFolder::gameFolder(XdgFolder::kState)};
+}
+
+void Game::openEditorFromSelect() {
+    const LevelSelect::Choice choice = *levelSelect->chosen;
+    levelSelect->chosen.reset();
+    std::string file;
+    if (choice.mode == LevelSelect::Choice::Mode::NewLevel) {
+        std::string error;
+        file = MyLevels::addNew(XdgFolder::gameFolder(XdgFolder::kData), error);
+        if (file.empty()) {
+            std::cerr << "pellimor: cannot make a new level: " << error << std::endl;
+            return;
+        }
+    } else {
+        file = levelSelect->worlds[choice.world].levels[choice.level].file;
+    }
+    // One session at a time: the editor's test play builds its own, and the select is built again afterwards.
+    startSettings = session->settings;
+    session.reset();
+    window.setView(window.getDefaultView());
+    editor = std::make_unique<LevelEditor>(file, editorFolders(), std::cerr);
+    editorReturnsToSelect = true;
+}
+
+void Game::backToSelect() {
+    editor.reset();
+    editorReturnsToSelect = false;
+    session = std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On);
+    hookOptions();
+    if (sessionRebuilt) {
+        sessionRebuilt();
+    }
+    levelSelect->world = levelSelect->ownWorld;
+    levelSelect->enter();
+    currentLevel = levelSelect;
+    window.setTitle(kTitle);
+    shownTitle = kTitle;
+    unsimulated = 0.0;
 }
 
 Game::~Game() {
@@ -74,7 +126,17 @@ Game::~Game() {
 }
 
 void Game::handleEvent(const sf::Event& event) {
-    if (editor) {
+    if (testPlaying() && event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
+        endTestPlay();
+        return;
+    }
+    if (testPlaying() && event.type == sf::Event::Closed) {
+        // The close button means the editor's window: it asks about unsaved changes before it goes.
+        endTestPlay();
+        editor->askToLeave();
+        return;
+    }
+    if (editor && !session) {
         handleEditorEvent(event);
         return;
     }
@@ -164,13 +226,60 @@ void Game::handleEditorEvent(sf::Event event) {
 
 void Game::editorFrame(float dt, bool draw) {
     editor->update(std::clamp(dt, 0.f, kMaxFrameTime));
+    if (editor->testPlayAsked) {
+        const LevelEditor::TestPlay asked = *editor->testPlayAsked;
+        editor->testPlayAsked.reset();
+        startTestPlay(asked);
+        return;
+    }
     if (draw) {
         drawEditor();
         window.display();
     }
     if (editor->finished()) {
-        window.close();
+        if (editorReturnsToSelect) {
+            backToSelect();
+        } else {
+            window.close();
+        }
     }
+}
+
+void Game::startTestPlay(const LevelEditor::TestPlay& asked) {
+    // The document as it stands, saved or not: the file on the disk may be older, or not there yet.
+    const std::string folder = XdgFolder::gameFolder(XdgFolder::kState);
+    std::error_code made;
+    std::filesystem::create_directories(folder, made);
+    const std::string file = (std::filesystem::path(folder) / kTestPlayFile).string();
+    std::string error = folder.empty() ? "no state folder (HOME is not set)" : "";
+    AtomicFile writer;
+    if (!error.empty() || !writer.write(file, editor->document().text(), error)) {
+        editor->message = "No test play: cannot write " + file + ": " + error;
+        return;
+    }
+    session = std::make_unique<Session>(&window, file, startSettings, Session::Sound::On);
+    optionsMenu->isFullscreen = [this] { return fullscreen; };
+    optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
+    // Straight into the level: the title and the lives screen are the game's, not the level maker's.
+    mainGame->heroStart = asked.heroAt;
+    mainGame->resetLevel();
+    currentLevel = mainGame;
+    unsimulated = 0.0;
+    window.setTitle(kTitle);
+    shownTitle = kTitle;
+}
+
+void Game::endTestPlay() {
+    session.reset();
+    window.setView(window.getDefaultView());
+    unsimulated = 0.0;
+    editor->backFromTestPlay();
+}
+
+bool Game::testPlayOver() const {
+    // A lost life passes through the lives screen and plays on, and the options come back to the pause; anything
+    // else has left the level.
+    return currentLevel != mainGame && currentLevel != lives && currentLevel != optionsMenu;
 }
 
 void Game::drawEditor() {
@@ -336,7 +445,7 @@ void Game::setFullscreen(bool on) {
 }
 
 void Game::frame(float dt, bool draw) {
-    if (editor) {
+    if (editor && !session) {
         editorFrame(dt, draw);
         return;
     }
@@ -360,10 +469,20 @@ void Game::frame(float dt, bool draw) {
         // far through the last one, so that it moves evenly whatever the display's rate.
         session->render(static_cast<float>(std::clamp(unsimulated / kStepSeconds, 0.0, 1.0)));
     }
+    if (testPlaying() && testPlayOver()) {
+        endTestPlay();
+        return;
+    }
+    const bool editing = levelSelect != nullptr && levelSelect->chosen &&
+                         (levelSelect->chosen->mode == LevelSelect::Choice::Mode::Edit ||
+                          levelSelect->chosen->mode == LevelSelect::Choice::Mode::NewLevel);
+    if (!editor && editing) {
+        openEditorFromSelect();
+    }
 }
 
 sf::Image Game::picture() {
-    if (editor) {
+    if (editor && !session) {
         drawEditor();
     } else {
         session->drawFrame();

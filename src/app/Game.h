@@ -13,6 +13,7 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -62,9 +63,19 @@ public:
     // 1024 x 768 picture into either (see Letterbox).
     void setFullscreen(bool on);
 
+    // Where a test play's level is written: the editor's document as it stands, under the state folder.
+    static constexpr const char* kTestPlayFile = "test-play.level";
+
     sf::RenderWindow window;              // created first, destroyed last
     std::unique_ptr<Session> session;     // the game being played in the window; null while editing
     std::unique_ptr<LevelEditor> editor;  // the level editor (`--edit`), shown instead of the game; else null
+
+    // Called after the game builds its session anew, coming back from the editor to the level select: what the
+    // entry point hooked to the first session (the best runs) is hooked again. Empty: nothing.
+    std::function<void()> sessionRebuilt;
+
+    // The editor's test play is running: a session on the edited level, with the editor kept behind it.
+    bool testPlaying() const { return editor != nullptr && session != nullptr; }
 
     // False while a replay plays: the keyboard and the mouse are not read, only the window's close button.
     bool liveInput = true;
@@ -81,6 +92,19 @@ private:
     void handleEditorEvent(sf::Event event);
     void editorFrame(float dt, bool draw);
     void drawEditor();
+    // The editor's test play: its level written to the state folder and a game on it, straight in the level with
+    // the hero where the editor asked; and its end, back to the editor as it was.
+    void startTestPlay(const LevelEditor::TestPlay& asked);
+    void endTestPlay();
+    // The test play's game has left the level (its end, a game over, the pause menu's quit).
+    bool testPlayOver() const;
+    // The level select's EDIT and NEW LEVEL: the session gives way to the editor on the level, and the editor's
+    // end builds the session again, on the select's own world.
+    void openEditorFromSelect();
+    void backToSelect();
+    LevelEditor::Folders editorFolders() const;
+    // The options screen's window and settings file are the game's.
+    void hookOptions();
 
     void handleKey(int code, bool pressed);
     void handleGamepad(const sf::Event& event);
@@ -92,7 +116,10 @@ private:
     // wobbles does not set again a press that a reader consumed (the pause).
     void updatePadActions();
 
-    Gamepad pads[sf::Joystick::Count];  // by joystick number
-    double unsimulated = 0.0;           // measured seconds not yet run as steps
-    std::string shownTitle;             // the window's title as last set
+    Gamepad pads[sf::Joystick::Count];   // by joystick number
+    double unsimulated = 0.0;            // measured seconds not yet run as steps
+    std::string shownTitle;              // the window's title as last set
+    Settings startSettings;              // the settings the game started with, for a test play's game
+    std::string levelToPlay;             // the level the session was built on, to build it again
+    bool editorReturnsToSelect = false;  // the editor was opened from the level select
 };

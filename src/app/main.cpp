@@ -11,6 +11,7 @@
 #include "screens/TextFormat.h"
 #include "session/BestRunCheck.h"
 #include "session/Session.h"
+#include "solver/ProofCommand.h"
 #include "timeattack/PersonalBests.h"
 #include "world/Progress.h"
 #include "world/World.h"
@@ -259,6 +260,11 @@ int edit(const CommandLine::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The editor's proof runs the game's own binary in a mode of its own, away from any window (see ProofCommand).
+    if (ProofCommand::asked(argc, argv)) {
+        return haveDisplay() && AssetLocator::enterAssetFolder(std::cerr) ? ProofCommand::run(argc, argv, std::cout)
+                                                                          : 1;
+    }
     // Read first: a relative level path means the folder the player started the game from.
     const CommandLine::Result command = CommandLine::parse(argc, argv);
     if (!command.play) {
@@ -298,6 +304,9 @@ int main(int argc, char** argv) {
         mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
     }
     attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
+    // Back from the editor to the level select the session is a new one: the player's best runs are kept again (a
+    // recording ends where the editor opened).
+    game.sessionRebuilt = [&game, &bests] { attach(game, nullptr, nullptr, bests); };
     if (player && !options.screenshots.empty()) {
         return takeScreenshots(game, *player, options.screenshots);
     }

@@ -33,9 +33,11 @@ const std::vector<EditorHelp::Line>& EditorHelp::lines() {
         {"Ctrl C, Ctrl V", "copy the columns, paste at the cursor"},
         {"Ctrl Z, Ctrl Y", "undo, redo"},
         {"Ctrl S", "save the source and build its image"},
+        {"T, Shift T", "test play from the start, from the cursor"},
+        {"F5", "prove the level finishable: the path, or where it ends"},
         {"F1", "this help"},
         {"F11", "window or fullscreen"},
-        {"Escape", "leave (asks when there are unsaved changes)"},
+        {"Escape", "leave (asks when there are unsaved changes); ends a test play"},
     };
     return table;
 }

@@ -1,8 +1,11 @@
 #include "editor/LevelEditor.h"
 
+#include "core/AtomicFile.h"
+#include "core/SimulationStep.h"
 #include "core/TextReader.h"
 #include "core/ViewGeometry.h"
 #include "editor/EditorHint.h"
+#include "enemies/EnemyManager.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
 #include "levelsource/MarkerCatalog.h"
@@ -37,6 +40,10 @@ constexpr float kProblemOutline = 3.f;
 constexpr float kPreviewOutline = 2.f;
 const sf::Color kGridLine(255, 255, 255, 60);  // thin and see-through: the level stays the thing looked at
 const sf::Color kProblemColour(235, 40, 40);
+const sf::Color kProofColour(40, 220, 90);  // the proof's path: a green no level picture uses
+constexpr float kProofDot = 6.f;            // picture pixels, at every zoom
+constexpr std::size_t kStepsPerProofDot = 6;
+constexpr sf::Uint8 kStaleAlpha = 90;
 const sf::Color kSelectionFill(90, 160, 255, 70);
 const sf::Color kPreviewFill(255, 255, 255, 50);
 const sf::Color kStatusBack(0x1a, 0x14, 0x23);
@@ -100,8 +107,11 @@ LevelEditor::LevelEditor(std::string path, const Folders& folders, std::ostream&
       path(std::move(path)),
       log(log),
       opened(EditorFile::Opened::Refused),
-      recovery(this->path, folders.recovery, log) {
+      recovery(this->path, folders.recovery, log),
+      proofFolder(folders.proof),
+      gameBinary(folders.gameBinary) {
     font.loadFromFile(Level::kFontFile);
+    enemySheet = TextureCache::load(EnemyManager::kTextureFile);
     EditorFile::Result result = EditorFile::open(this->path);
     opened = result.opened;
     doc = std::move(result.document);
@@ -289,6 +299,12 @@ void LevelEditor::handleCommandKey(const sf::Event::KeyEvent& key) {
     case sf::Keyboard::Subtract:
         view.zoomOut(mouse);
         break;
+    case sf::Keyboard::T:
+        askTestPlay(shift || key.shift);
+        break;
+    case sf::Keyboard::F5:
+        startProof();
+        break;
     case sf::Keyboard::M:
         if (marking) {
             marking = false;
@@ -427,6 +443,7 @@ void LevelEditor::perform(LevelEdit edit) {
     }
     scene.apply(edit);
     stack.perform(doc, std::move(edit));
+    ++changes;
     recovery.changed(clock);
     problemsDue = true;
     hintDue = false;
@@ -440,6 +457,7 @@ void LevelEditor::undo() {
     }
     scene.revert(*edit);
     stack.undo(doc);
+    ++changes;
     recovery.changed(clock);
     problemsDue = true;
 }
@@ -452,6 +470,7 @@ void LevelEditor::redo() {
     }
     scene.apply(*edit);
     stack.redo(doc);
+    ++changes;
     recovery.changed(clock);
     problemsDue = true;
 }
@@ -534,9 +553,87 @@ void LevelEditor::openRecoveryCopy() {
     }
 }
 
+void LevelEditor::askTestPlay(bool fromCursor) {
+    if (opened == EditorFile::Opened::Refused) {
+        message = "Nothing to play: the file did not open";
+        return;
+    }
+    TestPlay asked;
+    if (fromCursor) {
+        const sf::Vector2i pixel = cursorPixel();
+        if (!view.inArea(mouse) || pixel.x < 0 || pixel.y < 0 || pixel.x >= doc.width() || pixel.y >= doc.height()) {
+            message = "Put the cursor in the level to play from it";
+            return;
+        }
+        asked.heroAt = sf::Vector2f(static_cast<float>(pixel.x), static_cast<float>(pixel.y));
+    }
+    testPlayAsked = asked;
+}
+
+void LevelEditor::backFromTestPlay() {
+    control = shift = space = false;
+    drag = Drag::None;
+    scene.rebuild(doc.markers(), doc.width(), doc.height());
+    message = "Back from the test play";
+}
+
+void LevelEditor::startProof() {
+    if (opened == EditorFile::Opened::Refused) {
+        message = "Nothing to prove: the file did not open";
+        return;
+    }
+    if (proofFolder.empty()) {
+        message = "No proof: there is no state folder to run it in (HOME is not set)";
+        return;
+    }
+    // The level as it stands, saved or not, in a file of the proof's own.
+    std::error_code made;
+    std::filesystem::create_directories(proofFolder, made);
+    const std::string level = (std::filesystem::path(proofFolder) / kProofLevelFile).string();
+    std::string error;
+    if (!AtomicFile().write(level, doc.text(), error)) {
+        message = "No proof: cannot write " + level + ": " + error;
+        return;
+    }
+    proofStartedAt = clock;
+    changesAtProof = changes;
+    if (!search.start(gameBinary, level, (std::filesystem::path(proofFolder) / kProofReplayFile).string())) {
+        message = "No proof: " + search.error;
+        return;
+    }
+    message.clear();
+}
+
+void LevelEditor::readProof() {
+    search.poll();
+    std::ostringstream said;
+    said.precision(1);
+    said << std::fixed;
+    switch (search.state) {
+    case ProofSearch::State::Found:
+        said << "Finishable: the proof reached the pole after "
+             << static_cast<double>(search.poleSteps) / SimulationStep::kStepsPerSecond << " s of play";
+        break;
+    case ProofSearch::State::Stuck:
+        said << "No way found: every attempt ended by column " << columnAt(search.furthest.x);
+        break;
+    case ProofSearch::State::Failed:
+        said << "No proof: " << search.error;
+        break;
+    default:
+        return;
+    }
+    said << " (searched " << search.seconds << " s)";
+    message = said.str();
+    proofMessage = message;
+}
+
 void LevelEditor::update(float dt) {
     if (dt > 0.f) {
         clock += dt;
+    }
+    if (search.state == ProofSearch::State::Searching) {
+        readProof();
     }
     if (editable()) {
         recovery.update(clock, doc);
@@ -593,6 +690,15 @@ std::string LevelEditor::statusMessage() const {
     if (const std::optional<LevelProblem> problem = problemAtCursor()) {
         return problem->message;
     }
+    if (search.state == ProofSearch::State::Searching) {
+        std::ostringstream said;
+        said << "Searching... " << static_cast<int>(clock - proofStartedAt) << " s"
+             << (proofStale() ? "  (the level changed: F5 again to prove it as it is)" : "");
+        return said.str();
+    }
+    if (proofStale() && message == proofMessage) {
+        return message + "  -  stale: the level changed since";
+    }
     // The hint rides along with what the opening said (a new level, a read-only image): both matter once.
     if (hintDue) {
         return message.empty() ? kHint : message + "  -  " + kHint;
@@ -624,6 +730,7 @@ void LevelEditor::draw(sf::RenderTarget& target, const sf::View& picture) {
     scene.draw(target, visible);
     drawGrid(target, visible);
     drawMarks(target);
+    drawProof(target);
 
     target.setView(picture);
     if (!errorText.empty()) {
@@ -706,6 +813,34 @@ void LevelEditor::drawMarks(sf::RenderTarget& target) const {
         box.setOutlineColor(kProblemColour);
         box.setOutlineThickness(kProblemOutline * pixel);
         target.draw(box);
+    }
+}
+
+void LevelEditor::drawProof(sf::RenderTarget& target) const {
+    const float pixel = 1.f / view.scale();
+    // A stale proof stays in sight, faded: it says where the level was finishable before the change.
+    const sf::Uint8 alpha = proofStale() ? kStaleAlpha : 255;
+    if (search.state == ProofSearch::State::Found) {
+        sf::Color colour = kProofColour;
+        colour.a = alpha;
+        const float size = kProofDot * pixel;
+        sf::RectangleShape dot({size, size});
+        dot.setOrigin(size / 2.f, size / 2.f);
+        dot.setFillColor(colour);
+        for (std::size_t i = 0; i < search.path.size(); i += kStepsPerProofDot) {
+            dot.setPosition(search.path[i]);
+            target.draw(dot);
+        }
+    } else if (search.state == ProofSearch::State::Stuck) {
+        const float cell = static_cast<float>(LevelSource::kCellSize);
+        sf::RectangleShape band({cell, static_cast<float>(doc.height())});
+        band.setPosition(static_cast<float>(LevelSource::columnX(columnAt(search.furthest.x))), 0.f);
+        sf::Color fill = kProblemColour;
+        fill.a = static_cast<sf::Uint8>(alpha / 3);
+        band.setFillColor(fill);
+        band.setOutlineColor(kProblemColour);
+        band.setOutlineThickness(-kProblemOutline * pixel);
+        target.draw(band);
     }
 }
 

@@ -8,12 +8,14 @@
 #include "editor/EditorView.h"
 #include "editor/LevelDocument.h"
 #include "editor/RecoveryCopy.h"
+#include "solver/ProofSearch.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -42,6 +44,15 @@ public:
     struct Folders {
         std::string recovery;
         std::string hint;
+        std::string proof;                          // the proof's level and replay; empty: F5 proves nothing
+        std::string gameBinary = "/proc/self/exe";  // what the proof starts in its hidden --solve mode
+    };
+    static constexpr const char* kProofLevelFile = "proof.level";
+    static constexpr const char* kProofReplayFile = "proof.replay";
+
+    // A test play the level maker asked for: T plays the level from its start, Shift T from the cursor.
+    struct TestPlay {
+        std::optional<sf::Vector2f> heroAt;  // where the hero starts (his top left, in the level); none: the start
     };
 
     // Opens `path` (see EditorFile::open); writes nothing but the hint's mark. Needs the game's assets (the font and
@@ -59,6 +70,9 @@ public:
     void askToLeave();
     // The editor is done; the window may close.
     bool finished() const { return leaving; }
+    // Back from a test play: keys held as it began were let go in the game, and the game's pictures may have been
+    // decoded again, so the level is drawn anew. The document, its history and the view are as they were.
+    void backFromTestPlay();
     // The window's title: the file's name, with a star while there are unsaved changes.
     std::string title() const;
 
@@ -67,6 +81,10 @@ public:
     const std::vector<LevelProblem>& problems() const { return found; }
     bool editable() const { return opened == EditorFile::Opened::Source || opened == EditorFile::Opened::New; }
     bool unsaved() const { return stack.hasUnsavedChanges(); }
+    // The proof (F5) as it stands: searching, or what the last search found.
+    const ProofSearch& proof() const { return search; }
+    // The level was changed after the proof shown was asked for: what it found may no longer hold.
+    bool proofStale() const { return search.state != ProofSearch::State::Idle && changes != changesAtProof; }
     // Markers with sprites of their own in the picture: the document's, after any edit.
     std::size_t drawnMarkers() const { return scene.drawnMarkers(); }
     // The message of the status line (the hint, "saved", why not, a question).
@@ -81,6 +99,8 @@ public:
     std::string message;    // the status line's last message
     bool hintDue = false;   // the first opening ever: the status line shows where the help is until F1 or an edit
     std::string errorText;  // a source with a mistake: why nothing can be edited, shown over the empty view
+    // Set by T or Shift T; the game starts the test play, on the document as it stands, and clears it.
+    std::optional<TestPlay> testPlayAsked;
 
 private:
     enum class Drag { None, Place, Erase, Fill, EraseRectangle, Pan, Select, MiddlePending };
@@ -105,6 +125,9 @@ private:
     void save();
     void leave();
     void openRecoveryCopy();
+    void askTestPlay(bool fromCursor);
+    void startProof();
+    void readProof();
 
     sf::Vector2i cursorPixel() const;
     sf::Vector2i cursorCell() const;
@@ -113,6 +136,7 @@ private:
 
     void drawGrid(sf::RenderTarget& target, sf::FloatRect visible) const;
     void drawMarks(sf::RenderTarget& target) const;
+    void drawProof(sf::RenderTarget& target) const;
     void drawStatus(sf::RenderTarget& target) const;
     void drawQuestion(sf::RenderTarget& target) const;
 
@@ -129,7 +153,17 @@ private:
     bool problemsDue = false;  // an edit since the level was last checked
     double clock = 0.0;        // seconds of frames since the editor opened, the recovery copy's clock
     bool leaving = false;
+    std::uint64_t changes = 0;  // edits, undos and redos since the editor opened
+    ProofSearch search;
+    double proofStartedAt = 0.0;       // `clock` when the search began
+    std::uint64_t changesAtProof = 0;  // `changes` when it began
+    std::string proofMessage;          // what the status line said when the search ended
+    std::string proofFolder;
+    std::string gameBinary;
     sf::Font font;
+    // The enemies' sheet, which their sprites in the level and on the palette show by plain pointer: kept while the
+    // editor lives, so that a test play's game, which lets go of every picture it decoded, cannot free it.
+    SharedTexture enemySheet;
 
     sf::Vector2f mouse;  // the pointer, in the picture
     Drag drag = Drag::None;

@@ -10,6 +10,7 @@
 #include "screens/TextFormat.h"
 #include "timeattack/PersonalBests.h"
 #include "world/LevelInfo.h"
+#include "world/MyLevels.h"
 #include "world/Progress.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
@@ -76,7 +77,12 @@ constexpr float kPanelFirstButtonY = kPanelY + 76.f;
 constexpr float kPanelButtonWidth = 360.f;
 constexpr float kPanelButtonPitch = 44.f;
 constexpr std::size_t kPanelLetters = 20;
-const char* const kPanelLabels[] = {"PLAY", "TIME ATTACK", "BACK"};
+const char* const kPanelLabels[] = {"PLAY", "TIME ATTACK", "BACK", "EDIT"};
+// The own world's panel from the top: EDIT goes above BACK.
+const int kOwnPanelOrder[] = {LevelSelect::PlayButton, LevelSelect::TimeAttackButton, LevelSelect::EditButton,
+                              LevelSelect::PanelBackButton};
+constexpr int kOwnPanelButtons = 4;
+const char* const kNewLevelLabel = "NEW LEVEL";
 const sf::Color kDim(0x1a, 0x14, 0x23, 160);  // the ink, see-through: the list behind the panel
 
 // The marks drawn in shapes, for the font has no tick, lock or arrow.
@@ -185,6 +191,13 @@ LevelSelect::LevelSelect(sf::RenderWindow* window, Input* input, const sf::Font&
       progress(progress),
       dataFolder(std::move(dataFolder)),
       views(this->worlds.size()) {
+    ownWorld = this->worlds.size();
+    const std::string ownFolder = MyLevels::folder(this->dataFolder);
+    for (std::size_t i = 0; i < this->worlds.size() && !ownFolder.empty(); ++i) {
+        if (this->worlds[i].folder == ownFolder) {
+            ownWorld = i;
+        }
+    }
     loadBackground(kBackgroundFile);
     focus.frame = FocusList::Frame::Within;
     panel.frame = FocusList::Frame::Within;
@@ -211,8 +224,13 @@ sf::FloatRect LevelSelect::pointerBox(int place) {
     }
 }
 
-sf::FloatRect LevelSelect::panelButtonBox(int button) {
-    const float y = kPanelFirstButtonY + static_cast<float>(button) * kPanelButtonPitch;
+sf::FloatRect LevelSelect::panelButtonBox(int button, bool withEdit) {
+    int slot = button;
+    if (withEdit) {
+        slot = static_cast<int>(std::find(std::begin(kOwnPanelOrder), std::end(kOwnPanelOrder), button) -
+                                std::begin(kOwnPanelOrder));
+    }
+    const float y = kPanelFirstButtonY + static_cast<float>(slot) * kPanelButtonPitch;
     return {kPanelTextX - kCellPadX, y + 1.f, kPanelButtonWidth, kCellHeight};
 }
 
@@ -284,7 +302,9 @@ void LevelSelect::readWorld(std::size_t index) {
     }
     const std::vector<Access> open = access(shown, finished);
     for (std::size_t i = 0; i < view.levels.size(); ++i) {
-        view.levels[i].access = open[i];
+        // The player's own levels are all open: their maker plays them in any order.
+        const bool own = index == ownWorld && open[i] == Access::Locked;
+        view.levels[i].access = own ? Access::Open : open[i];
     }
 }
 
@@ -308,6 +328,9 @@ void LevelSelect::showWorld() {
     const std::vector<Shown>& levels = views[world].levels;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         focus.add(kOutOfView, static_cast<int>(i));
+    }
+    if (showingOwnWorld()) {
+        focus.add(kOutOfView, static_cast<int>(levels.size()));  // NEW LEVEL
     }
     if (firstLook || focus.focus >= static_cast<int>(levels.size())) {
         focusNextToPlay();
@@ -417,21 +440,37 @@ void LevelSelect::update(float) {
 
 void LevelSelect::chooseLevel(int level) {
     const std::vector<Shown>& levels = shownLevels();
+    if (showingOwnWorld() && level == static_cast<int>(levels.size())) {
+        chosen = Choice{world, levels.size(), Choice::Mode::NewLevel};
+        return;
+    }
     if (level < 0 || level >= static_cast<int>(levels.size()) || levels[level].access != Access::Open) {
         return;  // a locked level, or one that cannot be played, is shown but never chosen
     }
     focus.focus = level;
     asking = true;
+    panel.places.clear();
+    const int buttons = showingOwnWorld() ? kOwnPanelButtons : PanelBackButton + 1;
+    for (int place = 0; place < buttons; ++place) {
+        panel.add(panelButtonBox(panelButtonAt(place), showingOwnWorld()), place);
+    }
     panel.focus = PlayButton;
     panel.holdMouse(*input);
 }
 
-void LevelSelect::answer(int button) {
+int LevelSelect::panelButtonAt(int place) const {
+    return showingOwnWorld() && place >= 0 && place < kOwnPanelButtons ? kOwnPanelOrder[place] : place;
+}
+
+void LevelSelect::answer(int place) {
+    const int button = panelButtonAt(place);
     if (button == PanelBackButton) {
         closePanel();
         return;
     }
-    const Choice::Mode mode = button == TimeAttackButton ? Choice::Mode::TimeAttack : Choice::Mode::Lives;
+    const Choice::Mode mode = button == TimeAttackButton ? Choice::Mode::TimeAttack
+                              : button == EditButton     ? Choice::Mode::Edit
+                                                         : Choice::Mode::Lives;
     chosen = Choice{world, static_cast<std::size_t>(focus.focus), mode};
     closePanel();
 }
@@ -579,11 +618,31 @@ void LevelSelect::drawRow(int visibleRow, std::size_t level) {
     }
 }
 
+void LevelSelect::drawNewLevelRow(int visibleRow) {
+    const sf::FloatRect box = rowBox(visibleRow);
+    sf::RectangleShape frame({LevelThumbnail::kWidth, LevelThumbnail::kHeight});
+    frame.setPosition(box.left + kPictureLeft, box.top + kPictureTop);
+    frame.setOutlineColor(kInk);
+    frame.setOutlineThickness(2.f);
+    frame.setFillColor(MenuText::kPanel);
+    window->draw(frame);
+    // A plus in the empty picture: a level still to be made.
+    const sf::Vector2f middle(box.left + kPictureLeft + LevelThumbnail::kWidth / 2.f,
+                              box.top + kPictureTop + LevelThumbnail::kHeight / 2.f);
+    constexpr float kPlusArm = 20.f;
+    drawStroke(*window, middle - sf::Vector2f(kPlusArm, 0.f), 2.f * kPlusArm, 0.f, kGold);
+    drawStroke(*window, middle - sf::Vector2f(0.f, kPlusArm), 2.f * kPlusArm, 90.f, kGold);
+    const float x = box.left + kTextLeft;
+    drawText(kNewLevelLabel, x, box.top + kNameTop, kGold);
+    drawText("MADE FROM THE TEMPLATE", x, box.top + kStatusTop, kStone);
+}
+
 void LevelSelect::drawPanel() {
     sf::RectangleShape dim({kScreenWidth, kScreenHeight});
     dim.setFillColor(kDim);
     window->draw(dim);
-    sf::RectangleShape back({kPanelWidth, kPanelHeight});
+    const float extra = showingOwnWorld() ? kPanelButtonPitch : 0.f;
+    sf::RectangleShape back({kPanelWidth, kPanelHeight + extra});
     back.setPosition(kPanelX, kPanelY);
     back.setFillColor(MenuText::kPanel);
     back.setOutlineColor(kInk);
@@ -593,9 +652,9 @@ void LevelSelect::drawPanel() {
         drawText(fitted(MenuText::upper(worlds[world].levels[focus.focus].name), kPanelLetters), kPanelTextX,
                  kPanelTitleY, kGold);
     }
-    for (int button = PlayButton; button <= PanelBackButton; ++button) {
-        const sf::FloatRect box = panelButtonBox(button);
-        drawText(kPanelLabels[button], kPanelTextX, box.top - 1.f, kWhite);
+    for (std::size_t place = 0; place < panel.places.size(); ++place) {
+        const int button = panelButtonAt(static_cast<int>(place));
+        drawText(kPanelLabels[button], kPanelTextX, panelButtonBox(button, showingOwnWorld()).top - 1.f, kWhite);
     }
     panel.draw(*window);
 }
@@ -619,15 +678,20 @@ void LevelSelect::render() {
     }
 
     const int count = static_cast<int>(shownLevels().size());
-    for (int row = 0; row < kVisibleRows && firstShownRow + row < count; ++row) {
-        drawRow(row, static_cast<std::size_t>(firstShownRow + row));
+    const int rows = static_cast<int>(focus.places.size());  // the levels, and the own world's NEW LEVEL
+    for (int row = 0; row < kVisibleRows && firstShownRow + row < rows; ++row) {
+        if (firstShownRow + row < count) {
+            drawRow(row, static_cast<std::size_t>(firstShownRow + row));
+        } else {
+            drawNewLevelRow(row);
+        }
     }
     if (firstShownRow > 0) {
         const float top = rowBox(0).top;
         drawTriangle(*window, {kMoreX, top + kMoreSize}, {kMoreX + kMoreSize, top + kMoreSize},
                      {kMoreX + kMoreSize / 2.f, top}, kStone);
     }
-    if (firstShownRow + kVisibleRows < count) {
+    if (firstShownRow + kVisibleRows < rows) {
         const sf::FloatRect last = rowBox(kVisibleRows - 1);
         const float bottom = last.top + last.height;
         drawTriangle(*window, {kMoreX, bottom - kMoreSize}, {kMoreX + kMoreSize, bottom - kMoreSize},
@@ -635,13 +699,14 @@ void LevelSelect::render() {
     }
 
     const std::vector<std::string> lines = footer();
-    const bool fault = count == 0 || (focus.focus < count && shownLevels()[focus.focus].access == Access::Unplayable);
+    const bool fault = (count == 0 && !showingOwnWorld()) ||
+                       (focus.focus < count && shownLevels()[focus.focus].access == Access::Unplayable);
     for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
         drawText(lines[i], kFooterX, kDetailY + static_cast<float>(i) * kLineHeight, fault ? MenuText::kClash : kStone);
     }
     drawText(lines.back(), kFooterX, kHintY, kStone);
     drawText("BACK", kFooterX, kBackY, kWhite);
-    if (!asking && count > 0) {
+    if (!asking && rows > 0) {
         focus.draw(*window);
     }
     if (asking) {

@@ -24,7 +24,8 @@ public:
     struct Choice {
         std::size_t world;  // index into `worlds`
         std::size_t level;  // index into that world's levels
-        enum class Mode { Lives, TimeAttack } mode;
+        // Edit opens the editor on a level of the player's own; NewLevel (`level` past the last) makes one first.
+        enum class Mode { Lives, TimeAttack, Edit, NewLevel } mode;
     };
     // Whether a level can be chosen: the first playable level of a world and every one after a finished playable
     // level are open; a level whose file the game cannot play is never chosen, and is passed over by the rule.
@@ -45,7 +46,8 @@ public:
     // The pointer's places beside the list: the arrows beside the world's name and the back button.
     enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace };
     // The buttons of the panel that asks how to play a chosen level, from the top.
-    enum PanelButton { PlayButton, TimeAttackButton, PanelBackButton };
+    // In the player's own world the panel also has EDIT, drawn above BACK.
+    enum PanelButton { PlayButton, TimeAttackButton, PanelBackButton, EditButton };
 
     // `progress` is the session's and must outlive the screen; `dataFolder` holds the time attack's best runs. The
     // worlds are kept as given: nothing of their levels is read until a world is shown. The font is the title's.
@@ -66,7 +68,7 @@ public:
     // button of the panel. The focus list's places are these boxes.
     static sf::FloatRect rowBox(int visibleRow);
     static sf::FloatRect pointerBox(int place);
-    static sf::FloatRect panelButtonBox(int button);
+    static sf::FloatRect panelButtonBox(int button, bool withEdit = false);
     // `text` cut to `letters` letters, its end shown cut ("...") when it was longer.
     static std::string fitted(const std::string& text, std::size_t letters);
 
@@ -87,6 +89,9 @@ public:
     FocusList panel;        // the panel's three buttons
     bool asking = false;    // the panel is up, for the level in focus
     std::optional<Choice> chosen;  // set by the panel; read and cleared by the session after the step
+    // The player's own levels ("MY LEVELS", see MyLevels): its list ends in a NEW LEVEL row, its levels are all open
+    // and its panel has EDIT. worlds.size() when there is none.
+    std::size_t ownWorld = 0;
 
 private:
     struct WorldView {
@@ -104,6 +109,10 @@ private:
     void chooseLevel(int level);
     void answer(int button);
     void closePanel();
+    // The player's own world is shown, and its panel's buttons in their order on the screen.
+    bool showingOwnWorld() const { return world == ownWorld; }
+    int panelButtonAt(int place) const;
+    void drawNewLevelRow(int visibleRow);
     void backToTitle();
     // Makes the next picture the shown world lacks, the visible ones first: at most one per frame.
     void makeNextPicture();

@@ -115,6 +115,12 @@ void MainGame::resetLevel() {
     clock.set(static_cast<float>(levelInfo.clock));
     timeStopped = false;
     resetHero();
+    // A hero started past the first screen sees himself at once; one started nearer the level's left edge sees the
+    // first screen, as at the level's own start.
+    if (heroStart && heroStart->x > kHalfViewWidth) {
+        placeCamera(heroStart->x);
+        cameraStart.forget();
+    }
     musicStarted = false;
 }
 
@@ -223,7 +229,7 @@ void MainGame::resetHero() {
     player.input = input;
     player.setTexture(playerTexture.get(), false);
 
-    player.setPosition(kHeroStart);
+    player.setPosition(heroStart.value_or(kHeroStart));
     player.stepStart.forget();  // a new life is drawn at the start at once, not slid there from the last
     player.alive = true;
     player.velocity = {0.f, 0.f};
@@ -545,11 +551,15 @@ void MainGame::followHero() {
     if (!(p.x >= view.getCenter().x && player.velocity.x > 0.f)) {
         return;
     }
-    view.reset({p.x - kHalfViewWidth, 0.f, kViewWidth, kViewHeight});
+    placeCamera(p.x);
+}
+
+void MainGame::placeCamera(float middleX) {
+    view.reset({middleX - kHalfViewWidth, 0.f, kViewWidth, kViewHeight});
     for (const HudText& hud : kHudTexts) {
-        shiftX(this->*hud.element, p.x + offsetFromMiddle(hud.home));
+        shiftX(this->*hud.element, middleX + offsetFromMiddle(hud.home));
     }
-    shiftX(hudCoin, p.x + offsetFromMiddle(kHudCoinHome));
+    shiftX(hudCoin, middleX + offsetFromMiddle(kHudCoinHome));
 }
 
 void MainGame::leaveFor(Level* next) {

@@ -78,6 +78,9 @@ public:
     void restartLevel();
 
     std::string levelFile;
+    // Where every life of the hero starts (his position, as kHeroStartX and kHeroStartY are) in a test play from
+    // the editor's cursor, the camera on him; none in the game, whose hero always starts at the level's start.
+    std::optional<sf::Vector2f> heroStart;
     // The level as the last reset read it; an unreadable level is an empty one named after its file.
     LevelInfo levelInfo;
     // Where the hero's walk into the castle ends in the level played: its pole's x plus the door's offset, or the
@@ -143,6 +146,8 @@ private:
     bool goOnInWorld();
     void updatePlaying(float dt);
     void followHero();
+    // The camera and the HUD with the view's middle at `middleX`.
+    void placeCamera(float middleX);
     void leaveFor(Level* next);
     void setUpText(sf::Text& text, const char* string, sf::Vector2f position);
     // The pole's x in the level as built, for the splits.

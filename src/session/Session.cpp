@@ -24,6 +24,7 @@
 #include "session/BestRunCheck.h"
 #include "sprites/TextureCache.h"
 #include "world/LevelFile.h"
+#include "world/MyLevels.h"
 #include "world/Progress.h"
 #include "world/World.h"
 
@@ -99,6 +100,7 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     for (World& installed : World::installed(dataFolder, warnings)) {
         worlds.push_back(std::move(installed));
     }
+    worlds.push_back(MyLevels::read(dataFolder, warnings));
     levelSelect = new LevelSelect(window, &input, mainMenu->font, std::move(worlds), progress.get(), dataFolder);
 
     dispatcher = std::make_unique<Level>(window, &input);

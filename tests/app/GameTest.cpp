@@ -7,6 +7,7 @@
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
 #include "screens/Level.h"
+#include "screens/LevelSelect.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
@@ -14,6 +15,8 @@
 #include "screens/YouWin.h"
 
 #include "app/RecordingLevel.h"
+#include "levelsource/LevelSource.h"
+#include "support/FileText.h"
 #include "support/ScriptedEvents.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSupport.h"
@@ -21,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -368,6 +372,230 @@ TEST(Game, WithAFileToEditTheWindowShowsTheEditorAndClosesWhenItIsDone) {
     game.frame(kDt);
     EXPECT_FALSE(game.window.isOpen());
     EXPECT_FALSE(std::filesystem::exists(options.editFile));
+}
+
+}  // namespace
+
+namespace {
+
+sf::Event shiftedPress(sf::Keyboard::Key code) {
+    sf::Event event;
+    event.type = sf::Event::KeyPressed;
+    event.key = {code, false, false, true, false};
+    return event;
+}
+
+// The editor as the level maker left it before a test play: its document, its history and its view.
+struct EditorAsLeft {
+    std::string text;
+    bool canUndo;
+    bool canRedo;
+    sf::Vector2f topLeft;
+
+    explicit EditorAsLeft(const LevelEditor& editor)
+        : text(editor.document().text()),
+          canUndo(editor.edits().canUndo()),
+          canRedo(editor.edits().canRedo()),
+          topLeft(editor.view.topLeft) {}
+    bool operator==(const EditorAsLeft& other) const {
+        return text == other.text && canUndo == other.canUndo && canRedo == other.canRedo && topLeft == other.topLeft;
+    }
+};
+
+TEST(Game, TestPlayPlaysTheEditedLevelFromTheStartOrTheCursorAndEscapeComesBackAsItWas) {
+    TemporaryFolder temporary;
+    const ScopedStateHome state((temporary.path / "state").string());
+    const std::string testPlayFile = (temporary.path / "state" / "pellimor" / Game::kTestPlayFile).string();
+    CommandLine::Options options;
+    options.editFile = (temporary.path / "new.level").string();
+    Game game(options);
+    ASSERT_NE(game.editor, nullptr);
+    // Two blocks placed and one undone: there is an undo and a redo to keep. Nothing is saved.
+    for (const int x : {302, 402}) {
+        for (const sf::Event& event : {scripted_events::mouseMove(x, 300), scripted_events::mouseButton(true, x, 300),
+                                       scripted_events::mouseButton(false, x, 300)}) {
+            game.handleEvent(event);
+        }
+    }
+    game.handleEvent(press(sf::Keyboard::LControl));
+    game.handleEvent(press(sf::Keyboard::Z));
+    game.handleEvent(releaseKey(sf::Keyboard::LControl));
+    game.handleEvent(scripted_events::mouseMove(502, 200));
+    game.frame(kDt);
+    const EditorAsLeft before(*game.editor);
+    ASSERT_TRUE(before.canUndo && before.canRedo);
+    const sf::Vector2f cursor = game.editor->view.levelAt({502.f, 200.f});
+
+    const struct {
+        const char* name;
+        sf::Event key;
+        sf::Vector2f heroAt;
+    } cases[] = {
+        {"T: from the level's start", press(sf::Keyboard::T), {MainGame::kHeroStartX, MainGame::kHeroStartY}},
+        {"Shift T: from the cursor", shiftedPress(sf::Keyboard::T), {std::floor(cursor.x), std::floor(cursor.y)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.handleEvent(c.key);
+        game.frame(kDt);
+        ASSERT_TRUE(game.testPlaying());
+        ASSERT_NE(mainGame, nullptr);
+        EXPECT_EQ(currentLevel, mainGame);  // straight in the level
+        EXPECT_EQ(mainGame->player.getPosition(), c.heroAt);
+        // The level played is the document as it stands, unsaved block and all, not a file on the disk.
+        EXPECT_EQ(mainGame->levelFile, testPlayFile);
+        EXPECT_EQ(testing_support::readFile(testPlayFile), before.text);
+        EXPECT_FALSE(std::filesystem::exists(options.editFile));
+        for (int frame = 0; frame < 30; ++frame) {
+            game.frame(kDt);
+        }
+        EXPECT_TRUE(game.testPlaying());
+        EXPECT_EQ(currentLevel, mainGame);
+
+        game.handleEvent(press(sf::Keyboard::Escape));
+        game.frame(kDt);
+        EXPECT_FALSE(game.testPlaying());
+        EXPECT_EQ(game.session, nullptr);
+        EXPECT_EQ(mainGame, nullptr);
+        EXPECT_TRUE(game.window.isOpen());
+        EXPECT_TRUE(EditorAsLeft(*game.editor) == before);
+        EXPECT_EQ(game.editor->question, LevelEditor::Question::None);
+    }
+    // The history still works: the redo puts the second block back.
+    const std::size_t markers = game.editor->document().markers().size();
+    game.handleEvent(press(sf::Keyboard::LControl));
+    game.handleEvent(press(sf::Keyboard::Y));
+    EXPECT_EQ(game.editor->document().markers().size(), markers + 1);
+}
+
+TEST(Game, TestPlayEndsAtAGameOverAndTheCursorOutsideTheLevelPlaysNothing) {
+    TemporaryFolder temporary;
+    const ScopedStateHome state((temporary.path / "state").string());
+    CommandLine::Options options;
+    options.editFile = (temporary.path / "new.level").string();
+    Game game(options);
+    ASSERT_NE(game.editor, nullptr);
+    // Under the palette is no level to start in.
+    game.handleEvent(scripted_events::mouseMove(300, 740));
+    game.handleEvent(shiftedPress(sf::Keyboard::T));
+    game.frame(kDt);
+    EXPECT_FALSE(game.testPlaying());
+    EXPECT_NE(game.editor->message.find("cursor"), std::string::npos);
+
+    // A pit dug under the cursor (Shift and a right drag over the ground's two rows), the hero started over it with
+    // one life left: he falls, and the game over ends the test play.
+    const auto cellPoint = [](int column, int row) {
+        return sf::Vector2i(column * LevelSource::kCellSize + LevelSource::kCellSize / 2,
+                            LevelSource::rowY(row) + LevelSource::kCellSize / 2 - (768 - 676));
+    };
+    const sf::Vector2i pitFrom = cellPoint(3, 11);
+    const sf::Vector2i pitTo = cellPoint(6, 12);
+    game.handleEvent(press(sf::Keyboard::LShift));
+    for (const sf::Event& event : {scripted_events::mouseMove(pitFrom.x, pitFrom.y),
+                                   scripted_events::mouseButton(true, pitFrom.x, pitFrom.y, sf::Mouse::Right),
+                                   scripted_events::mouseMove(pitTo.x, pitTo.y),
+                                   scripted_events::mouseButton(false, pitTo.x, pitTo.y, sf::Mouse::Right)}) {
+        game.handleEvent(event);
+    }
+    game.handleEvent(releaseKey(sf::Keyboard::LShift));
+    const sf::Vector2i over = cellPoint(4, 5);
+    game.handleEvent(scripted_events::mouseMove(over.x, over.y));
+    game.handleEvent(shiftedPress(sf::Keyboard::T));
+    game.frame(kDt);
+    ASSERT_TRUE(game.testPlaying());
+    mainGame->player.lifeCount = 1;
+    const int maxFrames = static_cast<int>(20.f / kDt);
+    for (int frame = 0; frame < maxFrames && game.testPlaying(); ++frame) {
+        game.frame(kDt, false);
+    }
+    EXPECT_FALSE(game.testPlaying());
+    EXPECT_NE(game.editor, nullptr);
+    EXPECT_TRUE(game.window.isOpen());
+}
+
+}  // namespace
+
+namespace {
+
+// An environment variable pointed at a folder of the test's own while it runs.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name(name) {
+        if (const char* before = std::getenv(name)) {
+            previous = before;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (previous) {
+            ::setenv(name, previous->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+void sendAll(Game& game, std::initializer_list<sf::Event> events) {
+    for (const sf::Event& event : events) {
+        game.handleEvent(event);
+        game.frame(kDt);
+    }
+}
+
+TEST(Game, MyLevelsNewLevelOpensTheEditorOnANewFileAndEditOpensAnOwnLevelBothComingBackToTheSelect) {
+    TemporaryFolder temporary;
+    const ScopedVariable state("XDG_STATE_HOME", (temporary.path / "state").string());
+    const ScopedVariable data("XDG_DATA_HOME", (temporary.path / "data").string());
+    const std::filesystem::path own = temporary.path / "data" / "pellimor" / "my-levels";
+    Game game;
+    ASSERT_NE(levelSelect, nullptr);
+    ASSERT_LT(levelSelect->ownWorld, levelSelect->worlds.size());
+    EXPECT_EQ(levelSelect->worlds[levelSelect->ownWorld].name, "MY LEVELS");
+    levelSelect->world = levelSelect->ownWorld;
+    levelSelect->enter();
+    currentLevel = levelSelect;
+    game.frame(kDt);
+
+    // The world has no level yet: its only row is NEW LEVEL, and choosing it asks nothing.
+    sendAll(game, {press(sf::Keyboard::Enter), releaseKey(sf::Keyboard::Enter)});
+    ASSERT_NE(game.editor, nullptr);
+    EXPECT_EQ(game.session, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(own / "level-1.level"));
+    EXPECT_NE(testing_support::readFile(own / "world.pack").find("level = level-1.level"), std::string::npos);
+    EXPECT_EQ(game.editor->document().text(), testing_support::readFile(own / "level-1.level"));
+    EXPECT_FALSE(game.editor->unsaved());
+
+    // Escape, with nothing to save, comes back to the select on the player's world, which now lists the level.
+    sendAll(game, {press(sf::Keyboard::Escape), releaseKey(sf::Keyboard::Escape)});
+    ASSERT_EQ(game.editor, nullptr);
+    ASSERT_NE(game.session, nullptr);
+    EXPECT_TRUE(game.window.isOpen());
+    EXPECT_EQ(currentLevel, levelSelect);
+    EXPECT_EQ(levelSelect->world, levelSelect->ownWorld);
+    ASSERT_EQ(levelSelect->worlds[levelSelect->ownWorld].levels.size(), 1u);
+
+    // The level's panel has EDIT above BACK: Enter on the level, Down twice, Enter.
+    levelSelect->focus.focus = 0;
+    sendAll(game, {press(sf::Keyboard::Enter), releaseKey(sf::Keyboard::Enter)});
+    ASSERT_TRUE(levelSelect->asking);
+    sendAll(game, {press(sf::Keyboard::Down), releaseKey(sf::Keyboard::Down), press(sf::Keyboard::Down),
+                   releaseKey(sf::Keyboard::Down), press(sf::Keyboard::Enter), releaseKey(sf::Keyboard::Enter)});
+    ASSERT_NE(game.editor, nullptr);
+    EXPECT_NE(game.editor->title().find("level-1.level"), std::string::npos);
+    // With a change the editor asks first; D leaves without saving and the select comes back.
+    game.handleEvent(scripted_events::mouseMove(302, 300));
+    game.handleEvent(scripted_events::mouseButton(true, 302, 300));
+    game.handleEvent(scripted_events::mouseButton(false, 302, 300));
+    sendAll(game, {press(sf::Keyboard::Escape)});
+    ASSERT_NE(game.editor, nullptr);
+    EXPECT_EQ(game.editor->question, LevelEditor::Question::Leave);
+    sendAll(game, {press(sf::Keyboard::D)});
+    EXPECT_EQ(game.editor, nullptr);
+    EXPECT_EQ(currentLevel, levelSelect);
 }
 
 }  // namespace

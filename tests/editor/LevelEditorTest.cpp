@@ -24,6 +24,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace scripted_events;
@@ -49,7 +50,8 @@ class LevelEditorTest : public ::testing::Test {
 protected:
     LevelEditorTest() {
         path = (temporary.path / "mine.level").string();
-        folders = {(temporary.path / "recovery").string(), (temporary.path / "state").string()};
+        folders.recovery = (temporary.path / "recovery").string();
+        folders.hint = (temporary.path / "state").string();
     }
 
     LevelEditor& open() {
@@ -459,6 +461,62 @@ TEST_F(LevelEditorTest, ItDrawsIntoATargetOfThePicturesSize) {
     // The sky at the top left, the palette's panel along the foot.
     EXPECT_GT(picture.getPixel(5, 5).b, 100);
     EXPECT_EQ(picture.getPixel(2, 767 - 2), MenuText::kPanel);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the editor's frames until its proof has ended; the search runs in a child process of its own.
+void untilProofEnds(LevelEditor& editor) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (editor.proof().state == ProofSearch::State::Searching && std::chrono::steady_clock::now() < deadline) {
+        editor.update(0.01f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST_F(LevelEditorTest, F5ProvesTheLevelAsItStandsAwayFromTheEditorAndAChangeMakesTheProofStale) {
+    fs::copy_file(std::string(PELLIMOR_SOURCE_DIR) + "/tests/tools/solve/pit.level", path);
+    folders.proof = (temporary.path / "proof").string();
+    folders.gameBinary = PELLIMOR_GAME_BINARY;
+    LevelEditor& editor = open();
+    tapKey(sf::Keyboard::F5);
+    ASSERT_EQ(editor.proof().state, ProofSearch::State::Searching) << editor.proof().error;
+    // The editor goes on while the search runs: the status line counts the seconds, and an edit is taken.
+    EXPECT_NE(editor.statusMessage().find("Searching... 0 s"), std::string::npos);
+    editor.update(1.5f);
+    EXPECT_NE(editor.statusMessage().find("Searching... 1 s"), std::string::npos);
+    EXPECT_FALSE(editor.proofStale());
+    untilProofEnds(editor);
+    ASSERT_EQ(editor.proof().state, ProofSearch::State::Found) << editor.proof().error;
+    EXPECT_FALSE(editor.proof().path.empty());
+    EXPECT_NE(editor.statusMessage().find("Finishable"), std::string::npos);
+    // The proof read the level the editor shows.
+    EXPECT_EQ(testing_support::readFile(fs::path(folders.proof) / LevelEditor::kProofLevelFile),
+              editor.document().text());
+
+    click(pointOfCell(2, 5));
+    EXPECT_TRUE(editor.proofStale());
+    EXPECT_NE(editor.statusMessage().find("stale"), std::string::npos);
+}
+
+TEST_F(LevelEditorTest, F5OnALevelWithoutAWayMarksTheColumnWhereTheAttemptsEnd) {
+    fs::copy_file(std::string(PELLIMOR_SOURCE_DIR) + "/tests/tools/solve/high-wall.level", path);
+    folders.proof = (temporary.path / "proof").string();
+    folders.gameBinary = PELLIMOR_GAME_BINARY;
+    LevelEditor& editor = open();
+    tapKey(sf::Keyboard::F5);
+    untilProofEnds(editor);
+    ASSERT_EQ(editor.proof().state, ProofSearch::State::Stuck) << editor.proof().error;
+    EXPECT_NE(editor.statusMessage().find("every attempt ended by column 4"), std::string::npos);
+}
+
+TEST_F(LevelEditorTest, F5WithoutAFolderForTheProofSaysSo) {
+    LevelEditor& editor = open();
+    tapKey(sf::Keyboard::F5);
+    EXPECT_EQ(editor.proof().state, ProofSearch::State::Idle);
+    EXPECT_NE(editor.statusMessage().find("No proof"), std::string::npos);
 }
 
 }  // namespace

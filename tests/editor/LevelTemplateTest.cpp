@@ -4,7 +4,6 @@
 
 #include "editor/LevelDocument.h"
 #include "level/LevelFixture.h"
-#include "player/Pemble.h"
 #include "screens/MainGame.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +18,21 @@ namespace {
 
 const std::string kShippedSource = std::string(PELLIMOR_SOURCE_DIR) + "/tools/level/1-1.level";
 
-// The ground and stairs from `firstX` on, with x counted from the pole's.
-std::vector<std::tuple<MarkerKind, int, int>> endAroundPole(const LevelSource& level, int firstX) {
+int poleOf(const LevelSource& level) {
     int poleX = 0;
     for (const auto& marker : level.markers()) {
         poleX = marker.kind == MarkerKind::Pole ? marker.x : poleX;
     }
+    return poleX;
+}
+
+// The ground and stairs from `fromPole` before the pole on, with x counted from the pole's.
+std::vector<std::tuple<MarkerKind, int, int>> endAroundPole(const LevelSource& level, int fromPole) {
+    const int poleX = poleOf(level);
     std::vector<std::tuple<MarkerKind, int, int>> result;
     for (const auto& marker : level.markers()) {
         const bool groundOrStair = marker.kind == MarkerKind::Floor || marker.kind == MarkerKind::Stair;
-        if (marker.x >= firstX && groundOrStair) {
+        if (marker.x >= poleX - fromPole && groundOrStair) {
             result.emplace_back(marker.kind, marker.x - poleX, marker.y);
         }
     }
@@ -51,12 +55,22 @@ TEST(LevelTemplateTest, EndsAsTheShippedLevelAroundItsPoleWithGroundUnderTheStar
     const LevelSource level = LevelTemplate::make();
     std::ifstream in(kShippedSource);
     const LevelSource shipped = LevelSource::parse(in);
-    // The shipped level's last section, from its stairs' run-up to the image's end.
-    constexpr int kLastSectionX = 8745;
-    EXPECT_EQ(endAroundPole(level, kLastSectionX), endAroundPole(shipped, kLastSectionX));
+    // From the run-up before the last stairs to the level's end, as far past its pole as the shipped level's.
+    constexpr int kRunUpBeforePole = 14 * LevelSource::kCellSize;
+    const auto end = endAroundPole(level, kRunUpBeforePole);
+    EXPECT_EQ(end, endAroundPole(shipped, kRunUpBeforePole));
+    EXPECT_GT(end.size(), 40u);
+    EXPECT_EQ(level.width() - LevelTemplate::poleX(), shipped.width() - poleOf(shipped));
     const LevelDocument document(level);
     EXPECT_EQ(document.at({int(MainGame::kHeroStartX), 660})->kind, MarkerKind::Floor);
-    EXPECT_EQ(document.at({int(Pemble::kCastleDoorX) - LevelTemplate::kDoorPastPole, 300})->kind, MarkerKind::Pole);
+    EXPECT_EQ(document.at({LevelTemplate::poleX(), 300})->kind, MarkerKind::Pole);
+    // Short: one screen of start, an open middle with nothing on its ground, and the end.
+    EXPECT_LT(level.width(), 3500);
+    const int middleX = LevelSource::columnX(LevelTemplate::kStartGroundColumns + 2);
+    for (int row = 0; row < 11; ++row) {
+        EXPECT_FALSE(document.at({middleX, LevelSource::rowY(row)})) << row;
+    }
+    EXPECT_EQ(document.at({middleX, LevelSource::rowY(11)})->kind, MarkerKind::Floor);
 }
 
 }  // namespace

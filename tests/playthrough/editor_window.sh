@@ -2,7 +2,9 @@
 # Makes a level with the mouse in the real game's editor, in a real window, and checks it from outside. From a new
 # file: ground for a platform (a left drag), a pit (Shift and a right drag), a pipe (key 6, a click) and a Glumpet
 # (picked on the palette, a click), the Glumpet undone with Ctrl+Z, Ctrl+S: the saved source equals the expected
-# text and the level tool builds it. Then a change and the window's close button: the question shows, and D leaves.
+# text and the level tool builds it. A test play from the cursor (Shift+T) shows the game, and Escape comes back to
+# the editor as it was; F5's proof draws the hero's path in its green. Then a change and the window's close button:
+# the question shows, and D leaves.
 # Usage: editor_window.sh PELLIMOR_BINARY LEVEL_TOOL CLOSE_WINDOW_TOOL EXPECTED.level
 #        (with KEEP_SHOTS set, the screenshots are kept)
 set -euo pipefail
@@ -82,6 +84,30 @@ diff -u "$expected" "$level" || fail "the saved source differs from $expected"
 "$tool" build "$level" "$work/made.png" >"$work/build.log" 2>&1 || fail "pellimor-level build refused the saved source: $(cat "$work/build.log")"
 [ -f "${level%.level}.png" ] || fail "Ctrl+S did not build the level's image beside its source"
 echo "saved and built: $level"
+
+# A test play from the cursor, over the platform: the game's picture takes the window (no palette at its foot), and
+# Escape brings the editor back as it was.
+readonly foot="1024x92+0+676"
+mouse_to "$(cell_x 13)" "$(cell_y 6)"
+steady_shot editing 20 || fail "the editor did not hold still"
+xdotool key shift+t
+playing() { shot playing && [ "$(region_difference "$work/editing.png" "$work/playing.png" "$foot")" -gt 20000 ]; }
+wait_until 20 playing || fail "Shift+T did not start a test play"
+xdotool key Escape
+back() { shot back && [ "$(region_difference "$work/editing.png" "$work/back.png" "1024x676+0+0")" -lt 500 ]; }
+wait_until 20 back || fail "Escape did not bring the editor back as it was"
+kill -0 "$pid" 2>/dev/null || fail "the game ended with the test play"
+echo "a test play from the cursor comes back to the editor"
+
+# The proof: F5, and the path of dots in the proof's green appears while the editor stays open.
+green_pixels() {
+    convert "$1" -crop "1024x676+0+0" +repage -fill black +opaque "rgb(40,220,90)" -fill white -opaque "rgb(40,220,90)" \
+        -colorspace Gray -format "%[fx:round(mean*w*h)]" info:
+}
+xdotool key F5
+proved() { shot proved && [ "$(green_pixels "$work/proved.png")" -gt 100 ]; }
+wait_until 200 proved || fail "F5's proof drew no path"
+echo "the proof finds the way and draws it"
 
 # A change, then the close button: the question takes the middle of the level area and the editor stays.
 xdotool key 2

@@ -181,9 +181,12 @@ protected:
 };
 
 TEST_F(LevelSelectScreen, TheTitlesNewButtonOpensItByKeysAndByTheMouseAndEscapeOrTheEastButtonGoesBack) {
-    ASSERT_EQ(levelSelect->worlds.size(), 3u);
+    ASSERT_EQ(levelSelect->worlds.size(), 4u);
     EXPECT_EQ(levelSelect->worlds[0].name, "World 1");
     EXPECT_EQ(levelSelect->worlds[1].name, "Alpha Isles");
+    // The player's own levels come last, a world even before the first is made.
+    EXPECT_EQ(levelSelect->worlds[3].name, "MY LEVELS");
+    EXPECT_EQ(levelSelect->ownWorld, 3u);
 
     send(join({tap(K::Down), tap(K::Down), tap(K::Down), tap(K::Down), tap(K::Enter)}));
     EXPECT_EQ(current(), levelSelect);
@@ -229,17 +232,19 @@ TEST_F(LevelSelectScreen, KeysMoveChooseAndSwitchWorldsAndOnlyAnOpenLevelAsksHow
     send(padTap(Gamepad::kSouthButton));
     expectStarted(1, 0, LevelSelect::Choice::Mode::Lives);
 
-    // Left and Right, and the shoulder buttons, go round the worlds.
+    // Left and Right, and the shoulder buttons, go round the worlds (the player's own last).
     send(tap(K::Right));
     EXPECT_EQ(levelSelect->world, 2u);
+    send(tap(K::Right));
+    EXPECT_EQ(levelSelect->world, 3u);
     send(tap(K::Right));
     EXPECT_EQ(levelSelect->world, 0u);
     send(tap(K::Left));
-    EXPECT_EQ(levelSelect->world, 2u);
+    EXPECT_EQ(levelSelect->world, 3u);
     send(padTap(LevelSelect::kNextWorldButton));
     EXPECT_EQ(levelSelect->world, 0u);
     send(padTap(LevelSelect::kPreviousWorldButton));
-    EXPECT_EQ(levelSelect->world, 2u);
+    EXPECT_EQ(levelSelect->world, 3u);
 }
 
 TEST_F(LevelSelectScreen, AnUnplayableLevelShowsItsReasonAndALockedOneTheLevelThatOpensIt) {

@@ -1,4 +1,4 @@
-#include "LevelSolver.h"
+#include "solver/LevelSolver.h"
 
 #include "level/LevelFixture.h"
 #include "levelsource/LevelImageWriter.h"

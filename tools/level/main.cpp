@@ -26,7 +26,7 @@
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 #include "LevelPlayer.h"
 #include "LevelPreview.h"
-#include "LevelSolver.h"
+#include "solver/LevelSolver.h"
 #endif
 
 #include "levelsource/LevelImageWriter.h"

@@ -1,4 +1,4 @@
-#include "LevelSolver.h"
+#include "solver/LevelSolver.h"
 
 #include "core/Globals.h"
 #include "core/Input.h"

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+// The editor's proof, away from its window: the game's own binary started in its hidden `--solve` mode (see
+// ProofCommand) as a child process of its own process group, through posix_spawn (never a fork of the windowed
+// process), its one line read from a pipe that poll() never waits on. The level maker goes on drawing meanwhile.
+class ProofSearch {
+public:
+    enum class State {
+        Idle,       // no search asked for yet, or the last one cancelled
+        Searching,  // the child runs
+        Found,      // a way to the pole: `path` holds the hero's middle at every step
+        Stuck,      // no way: `furthest` is where the furthest attempt ended
+        Failed,     // the search could not run; `error` says why
+    };
+
+    ProofSearch() = default;
+    // Ends a search still running, with every process it forked.
+    ~ProofSearch();
+    ProofSearch(const ProofSearch&) = delete;
+    ProofSearch& operator=(const ProofSearch&) = delete;
+
+    // Starts `binary --solve levelFile --out replayFile`, ending any search before. False, with `error` set and the
+    // state Failed, when the child cannot be started.
+    bool start(const std::string& binary, const std::string& levelFile, const std::string& replayFile);
+    // Reads what the child has said so far without waiting; once it has ended, the state says what it found.
+    void poll();
+    // Waits for the child to end, then as poll(): for the tests and the command line, never the editor's frame.
+    void finish();
+    // Ends a running search at once; the state goes back to Idle.
+    void cancel();
+
+    // The one line the child prints, read into the state and its findings; the path file is read for a way found.
+    void readLine(const std::string& line, const std::string& pathFile);
+
+    State state = State::Idle;
+    std::vector<sf::Vector2f> path;  // Found: the hero's middle at each step in the level
+    std::uint64_t poleSteps = 0;     // Found: steps of play from the level's start to the pole
+    sf::Vector2f furthest;           // Stuck: the furthest attempt's end, the hero's left edge and feet
+    double seconds = 0.0;            // the search's own time, as the child measured it
+    std::string error;               // Failed: why
+
+private:
+    void ended();
+
+    pid_t child = -1;
+    int pipe = -1;         // the read end of the child's standard output; -1 when none is open
+    std::string said;      // what the child has printed so far
+    std::string pathFile;  // where the child writes the hero's path
+};

@@ -1,0 +1,80 @@
+#include "world/MyLevels.h"
+
+#include "core/AtomicFile.h"
+#include "editor/LevelDocument.h"
+#include "editor/LevelTemplate.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSourceExtension = ".level";
+
+std::string packText(const std::string& folder) {
+    std::ifstream in(fs::path(folder) / World::kPackFile, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string MyLevels::folder(const std::string& dataFolder) {
+    return dataFolder.empty() ? std::string() : (fs::path(dataFolder) / kFolder).string();
+}
+
+World MyLevels::read(const std::string& dataFolder, std::ostream& warnings) {
+    const std::string own = folder(dataFolder);
+    std::error_code error;
+    if (own.empty() || !fs::exists(fs::path(own) / World::kPackFile, error)) {
+        World none;
+        none.name = kName;
+        none.folder = own;
+        return none;
+    }
+    World world = World::read(own, warnings);
+    world.name = kName;
+    return world;
+}
+
+std::string MyLevels::addNew(const std::string& dataFolder, std::string& error) {
+    const std::string own = folder(dataFolder);
+    if (own.empty()) {
+        error = "no data folder (HOME is not set)";
+        return {};
+    }
+    std::error_code made;
+    fs::create_directories(own, made);
+    // The first free number: a level deleted by hand leaves its number free, and no file is written over.
+    int number = 1;
+    std::string name;
+    std::error_code looked;
+    do {
+        name = kFilePrefix + std::to_string(number++) + kSourceExtension;
+    } while (fs::exists(fs::path(own) / name, looked));
+    const std::string path = (fs::path(own) / name).string();
+
+    AtomicFile writer;
+    if (!writer.write(path, LevelDocument(LevelTemplate::make()).text(), error)) {
+        return {};
+    }
+    std::string pack = packText(own);
+    if (!pack.empty() && pack.back() != '\n') {
+        pack += '\n';
+    }
+    if (pack.empty()) {
+        pack = "# The levels made in the game's editor, in the order the level select shows them.\n";
+    }
+    pack += "level = " + name + "\n";
+    if (!writer.write((fs::path(own) / World::kPackFile).string(), pack, error)) {
+        std::remove(path.c_str());
+        return {};
+    }
+    return path;
+}
