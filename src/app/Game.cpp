@@ -11,6 +11,7 @@
 #include "screens/MainGame.h"
 #include "screens/OptionsMenu.h"
 #include "world/MyLevels.h"
+#include "world/Progress.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -258,6 +259,8 @@ void Game::startTestPlay(const LevelEditor::TestPlay& asked) {
         return;
     }
     session = std::make_unique<Session>(&window, file, startSettings, Session::Sound::On);
+    // A level being made is not one the player has finished, however its test play ends.
+    session->progress->setAccess(Progress::Access::ReadOnly);
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
     // Straight into the level: the title and the lives screen are the game's, not the level maker's.

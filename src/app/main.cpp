@@ -250,8 +250,9 @@ int edit(const CommandLine::Options& options) {
     settings.load(settingsPath, std::cerr);
     stopOnSignals();
     Game game(options, settings, settingsPath);
-    if (std::optional<World> world = worldToPlay(options)) {
-        game.session->playWorld(std::move(*world));
+    const std::optional<World> world = worldToPlay(options);
+    if (world) {
+        game.session->playWorld(*world);
     }
     run(game, nullptr, false);
     return 0;
@@ -297,16 +298,22 @@ int main(int argc, char** argv) {
     settings.load(settingsPath, std::cerr);
     stopOnSignals();
     Game game(options, settings, settingsPath);
-    if (std::optional<World> world = worldToPlay(options)) {
-        game.session->playWorld(std::move(*world));
+    const std::optional<World> world = worldToPlay(options);
+    if (world) {
+        game.session->playWorld(*world);
     }
     if (bests.best()) {
         mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
     }
     attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
-    // Back from the editor to the level select the session is a new one: the player's best runs are kept again (a
-    // recording ends where the editor opened).
-    game.sessionRebuilt = [&game, &bests] { attach(game, nullptr, nullptr, bests); };
+    // Back from the editor to the level select the session is a new one: it plays the same world, and the player's
+    // best runs are kept again (a recording ends where the editor opened).
+    game.sessionRebuilt = [&game, &bests, &world] {
+        if (world) {
+            game.session->playWorld(*world);
+        }
+        attach(game, nullptr, nullptr, bests);
+    };
     if (player && !options.screenshots.empty()) {
         return takeScreenshots(game, *player, options.screenshots);
     }
