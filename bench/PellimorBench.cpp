@@ -642,6 +642,7 @@ void nextLevel(benchmark::State& state) {
     state.counters["opens_going_on"] = static_cast<double>(opensGoingOn) / iterations;
     state.counters["opens_resetting"] = static_cast<double>(opensResetting) / iterations;
     state.counters["levels_built"] = static_cast<double>(levelsRead) / iterations;
+    dropGame();  // the benchmarks after it play the shipped level
 }
 
 // Its floor: the first-reset floor (decode every picture a first reset reads, read the level, scan, build) of the
@@ -670,6 +671,7 @@ void nextLevelReadingFloor(benchmark::State& state) {
         floor.buildFrom(ResetFloor::readLevel(worldLevels[next]));
         next = (next + 1) % worldLevels.size();
     });
+    dropGame();  // the benchmarks after it play the shipped level
 }
 
 // The shipped world's levels, and the two data folders of the world start-up: one without a world of the player's,
