@@ -9,6 +9,10 @@
 //   ten resets, and its growth                 fresh process (see MemoryProbe)
 //   a best run's check and ghost path      vs  playing the same replay in a game without drawing, as --fast does
 //   a time-attack frame with the ghost     vs  the same frame with the ghost hidden
+//   start-up with a world of 20 levels     vs  start-up with the shipped world alone, each in a data folder of its own
+//   installed
+//   going on to the next level of the      vs  the first-reset floor of the same levels (see ResetFloor)
+//   world (a reset reading a new level)
 // and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report, keeping
 // the earlier figures that the old report carried.
 
@@ -22,16 +26,20 @@
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "core/ViewGeometry.h"
+#include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
 #include "powerups/MoveablesManager.h"
 #include "replay/ReplayPlayer.h"
+#include "screens/LevelSelect.h"
 #include "screens/MainGame.h"
 #include "session/BestRunCheck.h"
 #include "session/Session.h"
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
+#include "world/LevelFile.h"
+#include "world/World.h"
 
 #include <benchmark/benchmark.h>
 #include <SFML/Audio/SoundBuffer.hpp>
@@ -103,6 +111,14 @@ constexpr float kHalfwayThroughAStep = 0.5f;
 // A level maker waits for `pellimor-level solve` after every edit that might close the way: a minute at most.
 constexpr double kSolveSecondsTarget = 60.0;
 constexpr int kSolveExitFinishable = 0;
+// The world: start-up with a world pack of this many level sources installed in the data folder, against start-up
+// with the shipped world alone; the pack is read at start-up, its levels only when the level select shows them.
+constexpr std::size_t kInstalledWorldLevels = 20;
+constexpr double kWorldStartUpTarget = 1.1;
+constexpr int kWorldStartUpRuns = 5;  // of each side
+// Going on to the next level: every level of the shipped world in turn, this many times round.
+constexpr double kNextLevelTarget = 1.5;
+constexpr int kNextLevelRounds = 2;
 
 fs::path repository;
 fs::path scratch;
@@ -119,6 +135,9 @@ std::string solveReport;  // what the level tool's search on the shipped level p
 // status, search seconds, seconds to the pole, moves searched, peak memory in MB, and whether the replay found is
 // the committed proof ("same" or "differs"); "-" where the search said nothing of it.
 std::string worldSolveReport;
+std::vector<std::string> worldLevels;  // the shipped world's level files, in play order
+fs::path shippedWorldData;             // a data folder with no world of the player's
+fs::path twentyLevelData;              // a data folder with one world of kInstalledWorldLevels sources installed
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -546,6 +565,141 @@ void smoothFrame(benchmark::State& state) {
     state.counters["hero_moved"] = hero.drawnPosition(kHalfwayThroughAStep) != hero.getPosition() ? 1.0 : 0.0;
 }
 
+// Start-up (the game built and its first frame shown, as StartUp) with the data folder holding a world of 20 level
+// sources, in every other run, and holding none in the rest, so both sides share whatever else the machine was doing.
+void worldStartUp(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    const char* before = std::getenv(XdgFolder::kData.variable);
+    const std::string kept = before != nullptr ? before : "";
+    double nanos[2] = {0.0, 0.0};
+    std::uint64_t runs[2] = {0, 0};
+    std::size_t levelsSeen[2] = {0, 0};
+    bool twenty = false;
+    for (auto _ : state) {
+        twenty = !twenty;
+        setenv(XdgFolder::kData.variable, (twenty ? twentyLevelData : shippedWorldData).c_str(), 1);
+        const double start = processNanos();
+        auto fresh = std::make_unique<Game>();
+        fresh->frame(kFrame);
+        glFinish();
+        nanos[twenty] += processNanos() - start;
+        ++runs[twenty];
+        state.PauseTiming();
+        levelsSeen[twenty] = 0;
+        for (const World& world : levelSelect->worlds) {
+            levelsSeen[twenty] += world.levels.size();
+        }
+        fresh.reset();
+        resetSharedValues();
+        state.ResumeTiming();
+    }
+    if (before != nullptr) {
+        setenv(XdgFolder::kData.variable, kept.c_str(), 1);
+    } else {
+        unsetenv(XdgFolder::kData.variable);
+    }
+    state.counters["twenty_ns"] = nanos[1] / static_cast<double>(runs[1]);
+    state.counters["shipped_ns"] = nanos[0] / static_cast<double>(runs[0]);
+    state.counters["levels_with_twenty"] = static_cast<double>(levelsSeen[1]);
+    state.counters["levels_shipped"] = static_cast<double>(levelsSeen[0]);
+}
+
+// Going on to the next level, as a world run does at a level's end: the main game's playLevel with the next level's
+// file, a reset that reads a level it has not read (the game keeps only the last level it read). The levels of the
+// shipped world in order, the last followed by the first. After each, outside the time, a reset of the same level
+// (as after a death), counting the files it opens.
+void nextLevel(benchmark::State& state) {
+    game();
+    fs::current_path(repository);
+    currentLevel = mainGame;
+    mainGame->paused = false;
+    // Once round beforehand, so that every picture a level of the world shows is decoded, as the first levels of a
+    // game have left them; the levels read stay the files' own.
+    for (const std::string& file : worldLevels) {
+        mainGame->playLevel(file);
+    }
+    std::size_t next = 0;
+    int opensGoingOn = 0;
+    int opensResetting = 0;
+    std::size_t levelsRead = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FileLog::start();
+        state.ResumeTiming();
+        mainGame->playLevel(worldLevels[next]);
+        state.PauseTiming();
+        opensGoingOn += FileLog::opens();
+        levelsRead += mainGame->levelFile == worldLevels[next] && !gameItems->items.empty() ? 1 : 0;
+        FileLog::start();
+        mainGame->resetLevel();
+        FileLog::stop();
+        opensResetting += FileLog::opens();
+        next = (next + 1) % worldLevels.size();
+        state.ResumeTiming();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["opens_going_on"] = static_cast<double>(opensGoingOn) / iterations;
+    state.counters["opens_resetting"] = static_cast<double>(opensResetting) / iterations;
+    state.counters["levels_built"] = static_cast<double>(levelsRead) / iterations;
+    dropGame();  // the benchmarks after it play the shipped level
+}
+
+// Its floor: the first-reset floor (decode every picture a first reset reads, read the level, scan, build) of the
+// same levels in the same order.
+void nextLevelFloor(benchmark::State& state) {
+    game();
+    fs::current_path(repository);
+    std::size_t next = 0;
+    timeFloor(state, [&next](ResetFloor& floor) {
+        floor.run(resetPictures, worldLevels[next]);
+        next = (next + 1) % worldLevels.size();
+    });
+}
+
+// A tighter floor, shown beside it: the level read (an image decoded, a source parsed and drawn), scanned and built,
+// every picture already decoded.
+void nextLevelReadingFloor(benchmark::State& state) {
+    game();
+    fs::current_path(repository);
+    currentLevel = mainGame;
+    for (const std::string& file : worldLevels) {
+        mainGame->playLevel(file);  // every picture of the world decoded, as the game has them
+    }
+    std::size_t next = 0;
+    timeFloor(state, [&next](ResetFloor& floor) {
+        floor.buildFrom(ResetFloor::readLevel(worldLevels[next]));
+        next = (next + 1) % worldLevels.size();
+    });
+    dropGame();  // the benchmarks after it play the shipped level
+}
+
+// The shipped world's levels, and the two data folders of the world start-up: one without a world of the player's,
+// one with a world of kInstalledWorldLevels sources, copies of the shipped sources under other names.
+void prepareWorlds() {
+    fs::current_path(repository);
+    std::ostream quiet(nullptr);
+    std::vector<std::string> sources;
+    for (const World::Entry& level : World::shipped(quiet).levels) {
+        worldLevels.push_back(level.file);
+        if (LevelFile::isSource(level.file)) {
+            sources.push_back(level.file);
+        }
+    }
+    shippedWorldData = scratch / "data-shipped";
+    twentyLevelData = scratch / "data-twenty";
+    fs::create_directories(shippedWorldData / XdgFolder::kGameFolder);
+    const fs::path pack = twentyLevelData / XdgFolder::kGameFolder / World::kWorldsFolder / "twenty";
+    fs::create_directories(pack);
+    std::ofstream list(pack / World::kPackFile);
+    list << "name = Twenty\n";
+    for (std::size_t i = 0; i < kInstalledWorldLevels && !sources.empty(); ++i) {
+        const std::string name = "level-" + std::to_string(i + 1) + LevelFile::kSourceExtension;
+        fs::copy_file(sources[i % sources.size()], pack / name);
+        list << "level = " << name << "\n";
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 
 // Records which files a start-up and a run's first reset really read, and where the busiest stretch is.
@@ -688,6 +842,51 @@ void writeLevelReset(const Figures& figures, std::ostream& out, bool& allPass) {
         << fixed(figures.time("ResetFloorBuildOnly/x1") / kNanosPerMilli, 2) << " ms, ratio "
         << fixed(figures.time("Reset/x1") / figures.time("ResetFloorBuildOnly/x1"), 2)
         << " (shown, not judged; the reset also destroys the level it replaces).\n";
+}
+
+// Start-up with a world of 20 levels installed, and going on to the next level of the world.
+void writeWorld(const Figures& figures, std::ostream& out, bool& allPass) {
+    const double twenty = figures.counter("WorldStartUp", "twenty_ns");
+    const double shipped = figures.counter("WorldStartUp", "shipped_ns");
+    const bool startUpPass = twenty / shipped <= kWorldStartUpTarget;
+    const double goingOn = figures.time("NextLevel");
+    const double floor = figures.time("NextLevelFloor");
+    const bool nextPass = goingOn / floor <= kNextLevelTarget;
+    const double opensResetting = figures.counter("NextLevel", "opens_resetting");
+    const bool noOpens = opensResetting == 0.0;
+    const bool built = figures.counter("NextLevel", "levels_built") == 1.0;
+    allPass = allPass && startUpPass && nextPass && noOpens && built;
+    out << "\n## The world\n\n"
+        << "| Cost | Measured | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
+        << "| Start-up to the first displayed frame, a world of " << kInstalledWorldLevels
+        << " levels installed against the shipped world alone | " << fixed(twenty / kNanosPerMilli, 2) << " ms | "
+        << fixed(shipped / kNanosPerMilli, 2) << " ms | " << fixed(twenty / shipped, 2) << " | ≤ "
+        << fixed(kWorldStartUpTarget, 1) << " | " << verdict(startUpPass) << " |\n"
+        << "| Going on to the next level of the world (a reset reading a new level) against the first-reset floor "
+           "of the same levels | "
+        << fixed(goingOn / kNanosPerMilli, 2) << " ms | " << fixed(floor / kNanosPerMilli, 2) << " ms | "
+        << fixed(goingOn / floor, 2) << " | ≤ " << fixed(kNextLevelTarget, 1) << " | " << verdict(nextPass) << " |\n"
+        << "\nStart-up is the game built and its first frame shown, as above, with `XDG_DATA_HOME` pointed at a data "
+           "folder of its own: in every other run one that holds `pellimor/worlds/twenty/world.pack` and its "
+        << kInstalledWorldLevels
+        << " level sources (copies of the shipped sources under other names), in the rest one that holds no world "
+           "(the level select then had "
+        << static_cast<long>(figures.counter("WorldStartUp", "levels_with_twenty")) << " and "
+        << static_cast<long>(figures.counter("WorldStartUp", "levels_shipped"))
+        << " levels in its worlds); each run timed on its own, " << kWorldStartUpRuns
+        << " of each. Going on to the next level is the main game's `playLevel` with the next file, each level of "
+           "the shipped world in turn ("
+        << worldLevels.size() << " levels, " << kNextLevelRounds
+        << " times round, the last followed by the first), every picture already decoded as a game that has "
+           "played on has them; the game keeps only the last level it read, so each one is read anew ("
+        << fixed(figures.counter("NextLevel", "opens_going_on"), 1)
+        << " files opened per level: its own). A reset of the same level after each (as after a death) opened "
+        << fixed(opensResetting, 1) << " files (target none: " << verdict(noOpens && built)
+        << "). Its floor decodes each of the pictures a first reset reads, reads the level (an image decoded, a "
+           "source parsed and drawn), scans and builds it. Against a tighter floor, the level read, scanned and "
+           "built with every picture already decoded: "
+        << fixed(figures.time("NextLevelReadingFloor") / kNanosPerMilli, 2) << " ms, ratio "
+        << fixed(goingOn / figures.time("NextLevelReadingFloor"), 2) << " (shown, not judged).\n";
 }
 
 // Peak memory against its floor, and growth over the resets.
@@ -946,6 +1145,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeHeading(out);
     writeFloorCosts(figures, out, allPass);
     writeLevelReset(figures, out, allPass);
+    writeWorld(figures, out, allPass);
     writeMemory(out, allPass);
     writeFrameLogic(figures, out, allPass);
     writeStepSpeed(figures, out, allPass);
@@ -1004,6 +1204,15 @@ void registerFrameLogic() {
     }
 }
 
+// Start-up with and without a world installed, then going on to the next level against its floors.
+void registerWorld() {
+    registerRuns("WorldStartUp", worldStartUp, 2 * kWorldStartUpRuns, benchmark::kMillisecond);
+    const int transitions = static_cast<int>(worldLevels.size()) * kNextLevelRounds;
+    registerRuns("NextLevelFloor", nextLevelFloor, transitions, benchmark::kMillisecond);
+    registerRuns("NextLevelReadingFloor", nextLevelReadingFloor, transitions, benchmark::kMillisecond);
+    registerRuns("NextLevel", nextLevel, transitions, benchmark::kMillisecond);
+}
+
 void registerGhost() {
     registerRuns("GhostPathFloor", ghostPathFloor, kGhostPathRuns, benchmark::kMillisecond);
     registerRuns("GhostPath", ghostPath, kGhostPathRuns, benchmark::kMillisecond);
@@ -1015,10 +1224,11 @@ void registerRendering() {
     registerRuns("RenderFrame/busiest", renderFrame, kRenderFrames, benchmark::kMicrosecond);
 }
 
-// In the order of the report: start-up, resets, frame logic, the ghost, rendering.
+// In the order of the report: start-up, resets, the world, frame logic, the ghost, rendering.
 void registerAll() {
     registerStartUp();
     registerResets();
+    registerWorld();
     registerFrameLogic();
     registerGhost();
     registerRendering();
@@ -1063,6 +1273,7 @@ int main(int argc, char** argv) {
     for (int factor : kFactors) {
         levels[factor] = std::make_unique<GeneratedLevel>(repository, scratch, factor);
     }
+    prepareWorlds();
     survey();
     std::cerr << "Measuring memory in fresh processes...\n";
     fs::current_path(repository);

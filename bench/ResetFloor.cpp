@@ -3,6 +3,11 @@
 #include "FileLog.h"
 
 #include "level/MapLoader.h"
+#include "levelsource/LevelImageWriter.h"
+#include "levelsource/LevelSource.h"
+#include "world/LevelFile.h"
+
+#include <fstream>
 
 void ResetFloor::run(const std::set<std::string>& pictures, const std::string& levelFile) {
     // The game keeps every picture it decoded; this floor decodes each one, as the first reset of a run does.
@@ -10,9 +15,17 @@ void ResetFloor::run(const std::set<std::string>& pictures, const std::string& l
     for (const std::string& file : pictures) {
         decoded.push_back(TextureCache::load(file));
     }
+    buildFrom(readLevel(levelFile));
+}
+
+sf::Image ResetFloor::readLevel(const std::string& levelFile) {
+    if (LevelFile::isSource(levelFile)) {
+        std::ifstream in(levelFile);
+        return LevelImageWriter::render(LevelSource::parse(in));
+    }
     sf::Image image;
     image.loadFromFile(levelFile);
-    buildFrom(image);
+    return image;
 }
 
 void ResetFloor::buildFrom(const sf::Image& image) {

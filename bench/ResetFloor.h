@@ -13,15 +13,18 @@
 #include <vector>
 
 // The least work a level reset can do. The first reset of a run (run): decode each distinct picture file once,
-// decode the level image once, scan its pixels and construct the items, whose pictures are then already decoded so
-// building them reads no file. Every later reset (buildFrom): scan the already decoded level image and construct
-// the items, opening no file. The scan and the construction are the game's own (LevelMarkers::scan and
-// MapLoader::build); what the floor leaves out is the reading of the level file and the rest of the reset.
+// decode the level image once (a level source: parse it and draw its image in memory, as the level tool builds it),
+// scan its pixels and construct the items, whose pictures are then already decoded so building them reads no file.
+// Every later reset (buildFrom): scan the already decoded level image and construct the items, opening no file. The
+// scan and the construction are the game's own (LevelMarkers::scan and MapLoader::build); what the floor leaves out is
+// the reading of the level file and the rest of the reset.
 class ResetFloor {
 public:
     void run(const std::set<std::string>& pictures, const std::string& levelFile);
     // Every picture the items show must already be in the texture cache.
     void buildFrom(const sf::Image& image);
+    // The level's image with the least reading: an image file decoded, or a source parsed and drawn.
+    static sf::Image readLevel(const std::string& levelFile);
     // Construction alone: the items and start points at the markers the last buildFrom found, with no scan.
     void buildFromFound();
     // Destroys what run() made; kept out of the timed part.

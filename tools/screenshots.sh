@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the pictures of docs/screenshots/ again with the game itself: the game plays the committed replay
-# docs/screenshots/tour.replay and saves the steps listed below (pellimor --replay FILE --screenshot STEP:FILE.png),
+# Makes the pictures of docs/screenshots/ again with the game itself: the game plays the committed replays (the tour
+# docs/screenshots/tour.replay, a time attack, the first steps, the proofs of the world's later levels and
+# docs/screenshots/level-select.replay) and saves the steps listed below
+# (pellimor --replay FILE --screenshot STEP:FILE.png),
 # in a 1024 x 768 window on a virtual display, drawn by Mesa's software renderer, which draws the same pixels on
 # every run. The test Docs.ScreenshotsAreWhatTheGameDraws checks the committed pictures against a fresh run, and
-# ScreenshotTour.EveryPicturedStepShowsWhatItsNameSays that each step below shows what its name says.
+# ScreenshotTour.EveryPicturedStepShowsWhatItsNameSays that each step of the tour below shows what its name says.
 # The tour is recorded by a scripted player, tests/playthrough/record_tour.cpp: after a change to the rules,
 #   cmake --build build --target pellimor_record_tour
 #   xvfb-run -a build/tests/pellimor_record_tour docs/screenshots/tour.replay
@@ -33,6 +35,7 @@ readonly shots=(
 run="$root/tests/playthrough/replays/1-1-time-attack.replay"
 slower_run="$root/tests/playthrough/replays/1-1-time-attack-slow.replay"
 slower_run_steps=11869
+run_steps=11809 # the committed run's own time to the pole
 readonly time_attack_shots=(
     "3100=time-attack"          # the ghost of the best a little behind, the run timer, the split's gap in green
     "12581=time-attack-results" # the results: the time, the best, the difference
@@ -44,6 +47,27 @@ first_steps="$root/tests/playthrough/replays/first-steps.replay"
 readonly first_steps_shots=(
     "2500=hud-over-cloud" # the clock over a white cloud, its letters outlined in ink
     "2900=pause-menu"     # paused: the pause menu under "GAME PAUSED"
+)
+
+# One picture of each later level of the shipped world, played alone from its proof: STEP=world-LEVEL, the step of
+# tests/playthrough/replays/world/LEVEL.replay the picture shows, played on Assets/Sprites/Tile Maps/LEVEL.level.
+world_proofs="$root/tests/playthrough/replays/world"
+readonly world_shots=(
+    "8000=world-1-2"  # a march of five Glumpets under the jumping Pemble
+    "7500=world-1-3"  # at dusk, the jump over a wide pit with a stepping stone
+    "7200=world-1-4"  # the climb: Pemble on a stair tower over the long pit
+    "4520=world-1-5"  # at night, a kicked shell sliding at two Glumpets
+    "11750=world-1-6" # the ledge hidden among the clouds beside the last wall
+)
+
+# The level select: the title's fifth button chosen with the keys (docs/screenshots/level-select.replay), in a data
+# folder of its own where 1-1 and 1-2 are finished and 1-1 has the committed time attack run as its best. The select
+# makes the pictures of the levels one per drawn frame, and a run that takes pictures draws only the steps asked
+# for: the steps just before each picture are drawn too, into files that are not kept, one per level of the world,
+# as a player's screen would have drawn them in the second before. STEP=NAME, as above.
+level_select="$root/docs/screenshots/level-select.replay"
+readonly level_select_shots=(
+    "240=level-select" # 1-1 and 1-2 ticked, 1-1's best time, 1-3 next to play, 1-4 locked
 )
 
 "$root/tools/install-deps.sh"
@@ -67,7 +91,7 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/config" "$home/data/pellimor"
 picture() {
     "$root/tools/on-virtual-display.sh" env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 \
-        XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" "$game" "$@"
+        XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="${data:-$home/data}" "$game" "$@"
 }
 # The tour is a game of the shipped level alone (its end is the victory): played with --level, as it was recorded.
 picture --level "$root/Assets/Sprites/Tile Maps/1-1.png" --replay "$tour" "${arguments[@]}"
@@ -88,3 +112,32 @@ for shot in "${first_steps_shots[@]}"; do
     arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
 done
 picture --replay "$first_steps" "${arguments[@]}"
+
+for shot in "${world_shots[@]}"; do
+    name="${shot#*=}"
+    level="${name#world-}"
+    picture --level "$root/Assets/Sprites/Tile Maps/$level.level" --replay "$world_proofs/$level.replay" \
+        --screenshot "${shot%%=*}:$out/$name.png"
+done
+
+# The level select's own data folder: the progress file and a best, written as the game writes them.
+select_data="$home/select-data"
+mkdir -p "$select_data/pellimor"
+{
+    printf 'pellimor-progress 1\n'
+    printf 'finished = %s\n' "$level_hash" "$(sed -n 's/^level //p' "$world_proofs/1-2.replay")"
+} >"$select_data/pellimor/progress"
+{
+    printf 'pellimor-best 1\nrun-steps %s\n' "$run_steps"
+    cat "$run"
+} >"$select_data/pellimor/best-$level_hash.run"
+world_levels=$(grep -c '^level *=' "$root/Assets/Sprites/Tile Maps/world.pack")
+arguments=()
+for shot in "${level_select_shots[@]}"; do
+    step="${shot%%=*}"
+    for ((before = world_levels; before > 0; before--)); do
+        arguments+=(--screenshot "$((step - before)):$home/drawn-before-$step-$before.png")
+    done
+    arguments+=(--screenshot "$step:$out/${shot#*=}.png")
+done
+data="$select_data" picture --replay "$level_select" "${arguments[@]}"
