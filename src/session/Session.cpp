@@ -120,6 +120,11 @@ void Session::takeSelectChoice() {
     if (levelSelect == nullptr || mainGame == nullptr || !levelSelect->chosen) {
         return;
     }
+    // Making a level is the game's: it leaves the session for the editor.
+    const LevelSelect::Choice::Mode mode = levelSelect->chosen->mode;
+    if (mode != LevelSelect::Choice::Mode::Lives && mode != LevelSelect::Choice::Mode::TimeAttack) {
+        return;
+    }
     const LevelSelect::Choice choice = *levelSelect->chosen;
     levelSelect->chosen.reset();
     if (choice.world >= levelSelect->worlds.size()) {

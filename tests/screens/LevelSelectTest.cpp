@@ -1,5 +1,7 @@
 #include "screens/LevelSelect.h"
 
+#include "levelsource/MarkerCatalog.h"
+
 #include "screens/MenuButton.h"
 #include "screens/ScreenFixture.h"
 #include "session/Session.h"
@@ -89,17 +91,27 @@ TEST(LevelSelectText, AnOverlongLineIsCutWithItsEndShown) {
 // ---- the screen in a whole game ------------------------------------------------------------------------------------
 
 constexpr int kGroundY = 650;
+constexpr int kBlockRowY = 430;  // the row a small hero bumps from the ground
+constexpr unsigned kLevelWidth = 2048;
+constexpr unsigned kPoleX = 1400;
+constexpr unsigned kPoleY = 129;  // the pole stands on the ground
 constexpr int kBlockPitch = 55;
 constexpr std::size_t kManyLevels = 20;
 
 // A level image of one screen with `blocks` ground blocks from the left: each count gives its own file, and so its
 // own hash.
+// A level the level check passes (ground from end to end, the pole and its castle on it past the first screen), told
+// apart from the others by a row of `blocks` blocks in the air on its first screen, the part its picture shows.
 void writeLevel(const fs::path& file, int blocks) {
     sf::Image image;
-    image.create(1024, 768, sf::Color::Transparent);
-    for (int i = 0; i < blocks; ++i) {
-        image.setPixel(static_cast<unsigned>(i * kBlockPitch), kGroundY, sf::Color::Black);
+    image.create(kLevelWidth, 768, sf::Color::Transparent);
+    for (unsigned x = 0; x + kBlockPitch <= kLevelWidth; x += kBlockPitch) {
+        image.setPixel(x, kGroundY, sf::Color::Black);
     }
+    for (int i = 0; i < blocks; ++i) {
+        image.setPixel(static_cast<unsigned>(i * kBlockPitch), kBlockRowY, sf::Color::Black);
+    }
+    image.setPixel(kPoleX, kPoleY, MarkerCatalog::entry(MarkerKind::Pole).colour);
     ASSERT_TRUE(image.saveToFile(file.string()));
 }
 
@@ -351,8 +363,8 @@ TEST_F(LevelSelectScreen, PicturesAreMadeOnePerFrameOnceTheirWorldIsShown) {
     EXPECT_EQ(levelSelect->picturesMade(1), 4u);
     EXPECT_EQ(levelSelect->picturesMade(2), 0u);
 
-    const LevelThumbnail& wide = levelSelect->picture(1, 0);    // ground across the whole first screen
-    const LevelThumbnail& narrow = levelSelect->picture(1, 1);  // two blocks at the left
+    const LevelThumbnail& wide = levelSelect->picture(1, 0);    // blocks in the air across the first screen
+    const LevelThumbnail& narrow = levelSelect->picture(1, 1);  // two blocks in the air at the left
     EXPECT_TRUE(wide.readable);
     EXPECT_TRUE(narrow.readable);
     EXPECT_FALSE(levelSelect->picture(1, 2).readable);  // its file is missing: the placeholder
@@ -360,11 +372,11 @@ TEST_F(LevelSelectScreen, PicturesAreMadeOnePerFrameOnceTheirWorldIsShown) {
     const sf::Image narrowImage = narrow.texture.copyToImage();
     ASSERT_EQ(wideImage.getSize(), sf::Vector2u(LevelThumbnail::kWidth, LevelThumbnail::kHeight));
     constexpr unsigned kRightX = LevelThumbnail::kWidth - 10;
-    // Picture row 105 is world y 672, inside the ground blocks that stand on y 650.
-    constexpr unsigned kGroundRow = 105;
-    EXPECT_NE(wideImage.getPixel(kRightX, kGroundRow), narrowImage.getPixel(kRightX, kGroundRow));
-    EXPECT_EQ(wideImage.getPixel(kRightX, 10), narrowImage.getPixel(kRightX, 10));      // the sky above both
-    EXPECT_EQ(wideImage.getPixel(2, kGroundRow), narrowImage.getPixel(2, kGroundRow));  // both have a first block
+    // Picture row 71 is world y 454, inside the blocks in the air that stand on y 430.
+    constexpr unsigned kBlockRow = 71;
+    EXPECT_NE(wideImage.getPixel(kRightX, kBlockRow), narrowImage.getPixel(kRightX, kBlockRow));
+    EXPECT_EQ(wideImage.getPixel(kRightX, 10), narrowImage.getPixel(kRightX, 10));    // the sky above both
+    EXPECT_EQ(wideImage.getPixel(2, kBlockRow), narrowImage.getPixel(2, kBlockRow));  // both have a first block
 }
 
 }  // namespace
