@@ -453,6 +453,12 @@ void renderFloor(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(gameItems->items.size());
 }
 
+double processNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * kNanosPerSecond + static_cast<double>(now.tv_nsec);
+}
+
 // The level editor in the shared game's window, on the shipped level's source, as `pellimor --edit` opens it;
 // its recovery copies and first-open mark go to the scratch folder.
 std::unique_ptr<LevelEditor> openEditor() {
@@ -472,18 +478,35 @@ void drawEditorFrame(LevelEditor& editor) {
     glFinish();
 }
 
-// The editor's frame at the widest zoom (range 0) or at 1:1 with the busiest stretch of the game at its left edge.
+// The editor's frame at the widest zoom (range 1) or at 1:1 with the busiest stretch of the game at its left edge
+// (range 0), in every other frame; the rest are the game's rendered frame at its busiest stretch, as RenderFrame
+// draws it, so both sides share whatever else the machine was doing.
 void editorFrame(benchmark::State& state) {
     const bool whole = state.range(0) != 0;
+    setUpScene(1, true);
     std::unique_ptr<LevelEditor> editor = openEditor();
     if (whole) {
         editor->view.setZoom(EditorView::Zoom::Whole, {0.f, 0.f});
     } else {
         editor->view.scrollBy({busiestLeft - editor->view.topLeft.x, 0.f});
     }
+    double nanos[2] = {0.0, 0.0};  // the game's frames, the editor's
+    std::uint64_t frames[2] = {0, 0};
+    bool editing = false;
     for (auto _ : state) {
-        drawEditorFrame(*editor);
+        editing = !editing;
+        const double before = processNanos();
+        if (editing) {
+            drawEditorFrame(*editor);
+        } else {
+            game().session->render();
+            glFinish();
+        }
+        nanos[editing] += processNanos() - before;
+        ++frames[editing];
     }
+    state.counters["editor_ns"] = nanos[1] / static_cast<double>(frames[1]);
+    state.counters["game_ns"] = nanos[0] / static_cast<double>(frames[0]);
     state.counters["markers"] = static_cast<double>(editor->drawnMarkers());
     state.counters["left"] = editor->view.topLeft.x;
     state.counters["scale"] = editor->view.scale();
@@ -574,12 +597,6 @@ void ghostPathFloor(benchmark::State& state) {
 }
 
 // CPU time of the whole process so far, every thread's (the software renderer's included), in nanoseconds.
-double processNanos() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * kNanosPerSecond + static_cast<double>(now.tv_nsec);
-}
-
 // Whole frames of a time attack (their four steps and the drawing), the best run's ghost shown in every other frame
 // and hidden in the rest, so both sides share whatever else the machine was doing: the slower run played against
 // the faster one's ghost, which keeps a few steps ahead of the hero, in view.
@@ -1039,14 +1056,15 @@ void writeSmoothMotion(const Figures& figures, std::ostream& out, bool& allPass)
 
 // The level editor's frames against the game's rendered frame, and a placed block against a frame and a reset.
 void writeEditor(const Figures& figures, std::ostream& out, bool& allPass) {
-    const double gameFrame = figures.time("RenderFrame/busiest");
     out << "\n## Level editor\n\n"
         << "| Cost | Measured | Against | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n";
     auto frameRow = [&](const std::string& label, const std::string& name, double target) {
-        const double ratio = figures.time(name) / gameFrame;
+        const double editor = figures.counter(name, "editor_ns");
+        const double gameFrame = figures.counter(name, "game_ns");
+        const double ratio = editor / gameFrame;
         const bool pass = ratio <= target;
         allPass = allPass && pass;
-        out << "| " << label << " | " << fixed(figures.time(name) / kNanosPerMicro, 2) << " µs | "
+        out << "| " << label << " | " << fixed(editor / kNanosPerMicro, 2) << " µs | "
             << fixed(gameFrame / kNanosPerMicro, 2) << " µs (rendered frame, busiest stretch) | " << fixed(ratio, 2)
             << " | ≤ " << fixed(target, 1) << " | " << verdict(pass) << " |\n";
     };
@@ -1070,7 +1088,9 @@ void writeEditor(const Figures& figures, std::ostream& out, bool& allPass) {
         << kEditorFrames << " of them at the widest zoom (" << fixed(figures.counter("EditorFrame/whole", "scale"), 3)
         << " picture pixels per level pixel) and at 1:1 with the game's busiest stretch at the left edge (x "
         << static_cast<long>(figures.counter("EditorFrame/busiest", "left"))
-        << "). A placed block is a left click on an empty cell with the brick chosen, then the frame's update, "
+        << "), each timed on its own in the process's CPU time, with the game's rendered frame at its busiest "
+           "stretch (as in the first table) in every other frame, so both sides share the machine's load. A placed "
+           "block is a left click on an empty cell with the brick chosen, then the frame's update, "
            "which checks the whole level after an edit; each is undone outside the time ("
         << kPlacements << " of them).\n";
 }
@@ -1172,8 +1192,8 @@ void registerRendering() {
 }
 
 void registerEditor() {
-    registerRuns("EditorFrame/whole", editorFrame, kEditorFrames, benchmark::kMicrosecond)->Arg(1);
-    registerRuns("EditorFrame/busiest", editorFrame, kEditorFrames, benchmark::kMicrosecond)->Arg(0);
+    registerRuns("EditorFrame/whole", editorFrame, 2 * kEditorFrames, benchmark::kMicrosecond)->Arg(1);
+    registerRuns("EditorFrame/busiest", editorFrame, 2 * kEditorFrames, benchmark::kMicrosecond)->Arg(0);
     registerRuns("EditorPlace", editorPlace, kPlacements, benchmark::kMicrosecond);
 }
 
