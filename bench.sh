@@ -5,7 +5,7 @@
 # A filtered run writes no report but prints the sections whose figures all ran; the level editor's rows alone,
 # without the world's solves, after a build:
 #   ALSOFT_DRIVERS=null tools/on-virtual-display.sh build-bench/pellimor_bench \
-#       '--benchmark_filter=^(Editor|RenderFrame/busiest/|Reset/x1/)'
+#       '--benchmark_filter=^(Editor|Reset/x1/)'
 # First it proves that every level of the shipped world can be finished: the level tool's search, built in Release
 # beside the benchmark, on each level of the pack in turn, with its time and peak memory; each replay found is
 # compared with the level's committed proof under tests/playthrough/replays (1-1-solved.replay for the first level,
