@@ -2,6 +2,10 @@
 # Measures the game's start-up, level reset and frame costs against floors measured in the same run, prints the
 # table and writes it to bench/RESULTS.md. Builds Release into build-bench/ and runs under a virtual display with
 # the null audio driver. Extra arguments go to the benchmark program (for example --benchmark_filter=Reset).
+# A filtered run writes no report but prints the sections whose figures all ran; the level editor's rows alone,
+# without the world's solves, after a build:
+#   ALSOFT_DRIVERS=null tools/on-virtual-display.sh build-bench/pellimor_bench \
+#       '--benchmark_filter=^(Editor|Reset/x1/)'
 # First it proves that every level of the shipped world can be finished: the level tool's search, built in Release
 # beside the benchmark, on each level of the pack in turn, with its time and peak memory; each replay found is
 # compared with the level's committed proof under tests/playthrough/replays (1-1-solved.replay for the first level,

@@ -13,6 +13,9 @@
 //   installed
 //   going on to the next level of the      vs  the first-reset floor of the same levels (see ResetFloor)
 //   world (a reset reading a new level)
+//   the level editor's frame, whole width  vs  the rendered frame at the busiest stretch
+//   and at 1:1 on the busiest stretch
+//   one block placed in the editor         vs  a level reset, and one 60 Hz frame
 // and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report, keeping
 // the earlier figures that the old report carried.
 
@@ -27,11 +30,14 @@
 #include "core/Input.h"
 #include "core/ViewGeometry.h"
 #include "core/XdgFolder.h"
+#include "editor/LevelEditor.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
+#include "levelsource/LevelSource.h"
 #include "powerups/MoveablesManager.h"
 #include "replay/ReplayPlayer.h"
+#include "screens/Letterbox.h"
 #include "screens/LevelSelect.h"
 #include "screens/MainGame.h"
 #include "session/BestRunCheck.h"
@@ -119,6 +125,20 @@ constexpr int kWorldStartUpRuns = 5;  // of each side
 // Going on to the next level: every level of the shipped world in turn, this many times round.
 constexpr double kNextLevelTarget = 1.5;
 constexpr int kNextLevelRounds = 2;
+// The level editor on the shipped level's source: its frame against the game's rendered frame at the busiest
+// stretch, and one placed block against a 60 Hz frame (the edit must show in the frame it was made in).
+constexpr const char* kEditorLevel = "tools/level/1-1.level";
+constexpr double kEditorWholeFrameTarget = 2.0;
+constexpr double kEditorFullFrameTarget = 1.2;
+constexpr double kPlacedBlockFrameTarget = 1.0;  // below one frame
+constexpr double kFrameNanos = kNanosPerSecond / 60.0;
+constexpr int kEditorFrames = 300;
+// Placements, each undone outside the time: fewer than the recovery copy's 30 seconds of 60 Hz frames (two a
+// placement), so the copy the editor writes after a pause never falls inside the time.
+constexpr int kPlacements = 200;
+// An empty cell of the sky above the meadow, in the view the editor opens with.
+constexpr int kPlaceColumn = 3;
+constexpr int kPlaceRow = 5;
 
 fs::path repository;
 fs::path scratch;
@@ -452,6 +472,107 @@ void renderFloor(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(gameItems->items.size());
 }
 
+double processNanos() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * kNanosPerSecond + static_cast<double>(now.tv_nsec);
+}
+
+// The level editor in the shared game's window, on the shipped level's source, as `pellimor --edit` opens it;
+// its recovery copies and first-open mark go to the scratch folder.
+std::unique_ptr<LevelEditor> openEditor() {
+    game();
+    fs::current_path(repository);
+    static std::ostream quiet(nullptr);
+    const LevelEditor::Folders folders{(scratch / "editor-recovery").string(), (scratch / "editor-hint").string()};
+    return std::make_unique<LevelEditor>((repository / kEditorLevel).string(), folders, quiet);
+}
+
+// One editor frame's picture, as the game draws it: clear, the editor, show.
+void drawEditorFrame(LevelEditor& editor) {
+    sf::RenderWindow& window = game().window;
+    window.clear();
+    editor.draw(window, Letterbox::pictureView(window.getSize()));
+    window.display();
+    glFinish();
+}
+
+// The editor's frame at the widest zoom (range 1) or at 1:1 with the busiest stretch of the game at its left edge
+// (range 0), in every other frame; the rest are the game's rendered frame at its busiest stretch, as RenderFrame
+// draws it, so both sides share whatever else the machine was doing.
+void editorFrame(benchmark::State& state) {
+    const bool whole = state.range(0) != 0;
+    setUpScene(1, true);
+    std::unique_ptr<LevelEditor> editor = openEditor();
+    if (whole) {
+        editor->view.setZoom(EditorView::Zoom::Whole, {0.f, 0.f});
+    } else {
+        editor->view.scrollBy({busiestLeft - editor->view.topLeft.x, 0.f});
+    }
+    double nanos[2] = {0.0, 0.0};  // the game's frames, the editor's
+    std::uint64_t frames[2] = {0, 0};
+    bool editing = false;
+    for (auto _ : state) {
+        editing = !editing;
+        const double before = processNanos();
+        if (editing) {
+            drawEditorFrame(*editor);
+        } else {
+            game().session->render();
+            glFinish();
+        }
+        nanos[editing] += processNanos() - before;
+        ++frames[editing];
+    }
+    state.counters["editor_ns"] = nanos[1] / static_cast<double>(frames[1]);
+    state.counters["game_ns"] = nanos[0] / static_cast<double>(frames[0]);
+    state.counters["markers"] = static_cast<double>(editor->drawnMarkers());
+    state.counters["left"] = editor->view.topLeft.x;
+    state.counters["scale"] = editor->view.scale();
+}
+
+sf::Event mouseButton(sf::Event::EventType type, sf::Vector2f at) {
+    sf::Event event{};
+    event.type = type;
+    event.mouseButton.button = sf::Mouse::Left;
+    event.mouseButton.x = static_cast<int>(at.x);
+    event.mouseButton.y = static_cast<int>(at.y);
+    return event;
+}
+
+// One block placed with the mouse: the edit through the edit stack, the scene's new sprites, and the level check
+// that the frame's update runs after an edit. Each is undone (Ctrl Z and its frame) outside the time.
+void editorPlace(benchmark::State& state) {
+    std::unique_ptr<LevelEditor> editor = openEditor();
+    editor->palette.choose(MarkerKind::Brick);
+    const float half = static_cast<float>(LevelSource::kCellSize) / 2.f;
+    const sf::Vector2f cellMiddle(static_cast<float>(LevelSource::columnX(kPlaceColumn)) + half,
+                                  static_cast<float>(LevelSource::rowY(kPlaceRow)) + half);
+    const sf::Vector2f at = editor->view.pictureAt(cellMiddle);
+    sf::Event undo{};
+    undo.type = sf::Event::KeyPressed;
+    undo.key.code = sf::Keyboard::Z;
+    undo.key.control = true;
+    const std::size_t before = editor->document().markers().size();
+    std::size_t placed = 0;
+    for (auto _ : state) {
+        editor->handleEvent(mouseButton(sf::Event::MouseButtonPressed, at));
+        editor->handleEvent(mouseButton(sf::Event::MouseButtonReleased, at));
+        editor->update(kFrame);
+        state.PauseTiming();
+        placed += editor->document().markers().size() - before;
+        editor->handleEvent(undo);
+        editor->update(kFrame);
+        state.ResumeTiming();
+    }
+    if (placed != static_cast<std::size_t>(state.iterations())) {
+        std::cerr << "the editor placed " << placed << " blocks in " << state.iterations() << " clicks\n";
+        std::exit(1);
+    }
+    state.counters["markers"] = static_cast<double>(before);
+    state.counters["problems"] = static_cast<double>(editor->problems().size());
+}
+
 Replay loadReplay(const char* file) {
     Replay::ReadResult read = Replay::load((repository / file).string(), MainGame::kLevelFile);
     if (!read.replay) {
@@ -495,12 +616,6 @@ void ghostPathFloor(benchmark::State& state) {
 }
 
 // CPU time of the whole process so far, every thread's (the software renderer's included), in nanoseconds.
-double processNanos() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * kNanosPerSecond + static_cast<double>(now.tv_nsec);
-}
-
 // Whole frames of a time attack (their four steps and the drawing), the best run's ghost shown in every other frame
 // and hidden in the rest, so both sides share whatever else the machine was doing: the slower run played against
 // the faster one's ghost, which keeps a few steps ahead of the hero, in view.
@@ -1138,6 +1253,47 @@ void writeSmoothMotion(const Figures& figures, std::ostream& out, bool& allPass)
         << "), the rest as the step ended; each timed on its own up to `glFinish`.\n";
 }
 
+// The level editor's frames against the game's rendered frame, and a placed block against a frame and a reset.
+void writeEditor(const Figures& figures, std::ostream& out, bool& allPass) {
+    out << "\n## Level editor\n\n"
+        << "| Cost | Measured | Against | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n";
+    auto frameRow = [&](const std::string& label, const std::string& name, double target) {
+        const double editor = figures.counter(name, "editor_ns");
+        const double gameFrame = figures.counter(name, "game_ns");
+        const double ratio = editor / gameFrame;
+        const bool pass = ratio <= target;
+        allPass = allPass && pass;
+        out << "| " << label << " | " << fixed(editor / kNanosPerMicro, 2) << " µs | "
+            << fixed(gameFrame / kNanosPerMicro, 2) << " µs (rendered frame, busiest stretch) | " << fixed(ratio, 2)
+            << " | ≤ " << fixed(target, 1) << " | " << verdict(pass) << " |\n";
+    };
+    frameRow("Editor frame, the whole width", "EditorFrame/whole", kEditorWholeFrameTarget);
+    frameRow("Editor frame at 1:1, busiest stretch", "EditorFrame/busiest", kEditorFullFrameTarget);
+    const double placed = figures.time("EditorPlace");
+    const bool placePass = placed / kFrameNanos < kPlacedBlockFrameTarget;
+    allPass = allPass && placePass;
+    out << "| One placed block (the edit, its sprites, the level check) | " << fixed(placed / kNanosPerMilli, 3)
+        << " ms | " << fixed(kFrameNanos / kNanosPerMilli, 1) << " ms (one 60 Hz frame) | "
+        << fixed(placed / kFrameNanos, 3) << " | < " << fixed(kPlacedBlockFrameTarget, 0) << " | " << verdict(placePass)
+        << " |\n"
+        << "| The same against a level reset after the first | " << fixed(placed / kNanosPerMilli, 3) << " ms | "
+        << fixed(figures.time("Reset/x1") / kNanosPerMilli, 2) << " ms | "
+        << fixed(placed / figures.time("Reset/x1"), 3) << " | — | shown |\n"
+        << "\nThe editor opens `" << kEditorLevel << "` ("
+        << static_cast<long>(figures.counter("EditorPlace", "markers"))
+        << " markers) in the game's window, as `pellimor --edit` does. A frame is what the game's editor frame "
+           "draws: clear, the level's sprites, the grid, the marks, the palette and the status line, show, up to "
+           "`glFinish`; "
+        << kEditorFrames << " of them at the widest zoom (" << fixed(figures.counter("EditorFrame/whole", "scale"), 3)
+        << " picture pixels per level pixel) and at 1:1 with the game's busiest stretch at the left edge (x "
+        << static_cast<long>(figures.counter("EditorFrame/busiest", "left"))
+        << "), each timed on its own in the process's CPU time, with the game's rendered frame at its busiest "
+           "stretch (as in the first table) in every other frame, so both sides share the machine's load. A placed "
+           "block is a left click on an empty cell with the brick chosen, then the frame's update, "
+           "which checks the whole level after an edit; each is undone outside the time ("
+        << kPlacements << " of them).\n";
+}
+
 std::string report(const std::map<std::string, Result>& results) {
     const Figures figures{results};
     std::ostringstream out;
@@ -1152,9 +1308,29 @@ std::string report(const std::map<std::string, Result>& results) {
     writeWorldSolves(out, allPass);
     writeTimeAttack(figures, out, allPass);
     writeSmoothMotion(figures, out, allPass);
+    writeEditor(figures, out, allPass);
     writeScaling(figures, out);
     writeFloorContents(figures, out);
     out << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
+    return out.str();
+}
+
+// The sections of a run that left some benchmarks out (--benchmark_filter) whose figures all ran; for reading only.
+std::string partialReport(const std::map<std::string, Result>& results) {
+    const Figures figures{results};
+    using Section = void (*)(const Figures&, std::ostream&, bool&);
+    std::ostringstream out;
+    bool allPass = true;
+    for (Section section : {writeFloorCosts, writeLevelReset, writeFrameLogic, writeStepSpeed, writeTimeAttack,
+                            writeSmoothMotion, writeEditor}) {
+        std::ostringstream text;
+        try {
+            section(figures, text, allPass);
+            out << text.str();
+        } catch (const std::out_of_range&) {
+            // Some figure of this section did not run.
+        }
+    }
     return out.str();
 }
 
@@ -1224,7 +1400,13 @@ void registerRendering() {
     registerRuns("RenderFrame/busiest", renderFrame, kRenderFrames, benchmark::kMicrosecond);
 }
 
-// In the order of the report: start-up, resets, the world, frame logic, the ghost, rendering.
+void registerEditor() {
+    registerRuns("EditorFrame/whole", editorFrame, 2 * kEditorFrames, benchmark::kMicrosecond)->Arg(1);
+    registerRuns("EditorFrame/busiest", editorFrame, 2 * kEditorFrames, benchmark::kMicrosecond)->Arg(0);
+    registerRuns("EditorPlace", editorPlace, kPlacements, benchmark::kMicrosecond);
+}
+
+// In the order of the report: start-up, resets, the world, frame logic, the ghost, rendering, the editor.
 void registerAll() {
     registerStartUp();
     registerResets();
@@ -1232,6 +1414,7 @@ void registerAll() {
     registerFrameLogic();
     registerGhost();
     registerRendering();
+    registerEditor();
 }
 
 void registerSmoothMotion() {
@@ -1292,7 +1475,8 @@ int main(int argc, char** argv) {
     try {
         text = report(collector.results);
     } catch (const std::out_of_range&) {
-        std::cerr << "Not every benchmark ran (filtered?); no report written.\n";
+        std::cerr << "Not every benchmark ran (filtered?); no report written. The sections whose figures all ran:\n";
+        std::cout << partialReport(collector.results);
         return 0;
     }
     if (!resultsFile.empty()) {

@@ -18,6 +18,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/editor/EditorHint.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/EditorPalette.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/EditorScene.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/editor/EditorScript.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/EditorView.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelDocument.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelEditor.cpp

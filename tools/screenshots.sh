@@ -2,7 +2,8 @@
 # Makes the pictures of docs/screenshots/ again with the game itself: the game plays the committed replays (the tour
 # docs/screenshots/tour.replay, a time attack, the first steps, the proofs of the world's later levels and
 # docs/screenshots/level-select.replay) and saves the steps listed below
-# (pellimor --replay FILE --screenshot STEP:FILE.png),
+# (pellimor --replay FILE --screenshot STEP:FILE.png), and pictures the level editor after a few keys
+# (pellimor --edit FILE --screenshot-editor FILE.png),
 # in a 1024 x 768 window on a virtual display, drawn by Mesa's software renderer, which draws the same pixels on
 # every run. The test Docs.ScreenshotsAreWhatTheGameDraws checks the committed pictures against a fresh run, and
 # ScreenshotTour.EveryPicturedStepShowsWhatItsNameSays that each step of the tour below shows what its name says.
@@ -69,6 +70,19 @@ level_select="$root/docs/screenshots/level-select.replay"
 readonly level_select_shots=(
     "240=level-select" # 1-1 and 1-2 ticked, 1-1's best time, 1-3 next to play, 1-4 locked
 )
+
+# The level editor on the shipped level's source (pellimor --edit FILE --screenshot-editor FILE.png --editor-script
+# KEYS): the keys and pointer moves of each picture, then one frame. NAME=SCRIPT; a script is words of keys (F1,
+# Minus, ...) and X,Y pointer moves in the 1024 x 768 picture.
+readonly editor_shots=(
+    "editor=512,300"                # 1:1 at the start: the grid, the palette, the status line naming the cell
+    "editor-help=512,300 F1"        # F1: every key and mouse action over the editor
+    "editor-zoomed-out=Minus Minus" # the widest zoom: the whole level in one strip
+)
+# A level with a problem: the shipped source with a Glumpet starting inside the brick of the meadow's block row (x
+# 770, y 430); the pointer on it puts the check's message in the status line.
+problem_glumpet="glumpet 775 440"
+problem_script="790,353"
 
 "$root/tools/install-deps.sh"
 if [ -z "$game" ]; then
@@ -141,3 +155,24 @@ for shot in "${level_select_shots[@]}"; do
     arguments+=(--screenshot "$step:$out/${shot#*=}.png")
 done
 data="$select_data" picture --replay "$level_select" "${arguments[@]}"
+
+# The editor's first opening shows where its help is: every picture is a first opening, in a folder of its own.
+level_source="$root/tools/level/1-1.level"
+problem_level="$home/problem/1-1.level"
+mkdir -p "$home/problem"
+{
+    cat "$level_source"
+    printf '\n%s\n' "$problem_glumpet"
+} >"$problem_level"
+edit_picture() {
+    local name="$1" file="$2" script="$3"
+    rm -rf "$home/config" "$home/data" "$home/state"
+    mkdir -p "$home/config" "$home/data" "$home/state"
+    "$root/tools/on-virtual-display.sh" env ALSOFT_DRIVERS=null LIBGL_ALWAYS_SOFTWARE=1 \
+        XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_STATE_HOME="$home/state" \
+        "$game" --edit "$file" --screenshot-editor "$out/$name.png" --editor-script "$script"
+}
+for shot in "${editor_shots[@]}"; do
+    edit_picture "${shot%%=*}" "$level_source" "${shot#*=}"
+done
+edit_picture editor-problem "$problem_level" "$problem_script"

@@ -3,6 +3,7 @@
 #include "core/AtomicFile.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
+#include "editor/EditorScript.h"
 #include "screens/MainGame.h"
 #include "settings/Settings.h"
 #include "timeattack/PersonalBests.h"
@@ -123,6 +124,25 @@ bool chooseEdit(CommandLine::Result& result, const std::string& value, std::stri
     return true;
 }
 
+bool chooseEditorScreenshot(CommandLine::Result& result, const std::string& value, std::string& error) {
+    if (std::filesystem::path(value).extension() != ".png") {
+        error = "--screenshot-editor needs a PNG file, not " + TextReader::quoted(value);
+        return false;
+    }
+    result.options.editorScreenshot = absolutePath(value);
+    return true;
+}
+
+bool chooseEditorScript(CommandLine::Result& result, const std::string& value, std::string& error) {
+    // Read now, so that a word it does not know stops the game before its window opens.
+    if (!EditorScript::parse(value, error)) {
+        error = "--editor-script: " + error;
+        return false;
+    }
+    result.options.editorScript = value;
+    return true;
+}
+
 bool chooseFullscreen(CommandLine::Result& result, const std::string&, std::string&) {
     result.options.fullscreen = true;
     return true;
@@ -144,6 +164,10 @@ const std::vector<Option>& optionTable() {
         {"--fast", nullptr, "with --replay: play it as fast as possible, then print the outcome", chooseFast},
         {"--screenshot", "STEP:FILE", "with --replay: save the picture after STEP steps to FILE, a PNG (repeatable)",
          chooseScreenshot},
+        {"--screenshot-editor", "FILE", "with --edit: save the editor's picture to FILE, a PNG, and leave",
+         chooseEditorScreenshot},
+        {"--editor-script", "KEYS", "with --screenshot-editor: press these keys and move the pointer first",
+         chooseEditorScript},
     };
     return table;
 }
@@ -210,6 +234,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     }
     if (!options.screenshots.empty() && options.replayFile.empty()) {
         return mistake("--screenshot needs --replay FILE", true);
+    }
+    if (!options.editorScreenshot.empty() && options.editFile.empty()) {
+        return mistake("--screenshot-editor needs --edit FILE", true);
+    }
+    if (!options.editorScript.empty() && options.editorScreenshot.empty()) {
+        return mistake("--editor-script needs --screenshot-editor FILE", true);
     }
     return result;
 }

@@ -28,6 +28,9 @@ public:
         // With a replay: play it as fast as possible and save these pictures instead; in the order given.
         std::vector<Screenshot> screenshots;
         std::string editFile;  // open the level editor on this source, made absolute; empty to play
+        // With --edit: save the editor's picture to this PNG, made absolute, after the script, and leave.
+        std::string editorScreenshot;
+        std::string editorScript;  // keys and pointer moves before that picture (see EditorScript)
 
         // The level the game starts with: the chosen one, the first of the chosen world, or the shipped one.
         std::string levelToPlay() const;

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/SimulationStep.h"
 #include "core/TextReader.h"
+#include "editor/EditorScript.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
@@ -243,16 +244,37 @@ int writeRecording(ReplayRecorder& recorder, const std::string& file, int gameSp
     return 0;
 }
 
+// The editor's picture after the script's keys and pointer moves and one frame (which runs the level check after
+// an edit), saved to the file asked for; the window then closes.
+int pictureEditor(Game& game, const CommandLine::Options& options) {
+    std::string error;
+    const std::optional<std::vector<sf::Event>> events = EditorScript::parse(options.editorScript, error);
+    if (!events) {
+        std::cerr << "pellimor: " << error << std::endl;
+        return CommandLine::kExitUsage;
+    }
+    for (const sf::Event& event : *events) {
+        game.handleEvent(event);
+    }
+    game.frame(Game::kStep);
+    if (!game.picture().saveToFile(options.editorScreenshot)) {
+        std::cerr << "pellimor: cannot write the picture " << TextReader::quoted(options.editorScreenshot) << std::endl;
+        return 1;
+    }
+    std::cout << "editor: " << options.editorScreenshot << std::endl;
+    return 0;
+}
+
 // The level editor in the game's window, until the window closes; no game is played, recorded or checked.
 int edit(const CommandLine::Options& options) {
     const std::string settingsPath = Settings::defaultPath();
     Settings settings;
     settings.load(settingsPath, std::cerr);
     stopOnSignals();
+    // The editor's game has no session: no world is played.
     Game game(options, settings, settingsPath);
-    const std::optional<World> world = worldToPlay(options);
-    if (world) {
-        game.session->playWorld(*world);
+    if (!options.editorScreenshot.empty()) {
+        return pictureEditor(game, options);
     }
     run(game, nullptr, false);
     return 0;

@@ -752,10 +752,12 @@ void LevelEditor::drawGrid(sf::RenderTarget& target, sf::FloatRect visible) cons
     const int cell = LevelSource::kCellSize;
     const float right = std::min(visible.left + visible.width, static_cast<float>(doc.width()));
     const float bottom = std::min(visible.top + visible.height, static_cast<float>(doc.height()));
+    // A level lower than the area stands on its foot: nothing is above the level's top to mark out.
+    const float top = std::max(visible.top, 0.f);
     sf::VertexArray lines(sf::Lines);
     for (int column = std::max(0, columnAt(visible.left)); LevelSource::columnX(column) <= right; ++column) {
         const float x = static_cast<float>(LevelSource::columnX(column));
-        lines.append({{x, visible.top}, kGridLine});
+        lines.append({{x, top}, kGridLine});
         lines.append({{x, bottom}, kGridLine});
     }
     for (int row = rowAt(visible.top); row * cell + LevelSource::kGridTop <= bottom; ++row) {

@@ -99,6 +99,14 @@ TEST(CommandLine, ScreenshotsOfAReplayKeepTheirStepsAndOrder) {
     EXPECT_EQ(shots[1].file, (std::filesystem::current_path() / "docs/first.png").string());
 }
 
+TEST(CommandLine, EditorPictureKeepsItsFileAndScript) {
+    const CommandLine::Result result =
+        parse({"--edit", "a.level", "--screenshot-editor", "docs/editor.png", "--editor-script", "Minus Minus"});
+    ASSERT_TRUE(result.play) << result.text;
+    EXPECT_EQ(result.options.editorScreenshot, (std::filesystem::current_path() / "docs/editor.png").string());
+    EXPECT_EQ(result.options.editorScript, "Minus Minus");
+}
+
 // The mistakes: each ends the program with status 2 before any window opens.
 struct Mistake {
     const char* name;
@@ -156,6 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
                     Mistake{"ScreenshotStepNotANumber", {"--screenshot", "-5:a.png"}, "not \"-5:a.png\"", false},
                     Mistake{"ScreenshotNotAPng", {"--screenshot", "10:a.bmp"}, "not \"10:a.bmp\"", false},
                     Mistake{"ScreenshotWithoutItsValue", {"--screenshot"}, "--screenshot needs STEP:FILE", true},
+                    Mistake{"EditorScreenshotWithoutEdit",
+                            {"--screenshot-editor", "a.png"},
+                            "--screenshot-editor needs --edit FILE",
+                            true},
+                    Mistake{"EditorScreenshotNotAPng",
+                            {"--edit", "a.level", "--screenshot-editor", "a.bmp"},
+                            "--screenshot-editor needs a PNG file, not \"a.bmp\"",
+                            false},
+                    Mistake{"EditorScriptWithoutScreenshot",
+                            {"--edit", "a.level", "--editor-script", "F1"},
+                            "--editor-script needs --screenshot-editor FILE",
+                            true},
+                    Mistake{"EditorScriptWithAnUnknownWord",
+                            {"--edit", "a.level", "--screenshot-editor", "a.png", "--editor-script", "F1 Jump"},
+                            "--editor-script: the editor script knows no \"Jump\"",
+                            false},
                     Mistake{"WorldWithoutAPack",
                             {"--world", "/no/such/world"},
                             "cannot play the world \"/no/such/world\": no world.pack in the folder",

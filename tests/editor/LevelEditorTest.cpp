@@ -463,6 +463,25 @@ TEST_F(LevelEditorTest, ItDrawsIntoATargetOfThePicturesSize) {
     EXPECT_EQ(picture.getPixel(2, 767 - 2), MenuText::kPanel);
 }
 
+// At the whole width a level lower than the area stands on the area's foot: above it the picture stays empty, with
+// no grid over the nothing there.
+TEST_F(LevelEditorTest, AboveALevelLowerThanTheAreaNoGridIsDrawn) {
+    LevelEditor& opened = open();
+    opened.view.setZoom(EditorView::Zoom::Whole, {0.f, 0.f});
+    const float levelTop = opened.view.pictureAt({0.f, 0.f}).y;
+    ASSERT_GT(levelTop, 2.f);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1024, 768));
+    target.clear(sf::Color::Black);
+    opened.draw(target, target.getDefaultView());
+    target.display();
+    const sf::Image picture = target.getTexture().copyToImage();
+    const unsigned above = static_cast<unsigned>(levelTop) / 2;
+    for (unsigned x = 0; x < picture.getSize().x; ++x) {
+        ASSERT_EQ(picture.getPixel(x, above), sf::Color::Black) << "x " << x << ", y " << above;
+    }
+}
+
 }  // namespace
 
 namespace {
