@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Chooses level 1-3 in the level select of the real game binary in a real window, with the keyboard alone, and
 # sees its name in the HUD. The player's progress says 1-1 and 1-2 are finished, so 1-3 is open. From the title:
-# Down to "levels", Enter; Down twice to 1-3, Enter, Enter on "play"; the lives screen, then the level. The HUD's
+# Down to "levels", Enter; Down and Up back to 1-3, Enter, Enter on "play"; the lives screen, then the level. The HUD's
 # world name is compared with the game's own picture of 1-3 at its start (drawn from 1-3's proof), and the
 # recording, written when the window closes, names 1-3 as the level the game went on to. Each key is held until the
 # window shows what it did.
@@ -61,17 +61,20 @@ for i in 1 2 3 4; do
     press Down "title_down$i" "$title_panel"
 done
 press Return select "$top"
-press Down select_down1 "$select_list"
-press Down select_down2 "$select_list"
+# The select opens on the first level not yet finished, 1-3: Down to the locked 1-4 and Up again.
+press Down select_down "$select_list"
+press Up select_up "$select_list"
 press Return asking "$select_list"
 lives_shown() { shot lives && ! brighter_than "$work/lives.png" "$top" 0.1; }
 hold_key_until Return 20 lives_shown || fail "\"play\" did not lead to the lives screen"
 in_level() { shot level && brighter_than "$work/level.png" "$top" 0.1; }
 wait_until 20 in_level || fail "the level did not start"
-steady_shot level 10 || fail "the level did not hold still"
-
-difference=$(region_difference "$work/reference.png" "$work/level.png" "$world_name")
-[ "$difference" -lt 20 ] || fail "the HUD does not name 1-3 ($difference pixels differ from the game's own 1-3)"
+# The level's enemies and the hero's idle move on; the HUD's name stands still, and is polled until a whole frame shows.
+names_1_3() {
+    shot level && difference=$(region_difference "$work/reference.png" "$work/level.png" "$world_name") &&
+        [ "$difference" -lt 20 ]
+}
+wait_until 10 names_1_3 || fail "the HUD does not name 1-3 ($difference pixels differ from the game's own 1-3)"
 title_difference=$(region_difference "$work/title.png" "$work/level.png" "$world_name")
 [ "$title_difference" -gt 100 ] || fail "the HUD's name region shows nothing ($title_difference pixels)"
 
