@@ -78,6 +78,7 @@ readonly editor_shots=(
     "editor=512,300"                # 1:1 at the start: the grid, the palette, the status line naming the cell
     "editor-help=512,300 F1"        # F1: every key and mouse action over the editor
     "editor-zoomed-out=Minus Minus" # the widest zoom: the whole level in one strip
+    "editor-proof=Minus F5"         # at 1:2, the proof's way to the pole drawn as dots over the level
 )
 # A level with a problem: the shipped source with a Glumpet starting inside the brick of the meadow's block row (x
 # 770, y 430); the pointer on it puts the check's message in the status line.

@@ -13,11 +13,13 @@
 #include "session/BestRunCheck.h"
 #include "session/Session.h"
 #include "solver/ProofCommand.h"
+#include "solver/ProofSearch.h"
 #include "timeattack/PersonalBests.h"
 #include "world/Progress.h"
 #include "world/World.h"
 
 #include <SFML/System/Clock.hpp>
+#include <SFML/System/Sleep.hpp>
 
 #include <signal.h>
 
@@ -246,6 +248,9 @@ int writeRecording(ReplayRecorder& recorder, const std::string& file, int gameSp
 
 // The editor's picture after the script's keys and pointer moves and one frame (which runs the level check after
 // an edit), saved to the file asked for; the window then closes.
+constexpr float kProofPictureWait = 120.f;  // seconds: a proof's search of the longest level takes far less
+constexpr int kProofPicturePoll = 50;       // milliseconds between the frames that wait for it
+
 int pictureEditor(Game& game, const CommandLine::Options& options) {
     std::string error;
     const std::optional<std::vector<sf::Event>> events = EditorScript::parse(options.editorScript, error);
@@ -257,6 +262,13 @@ int pictureEditor(Game& game, const CommandLine::Options& options) {
         game.handleEvent(event);
     }
     game.frame(Game::kStep);
+    // A proof asked for (F5) is pictured with what it found: the frames go on until its search has ended.
+    const sf::Clock waited;
+    while (game.editor->proof().state == ProofSearch::State::Searching &&
+           waited.getElapsedTime() < sf::seconds(kProofPictureWait)) {
+        sf::sleep(sf::milliseconds(kProofPicturePoll));
+        game.frame(Game::kStep);
+    }
     if (!game.picture().saveToFile(options.editorScreenshot)) {
         std::cerr << "pellimor: cannot write the picture " << TextReader::quoted(options.editorScreenshot) << std::endl;
         return 1;

@@ -12,14 +12,16 @@ struct KeyWord {
     sf::Keyboard::Key code;
 };
 
-// The keys a picture needs: the help, the zoom steps, scrolling, leaving the help and the palette's first ten kinds.
+// The keys a picture needs: the help, the proof, the zoom steps, scrolling, leaving the help and the palette's first
+// ten kinds.
 constexpr KeyWord kKeys[] = {
-    {"F1", sf::Keyboard::F1},     {"Plus", sf::Keyboard::Equal},    {"Minus", sf::Keyboard::Hyphen},
-    {"Left", sf::Keyboard::Left}, {"Right", sf::Keyboard::Right},   {"Up", sf::Keyboard::Up},
-    {"Down", sf::Keyboard::Down}, {"Escape", sf::Keyboard::Escape}, {"0", sf::Keyboard::Num0},
-    {"1", sf::Keyboard::Num1},    {"2", sf::Keyboard::Num2},        {"3", sf::Keyboard::Num3},
-    {"4", sf::Keyboard::Num4},    {"5", sf::Keyboard::Num5},        {"6", sf::Keyboard::Num6},
-    {"7", sf::Keyboard::Num7},    {"8", sf::Keyboard::Num8},        {"9", sf::Keyboard::Num9},
+    {"F1", sf::Keyboard::F1},        {"F5", sf::Keyboard::F5},     {"Plus", sf::Keyboard::Equal},
+    {"Minus", sf::Keyboard::Hyphen}, {"Left", sf::Keyboard::Left}, {"Right", sf::Keyboard::Right},
+    {"Up", sf::Keyboard::Up},        {"Down", sf::Keyboard::Down}, {"Escape", sf::Keyboard::Escape},
+    {"0", sf::Keyboard::Num0},       {"1", sf::Keyboard::Num1},    {"2", sf::Keyboard::Num2},
+    {"3", sf::Keyboard::Num3},       {"4", sf::Keyboard::Num4},    {"5", sf::Keyboard::Num5},
+    {"6", sf::Keyboard::Num6},       {"7", sf::Keyboard::Num7},    {"8", sf::Keyboard::Num8},
+    {"9", sf::Keyboard::Num9},
 };
 
 constexpr int kPictureWidth = static_cast<int>(ViewGeometry::kViewWidth);
@@ -69,7 +71,7 @@ std::optional<std::vector<sf::Event>> EditorScript::parse(const std::string& tex
         const std::optional<sf::Vector2i> point = pointOf(word);
         if (!point) {
             error = "the editor script knows no " + TextReader::quoted(word) +
-                    ": keys F1 Plus Minus Left Right Up Down Escape 0-9, or X,Y inside the 1024 x 768 picture";
+                    ": keys F1 F5 Plus Minus Left Right Up Down Escape 0-9, or X,Y inside the 1024 x 768 picture";
             return std::nullopt;
         }
         sf::Event move{};

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The keys and pointer moves a picture of the editor is taken after (`pellimor --edit FILE --screenshot-editor
-// OUT.png --editor-script KEYS`): words apart by spaces, each a key pressed and let go (F1, Plus, Minus, Left,
+// OUT.png --editor-script KEYS`): words apart by spaces, each a key pressed and let go (F1, F5, Plus, Minus, Left,
 // Right, Up, Down, Escape, 0 to 9) or X,Y, the pointer moved to that point of the 1024 x 768 picture.
 class EditorScript {
 public:

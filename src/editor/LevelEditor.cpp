@@ -623,7 +623,8 @@ void LevelEditor::readProof() {
     default:
         return;
     }
-    said << " (searched " << search.seconds << " s)";
+    // What the level is, not how long the machine took to find it out: that changes from one search to the next
+    // (the status line showed the seconds while it searched).
     message = said.str();
     proofMessage = message;
 }
