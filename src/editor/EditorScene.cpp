@@ -1,5 +1,7 @@
 #include "editor/EditorScene.h"
 
+#include "editor/LevelDocument.h"
+
 #include "enemies/EnemyManager.h"
 #include "enemies/EnemySpawn.h"
 #include "enemies/Glumpet.h"
@@ -13,38 +15,6 @@
 #include "sprites/TypeCode.h"
 
 #include <algorithm>
-
-namespace {
-
-constexpr int kSceneryLayer = 0;
-constexpr int kSolidLayer = 1;
-constexpr int kEnemyLayer = 2;
-constexpr int kLayers = 3;
-
-int layerOf(MarkerKind kind) {
-    switch (kind) {
-    case MarkerKind::Glumpet:
-    case MarkerKind::Torvik:
-        return kEnemyLayer;
-    case MarkerKind::CloudSmall:
-    case MarkerKind::CloudMedium:
-    case MarkerKind::CloudBig:
-    case MarkerKind::BushSmall:
-    case MarkerKind::BushMedium:
-    case MarkerKind::BushBig:
-    case MarkerKind::HillSmall:
-    case MarkerKind::HillBig:
-        return kSceneryLayer;
-    default:
-        return kSolidLayer;
-    }
-}
-
-bool same(const LevelMarker& a, const LevelMarker& b) {
-    return a.kind == b.kind && a.x == b.x && a.y == b.y;
-}
-
-}  // namespace
 
 std::vector<std::unique_ptr<MySprite>> EditorScene::spritesOf(const LevelMarker& marker) {
     const LevelMarkers::Marker pixel{static_cast<unsigned>(marker.x), static_cast<unsigned>(marker.y),
@@ -102,12 +72,12 @@ void EditorScene::revert(const LevelEdit& edit) {
 }
 
 void EditorScene::add(const LevelMarker& marker) {
-    drawn.push_back({marker, layerOf(marker.kind), spritesOf(marker)});
+    drawn.push_back({marker, static_cast<int>(LevelDocument::layerOf(marker.kind)), spritesOf(marker)});
 }
 
 void EditorScene::remove(const LevelMarker& marker) {
-    const auto found =
-        std::find_if(drawn.begin(), drawn.end(), [&](const Drawn& each) { return same(each.marker, marker); });
+    const auto found = std::find_if(drawn.begin(), drawn.end(),
+                                    [&](const Drawn& each) { return LevelDocument::sameMarker(each.marker, marker); });
     if (found != drawn.end()) {
         drawn.erase(found);
     }
@@ -115,7 +85,7 @@ void EditorScene::remove(const LevelMarker& marker) {
 
 void EditorScene::draw(sf::RenderTarget& target, sf::FloatRect visible) const {
     target.draw(sky);
-    for (int layer = 0; layer < kLayers; ++layer) {
+    for (int layer = 0; layer < LevelDocument::kLayers; ++layer) {
         for (const Drawn& each : drawn) {
             if (each.layer != layer) {
                 continue;

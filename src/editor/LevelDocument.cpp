@@ -15,32 +15,6 @@
 
 namespace {
 
-// Which marker the cursor picks where item boxes overlap: what the player sees in front.
-enum Layer { kSceneryLayer, kItemLayer, kEnemyLayer };
-
-Layer layerOf(MarkerKind kind) {
-    switch (kind) {
-    case MarkerKind::Glumpet:
-    case MarkerKind::Torvik:
-        return kEnemyLayer;
-    case MarkerKind::CloudSmall:
-    case MarkerKind::CloudMedium:
-    case MarkerKind::CloudBig:
-    case MarkerKind::BushSmall:
-    case MarkerKind::BushMedium:
-    case MarkerKind::BushBig:
-    case MarkerKind::HillSmall:
-    case MarkerKind::HillBig:
-        return kSceneryLayer;
-    default:
-        return kItemLayer;
-    }
-}
-
-bool same(const LevelMarker& a, const LevelMarker& b) {
-    return a.kind == b.kind && a.x == b.x && a.y == b.y;
-}
-
 int cellsWide(MarkerKind kind) {
     return static_cast<int>(MarkerCatalog::entry(kind).gridCells.size());
 }
@@ -65,8 +39,9 @@ std::pair<sf::Vector2i, sf::Vector2i> ordered(sf::Vector2i a, sf::Vector2i b) {
 // A marker both taken away and put back is no change at all.
 LevelEdit withoutNoOps(LevelEdit edit) {
     for (auto added = edit.added.begin(); added != edit.added.end();) {
-        const auto removed = std::find_if(edit.removed.begin(), edit.removed.end(),
-                                          [&](const LevelMarker& marker) { return same(marker, *added); });
+        const auto removed = std::find_if(edit.removed.begin(), edit.removed.end(), [&](const LevelMarker& marker) {
+            return LevelDocument::sameMarker(marker, *added);
+        });
         if (removed != edit.removed.end()) {
             edit.removed.erase(removed);
             added = edit.added.erase(added);
@@ -148,8 +123,9 @@ LevelEdit LevelDocument::placeObject(MarkerKind kind, int x, int y) const {
     if (kind == MarkerKind::Pole) {
         std::copy_if(markers_.begin(), markers_.end(), std::back_inserter(edit.removed),
                      [](const LevelMarker& marker) { return marker.kind == MarkerKind::Pole; });
-    } else if (std::any_of(markers_.begin(), markers_.end(),
-                           [&](const LevelMarker& marker) { return same(marker, edit.added.front()); })) {
+    } else if (std::any_of(markers_.begin(), markers_.end(), [&](const LevelMarker& marker) {
+                   return LevelDocument::sameMarker(marker, edit.added.front());
+               })) {
         return {};
     }
     return withoutNoOps(std::move(edit));
@@ -273,8 +249,9 @@ void LevelDocument::revert(const LevelEdit& edit) {
 }
 
 void LevelDocument::remove(const LevelMarker& marker) {
-    const auto found = std::find_if(markers_.begin(), markers_.end(),
-                                    [&](const LevelMarker& standing) { return same(standing, marker); });
+    const auto found = std::find_if(markers_.begin(), markers_.end(), [&](const LevelMarker& standing) {
+        return LevelDocument::sameMarker(standing, marker);
+    });
     if (found != markers_.end()) {
         markers_.erase(found);
     }
@@ -285,4 +262,27 @@ void LevelDocument::insert(const LevelMarker& marker) {
         std::upper_bound(markers_.begin(), markers_.end(), marker,
                          [](const LevelMarker& a, const LevelMarker& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     markers_.insert(place, marker);
+}
+
+LevelDocument::Layer LevelDocument::layerOf(MarkerKind kind) {
+    switch (kind) {
+    case MarkerKind::Glumpet:
+    case MarkerKind::Torvik:
+        return Layer::Enemy;
+    case MarkerKind::CloudSmall:
+    case MarkerKind::CloudMedium:
+    case MarkerKind::CloudBig:
+    case MarkerKind::BushSmall:
+    case MarkerKind::BushMedium:
+    case MarkerKind::BushBig:
+    case MarkerKind::HillSmall:
+    case MarkerKind::HillBig:
+        return Layer::Scenery;
+    default:
+        return Layer::Item;
+    }
+}
+
+bool LevelDocument::sameMarker(const LevelMarker& a, const LevelMarker& b) {
+    return a.kind == b.kind && a.x == b.x && a.y == b.y;
 }

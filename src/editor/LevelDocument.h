@@ -41,6 +41,13 @@ public:
     std::string text() const;
 
     static bool isGridKind(MarkerKind kind);
+    // What the player sees in front where item boxes overlap, from the back: the scenery, the blocks, pipes and
+    // pole, the enemies. The cursor picks the frontmost; the editor draws them in this order.
+    enum class Layer { Scenery, Item, Enemy };
+    static constexpr int kLayers = 3;
+    static Layer layerOf(MarkerKind kind);
+    // The same marker: kind and pixel (the source line it came from does not count).
+    static bool sameMarker(const LevelMarker& a, const LevelMarker& b);
     // The cell a grid marker's foot stands in (its first cell, for a pipe).
     static sf::Vector2i cellOf(const LevelMarker& marker);
 
