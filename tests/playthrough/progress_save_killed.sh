@@ -68,16 +68,7 @@ wait_until 90 saving || { xdotool keyup Right; fail "the game never began to sav
 xdotool keyup Right
 [ -n "$temporary" ] || fail "the progress file was replaced before the new one was on the disk"
 [ "${temporary##*.new-}" = "$game_pid" ] || fail "the temporary file $temporary is not the game's ($game_pid)"
-held() { grep -q "^$game_pid  *fsync(" "$work/strace.log"; }
-wait_until 10 held || fail "the game is not held in its save's fsync"
-kill -KILL "$game_pid"
-kill -KILL "$tracer"
-wait "$tracer" 2>/dev/null || true
-dead() { [ ! -e "/proc/$game_pid" ] || [ "$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)" = Z ]; }
-wait_until 10 dead || fail "the game outlived SIGKILL"
-game_pid=""
-no_game_window() { [ -z "$(game_window)" ]; }
-wait_until 10 no_game_window || fail "the killed game's window stayed on the display"
+kill_game_held_in_fsync
 
 cmp -s "$work/previous" "$data/progress" || fail "the progress file changed: $(cat "$data/progress")"
 for file in $before; do

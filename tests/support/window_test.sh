@@ -182,3 +182,23 @@ close_game_window() {
     pid=""
     [ "$status" -eq 0 ] || fail "the game ended with exit code $status"
 }
+
+# Kills the game held by strace in its save's fsync (game_pid, under the tracer `tracer`, tracing to
+# $work/strace.log), then waits until it and its window are gone; game_pid is cleared.
+kill_game_held_in_fsync() {
+    held() { grep -q "^$game_pid  *fsync(" "$work/strace.log"; }
+    wait_until 10 held || fail "the game is not held in its save's fsync"
+    kill -KILL "$game_pid"
+    # A killed tracee stays in its trace stop until the tracer lets it go, and the tracer sits out its fsync hold
+    # first: the tracer goes too, and the game's death, already decided, completes.
+    kill -KILL "$tracer"
+    wait "$tracer" 2>/dev/null || true
+    dead() { [ ! -e "/proc/$game_pid" ] || [ "$(awk '{ print $3 }' "/proc/$game_pid/stat" 2>/dev/null)" = Z ]; }
+    wait_until 10 dead || fail "the game outlived SIGKILL: $(grep State "/proc/$game_pid/status")"
+    game_pid=""
+    # The main thread shows as a zombie while the game's other threads, held by the tracer too, are still ending,
+    # and the display connection closes only with the last of them: a fresh start must not find the killed game's
+    # window instead of its own.
+    no_game_window() { [ -z "$(game_window)" ]; }
+    wait_until 10 no_game_window || fail "the killed game's window stayed on the display"
+}
