@@ -484,7 +484,9 @@ std::unique_ptr<LevelEditor> openEditor() {
     game();
     fs::current_path(repository);
     static std::ostream quiet(nullptr);
-    const LevelEditor::Folders folders{(scratch / "editor-recovery").string(), (scratch / "editor-hint").string()};
+    LevelEditor::Folders folders;
+    folders.recovery = (scratch / "editor-recovery").string();
+    folders.hint = (scratch / "editor-hint").string();  // no proof folder: the bench asks for no proof
     return std::make_unique<LevelEditor>((repository / kEditorLevel).string(), folders, quiet);
 }
 
