@@ -126,15 +126,22 @@ Game::~Game() {
     session.reset();
 }
 
-void Game::handleEvent(const sf::Event& event) {
-    if (testPlaying() && event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
+bool Game::handleTestPlayEvent(const sf::Event& event) {
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
         endTestPlay();
-        return;
+        return true;
     }
-    if (testPlaying() && event.type == sf::Event::Closed) {
+    if (event.type == sf::Event::Closed) {
         // The close button means the editor's window: it asks about unsaved changes before it goes.
         endTestPlay();
         editor->askToLeave();
+        return true;
+    }
+    return false;
+}
+
+void Game::handleEvent(const sf::Event& event) {
+    if (testPlaying() && handleTestPlayEvent(event)) {
         return;
     }
     if (editor && !session) {

@@ -89,6 +89,8 @@ public:
 private:
     // The editor's share of handleEvent and frame: its events with the mouse in the picture's pixels, its update
     // and its picture, and the window's title and close as it asks.
+    // Escape and the close button during a test play, which lead back to the editor; false for other events.
+    bool handleTestPlayEvent(const sf::Event& event);
     void handleEditorEvent(sf::Event event);
     void editorFrame(float dt, bool draw);
     void drawEditor();

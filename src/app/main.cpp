@@ -144,6 +144,20 @@ std::optional<World> worldToPlay(const CommandLine::Options& options) {
     return options.worldFolder.empty() ? World::shipped(quiet) : World::read(options.worldFolder, quiet);
 }
 
+// The settings file of the player, read as the game starts.
+Settings playerSettings(const std::string& path) {
+    Settings settings;
+    settings.load(path, std::cerr);
+    return settings;
+}
+
+// "Start game" in the game's session plays `world`, when there is one to play.
+void playTheWorld(Game& game, const std::optional<World>& world) {
+    if (world) {
+        game.session->playWorld(*world);
+    }
+}
+
 // Why a replay that went on from its first level to others cannot be played here: a level it names is none of the
 // world's (changed since, or another world). Empty when every level it names is there.
 std::string levelNotPlayed(const Replay& replay, const CommandLine::Options& options) {
@@ -328,14 +342,10 @@ int main(int argc, char** argv) {
     // A replay plays under the settings of today's player: its volumes and window. Its keys do not matter, since a
     // replay holds the game's actions, not keys.
     const std::string settingsPath = Settings::defaultPath();
-    Settings settings;
-    settings.load(settingsPath, std::cerr);
     stopOnSignals();
-    Game game(options, settings, settingsPath);
+    Game game(options, playerSettings(settingsPath), settingsPath);
     const std::optional<World> world = worldToPlay(options);
-    if (world) {
-        game.session->playWorld(*world);
-    }
+    playTheWorld(game, world);
     if (bests.best()) {
         mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
     }
@@ -343,9 +353,7 @@ int main(int argc, char** argv) {
     // Back from the editor to the level select the session is a new one: it plays the same world, and the player's
     // best runs are kept again (a recording ends where the editor opened).
     game.sessionRebuilt = [&game, &bests, &world] {
-        if (world) {
-            game.session->playWorld(*world);
-        }
+        playTheWorld(game, world);
         attach(game, nullptr, nullptr, bests);
     };
     if (player && !options.screenshots.empty()) {

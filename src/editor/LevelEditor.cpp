@@ -232,28 +232,41 @@ void LevelEditor::handleQuestionKey(sf::Keyboard::Key code) {
     }
 }
 
+bool LevelEditor::handleControlKey(sf::Keyboard::Key code) {
+    switch (code) {
+    case sf::Keyboard::Z:
+        undo();
+        return true;
+    case sf::Keyboard::Y:
+        redo();
+        return true;
+    case sf::Keyboard::S:
+        save();
+        return true;
+    case sf::Keyboard::C:
+        copySelection();
+        return true;
+    case sf::Keyboard::V:
+        pasteAtCursor();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void LevelEditor::toggleMarking() {
+    if (marking) {
+        marking = false;
+        return;
+    }
+    const int column = cursorCell().x;
+    selection = sf::Vector2i(column, column);
+    marking = true;
+}
+
 void LevelEditor::handleCommandKey(const sf::Event::KeyEvent& key) {
-    const bool withControl = control || key.control;
-    if (withControl) {
-        switch (key.code) {
-        case sf::Keyboard::Z:
-            undo();
-            return;
-        case sf::Keyboard::Y:
-            redo();
-            return;
-        case sf::Keyboard::S:
-            save();
-            return;
-        case sf::Keyboard::C:
-            copySelection();
-            return;
-        case sf::Keyboard::V:
-            pasteAtCursor();
-            return;
-        default:
-            break;
-        }
+    if ((control || key.control) && handleControlKey(key.code)) {
+        return;
     }
     if (key.code >= sf::Keyboard::Num0 && key.code <= sf::Keyboard::Num9) {
         const int digit = key.code - sf::Keyboard::Num0;
@@ -306,13 +319,7 @@ void LevelEditor::handleCommandKey(const sf::Event::KeyEvent& key) {
         startProof();
         break;
     case sf::Keyboard::M:
-        if (marking) {
-            marking = false;
-        } else {
-            const int column = cursorCell().x;
-            selection = sf::Vector2i(column, column);
-            marking = true;
-        }
+        toggleMarking();
         break;
     default:
         break;

@@ -107,6 +107,10 @@ private:
 
     void handleKey(const sf::Event::KeyEvent& key, bool pressed);
     void handleQuestionKey(sf::Keyboard::Key code);
+    // Ctrl with Z, Y, S, C or V; false for any other key.
+    bool handleControlKey(sf::Keyboard::Key code);
+    // M starts marking columns at the cursor, or ends the marking.
+    void toggleMarking();
     void handleCommandKey(const sf::Event::KeyEvent& key);
     void pressButton(sf::Mouse::Button button, sf::Vector2f point);
     void releaseButton(sf::Mouse::Button button, sf::Vector2f point);
