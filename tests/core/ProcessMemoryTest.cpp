@@ -35,7 +35,10 @@ TEST(ProcessMemory, AddsUpTheNamedLinesOfAFile) {
 // Touching 64 MB of new memory shows in the resident set, its peak, and what only this process holds.
 TEST(ProcessMemory, SeesMemoryThisProcessTouches) {
     constexpr std::size_t kBytes = std::size_t{64} << 20;
-    constexpr std::uint64_t kAtLeastKilobytes = 48 * 1024;  // most of it, whatever the kernel already counted
+    // Half of it: the totals are read before and after, and meanwhile the kernel may take back some of the process's
+    // other pages (a machine that reclaims cold memory in the background took more than a megabyte in the time of a
+    // sanitized run's memset), but never the 64 MB just written.
+    constexpr std::uint64_t kAtLeastKilobytes = 32 * 1024;
     const std::uint64_t residentBefore = ProcessMemory::residentKilobytes();
     const std::uint64_t privateBefore = ProcessMemory::privateKilobytes();
     ASSERT_GT(residentBefore, 0u);
