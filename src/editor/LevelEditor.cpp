@@ -264,6 +264,13 @@ void LevelEditor::toggleMarking() {
     marking = true;
 }
 
+void LevelEditor::scrollByArrow(sf::Keyboard::Key arrow) {
+    const float step = EditorView::kScrollStep;
+    const float x = arrow == sf::Keyboard::Left ? -step : arrow == sf::Keyboard::Right ? step : 0.f;
+    const float y = arrow == sf::Keyboard::Up ? -step : arrow == sf::Keyboard::Down ? step : 0.f;
+    view.scrollBy({x, y});
+}
+
 void LevelEditor::handleCommandKey(const sf::Event::KeyEvent& key) {
     if ((control || key.control) && handleControlKey(key.code)) {
         return;
@@ -273,7 +280,6 @@ void LevelEditor::handleCommandKey(const sf::Event::KeyEvent& key) {
         palette.choose(static_cast<std::size_t>((digit + kDigitKeys - 1) % kDigitKeys));
         return;
     }
-    const sf::Vector2f step(EditorView::kScrollStep, EditorView::kScrollStep);
     switch (key.code) {
     case sf::Keyboard::F1:
         help.shown = !help.shown;
@@ -293,16 +299,10 @@ void LevelEditor::handleCommandKey(const sf::Event::KeyEvent& key) {
         palette.step(1);
         break;
     case sf::Keyboard::Left:
-        view.scrollBy({-step.x, 0.f});
-        break;
     case sf::Keyboard::Right:
-        view.scrollBy({step.x, 0.f});
-        break;
     case sf::Keyboard::Up:
-        view.scrollBy({0.f, -step.y});
-        break;
     case sf::Keyboard::Down:
-        view.scrollBy({0.f, step.y});
+        scrollByArrow(key.code);
         break;
     case sf::Keyboard::Equal:
     case sf::Keyboard::Add:

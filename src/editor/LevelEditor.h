@@ -111,6 +111,8 @@ private:
     bool handleControlKey(sf::Keyboard::Key code);
     // M starts marking columns at the cursor, or ends the marking.
     void toggleMarking();
+    // An arrow key scrolls the view one step its way.
+    void scrollByArrow(sf::Keyboard::Key arrow);
     void handleCommandKey(const sf::Event::KeyEvent& key);
     void pressButton(sf::Mouse::Button button, sf::Vector2f point);
     void releaseButton(sf::Mouse::Button button, sf::Vector2f point);
