@@ -13,6 +13,9 @@ cd "$(dirname "$0")"
 
 # Leaks that the sanitizers find in the display, GL and audio libraries are theirs to mend, not ours.
 readonly LEAK_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+# The GL driver is unloaded before the leak check runs, and its leaks would then carry no library name to be
+# suppressed by; a program that starts with the driver preloaded keeps it mapped to the end.
+readonly GL_DRIVER=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
 
 # Runs the tests of one build folder, one per core at a time, on one virtual display. Each test runs once: one that
 # fails has a cause to mend.
@@ -25,9 +28,8 @@ sanitize() {
     export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="$LEAK_OPTIONS"
-    # The GL driver is unloaded before the leak check runs, and its leaks would then carry no library name to be
-    # suppressed by; every test program (and the test listing) starts with the driver loaded, which keeps it mapped.
-    local preload="LD_PRELOAD=$(gcc -print-file-name=libasan.so) /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"
+    # Every test program (and the test listing) starts with the GL driver loaded.
+    local preload="LD_PRELOAD=$(gcc -print-file-name=libasan.so) $GL_DRIVER"
     # The game and all its tests; the asset tools are offline generators and stay out of this build.
     cmake -S . -B build-asan -DPELLIMOR_TESTS=ON -DPELLIMOR_TOOLS=OFF -DPELLIMOR_SANITIZE=ON \
         "-DCMAKE_CROSSCOMPILING_EMULATOR=env;$preload" >/dev/null
@@ -38,7 +40,7 @@ sanitize() {
 
 fuzz() {
     local seconds="${1:-60}"
-    tools/install-deps.sh clang libclang-rt-14-dev
+    tools/install-deps.sh clang libclang-rt-14-dev libgl1-mesa-dri
     cmake -S fuzz -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ >/dev/null
     cmake --build build-fuzz -j"$(nproc)"
     # New inputs go to found/, never into the committed seeds; a crash is written to crashes/.
@@ -50,7 +52,8 @@ fuzz() {
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
     export LSAN_OPTIONS="$LEAK_OPTIONS"
     export ALSOFT_DRIVERS=null
-    tools/on-virtual-display.sh build-fuzz/level_image_fuzzer \
+    # clang links its sanitizer runtime into each fuzzer, so only the GL driver is preloaded.
+    tools/on-virtual-display.sh env LD_PRELOAD="$GL_DRIVER" build-fuzz/level_image_fuzzer \
         -max_total_time="$seconds" -seed=1 -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=16384 \
         -dict=fuzz/level_image.dict -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/crashes/ build-fuzz/found fuzz/corpus
