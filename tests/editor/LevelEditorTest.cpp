@@ -353,8 +353,8 @@ TEST_F(LevelEditorTest, ASaveThatFailsKeepsTheEditsAndSaysWhy) {
 }
 
 // The editor keeps its recovery copy only while the file lags behind the screen: a clean save removes the copy and
-// leaves nothing waiting to be copied, a save that fails leaves the copy due, and the next change starts it again.
-TEST_F(LevelEditorTest, ACleanSaveRemovesTheRecoveryCopyAndASaveThatFailsKeepsItDue) {
+// leaves nothing waiting to be copied, and the next change starts it again; a save that fails keeps both.
+TEST_F(LevelEditorTest, ACleanSaveRemovesTheRecoveryCopyAndLeavesNothingDue) {
     const float interval = static_cast<float>(RecoveryCopy::kIntervalSeconds);
     LevelEditor& opened = open();
     opened.palette.choose(MarkerKind::Brick);
