@@ -235,9 +235,10 @@ TEST(LevelDocumentTest, CopiesAStretchOfColumnsAndPastesItOverAnother) {
               (std::vector<Placement>{{MarkerKind::PipeSmall, 1045, 540}, {MarkerKind::Floor, 1045, 650}}));
 }
 
-// A pasted item over any cell of a pipe's two-cell foot takes the pipe away: over its first cell, its second (the
-// pipe standing half before the stretch), and a pasted pipe whose own foot reaches past the stretch's last column.
-TEST(LevelDocumentTest, APastedItemOverEitherCellOfAPipesFootTakesThePipeAway) {
+// A pasted stretch over any cell of a pipe's two-cell foot takes the pipe away: over its first cell or its second
+// (the pipe standing half before the stretch), whatever the stretch holds in that row, and a pasted pipe whose own
+// foot reaches past the stretch's last column.
+TEST(LevelDocumentTest, APasteOverEitherCellOfAPipesFootTakesThePipeAway) {
     const LevelDocument level = parsed(kSmallLevel);  // its small pipe's foot fills columns 2 and 3 of row 10
     const Placement pipe{MarkerKind::PipeSmall, 110, 540};
     const auto oneColumn = [](MarkerKind kind) {
@@ -255,6 +256,7 @@ TEST(LevelDocumentTest, APastedItemOverEitherCellOfAPipesFootTakesThePipeAway) {
     const std::vector<Case> cases = {
         {"a stair over the foot's first cell", MarkerKind::Stair, 2, true},
         {"a stair over the foot's second cell", MarkerKind::Stair, 3, true},
+        {"an enemy in the column of the foot's second cell", MarkerKind::Glumpet, 3, true},
         {"a stair beside the foot", MarkerKind::Stair, 4, false},
         {"a stair before the foot", MarkerKind::Stair, 1, false},
         {"a pipe reaching from the column before into the foot", MarkerKind::PipeSmall, 1, true},

@@ -298,7 +298,7 @@ TEST_F(LevelSelectScreen, ALevelThatFailsTheCheckIsPassedOverAtOnceAndPlaysOnceM
     EXPECT_TRUE(levels[0].finished);
     EXPECT_EQ(levels[1].access, Access::Unplayable);
     EXPECT_EQ(levels[2].access, Access::Unplayable);
-    EXPECT_EQ(levels[3].access, Access::Open) << "a1 is finished and the levels after it cannot be played";
+    EXPECT_EQ(levels[3].access, Access::Open) << "a1 is finished, and a2 and the missing level are passed over";
     levelSelect->focus.focus = 1;
     EXPECT_EQ(levelSelect->footer()[0].rfind("THE LEVEL CHECK: ", 0), 0u) << levelSelect->footer()[0];
     send(tap(K::Enter));
