@@ -72,7 +72,13 @@ void EditorScene::revert(const LevelEdit& edit) {
 }
 
 void EditorScene::add(const LevelMarker& marker) {
-    drawn.push_back({marker, static_cast<int>(LevelDocument::layerOf(marker.kind)), spritesOf(marker)});
+    // Within its layer a marker is drawn in the loader's order, over those above it and to its left, as the document
+    // keeps them and the pointer picks the one in front: a marker placed now goes to its place in that order, not in
+    // front of everything placed before it.
+    const auto place = std::upper_bound(drawn.begin(), drawn.end(), marker, [](const LevelMarker& a, const Drawn& b) {
+        return a.y != b.marker.y ? a.y < b.marker.y : a.x < b.marker.x;
+    });
+    drawn.insert(place, Drawn{marker, static_cast<int>(LevelDocument::layerOf(marker.kind)), spritesOf(marker)});
 }
 
 void EditorScene::remove(const LevelMarker& marker) {

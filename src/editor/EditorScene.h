@@ -42,7 +42,7 @@ private:
     void add(const LevelMarker& marker);
     void remove(const LevelMarker& marker);
 
-    std::vector<Drawn> drawn;  // in the order the markers came
+    std::vector<Drawn> drawn;  // in the loader's scan order, as the document keeps its markers
     SharedTexture skyTexture;
     sf::RectangleShape sky;
 };

@@ -204,8 +204,13 @@ LevelEdit LevelDocument::paste(const Clipboard& clipboard, int column) const {
         }
     }
     for (const LevelMarker& standing : markers_) {
-        const bool inStretch = standing.x >= left && standing.x < right;
-        // A pipe whose foot begins just before the stretch still shares a cell with what comes in.
+        // A pipe whose foot begins just before the stretch still stands in it: the stretch comes in whole, empty
+        // cells too, so no half of a pipe is left in it.
+        const bool inStretch = isGridKind(standing.kind)
+                                   ? cellOf(standing).x <= column + clipboard.columns - 1 &&
+                                         cellOf(standing).x + cellsWide(standing.kind) - 1 >= column
+                                   : standing.x >= left && standing.x < right;
+        // A pasted pipe at the stretch's last column reaches one cell past it, over what stands there.
         const bool footMeets =
             isGridKind(standing.kind) && std::any_of(edit.added.begin(), edit.added.end(), [&](const LevelMarker& m) {
                 return isGridKind(m.kind) && feetMeet(standing, m);

@@ -405,7 +405,10 @@ void LevelEditor::moveMouse(sf::Vector2f point) {
         }
         break;
     case Drag::Erase:
-        eraseAtCursor();
+        // A button's own event brings the pointer to where it already is: a click erases the one item it found.
+        if (point != before) {
+            eraseAtCursor();
+        }
         break;
     case Drag::Select:
         selection->y = cursorCell().x;

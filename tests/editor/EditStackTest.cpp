@@ -124,4 +124,42 @@ TEST(EditStackTest, TheSavedMarkFollowsUndoAndRedo) {
     EXPECT_TRUE(stack.hasUnsavedChanges());
 }
 
+// The saved mark is known again after every save, and lost only with the branch that held the saved level: a new
+// change after undoing past the save leaves the stack as many edits deep as at the save, but not the saved ones.
+TEST(EditStackTest, ASaveMakesTheMarkKnownAndOnlyADroppedSaveLosesIt) {
+    LevelDocument level = shipped();
+    EditStack stack;
+    const auto glumpetAt = [&](int x) { return level.placeObject(MarkerKind::Glumpet, x, 600); };
+    ASSERT_TRUE(stack.perform(level, glumpetAt(700)));
+    stack.markSaved();
+    stack.undo(level);
+    ASSERT_TRUE(stack.perform(level, glumpetAt(800)));
+    EXPECT_TRUE(stack.hasUnsavedChanges()) << "as deep as the save, on another branch";
+    stack.undo(level);
+    EXPECT_TRUE(stack.hasUnsavedChanges()) << "the opened level is not the saved one";
+    stack.redo(level);
+    EXPECT_TRUE(stack.hasUnsavedChanges());
+
+    // Saved again: the mark is known, and undoing back to it counts as unchanged once more.
+    stack.markSaved();
+    EXPECT_FALSE(stack.hasUnsavedChanges());
+    stack.undo(level);
+    EXPECT_TRUE(stack.hasUnsavedChanges());
+    stack.redo(level);
+    EXPECT_FALSE(stack.hasUnsavedChanges()) << "redone back to the new save";
+
+    // Saved below the top of the stack: a new change there drops only the edits above the save, so the mark stays
+    // reachable by undo.
+    ASSERT_TRUE(stack.perform(level, glumpetAt(900)));
+    ASSERT_TRUE(stack.perform(level, glumpetAt(1000)));
+    stack.undo(level);
+    stack.undo(level);
+    stack.markSaved();
+    ASSERT_TRUE(stack.perform(level, glumpetAt(1100)));
+    EXPECT_FALSE(stack.canRedo());
+    EXPECT_TRUE(stack.hasUnsavedChanges());
+    stack.undo(level);
+    EXPECT_FALSE(stack.hasUnsavedChanges()) << "undone back to a save the new change did not drop";
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "level/LevelFixture.h"
 #include "levelsource/LevelChecker.h"
 #include "levelsource/LevelImageWriter.h"
+#include "levelsource/MarkerCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +152,43 @@ TEST(LevelDocumentTest, PicksAndErasesTheTopmostItemUnderThePixel) {
     }
 }
 
+// Two items of one layer over each other: the one the loader reads last (the lower marker, or on one row the one
+// further right) is in front and is the one picked, whichever of them was placed first.
+TEST(LevelDocumentTest, AmongOverlappingItemsOfOneLayerTheOneReadLastIsPicked) {
+    struct Case {
+        const char* what;
+        Placement back;
+        Placement front;
+    };
+    const std::vector<Case> cases = {
+        {"a brick inside a big pipe's picture", {MarkerKind::PipeBig, 330, 425}, {MarkerKind::Brick, 330, 540}},
+        {"two enemies", {MarkerKind::Torvik, 600, 560}, {MarkerKind::Glumpet, 610, 580}},
+        {"two enemies on one row", {MarkerKind::Glumpet, 600, 580}, {MarkerKind::Torvik, 610, 580}},
+        {"a bush over a cloud", {MarkerKind::CloudSmall, 700, 300}, {MarkerKind::BushSmall, 710, 310}},
+    };
+    const auto place = [](LevelDocument& level, const Placement& what) {
+        const auto [kind, x, y] = what;
+        if (LevelDocument::isGridKind(kind)) {
+            level.apply(level.placeGrid(kind, x / LevelSource::kCellSize, LevelDocument::cellOf({kind, x, y, 0}).y));
+        } else {
+            level.apply(level.placeObject(kind, x, y));
+        }
+    };
+    for (const Case& c : cases) {
+        for (const bool backFirst : {true, false}) {
+            LevelDocument level = parsed(kSmallLevel);
+            place(level, backFirst ? c.back : c.front);
+            place(level, backFirst ? c.front : c.back);
+            const auto [kind, x, y] = c.front;
+            const sf::Vector2i pixel(x + 2, y + 2);
+            const auto found = level.at(pixel);
+            ASSERT_TRUE(found) << c.what;
+            EXPECT_EQ(Placement(found->kind, found->x, found->y), c.front) << c.what << (backFirst ? "" : ", reversed");
+            EXPECT_EQ(placements(level.eraseAt(pixel).removed), std::vector<Placement>{c.front}) << c.what;
+        }
+    }
+}
+
 TEST(LevelDocumentTest, FillsAndErasesRectanglesOfCells) {
     const LevelDocument level = parsed(kSmallLevel);
     // Corners in either order; pipes every second column, the last one left out when it would stick out.
@@ -195,6 +233,51 @@ TEST(LevelDocumentTest, CopiesAStretchOfColumnsAndPastesItOverAnother) {
     const LevelEdit atEdge = level.paste(clipboard, 19);
     EXPECT_EQ(placements(atEdge.added),
               (std::vector<Placement>{{MarkerKind::PipeSmall, 1045, 540}, {MarkerKind::Floor, 1045, 650}}));
+}
+
+// A pasted stretch over any cell of a pipe's two-cell foot takes the pipe away: over its first cell or its second
+// (the pipe standing half before the stretch), whatever the stretch holds in that row, and a pasted pipe whose own
+// foot reaches past the stretch's last column.
+TEST(LevelDocumentTest, APasteOverEitherCellOfAPipesFootTakesThePipeAway) {
+    const LevelDocument level = parsed(kSmallLevel);  // its small pipe's foot fills columns 2 and 3 of row 10
+    const Placement pipe{MarkerKind::PipeSmall, 110, 540};
+    const auto oneColumn = [](MarkerKind kind) {
+        LevelDocument::Clipboard clipboard;
+        clipboard.columns = 1;
+        clipboard.markers.push_back({kind, 0, LevelSource::rowY(11) - MarkerCatalog::entry(kind).height, 0});
+        return clipboard;
+    };
+    struct Case {
+        const char* what;
+        MarkerKind pasted;
+        int column;
+        bool pipeGoes;
+    };
+    const std::vector<Case> cases = {
+        {"a stair over the foot's first cell", MarkerKind::Stair, 2, true},
+        {"a stair over the foot's second cell", MarkerKind::Stair, 3, true},
+        {"an enemy in the column of the foot's second cell", MarkerKind::Glumpet, 3, true},
+        {"a stair beside the foot", MarkerKind::Stair, 4, false},
+        {"a stair before the foot", MarkerKind::Stair, 1, false},
+        {"a pipe reaching from the column before into the foot", MarkerKind::PipeSmall, 1, true},
+        {"a pipe reaching from the foot's second cell past it", MarkerKind::PipeSmall, 3, true},
+        {"a pipe ending just before the foot", MarkerKind::PipeSmall, 0, false},
+    };
+    for (const Case& c : cases) {
+        const LevelDocument::Clipboard clipboard = oneColumn(c.pasted);
+        const LevelEdit edit = level.paste(clipboard, c.column);
+        const std::vector<Placement> removed = placements(edit.removed);
+        EXPECT_EQ(std::count(removed.begin(), removed.end(), pipe), c.pipeGoes ? 1 : 0) << c.what;
+        const LevelDocument after = edited(edit, level);
+        const auto standing = placements(after.markers());
+        EXPECT_EQ(std::count(standing.begin(), standing.end(), pipe), c.pipeGoes ? 0 : 1) << c.what;
+        EXPECT_EQ(std::count(standing.begin(), standing.end(),
+                             Placement{c.pasted, LevelSource::columnX(c.column), clipboard.markers[0].y}),
+                  1)
+            << c.what;
+        // Whatever the paste did, no two feet share a cell: the level reads back from its text as it stands.
+        EXPECT_EQ(placements(parsed(after.text()).markers()), standing) << c.what;
+    }
 }
 
 TEST(LevelDocumentTest, TextReadsBackAsTheSameLevel) {

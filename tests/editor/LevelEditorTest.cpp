@@ -352,6 +352,49 @@ TEST_F(LevelEditorTest, ASaveThatFailsKeepsTheEditsAndSaysWhy) {
     EXPECT_TRUE(holds(opened.document(), MarkerKind::Brick, LevelSource::columnX(6), LevelSource::rowY(6)));
 }
 
+// The editor keeps its recovery copy only while the file lags behind the screen: a clean save removes the copy and
+// leaves nothing waiting to be copied, and the next change starts it again; a save that fails keeps both.
+TEST_F(LevelEditorTest, ACleanSaveRemovesTheRecoveryCopyAndLeavesNothingDue) {
+    const float interval = static_cast<float>(RecoveryCopy::kIntervalSeconds);
+    LevelEditor& opened = open();
+    opened.palette.choose(MarkerKind::Brick);
+    click(pointOfCell(4, 6));
+    opened.update(interval);
+    ASSERT_EQ(filesIn(folders.recovery), 1u) << "copied after 30 seconds of a change";
+
+    click(pointOfCell(5, 6));
+    withControl(sf::Keyboard::S);
+    ASSERT_FALSE(opened.unsaved()) << opened.statusMessage();
+    EXPECT_EQ(filesIn(folders.recovery), 0u) << "the save removed the copy";
+    opened.update(interval);
+    opened.update(interval);
+    EXPECT_EQ(filesIn(folders.recovery), 0u) << "nothing was left waiting to be copied";
+
+    click(pointOfCell(6, 6));
+    opened.update(interval - 1.f);
+    EXPECT_EQ(filesIn(folders.recovery), 0u);
+    opened.update(1.f);
+    EXPECT_EQ(filesIn(folders.recovery), 1u) << "a change after the save is copied again";
+}
+
+TEST_F(LevelEditorTest, ASaveThatFailsKeepsTheRecoveryCopyAndItsChangeDue) {
+    const float interval = static_cast<float>(RecoveryCopy::kIntervalSeconds);
+    path = (temporary.path / "no such folder" / "mine.level").string();
+    LevelEditor& opened = open();
+    opened.palette.choose(MarkerKind::Brick);
+    click(pointOfCell(4, 6));
+    opened.update(interval);
+    ASSERT_EQ(filesIn(folders.recovery), 1u);
+    const fs::path copy = fs::directory_iterator(folders.recovery)->path();
+
+    click(pointOfCell(5, 6));
+    withControl(sf::Keyboard::S);
+    ASSERT_EQ(opened.statusMessage().rfind("Not saved: ", 0), 0u) << opened.statusMessage();
+    EXPECT_TRUE(fs::exists(copy)) << "the copy is all there is of the edits";
+    opened.update(interval);
+    EXPECT_EQ(testing_support::readFile(copy), opened.document().text()) << "the change before the save is copied";
+}
+
 TEST_F(LevelEditorTest, ANewerRecoveryCopyIsOfferedAndYesOpensIt) {
     for (const bool yes : {true, false}) {
         SCOPED_TRACE(yes ? "Y" : "N");
@@ -377,6 +420,70 @@ TEST_F(LevelEditorTest, ANewerRecoveryCopyIsOfferedAndYesOpensIt) {
         EXPECT_EQ(opened.document().text(), yes ? changed.text() : level.text());
         EXPECT_EQ(opened.unsaved(), yes);
         EXPECT_EQ(opened.drawnMarkers(), opened.document().markers().size());
+    }
+}
+
+// Where two items of one layer overlap, the pointer picks and erases the one the editor draws in front, whichever
+// was placed first and after the level is opened again: erasing what it picked uncovers what stood behind it.
+TEST_F(LevelEditorTest, ThePointerPicksAndErasesTheItemDrawnInFront) {
+    struct Order {
+        const char* name;
+        bool pipeFirst;
+        bool reopened;
+    };
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1024, 768));
+    const auto drawnAt = [&](LevelEditor& editor, sf::Vector2i at) {
+        // The pointer away from the pixel, so that its cell's frame does not cover it.
+        send(mouseMove(900, 60));
+        target.clear();
+        editor.draw(target, target.getDefaultView());
+        target.display();
+        return target.getTexture().copyToImage().getPixel(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y));
+    };
+    for (const Order& order :
+         {Order{"pipe placed first", true, false}, Order{"brick placed first", false, false},
+          Order{"pipe placed first, reopened", true, true}, Order{"brick placed first, reopened", false, true}}) {
+        SCOPED_TRACE(order.name);
+        fs::remove(path);
+        LevelEditor& opened = open();
+        // A big pipe standing in row 10 of columns 8 and 9, and a brick in the cell above its foot: inside the
+        // pipe's picture, one item of the same layer over another.
+        const auto placePipe = [&] {
+            opened.palette.choose(MarkerKind::PipeBig);
+            click(pointOfCell(8, 10));
+        };
+        const auto placeBrick = [&] {
+            opened.palette.choose(MarkerKind::Brick);
+            click(pointOfCell(8, 9));
+        };
+        if (order.pipeFirst) {
+            placePipe();
+            placeBrick();
+        } else {
+            placeBrick();
+            placePipe();
+        }
+        ASSERT_EQ(countOf(opened.document(), MarkerKind::PipeBig), 1);
+        ASSERT_EQ(countOf(opened.document(), MarkerKind::Brick), 1);
+        LevelEditor* editing = &opened;
+        if (order.reopened) {
+            withControl(sf::Keyboard::S);
+            editing = &open();
+        }
+        const sf::Vector2i at = pointOfCell(8, 9);
+        const sf::Color shown = drawnAt(*editing, at);
+
+        editing->palette.choose(MarkerKind::Stair);
+        click(at, sf::Mouse::Middle);
+        const MarkerKind picked = editing->palette.chosen();
+        ASSERT_TRUE(picked == MarkerKind::PipeBig || picked == MarkerKind::Brick) << editing->statusMessage();
+        click(at, sf::Mouse::Right);
+        EXPECT_EQ(countOf(editing->document(), picked), 0);
+        EXPECT_EQ(countOf(editing->document(), picked == MarkerKind::Brick ? MarkerKind::PipeBig : MarkerKind::Brick),
+                  1)
+            << "a click erases one item, the one it picks";
+        EXPECT_NE(drawnAt(*editing, at), shown) << "erased what the picture showed behind the other";
     }
 }
 

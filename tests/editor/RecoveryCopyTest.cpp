@@ -90,6 +90,23 @@ TEST_F(RecoveryCopyTest, OfferedWhenNewerThanTheLevelAndRemovedByACleanSave) {
     EXPECT_EQ(log.str(), "");
 }
 
+// A save takes the edits the copy was waiting for to the disk: nothing is written for them afterwards, and the next
+// change waits its own 30 seconds.
+TEST_F(RecoveryCopyTest, ACleanSaveLeavesNothingPending) {
+    RecoveryCopy copy(levelPath, folder, log);
+    edit(copy, 100.0, 500);
+    copy.saved();
+    EXPECT_FALSE(copy.update(100.0 + RecoveryCopy::kIntervalSeconds, level));
+    EXPECT_FALSE(copy.update(100.0 + 10 * RecoveryCopy::kIntervalSeconds, level));
+    EXPECT_FALSE(fs::exists(copy.path()));
+
+    edit(copy, 500.0, 600);
+    EXPECT_FALSE(copy.update(500.0 + RecoveryCopy::kIntervalSeconds - 0.1, level));
+    EXPECT_TRUE(copy.update(500.0 + RecoveryCopy::kIntervalSeconds, level));
+    EXPECT_EQ(testing_support::readFile(copy.path()), level.text());
+    EXPECT_EQ(log.str(), "");
+}
+
 TEST_F(RecoveryCopyTest, AFolderThatCannotTakeItIsOneLineAndTheEditsStay) {
     // A file where the state folder should be stops everyone, root included.
     fs::create_directories(temporary.path / "state");

@@ -2,6 +2,7 @@
 
 #include "levelsource/MarkerCatalog.h"
 
+#include "replay/Replay.h"
 #include "screens/MenuButton.h"
 #include "screens/ScreenFixture.h"
 #include "session/Session.h"
@@ -102,7 +103,8 @@ constexpr std::size_t kManyLevels = 20;
 // own hash.
 // A level the level check passes (ground from end to end, the pole and its castle on it past the first screen), told
 // apart from the others by a row of `blocks` blocks in the air on its first screen, the part its picture shows.
-void writeLevel(const fs::path& file, int blocks) {
+// Without its pole it fails the check.
+void writeLevel(const fs::path& file, int blocks, bool withPole = true) {
     sf::Image image;
     image.create(kLevelWidth, 768, sf::Color::Transparent);
     for (unsigned x = 0; x + kBlockPitch <= kLevelWidth; x += kBlockPitch) {
@@ -111,7 +113,9 @@ void writeLevel(const fs::path& file, int blocks) {
     for (int i = 0; i < blocks; ++i) {
         image.setPixel(static_cast<unsigned>(i * kBlockPitch), kBlockRowY, sf::Color::Black);
     }
-    image.setPixel(kPoleX, kPoleY, MarkerCatalog::entry(MarkerKind::Pole).colour);
+    if (withPole) {
+        image.setPixel(kPoleX, kPoleY, MarkerCatalog::entry(MarkerKind::Pole).colour);
+    }
     ASSERT_TRUE(image.saveToFile(file.string()));
 }
 
@@ -268,6 +272,48 @@ TEST_F(LevelSelectScreen, AnUnplayableLevelShowsItsReasonAndALockedOneTheLevelTh
     EXPECT_EQ(levelSelect->worlds[1].levels[2].problem, "no such file: \"missing.png\"");
     send(tap(K::Up));
     EXPECT_EQ(levelSelect->footer()[0], "FINISH A1 TO OPEN IT");
+}
+
+// The check runs as a level's picture is made; a level it fails is read again as one that cannot be played at once:
+// its reason shows, it cannot be chosen, and the level after it opens as if it were not there. Mended, the level is
+// read again by the next session (the one the game builds after the editor, or the next start) and plays.
+TEST_F(LevelSelectScreen, ALevelThatFailsTheCheckIsPassedOverAtOnceAndPlaysOnceMended) {
+    const fs::path alpha = temp.path / "pellimor" / World::kWorldsFolder / "alpha";
+    writeLevel(alpha / "a2.png", 2, false);
+    std::ostringstream log;
+    harness->game().session->progress->markFinished(Replay::hashFile((alpha / "a1.png").string()), log);
+    const auto allPicturesMade = [&] {
+        for (int frame = 0; frame < 20 && levelSelect->picturesMade(1) < 4; ++frame) {
+            harness->frames(1, kStep);
+        }
+        ASSERT_EQ(levelSelect->picturesMade(1), 4u);
+    };
+
+    openWorld(1);
+    allPicturesMade();
+    const std::vector<LevelSelect::Shown>& levels = levelSelect->shownLevels();
+    EXPECT_EQ(levelSelect->worlds[1].levels[1].problem.rfind("the level check: ", 0), 0u)
+        << levelSelect->worlds[1].levels[1].problem;
+    EXPECT_NE(levelSelect->worlds[1].levels[1].problem.find("no flag pole"), std::string::npos);
+    EXPECT_TRUE(levels[0].finished);
+    EXPECT_EQ(levels[1].access, Access::Unplayable);
+    EXPECT_EQ(levels[2].access, Access::Unplayable);
+    EXPECT_EQ(levels[3].access, Access::Open) << "a1 is finished, and a2 and the missing level are passed over";
+    levelSelect->focus.focus = 1;
+    EXPECT_EQ(levelSelect->footer()[0].rfind("THE LEVEL CHECK: ", 0), 0u) << levelSelect->footer()[0];
+    send(tap(K::Enter));
+    EXPECT_FALSE(levelSelect->asking) << "a level the check fails is never chosen";
+    send(join({tap(K::Down), tap(K::Down), tap(K::Enter), tap(K::Enter)}));
+    expectStarted(1, 3, LevelSelect::Choice::Mode::Lives);
+
+    writeLevel(alpha / "a2.png", 2);
+    harness.reset();
+    harness = std::make_unique<GameHarness>();
+    openWorld(1);
+    allPicturesMade();
+    EXPECT_EQ(levelSelect->worlds[1].levels[1].problem, "");
+    EXPECT_EQ(levelSelect->shownLevels()[1].access, Access::Open);
+    EXPECT_EQ(levelSelect->shownLevels()[3].access, Access::Locked) << "a2 is not finished";
 }
 
 TEST_F(LevelSelectScreen, FinishedLevelsAndBestsAreReadAgainByRefresh) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -57,9 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
             "AJumpIsDrawnWhereItLands", true, false, {100.f, 600.f - kJump - 1.f}, 0.5f, {100.f, 600.f - kJump - 1.f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Never noted, it is drawn where it stands at every step count, the first one (0, as the program starts) too, and
+// from a place a step's move away from where a note would say it began; noted there, the same is drawn part way.
 TEST(StepStart, WhatWasNeverNotedIsDrawnWhereItStands) {
-    const StepStart never;
-    EXPECT_EQ(never.drawn(kFrom, 0.f), kFrom);
+    const std::uint64_t kept = stepsBegun;
+    const sf::Vector2f near(3.f, 4.f);  // within a step's move of a note's place before any note
+    for (const std::uint64_t steps : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{123456789}}) {
+        SCOPED_TRACE(steps);
+        stepsBegun = steps;
+        const StepStart never;
+        EXPECT_EQ(never.drawn(near, 0.5f), near);
+        EXPECT_EQ(never.drawn(kFrom, 0.f), kFrom);
+
+        StepStart noted;
+        noted.note({0.f, 0.f});
+        EXPECT_EQ(noted.drawn(near, 0.5f), sf::Vector2f(1.5f, 2.f)) << "the same place noted is drawn part way";
+    }
+    stepsBegun = kept;
 }
 
 }  // namespace

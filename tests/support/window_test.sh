@@ -33,6 +33,7 @@ fail() {
 start_window_test() {
     work=$(mktemp -d)
     [ -n "${KEEP_SHOTS:-}" ] && echo "screenshots in $work"
+    display_taken=""
     trap end_window_test EXIT
     if ! command -v xset >/dev/null || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
         "$window_test_root/tools/install-deps.sh"
@@ -41,13 +42,64 @@ start_window_test() {
         echo "FAIL: a game window is already open on $DISPLAY" >&2
         exit 1
     fi
+    display_taken=1
     xset r off
 }
 
+# However the check ends: its games end and are waited for, with their windows, then the folder goes. A check that
+# passed but left a game or its window behind fails, since the next check would find them.
 end_window_test() {
+    local status=$?
     xset r on || true
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    end_games || status=1
     [ -n "${KEEP_SHOTS:-}" ] || rm -rf "$work"
+    exit "$status"
+}
+
+# Ends the games the check started and did not see end: `pid`, asked as a window manager's close would be (SIGTERM),
+# and `game_pid` under its tracer `tracer` (strace), killed with the tracer, as kill_game_held_in_fsync does, found
+# under the tracer if the check failed before it knew it. Then waits until every one of them and the game's window
+# are gone, 10 s for each at most (a game that ignores SIGTERM is killed); false, with a line, for what outlived it.
+end_games() {
+    local each left=0
+    local killed=() asked=()
+    if [ -n "${tracer:-}" ]; then
+        mapfile -t killed < <(pgrep -P "$tracer" 2>/dev/null || true)
+    fi
+    [ -n "${game_pid:-}" ] && killed+=("$game_pid")
+    for each in "${killed[@]}"; do
+        kill -KILL "$each" 2>/dev/null || true
+    done
+    if [ -n "${tracer:-}" ]; then
+        kill -KILL "$tracer" 2>/dev/null || true
+        wait "$tracer" 2>/dev/null || true
+    fi
+    if [ -n "${pid:-}" ]; then
+        kill "$pid" 2>/dev/null && asked+=("$pid")
+    fi
+    ended() {
+        for each in "$@"; do
+            [ ! -e "/proc/$each" ] || [ "$(awk '{ print $3 }' "/proc/$each/stat" 2>/dev/null)" = Z ] || return 1
+        done
+    }
+    if [ "${#asked[@]}" -gt 0 ] && ! wait_until 10 ended "${asked[@]}"; then
+        echo "FAIL: the game did not end on SIGTERM; killed" >&2
+        left=1
+        kill -KILL "${asked[@]}" 2>/dev/null || true
+    fi
+    if ! wait_until 10 ended "${killed[@]}" "${asked[@]}"; then
+        echo "FAIL: a game outlived SIGKILL" >&2
+        left=1
+    fi
+    [ -n "${pid:-}" ] && { wait "$pid" 2>/dev/null || true; }
+    pid="" game_pid="" tracer=""
+    # The window goes with the game's display connection, when its last thread has ended.
+    no_game_window() { [ -z "$(game_window)" ]; }
+    if [ -n "${display_taken:-}" ] && ! wait_until 10 no_game_window; then
+        echo "FAIL: a game window stayed open on $DISPLAY after the check" >&2
+        left=1
+    fi
+    return "$left"
 }
 
 # Runs the command in "$@" every tenth of a second until it succeeds; fails after $1 seconds.

@@ -110,6 +110,40 @@ TEST_F(WorldPack, AnOverlongPackIsRefusedAndAHundredthLevelLeftOut) {
     EXPECT_NE(warnings.str().find("the rest left out"), std::string::npos);
 }
 
+// The limits are the last size and count a pack may have: a pack of exactly kMaxPackBytes is read to its last line,
+// one byte more is refused; exactly kMaxLevels levels leave nothing out.
+TEST_F(WorldPack, APackAtTheLimitIsReadWholeAndOneBytePastIsRefused) {
+    const std::string lastLine = "level = a.level\n";
+    struct Case {
+        std::size_t bytes;
+        bool read;
+    };
+    for (const Case& c : {Case{World::kMaxPackBytes - 1, true}, Case{World::kMaxPackBytes, true},
+                          Case{World::kMaxPackBytes + 1, false}}) {
+        SCOPED_TRACE(c.bytes);
+        // A comment of the right length, then the level on the pack's last line.
+        const std::string text = "#" + std::string(c.bytes - lastLine.size() - 2, '-') + "\n" + lastLine;
+        ASSERT_EQ(text.size(), c.bytes);
+        const World world = pack(text, {"a.level"});
+        if (c.read) {
+            EXPECT_EQ(world.problem, "");
+            ASSERT_EQ(world.levels.size(), 1u);
+            EXPECT_TRUE(world.levels[0].playable()) << world.levels[0].problem;
+        } else {
+            EXPECT_NE(world.problem.find("longer than a pack can be"), std::string::npos) << world.problem;
+            EXPECT_TRUE(world.levels.empty());
+        }
+    }
+
+    std::string full;
+    for (std::size_t i = 0; i < World::kMaxLevels; ++i) {
+        full += lastLine;
+    }
+    warnings.str("");
+    EXPECT_EQ(pack(full, {"a.level"}).levels.size(), World::kMaxLevels);
+    EXPECT_EQ(warnings.str(), "") << "exactly the most levels a pack may name";
+}
+
 TEST_F(WorldPack, InstalledWorldsComeByFolderNameAndOnlyWithAPack) {
     const fs::path worlds = temp.path / "data" / World::kWorldsFolder;
     write(worlds / "b-world" / World::kPackFile, "name = Second\nlevel = x.level\n");
