@@ -179,16 +179,22 @@ int runSwatches(const Arguments& arguments) {
 // pixel. kExitOk when there are no errors (warnings allowed).
 int checkImage(const std::string& path, const std::string& shown) {
     std::vector<LevelProblem> problems;
-    if (!LevelChecker::check(path, problems)) {
+    const std::optional<std::size_t> found = LevelChecker::check(path, problems);
+    if (!found) {
         std::cerr << shown << ": cannot read the level image\n";
         return kExitFileError;
     }
+    // Errors come first: a level with any has one among those listed.
     bool errors = false;
     for (const auto& problem : problems) {
         const bool error = problem.severity == LevelProblem::Severity::Error;
         errors = errors || error;
         std::cout << shown << ": " << (error ? "error" : "warning") << " at (" << problem.at.x << ", " << problem.at.y
                   << "): " << problem.message << "\n";
+    }
+    if (*found > problems.size()) {
+        std::cout << shown << ": " << *found - problems.size() << " more findings not listed (" << *found
+                  << " in all)\n";
     }
     return errors ? kExitSourceError : kExitOk;
 }
