@@ -1,6 +1,8 @@
 #include "levelsource/LevelChecker.h"
 
 #include "level/LevelFixture.h"
+#include "level/LevelMarkers.h"
+#include "levelsource/LevelSource.h"
 #include "screens/MainGame.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +234,61 @@ TEST(LevelCheckTest, ErrorsComeBeforeWarnings) {
     EXPECT_EQ(problems[0].at, sf::Vector2i(20, 20));
     EXPECT_EQ(problems[1].severity, Severity::Warning);
     EXPECT_EQ(problems[1].at, sf::Vector2i(10, 10));
+}
+
+// A picture that is no level brings a finding a pixel. Every one is counted; the first errors are listed in full,
+// then the first warnings, up to the cap, though here the errors are read last.
+TEST(LevelCheckTest, APictureOfThousandsOfFindingsCountsThemAllAndListsTheFirst) {
+    constexpr unsigned kWidth = 300;
+    constexpr unsigned kTall = 200;
+    constexpr unsigned kErrorPixels = 10;
+    constexpr std::size_t kLevelErrors = 2;  // no pole, and nothing under the hero's start
+    level_fixture::keepGraphicsContext();
+    sf::Image noise;
+    noise.create(kWidth, kTall, sf::Color(200, 30, 120));  // far from every marker: a warning
+    for (unsigned x = kWidth - kErrorPixels; x < kWidth; ++x) {
+        noise.setPixel(x, kTall - 1, sf::Color(0, 0, 0, 128));  // a ground block but for its alpha: an error
+    }
+    std::vector<LevelProblem> problems;
+    const std::size_t found = LevelChecker::check(noise, problems);
+
+    EXPECT_EQ(found, std::size_t(kWidth) * kTall + kLevelErrors);
+    ASSERT_EQ(problems.size(), LevelChecker::kMaxListed);
+    const auto firstWarning = std::find_if(problems.begin(), problems.end(),
+                                           [](const LevelProblem& p) { return p.severity == Severity::Warning; });
+    EXPECT_EQ(firstWarning - problems.begin(), static_cast<long>(kErrorPixels + kLevelErrors)) << listed(problems);
+    EXPECT_TRUE(std::all_of(firstWarning, problems.end(),
+                            [](const LevelProblem& p) { return p.severity == Severity::Warning; }));
+    EXPECT_EQ(problems[0].at, sf::Vector2i(kWidth - kErrorPixels, kTall - 1)) << listed(problems);
+    EXPECT_EQ(firstWarning->at, sf::Vector2i(0, 0));
+
+    std::vector<LevelProblem> pixelsAlone;
+    EXPECT_EQ(LevelChecker::checkPixels(noise, pixelsAlone), std::size_t(kWidth) * kTall);
+    EXPECT_EQ(pixelsAlone.size(), LevelChecker::kMaxListed);
+}
+
+// Past the bound of a level's markers, each pair of items would be looked at: the check says so once instead.
+TEST(LevelCheckTest, MoreMarkersThanALevelHoldsAreOneFindingAndBuildNoItems) {
+    level_fixture::keepGraphicsContext();
+    const MarkerColour* ground = MarkerColour::find(kGround);
+    const MarkerColour* pole = MarkerColour::find(kPole);
+    std::vector<LevelMarkers::Marker> markers;
+    // Ground blocks one pixel row apart, each overlapping the next: millions of overlapping pairs if built.
+    for (unsigned i = 0; i < LevelSource::kMaxMarkers; ++i) {
+        markers.push_back({kCell * (i % 100), i / 100, ground});
+    }
+    markers.push_back({kPoleX, kPoleY, pole});
+    std::vector<LevelProblem> problems;
+    const std::size_t found = LevelChecker::check(markers, kSkyWidth, problems);
+    ASSERT_EQ(problems.size(), 1u) << listed(problems);
+    EXPECT_EQ(found, 1u);
+    EXPECT_EQ(problems[0].message, "10001 markers, more than a level holds (10000): the items are not checked");
+
+    markers.pop_back();
+    markers.resize(LevelSource::kMaxMarkers / 10);
+    const std::size_t built = LevelChecker::check(markers, kSkyWidth, problems = {});
+    EXPECT_GT(built, LevelChecker::kMaxListed);  // each block overlaps its neighbours, and there is no pole
+    EXPECT_EQ(problems.size(), LevelChecker::kMaxListed);
 }
 
 TEST(LevelCheckTest, UnreadableFileIsNotALevel) {
