@@ -5,6 +5,7 @@
 #include "editor/LevelTemplate.h"
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
+#include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
@@ -14,7 +15,6 @@
 
 #include <unistd.h>
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -34,9 +34,6 @@ constexpr int kTemporarySuffixLength = 4;  // ".png", which tells the image libr
 
 // A PNG of the most pixels a level may have, each of them noise, is about this long; no level image is longer.
 constexpr std::size_t kMaxImageBytes = 4 * LevelSource::kMaxPixels;
-// Where a PNG gives its width and height, two big-endian 32-bit numbers in the header chunk after the signature.
-constexpr std::size_t kPngWidthAt = 16;
-constexpr std::size_t kPngHeaderEnd = 24;
 
 // Appends up to `limit` bytes of `in` to `bytes`, in one read.
 void readUpTo(std::istream& in, std::string& bytes, std::size_t limit) {
@@ -61,26 +58,6 @@ bool readBounded(const std::string& path, std::string& bytes, bool& tooLong) {
         tooLong = bytes.size() > kMaxImageBytes;
     }
     return !in.bad();
-}
-
-std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (std::size_t i = at; i < at + 4; ++i) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
-    }
-    return value;
-}
-
-// Whether the size a PNG's header gives lies within a level's bounds; a header too short to tell passes, since the
-// image library then refuses the file without decoding anything.
-bool pngFitsBounds(const std::string& bytes, std::string& size) {
-    if (bytes.size() < kPngHeaderEnd) {
-        return true;
-    }
-    const std::uint32_t width = bigEndian(bytes, kPngWidthAt);
-    const std::uint32_t height = bigEndian(bytes, kPngWidthAt + 4);
-    size = std::to_string(width) + " x " + std::to_string(height);
-    return LevelSource::fitsBounds(width, height);
 }
 
 bool readAll(const std::string& path, std::string& bytes) {
@@ -182,7 +159,7 @@ EditorFile::Result EditorFile::open(const std::string& path) {
     }
     if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0) {
         // The header is read before the pixels: the image library would otherwise make room for any size it claims.
-        if (std::string size; !pngFitsBounds(bytes, size)) {
+        if (std::string size; !LevelImageHeader::fitsBounds(bytes, size)) {
             result.reason = TextReader::quoted(path) + " is a " + size + " image, larger than any level (at most " +
                             std::to_string(LevelSource::kMaxWidth) + " x " + std::to_string(LevelSource::kMaxHeight) +
                             " and " + std::to_string(LevelSource::kMaxPixels) + " pixels)";

@@ -8,6 +8,7 @@
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "level/MarkerColour.h"
+#include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelSource.h"
 #include "player/Pemble.h"
 #include "screens/MainGame.h"
@@ -387,6 +388,14 @@ std::size_t LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelP
 }
 
 std::optional<std::size_t> LevelChecker::check(const std::string& path, std::vector<LevelProblem>& problems) {
+    if (std::string size; !LevelImageHeader::fileFitsBounds(path, size)) {
+        Finder finder(problems);
+        finder.add(Severity::Error, {0.f, 0.f},
+                   "the image is " + size + " pixels, larger than any level (" +
+                       std::to_string(LevelSource::kMaxWidth) + " x " + std::to_string(LevelSource::kMaxHeight) +
+                       " and " + std::to_string(LevelSource::kMaxPixels) + " pixels at most): not read");
+        return finder.finish();
+    }
     sf::Image image;
     if (!image.loadFromFile(path)) {
         return std::nullopt;

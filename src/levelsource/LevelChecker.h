@@ -25,7 +25,7 @@ public:
     // first errors, then the first warnings), and returns how many findings there were in all.
 
     // Checks the level image at `path` (read relative to the game's folder, like the game's own assets). None when
-    // the image cannot be read.
+    // the image cannot be read; one finding, and nothing decoded, when its header claims more than a level's bounds.
     static std::optional<std::size_t> check(const std::string& path, std::vector<LevelProblem>& problems);
     // The same check of an image already in memory: reads no level file.
     static std::size_t check(const sf::Image& image, std::vector<LevelProblem>& problems);

@@ -4,10 +4,13 @@
 #include "level/LevelMarkers.h"
 #include "levelsource/LevelSource.h"
 #include "screens/MainGame.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -289,6 +292,19 @@ TEST(LevelCheckTest, MoreMarkersThanALevelHoldsAreOneFindingAndBuildNoItems) {
     const std::size_t built = LevelChecker::check(markers, kSkyWidth, problems = {});
     EXPECT_GT(built, LevelChecker::kMaxListed);  // each block overlaps its neighbours, and there is no pole
     EXPECT_EQ(problems.size(), LevelChecker::kMaxListed);
+}
+
+// The image library makes room for whatever size a header claims: a header past the bounds is never decoded.
+TEST(LevelCheckTest, AnImageClaimingMorePixelsThanALevelIsOneFindingAndNotDecoded) {
+    testing_support::TemporaryFolder folder;
+    const std::string path = (folder.path / "huge.png").string();
+    // The signature, then the header chunk of a 30000 x 30000 picture (3.6 GB decoded), then nothing.
+    std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30", 24);
+    std::vector<LevelProblem> problems;
+    EXPECT_EQ(LevelChecker::check(path, problems), std::optional<std::size_t>(1));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].message.find("the image is 30000 x 30000 pixels, larger than any level"), std::string::npos)
+        << problems[0].message;
 }
 
 TEST(LevelCheckTest, UnreadableFileIsNotALevel) {
