@@ -5,8 +5,9 @@
 # With an argument it runs one of the reliability checks instead (each installs what it needs too):
 #   --sanitize        the whole suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/);
 #                     any report, leaks included, fails the run
-#   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise, then
-#                     the replay-file fuzzer over the replay reader for half as long
+#   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise, the
+#                     level source fuzzer over the source reader as long, then the replay-file fuzzer over the replay
+#                     reader for half as long
 #   --valgrind        a scripted run of the real frame step under memcheck, on the plain build (build/)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -57,6 +58,16 @@ fuzz() {
         -max_total_time="$seconds" -seed=1 -timeout=30 -rss_limit_mb=2048 -malloc_limit_mb=2048 -max_len=16384 \
         -dict=fuzz/level_image.dict -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/crashes/ build-fuzz/found fuzz/corpus
+    # The level source reader, with the writer, the image and the level check that take what it reads. The check
+    # builds the game's items, whose textures need the GL driver: preloaded, as the sanitized suite does, so that
+    # the driver's own leaks still carry its name at the leak check. The memory bound is the tool's (300 MB) with
+    # room for the sanitizers' own.
+    local gl_driver="${GL_DRIVER:-/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so}"
+    mkdir -p build-fuzz/found-source
+    tools/on-virtual-display.sh env LD_PRELOAD="$gl_driver" build-fuzz/level_source_fuzzer \
+        -max_total_time="$seconds" -seed=1 -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
+        -max_len=65536 -dict=fuzz/level_source.dict -close_fd_mask=3 -print_final_stats=1 \
+        -artifact_prefix=build-fuzz/crashes/source- build-fuzz/found-source fuzz/source-corpus
     # The replay reader: half as long, since text parsing covers its ground quickly.
     mkdir -p build-fuzz/found-replay
     build-fuzz/replay_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \

@@ -43,6 +43,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/level/MarkerColour.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/Pipe.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelChecker.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelImageHeader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelImageWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSource.cpp

@@ -86,3 +86,10 @@ std::string TextReader::escaped(const std::string& text, char quote) {
 std::string TextReader::quoted(const std::string& text, char quote) {
     return quote + escaped(text, quote) + quote;
 }
+
+std::string TextReader::excerpt(const std::string& text, char quote) {
+    if (text.size() <= kExcerptLength) {
+        return quoted(text, quote);
+    }
+    return quoted(text.substr(0, kExcerptLength), quote) + "... (" + std::to_string(text.size()) + " bytes)";
+}

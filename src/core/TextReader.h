@@ -35,4 +35,9 @@ public:
     static std::string escaped(const std::string& text, char quote = '"');
     // escaped() between two `quote`s: `"music_volume"`, `"key_\x1b[31mjump"`.
     static std::string quoted(const std::string& text, char quote = '"');
+    // How much of a stranger's line a message quotes: enough to find it by, never a flood on the terminal.
+    static constexpr std::size_t kExcerptLength = 40;
+    // quoted() of `text` when it is short; of its first kExcerptLength bytes otherwise, followed by "..." and the
+    // whole length in bytes: `'glumpet 1 2 3 4 5 6 7 8 9 10 11 12 13 14'... (5000 bytes)`.
+    static std::string excerpt(const std::string& text, char quote = '"');
 };

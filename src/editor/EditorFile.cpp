@@ -5,6 +5,7 @@
 #include "editor/LevelTemplate.h"
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
+#include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
@@ -13,6 +14,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +31,34 @@ const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr const char* kImageExtension = ".png";
 constexpr const char* kTemporaryImage = "pellimor-level-XXXXXX.png";
 constexpr int kTemporarySuffixLength = 4;  // ".png", which tells the image library how to encode
+
+// A PNG of the most pixels a level may have, each of them noise, is about this long; no level image is longer.
+constexpr std::size_t kMaxImageBytes = 4 * LevelSource::kMaxPixels;
+
+// Appends up to `limit` bytes of `in` to `bytes`, in one read.
+void readUpTo(std::istream& in, std::string& bytes, std::size_t limit) {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + limit);
+    in.read(bytes.data() + had, static_cast<std::streamsize>(limit));
+    bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+}
+
+// The file's bytes, as far as a level's go: a source's bound and one byte more (which the source's reader refuses),
+// or an image's and one byte more. False when it cannot be read or is an image longer than any level's.
+bool readBounded(const std::string& path, std::string& bytes, bool& tooLong) {
+    tooLong = false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) {
+        return false;
+    }
+    bytes.clear();
+    readUpTo(in, bytes, LevelSource::kMaxBytes + 1);
+    if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0 && bytes.size() > LevelSource::kMaxBytes) {
+        readUpTo(in, bytes, kMaxImageBytes + 1 - bytes.size());
+        tooLong = bytes.size() > kMaxImageBytes;
+    }
+    return !in.bad();
+}
 
 bool readAll(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -52,10 +82,15 @@ std::string lineOf(const std::string& text, int number) {
     return line;
 }
 
-// The level an image marks, read with the game's own scan, as the source's marker kinds.
-LevelDocument fromImage(const sf::Image& image) {
+// The level an image marks, read with the game's own scan, as the source's marker kinds; no more than a level may
+// hold, the first in the scan's order. `count` is how many the image marks.
+LevelDocument fromImage(const sf::Image& image, std::size_t& count) {
     std::vector<LevelMarkers::Marker> scanned;
     LevelMarkers::scan(image, scanned);
+    count = scanned.size();
+    if (scanned.size() > LevelSource::kMaxMarkers) {
+        scanned.resize(LevelSource::kMaxMarkers);
+    }
     std::vector<LevelMarker> markers;
     for (const LevelMarkers::Marker& marker : scanned) {
         for (const MarkerCatalog::Entry& entry : MarkerCatalog::entries()) {
@@ -112,20 +147,38 @@ EditorFile::Result EditorFile::open(const std::string& path) {
         return result;
     }
     std::string bytes;
-    if (!readAll(path, bytes)) {
+    bool tooLong = false;
+    if (!readBounded(path, bytes, tooLong)) {
         result.reason = TextReader::quoted(path) + " cannot be read: " + std::strerror(errno);
         return result;
     }
+    if (tooLong) {
+        result.reason = TextReader::quoted(path) + " is longer than any level image (" +
+                        std::to_string(kMaxImageBytes / (1024 * 1024)) + " MB)";
+        return result;
+    }
     if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0) {
+        // The header is read before the pixels: the image library would otherwise make room for any size it claims.
+        if (std::string size; !LevelImageHeader::fitsBounds(bytes, size)) {
+            result.reason = TextReader::quoted(path) + " is a " + size + " image, larger than any level (at most " +
+                            std::to_string(LevelSource::kMaxWidth) + " x " + std::to_string(LevelSource::kMaxHeight) +
+                            " and " + std::to_string(LevelSource::kMaxPixels) + " pixels)";
+            return result;
+        }
         sf::Image image;
         if (!image.loadFromMemory(bytes.data(), bytes.size())) {
             result.reason = TextReader::quoted(path) + " is a damaged PNG image";
             return result;
         }
+        std::size_t marked = 0;
         result.opened = Opened::ReadOnly;
-        result.document = fromImage(image);
+        result.document = fromImage(image, marked);
         result.reason = TextReader::quoted(path) +
                         " is a level image, not its source: shown read-only; edit the .level source it is built from";
+        if (marked > LevelSource::kMaxMarkers) {
+            result.reason += "; it marks " + std::to_string(marked) + " items, more than a level holds: the first " +
+                             std::to_string(LevelSource::kMaxMarkers) + " are shown";
+        }
         return result;
     }
     if (bytes.find('\0') != std::string::npos) {
@@ -139,7 +192,7 @@ EditorFile::Result EditorFile::open(const std::string& path) {
     } catch (const LevelSourceError& mistake) {
         result.errorLine = mistake.line();
         result.reason = std::to_string(mistake.line()) + ": " + mistake.message() + ": " +
-                        TextReader::quoted(lineOf(bytes, mistake.line()), '`');
+                        TextReader::excerpt(lineOf(bytes, mistake.line()), '`');
     }
     return result;
 }

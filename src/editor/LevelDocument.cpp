@@ -224,6 +224,11 @@ LevelEdit LevelDocument::paste(const Clipboard& clipboard, int column) const {
 }
 
 std::vector<LevelProblem> LevelDocument::problems() const {
+    std::size_t count = 0;
+    return problems(count);
+}
+
+std::vector<LevelProblem> LevelDocument::problems(std::size_t& count) const {
     std::vector<LevelMarkers::Marker> pixels;
     pixels.reserve(markers_.size());
     for (const LevelMarker& marker : markers_) {
@@ -231,7 +236,7 @@ std::vector<LevelProblem> LevelDocument::problems() const {
                           MarkerColour::find(MarkerCatalog::entry(marker.kind).colour)});
     }
     std::vector<LevelProblem> problems;
-    LevelChecker::check(pixels, static_cast<unsigned>(width_), problems);
+    count = LevelChecker::check(pixels, static_cast<unsigned>(width_), problems);
     return problems;
 }
 

@@ -80,6 +80,9 @@ public:
     // unoptimised build, cheap enough after each edit but not every frame. The items load their textures (kept after
     // the first call), so it needs a graphics context, which the editor's window gives.
     std::vector<LevelProblem> problems() const;
+    // The same, with `count` set to how many findings there are in all: past LevelChecker::kMaxListed only the first
+    // are listed.
+    std::vector<LevelProblem> problems(std::size_t& count) const;
 
     void apply(const LevelEdit& edit);
     void revert(const LevelEdit& edit);

@@ -72,6 +72,15 @@ std::string clockTime(std::chrono::system_clock::time_point when) {
     return text;
 }
 
+// What the level check found, in a few words: "3 findings", or "1800000 findings, the first 50 marked".
+std::string findingsSaid(std::size_t count, std::size_t listed) {
+    std::string said = std::to_string(count) + (count == 1 ? " finding" : " findings");
+    if (listed < count) {
+        said += ", the first " + std::to_string(listed) + " marked";
+    }
+    return said;
+}
+
 const char* zoomName(EditorView::Zoom zoom) {
     switch (zoom) {
     case EditorView::Zoom::Half:
@@ -119,7 +128,7 @@ LevelEditor::LevelEditor(std::string path, const Folders& folders, std::ostream&
     scene.rebuild(doc.markers(), doc.width(), doc.height());
     // A file that did not open holds no level to check.
     if (opened != EditorFile::Opened::Refused) {
-        found = doc.problems();
+        found = doc.problems(foundCount);
     }
     switch (opened) {
     case EditorFile::Opened::Refused:
@@ -129,7 +138,7 @@ LevelEditor::LevelEditor(std::string path, const Folders& folders, std::ostream&
         break;
     case EditorFile::Opened::ReadOnly:
         readOnlyReason = result.reason;
-        message = "Read-only: " + result.reason;
+        message = "Read-only: " + result.reason + "; " + findingsSaid(foundCount, found.size());
         break;
     case EditorFile::Opened::New:
         message = "New level: Ctrl S writes it to " + fileName(this->path);
@@ -650,7 +659,7 @@ void LevelEditor::update(float dt) {
         recovery.update(clock, doc);
     }
     if (problemsDue) {
-        found = doc.problems();
+        found = doc.problems(foundCount);
         problemsDue = false;
     }
 }

@@ -79,6 +79,8 @@ public:
     const LevelDocument& document() const { return doc; }
     const EditStack& edits() const { return stack; }
     const std::vector<LevelProblem>& problems() const { return found; }
+    // How many findings the check made, of which problems() lists the first.
+    std::size_t problemCount() const { return foundCount; }
     bool editable() const { return opened == EditorFile::Opened::Source || opened == EditorFile::Opened::New; }
     bool unsaved() const { return stack.hasUnsavedChanges(); }
     // The proof (F5) as it stands: searching, or what the last search found.
@@ -155,9 +157,10 @@ private:
     EditorScene scene;
     RecoveryCopy recovery;
     std::optional<RecoveryCopy::Offer> offer;
-    std::vector<LevelProblem> found;
-    bool problemsDue = false;  // an edit since the level was last checked
-    double clock = 0.0;        // seconds of frames since the editor opened, the recovery copy's clock
+    std::vector<LevelProblem> found;  // the first findings of the level check, LevelChecker::kMaxListed at most
+    std::size_t foundCount = 0;       // every finding, listed or not
+    bool problemsDue = false;         // an edit since the level was last checked
+    double clock = 0.0;               // seconds of frames since the editor opened, the recovery copy's clock
     bool leaving = false;
     std::uint64_t changes = 0;  // edits, undos and redos since the editor opened
     ProofSearch search;

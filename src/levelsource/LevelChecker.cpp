@@ -8,6 +8,8 @@
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "level/MarkerColour.h"
+#include "levelsource/LevelImageHeader.h"
+#include "levelsource/LevelSource.h"
 #include "player/Pemble.h"
 #include "screens/MainGame.h"
 #include "sprites/TypeCode.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -67,15 +70,43 @@ struct Placed {
     sf::FloatRect bounds;
 };
 
+// Counts every finding and lists the first ones of each severity. A message may come as a function that makes it,
+// for the checks that can find millions: only a listed finding's message is ever written.
 class Finder {
 public:
     explicit Finder(std::vector<LevelProblem>& problems) : problems(problems) {}
 
-    void add(Severity severity, sf::Vector2f where, const std::string& message) {
-        problems.push_back({severity, sf::Vector2i(where), message});
+    template <class Message>
+    void add(Severity severity, sf::Vector2f where, const Message& message) {
+        ++count;
+        std::size_t& listed = severity == Severity::Error ? errorsListed : warningsListed;
+        if (listed >= LevelChecker::kMaxListed) {
+            return;
+        }
+        ++listed;
+        if constexpr (std::is_invocable_v<Message>) {
+            problems.push_back({severity, sf::Vector2i(where), message()});
+        } else {
+            problems.push_back({severity, sf::Vector2i(where), message});
+        }
     }
 
+    // Errors before warnings, the first kMaxListed in all; how many there were.
+    std::size_t finish() {
+        std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
+            return a.severity == Severity::Error && b.severity == Severity::Warning;
+        });
+        if (problems.size() > LevelChecker::kMaxListed) {
+            problems.resize(LevelChecker::kMaxListed);
+        }
+        return count;
+    }
+
+private:
     std::vector<LevelProblem>& problems;
+    std::size_t count = 0;
+    std::size_t errorsListed = 0;
+    std::size_t warningsListed = 0;
 };
 
 // The colour rows of the markers the items were built from, by pixel.
@@ -113,9 +144,10 @@ void checkOverlaps(const std::vector<Placed>& placed, Finder& finder) {
     for (std::size_t i = 0; i < placed.size(); ++i) {
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
             if (solid(placed[i]) && solid(placed[j]) && placed[i].bounds.intersects(placed[j].bounds)) {
-                finder.add(Severity::Error, placed[j].marker,
-                           placed[j].name + " overlaps the " + placed[i].name + " at " +
-                               at(placed[i].marker.x, placed[i].marker.y));
+                finder.add(Severity::Error, placed[j].marker, [&] {
+                    return placed[j].name + " overlaps the " + placed[i].name + " at " +
+                           at(placed[i].marker.x, placed[i].marker.y);
+                });
             }
         }
     }
@@ -129,9 +161,10 @@ void checkSpawns(const EnemyManager& enemies, const std::vector<Placed>& placed,
         const sf::FloatRect body(spawn->position, isGlumpet ? glumpet.getSize() : torvik.getSize());
         for (const Placed& item : placed) {
             if (solid(item) && item.bounds.intersects(body)) {
-                finder.add(Severity::Error, spawn->position,
-                           std::string(isGlumpet ? "Glumpet" : "Torvik") + " starts inside the " + item.name + " at " +
-                               at(item.marker.x, item.marker.y));
+                finder.add(Severity::Error, spawn->position, [&] {
+                    return std::string(isGlumpet ? "Glumpet" : "Torvik") + " starts inside the " + item.name + " at " +
+                           at(item.marker.x, item.marker.y);
+                });
             }
         }
     }
@@ -282,8 +315,15 @@ std::string neverRead(const MarkerColour& row, const MarkerColour& skipper, unsi
            skipper.name + " at " + at(float(skipperX), float(y));
 }
 
-// The level the game builds from the markers it reads, checked item by item.
-void checkItems(const std::vector<LevelMarkers::Marker>& markers, float skyWidth, std::vector<LevelProblem>& problems) {
+// The level the game builds from the markers it reads, checked item by item. Past the bound of a level's markers
+// the items are not built: a picture of that many is no level, and each pair of them would be looked at.
+void checkItems(const std::vector<LevelMarkers::Marker>& markers, float skyWidth, Finder& finder) {
+    if (markers.size() > LevelSource::kMaxMarkers) {
+        finder.add(Severity::Error, {0.f, 0.f},
+                   std::to_string(markers.size()) + " markers, more than a level holds (" +
+                       std::to_string(LevelSource::kMaxMarkers) + "): the items are not checked");
+        return;
+    }
     MarkerRows rows;
     for (const LevelMarkers::Marker& marker : markers) {
         rows.emplace(std::make_pair(marker.x, marker.y), marker.row);
@@ -293,22 +333,14 @@ void checkItems(const std::vector<LevelMarkers::Marker>& markers, float skyWidth
     MapLoader::build(markers, items, enemies.spawns);
     const std::vector<Placed> placed = describeItems(items, rows);
     const sf::Vector2f heroSize = Pemble().getSize();
-    Finder finder(problems);
     checkOverlaps(placed, finder);
     checkSpawns(enemies, placed, finder);
     checkStart(placed, heroSize, finder);
     checkLevelEnd(placed, heroSize, finder);
     checkInSky(placed, enemies, skyWidth, finder);
-
-    std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
-        return a.severity == Severity::Error && b.severity == Severity::Warning;
-    });
 }
 
-}  // namespace
-
-void LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>& problems) {
-    Finder finder(problems);
+void checkPixels(const sf::Image& image, Finder& finder) {
     const sf::Vector2u size = image.getSize();
     for (unsigned y = 0; y < size.y; ++y) {
         // The loader's walk along one row: after a block or pipe marker it jumps over the item's width.
@@ -320,7 +352,7 @@ void LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>
             const MarkerColour* row = MarkerColour::find(pixel);
             if (skipper != nullptr && x <= skipperX + skipper->skip) {
                 if (row != nullptr) {
-                    finder.add(Severity::Error, where, neverRead(*row, *skipper, skipperX, y));
+                    finder.add(Severity::Error, where, [&] { return neverRead(*row, *skipper, skipperX, y); });
                 }
                 continue;
             }
@@ -336,34 +368,53 @@ void LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>
                 continue;
             }
             if (const MarkerColour* meant = nearestMarker(pixel)) {
-                finder.add(Severity::Error, where,
-                           "colour " + describeColour(pixel) + " creates nothing: it " + whyNothing(pixel, *meant));
+                finder.add(Severity::Error, where, [&] {
+                    return "colour " + describeColour(pixel) + " creates nothing: it " + whyNothing(pixel, *meant);
+                });
             } else {
-                finder.add(Severity::Warning, where, "colour " + describeColour(pixel) + " creates nothing");
+                finder.add(Severity::Warning, where,
+                           [&] { return "colour " + describeColour(pixel) + " creates nothing"; });
             }
         }
     }
 }
 
-bool LevelChecker::check(const std::string& path, std::vector<LevelProblem>& problems) {
-    sf::Image image;
-    if (!image.loadFromFile(path)) {
-        return false;
-    }
-    check(image, problems);
-    return true;
+}  // namespace
+
+std::size_t LevelChecker::checkPixels(const sf::Image& image, std::vector<LevelProblem>& problems) {
+    Finder finder(problems);
+    ::checkPixels(image, finder);
+    return finder.finish();
 }
 
-void LevelChecker::check(const sf::Image& image, std::vector<LevelProblem>& problems) {
-    checkPixels(image, problems);
+std::optional<std::size_t> LevelChecker::check(const std::string& path, std::vector<LevelProblem>& problems) {
+    if (std::string size; !LevelImageHeader::fileFitsBounds(path, size)) {
+        Finder finder(problems);
+        finder.add(Severity::Error, {0.f, 0.f},
+                   "the image is " + size + " pixels, larger than any level (" +
+                       std::to_string(LevelSource::kMaxWidth) + " x " + std::to_string(LevelSource::kMaxHeight) +
+                       " and " + std::to_string(LevelSource::kMaxPixels) + " pixels at most): not read");
+        return finder.finish();
+    }
+    sf::Image image;
+    if (!image.loadFromFile(path)) {
+        return std::nullopt;
+    }
+    return check(image, problems);
+}
+
+std::size_t LevelChecker::check(const sf::Image& image, std::vector<LevelProblem>& problems) {
+    Finder finder(problems);
+    ::checkPixels(image, finder);
     // Built from the image's markers exactly as the game's loader builds a level from its file.
     std::vector<LevelMarkers::Marker> markers;
     LevelMarkers::scan(image, markers);
-    checkItems(markers, static_cast<float>(image.getSize().x), problems);
+    checkItems(markers, static_cast<float>(image.getSize().x), finder);
+    return finder.finish();
 }
 
-void LevelChecker::check(const std::vector<LevelMarkers::Marker>& markers, unsigned width,
-                         std::vector<LevelProblem>& problems) {
+std::size_t LevelChecker::check(const std::vector<LevelMarkers::Marker>& markers, unsigned width,
+                                std::vector<LevelProblem>& problems) {
     // The loader's walk along each pixel row, as checkPixels makes it, over the marker pixels alone.
     std::vector<LevelMarkers::Marker> read;
     Finder finder(problems);
@@ -372,16 +423,19 @@ void LevelChecker::check(const std::vector<LevelMarkers::Marker>& markers, unsig
         if (skipper != nullptr && skipper->y == marker.y && marker.x <= skipper->x + skipper->row->skip) {
             const sf::Vector2f where{float(marker.x), float(marker.y)};
             if (marker.x == skipper->x) {
-                finder.add(Severity::Error, where,
-                           std::string(marker.row->name) + " marker lies on the same pixel as the " +
-                               skipper->row->name + ": an image holds only one of them");
+                finder.add(Severity::Error, where, [&] {
+                    return std::string(marker.row->name) + " marker lies on the same pixel as the " +
+                           skipper->row->name + ": an image holds only one of them";
+                });
             } else {
-                finder.add(Severity::Error, where, neverRead(*marker.row, *skipper->row, skipper->x, marker.y));
+                finder.add(Severity::Error, where,
+                           [&] { return neverRead(*marker.row, *skipper->row, skipper->x, marker.y); });
             }
             continue;
         }
         read.push_back(marker);
         skipper = &marker;
     }
-    checkItems(read, static_cast<float>(width), problems);
+    checkItems(read, static_cast<float>(width), finder);
+    return finder.finish();
 }

@@ -4,10 +4,18 @@
 
 sf::Image LevelImageWriter::render(const LevelSource& level) {
     sf::Image image;
+    // A source read from text never goes past the bounds; a level put together from parts is checked here, before
+    // the image library is asked for width times height pixels.
+    if (!LevelSource::fitsBounds(level.width(), level.height())) {
+        return image;
+    }
     image.create(static_cast<unsigned>(level.width()), static_cast<unsigned>(level.height()), sf::Color::Transparent);
     for (const auto& marker : level.markers()) {
-        image.setPixel(static_cast<unsigned>(marker.x), static_cast<unsigned>(marker.y),
-                       MarkerCatalog::entry(marker.kind).colour);
+        // The image library writes wherever it is told: a marker off the image would land outside its pixels.
+        if (marker.x >= 0 && marker.y >= 0 && marker.x < level.width() && marker.y < level.height()) {
+            image.setPixel(static_cast<unsigned>(marker.x), static_cast<unsigned>(marker.y),
+                           MarkerCatalog::entry(marker.kind).colour);
+        }
     }
     return image;
 }

@@ -7,7 +7,8 @@
 #include <string>
 
 // Paints a level into the image the game loads: one opaque pixel of the marker's colour at each item's top-left
-// corner, every other pixel fully transparent.
+// corner, every other pixel fully transparent. A level beyond the bounds of a source gives an empty image, and a
+// marker off the image is left out.
 class LevelImageWriter {
 public:
     static sf::Image render(const LevelSource& level);

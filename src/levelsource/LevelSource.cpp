@@ -37,7 +37,7 @@ std::optional<int> toInt(const std::string& text) {
 int requireInt(const std::string& text, const std::string& what, int line) {
     const auto value = toInt(text);
     if (!value) {
-        throw LevelSourceError(line, what + " must be a whole number, not " + TextReader::quoted(text, '\''));
+        throw LevelSourceError(line, what + " must be a whole number, not " + TextReader::excerpt(text, '\''));
     }
     return *value;
 }
@@ -123,6 +123,10 @@ void addMarker(ParseState& state, MarkerKind kind, int x, int y) {
     if (!state.sized) {
         throw LevelSourceError(state.line, "the 'size' line must come before any marker");
     }
+    if (state.markers.size() >= LevelSource::kMaxMarkers) {
+        throw LevelSourceError(state.line, "a level holds at most " + std::to_string(LevelSource::kMaxMarkers) +
+                                               " markers; this is one more");
+    }
     const LevelMarker marker{kind, x, y, state.line};
     if (x < 0 || y < 0 || x >= state.width || y >= state.height) {
         throw LevelSourceError(state.line, describe(marker) + " lies outside the " + std::to_string(state.width) +
@@ -145,6 +149,10 @@ void parseGridRow(ParseState& state, const std::string& text) {
     const auto row = toInt(label);
     if (separator == std::string::npos || !row || *row < 0) {
         throw LevelSourceError(state.line, "expected a grid row such as '11|####' or 'end'");
+    }
+    if (*row > LevelSource::kMaxRow) {
+        throw LevelSourceError(state.line, "row " + label + " lies below every level: rows go from 0 to " +
+                                               std::to_string(LevelSource::kMaxRow));
     }
     const auto [seen, fresh] = state.gridRowsSeen.emplace(*row, state.line);
     if (!fresh) {
@@ -190,6 +198,11 @@ void parseStatement(ParseState& state, const std::string& text) {
     for (std::string token; words >> token;) {
         tokens.push_back(token);
     }
+    // A vertical tab or a form feed is a blank to the word splitter but not to trim(): a line of nothing else
+    // splits into no words at all.
+    if (tokens.empty()) {
+        throw LevelSourceError(state.line, "unknown statement " + TextReader::excerpt(text, '\''));
+    }
     const std::string& keyword = tokens.front();
 
     if (parseLevelStatement(state, keyword, text, tokens)) {
@@ -207,6 +220,12 @@ void parseStatement(ParseState& state, const std::string& text) {
         if (state.width <= 0 || state.height <= 0) {
             throw LevelSourceError(state.line, "the image needs a positive width and height");
         }
+        if (!LevelSource::fitsBounds(state.width, state.height)) {
+            throw LevelSourceError(state.line, "a level is at most " + std::to_string(LevelSource::kMaxWidth) + " x " +
+                                                   std::to_string(LevelSource::kMaxHeight) + " pixels and " +
+                                                   std::to_string(LevelSource::kMaxPixels) + " pixels in all, not " +
+                                                   std::to_string(state.width) + " x " + std::to_string(state.height));
+        }
         state.sized = true;
         return;
     }
@@ -218,6 +237,11 @@ void parseStatement(ParseState& state, const std::string& text) {
         if (state.gridColumn < 0) {
             throw LevelSourceError(state.line, "the first column cannot be negative");
         }
+        if (state.gridColumn > LevelSource::kMaxColumn) {
+            throw LevelSourceError(state.line, "column " + std::to_string(state.gridColumn) +
+                                                   " lies past every level: columns go from 0 to " +
+                                                   std::to_string(LevelSource::kMaxColumn));
+        }
         state.inGrid = true;
         state.gridLine = state.line;
         state.gridRowsSeen.clear();
@@ -226,7 +250,7 @@ void parseStatement(ParseState& state, const std::string& text) {
 
     // Objects: "glumpet X Y" or, for scenery that comes in sizes, "cloud medium X Y".
     if (tokens.size() != 3 && tokens.size() != 4) {
-        throw LevelSourceError(state.line, "unknown statement " + TextReader::quoted(text, '\''));
+        throw LevelSourceError(state.line, "unknown statement " + TextReader::excerpt(text, '\''));
     }
     const std::string name = tokens.size() == 3 ? keyword : keyword + " " + tokens[1];
     // Blocks and pipes only live in the grid, so that they stay on the 55-pixel lattice the hero's jumps are tuned to.
@@ -235,7 +259,7 @@ void parseStatement(ParseState& state, const std::string& text) {
         return candidate.name == name && candidate.gridCells.empty();
     });
     if (entry == entries.end()) {
-        throw LevelSourceError(state.line, "unknown statement " + TextReader::quoted(text, '\''));
+        throw LevelSourceError(state.line, "unknown statement " + TextReader::excerpt(text, '\''));
     }
     const int x = requireInt(tokens[tokens.size() - 2], "x", state.line);
     const int y = requireInt(tokens[tokens.size() - 1], "y", state.line);
@@ -261,6 +285,42 @@ void checkNothingHidden(const std::vector<LevelMarker>& markers) {
     }
 }
 
+// All of the source's text, once it is known to lie within the bounds of a source: the bytes, the lines and the
+// length of each line. Reads one byte past the bound at most, whatever the stream holds.
+std::string readBounded(std::istream& in) {
+    std::string text(LevelSource::kMaxBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t column = i - lineStart;  // bytes of the line before this one
+        if (text[i] != '\n' && column >= LevelSource::kMaxLineLength) {
+            const bool lineBreak = text[i] == '\r' && column == LevelSource::kMaxLineLength &&
+                                   (i + 1 == text.size() || text[i + 1] == '\n');
+            if (!lineBreak) {
+                throw LevelSourceError(
+                    line, "the line is longer than " + std::to_string(LevelSource::kMaxLineLength) +
+                              " bytes: it begins " +
+                              TextReader::quoted(text.substr(lineStart, TextReader::kExcerptLength), '\'') + "...");
+            }
+        }
+        if (text[i] == '\n') {
+            if (static_cast<std::size_t>(line) >= LevelSource::kMaxLines && i + 1 < text.size()) {
+                throw LevelSourceError(
+                    line + 1, "a level source has at most " + std::to_string(LevelSource::kMaxLines) + " lines");
+            }
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    if (text.size() > LevelSource::kMaxBytes) {
+        throw LevelSourceError(line, "a level source has at most " + std::to_string(LevelSource::kMaxBytes) +
+                                         " bytes; this one goes on past them");
+    }
+    return text;
+}
+
 }  // namespace
 
 LevelSource::LevelSource(int width, int height, std::vector<LevelMarker> markers,
@@ -274,10 +334,19 @@ void LevelSource::sortInScanOrder(std::vector<LevelMarker>& markers) {
                      [](const LevelMarker& a, const LevelMarker& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
 }
 
+bool LevelSource::fitsBounds(long long width, long long height) {
+    return width > 0 && height > 0 && width <= kMaxWidth && height <= kMaxHeight &&
+           static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) <= kMaxPixels;
+}
+
 LevelSource LevelSource::parse(std::istream& in) {
+    const std::string text = readBounded(in);
     ParseState state;
-    for (std::string raw; std::getline(in, raw);) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
         ++state.line;
+        std::string raw = text.substr(start, end - start);
+        start = end + 1;
         if (!raw.empty() && raw.back() == '\r') {
             raw.pop_back();
         }

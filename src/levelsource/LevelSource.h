@@ -3,6 +3,8 @@
 #include "levelsource/LevelLook.h"
 #include "levelsource/LevelMarker.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -34,12 +36,30 @@ public:
     static constexpr int kMinClock = 100;
     static constexpr int kMaxClock = 999;
 
+    // The bounds of every level source, whoever made it (see tools/level/README.md). The shipped levels are 11637 x
+    // 768 pixels of about 5 KB of text; the image a source builds holds 4 bytes a pixel, and the level select, the
+    // editor and `pellimor-level check` each hold one or two such images at a time.
+    static constexpr int kMaxWidth = 65536;                   // pixels: 1191 columns of cells
+    static constexpr int kMaxHeight = 4096;                   // pixels: 74 rows of cells
+    static constexpr std::uint64_t kMaxPixels = 16777216;     // width times height: a 64 MiB image
+    static constexpr std::size_t kMaxMarkers = 10000;         // every item and start point of the level
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;     // of text; read no further
+    static constexpr std::size_t kMaxLines = 65536;           // of text, blank and comment lines included
+    static constexpr std::size_t kMaxLineLength = 4096;       // bytes of one line, its line break not counted
+    static constexpr int kMaxColumn = kMaxWidth / kCellSize;  // the last column a cell may lie in
+    static constexpr int kMaxRow = kMaxHeight / kCellSize;    // the last row a cell may lie in
+
+    // Whether a level of `width` x `height` pixels lies within the bounds above; computed without overflow for any
+    // pair of ints, so a size read from a stranger's file is checked before anything of that size is made.
+    static bool fitsBounds(long long width, long long height);
+
     LevelSource() = default;
     // A level put together from its parts (the level editor's document, a template): the markers are put in the
     // loader's scan order. Nothing is checked; a marker hidden by its neighbour is the level check's to report.
     LevelSource(int width, int height, std::vector<LevelMarker> markers, std::vector<std::string> openingComment);
 
-    // Throws LevelSourceError at the first mistake.
+    // Throws LevelSourceError at the first mistake. Reads at most kMaxBytes + 1 bytes of `in`: a longer source is
+    // refused as such, and so is one of more than kMaxLines lines or with a line longer than kMaxLineLength.
     static LevelSource parse(std::istream& in);
 
     // The loader's scan order: top to bottom, left to right; markers on one pixel keep the order they came in.

@@ -12,6 +12,7 @@
 #include "level/MarkerColour.h"
 #include "level/SizeVariants.h"
 #include "levelsource/LevelChecker.h"
+#include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
@@ -114,7 +115,9 @@ void drawMarker(sf::RenderTarget& target, const LevelMarkers::Marker& marker) {
 
 bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image) {
     if (!endsWith(file, kSourceExtension)) {
-        return image.loadFromFile(file);
+        // The image library makes room for whatever size the header claims, before reading any pixel.
+        std::string size;
+        return LevelImageHeader::fileFitsBounds(file, size) && image.loadFromFile(file);
     }
     std::ifstream in(file);
     if (!in) {

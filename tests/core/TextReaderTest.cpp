@@ -137,6 +137,19 @@ TEST(TextReader, QuotingShowsEveryUnprintableByteAsAnEscape) {
     EXPECT_EQ(TextReader::escaped("/home/pem/.config"), "/home/pem/.config");
 }
 
+// A message quotes a stranger's line to find it by, never the whole of a long one.
+TEST(TextReader, AnExcerptQuotesAShortLineWholeAndALongOneByItsStart) {
+    const std::string longest(TextReader::kExcerptLength, 'a');
+    EXPECT_EQ(TextReader::excerpt(longest, '\''), "'" + longest + "'");
+    EXPECT_EQ(TextReader::excerpt(longest + "b", '\''), "'" + longest + "'... (41 bytes)");
+    EXPECT_EQ(TextReader::excerpt("tab\there"), "\"tab\\x09here\"");
+    std::string escapes;
+    for (std::size_t i = 0; i < TextReader::kExcerptLength; ++i) {
+        escapes += "\\x1b";
+    }
+    EXPECT_EQ(TextReader::excerpt(std::string(12 * 1024 * 1024, '\x1b')), "\"" + escapes + "\"... (12582912 bytes)");
+}
+
 TEST(TextReader, QuotedTextNeverHoldsAByteATerminalActsOn) {
     std::string everyByte;
     for (int byte = 0; byte < 256; ++byte) {

@@ -2,7 +2,9 @@
 
 #include "editor/EditorFile.h"
 
+#include "core/ProcessMemory.h"
 #include "editor/LevelTemplate.h"
+#include "levelsource/LevelSource.h"
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,6 +31,24 @@ std::string write(const fs::path& path, const std::string& bytes) {
     return path.string();
 }
 
+// A file of `size` bytes that begin with `start`, the rest a hole that costs no disk.
+std::string sparse(const fs::path& path, const std::string& start, std::uintmax_t size) {
+    write(path, start);
+    fs::resize_file(path, size);
+    return path.string();
+}
+
+// The signature and the header chunk of a PNG that claims `width` x `height` pixels, and nothing after them.
+std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((value >> shift) & 0xff);
+        }
+    }
+    return bytes + std::string("\x08\x06\0\0\0", 5);
+}
+
 bool samePixels(const std::string& a, const std::string& b) {
     sf::Image first;
     sf::Image second;
@@ -37,6 +58,79 @@ bool samePixels(const std::string& a, const std::string& b) {
     const sf::Vector2u size = first.getSize();
     return std::equal(first.getPixelsPtr(), first.getPixelsPtr() + std::size_t(size.x) * size.y * 4,
                       second.getPixelsPtr());
+}
+
+// Files a stranger may hand the editor. Each is refused in one short line, having read no more of it than a
+// level's bounds allow, or opened as far as a level goes.
+TEST(LevelFileTest, HostileFilesAreRefusedWithinTheBounds) {
+    TemporaryFolder folder;
+    constexpr std::size_t kMaxReasonLength = 300;
+    // Far more than anything the editor may read of one file: a reader without a bound would hold it all.
+    constexpr std::uintmax_t kHuge = std::uintmax_t(1) << 30;
+    constexpr std::uint64_t kReadAtMostKilobytes = 96 * 1024;
+    struct Case {
+        const char* what;
+        std::string path;
+        int errorLine;
+        std::vector<std::string> reasonHolds;
+    };
+    const std::vector<Case> cases = {
+        {"a PNG claiming 30000 x 30000 pixels",
+         write(folder.path / "huge.png", pngHeader(30000, 30000)),
+         0,
+         {"30000 x 30000 image, larger than any level"}},
+        {"a PNG claiming 65537 x 65536 pixels",
+         write(folder.path / "wraps.png", pngHeader(65537, 65536)),
+         0,
+         {"65537 x 65536 image"}},
+        {"a PNG of a gigabyte",
+         sparse(folder.path / "long.png", pngHeader(100, 100), kHuge),
+         0,
+         {"longer than any level image"}},
+        {"a source of a gigabyte",
+         sparse(folder.path / "long.level", "size 800 768\n", kHuge),
+         0,
+         {"neither a level source nor a PNG"}},
+        {"a source with a line of 12 MB",
+         write(folder.path / "line.level", "size 800 768\n# " + std::string(12 * 1024 * 1024, 'x') + "\n"),
+         2,
+         {"2: the line is longer than 4096 bytes", "... ("}},
+        {"a source with a line of a form feed",
+         write(folder.path / "ff.level", "size 800 768\n\f\n"),
+         2,
+         {"unknown statement '\\x0c'"}},
+        {"a source whose size wraps",
+         write(folder.path / "wrap.level", "size 65537 65536\n"),
+         1,
+         {"at most 65536 x 4096 pixels"}},
+    };
+    for (const Case& c : cases) {
+        const std::uint64_t peakBefore = ProcessMemory::peakResidentKilobytes();
+        const EditorFile::Result result = EditorFile::open(c.path);
+        EXPECT_LT(ProcessMemory::peakResidentKilobytes(), peakBefore + kReadAtMostKilobytes) << c.what;
+        EXPECT_EQ(result.opened, EditorFile::Opened::Refused) << c.what << ": " << result.reason;
+        EXPECT_EQ(result.errorLine, c.errorLine) << c.what;
+        EXPECT_LE(result.reason.size(), kMaxReasonLength) << c.what << ": " << result.reason;
+        for (const std::string& part : c.reasonHolds) {
+            EXPECT_NE(result.reason.find(part), std::string::npos) << c.what << ": " << result.reason;
+        }
+    }
+}
+
+// An image that marks more items than a level holds opens with the first of them, and says so.
+TEST(LevelFileTest, AnImageOfMoreMarkersThanALevelShowsTheFirst) {
+    TemporaryFolder folder;
+    const unsigned width = static_cast<unsigned>(LevelSource::kMaxMarkers) + 100;
+    sf::Image clouds;
+    clouds.create(width, 1, sf::Color(85, 85, 85));  // small clouds, which skip no column: one marker a pixel
+    const std::string path = (folder.path / "clouds.png").string();
+    ASSERT_TRUE(clouds.saveToFile(path));
+    const EditorFile::Result result = EditorFile::open(path);
+    EXPECT_EQ(result.opened, EditorFile::Opened::ReadOnly) << result.reason;
+    EXPECT_EQ(result.document.markers().size(), LevelSource::kMaxMarkers);
+    EXPECT_NE(result.reason.find("it marks 10100 items, more than a level holds: the first 10000 are shown"),
+              std::string::npos)
+        << result.reason;
 }
 
 TEST(LevelFileTest, OpensEachKindOfFileForWhatItIs) {

@@ -6,6 +6,7 @@
 
 #include "editor/EditorHint.h"
 #include "editor/LevelTemplate.h"
+#include "levelsource/LevelChecker.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/MarkerCatalog.h"
 #include "screens/MainGame.h"
@@ -339,6 +340,38 @@ TEST_F(LevelEditorTest, ALevelImageOpensReadOnlyAndSaysWhy) {
     withControl(sf::Keyboard::S);
     EXPECT_EQ(opened.document().markers().size(), before);
     EXPECT_NE(opened.statusMessage().find("Not saved: read-only"), std::string::npos) << opened.statusMessage();
+}
+
+// A picture that is no level: ground blocks one pixel row apart, 55 rows of them, so that every block overlaps the
+// 54 beside it in its column, tens of thousands of findings. It opens read-only with their count and the first few
+// marked, and a frame of it draws those few.
+TEST_F(LevelEditorTest, APictureOfManyFindingsOpensReadOnlyWithTheirCountAndTheFirstMarked) {
+    constexpr unsigned kWidth = 2000;
+    sf::Image picture;
+    picture.create(kWidth, LevelTemplate::kHeight, sf::Color::Transparent);
+    for (unsigned y = 0; y < static_cast<unsigned>(kCell); ++y) {
+        for (unsigned x = 0; x < kWidth; ++x) {
+            picture.setPixel(x, y, sf::Color::Black);
+        }
+    }
+    path = (temporary.path / "photo.png").string();
+    ASSERT_TRUE(picture.saveToFile(path));
+
+    const auto started = std::chrono::steady_clock::now();
+    LevelEditor& opened = open();
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(1024, 768));
+    opened.draw(target, target.getDefaultView());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    EXPECT_FALSE(opened.editable());
+    EXPECT_GT(opened.problemCount(), 10000u);
+    EXPECT_EQ(opened.problems().size(), LevelChecker::kMaxListed);
+    // What the opening said; the status line shows the finding under the pointer over it.
+    EXPECT_NE(opened.message.find(std::to_string(opened.problemCount()) + " findings, the first 50 marked"),
+              std::string::npos)
+        << opened.message;
+    EXPECT_LT(seconds, 2.0);
 }
 
 TEST_F(LevelEditorTest, ASaveThatFailsKeepsTheEditsAndSaysWhy) {

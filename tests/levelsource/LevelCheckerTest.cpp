@@ -1,11 +1,16 @@
 #include "levelsource/LevelChecker.h"
 
 #include "level/LevelFixture.h"
+#include "level/LevelMarkers.h"
+#include "levelsource/LevelSource.h"
 #include "screens/MainGame.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -232,6 +237,74 @@ TEST(LevelCheckTest, ErrorsComeBeforeWarnings) {
     EXPECT_EQ(problems[0].at, sf::Vector2i(20, 20));
     EXPECT_EQ(problems[1].severity, Severity::Warning);
     EXPECT_EQ(problems[1].at, sf::Vector2i(10, 10));
+}
+
+// A picture that is no level brings a finding a pixel. Every one is counted; the first errors are listed in full,
+// then the first warnings, up to the cap, though here the errors are read last.
+TEST(LevelCheckTest, APictureOfThousandsOfFindingsCountsThemAllAndListsTheFirst) {
+    constexpr unsigned kWidth = 300;
+    constexpr unsigned kTall = 200;
+    constexpr unsigned kErrorPixels = 10;
+    constexpr std::size_t kLevelErrors = 2;  // no pole, and nothing under the hero's start
+    level_fixture::keepGraphicsContext();
+    sf::Image noise;
+    noise.create(kWidth, kTall, sf::Color(200, 30, 120));  // far from every marker: a warning
+    for (unsigned x = kWidth - kErrorPixels; x < kWidth; ++x) {
+        noise.setPixel(x, kTall - 1, sf::Color(0, 0, 0, 128));  // a ground block but for its alpha: an error
+    }
+    std::vector<LevelProblem> problems;
+    const std::size_t found = LevelChecker::check(noise, problems);
+
+    EXPECT_EQ(found, std::size_t(kWidth) * kTall + kLevelErrors);
+    ASSERT_EQ(problems.size(), LevelChecker::kMaxListed);
+    const auto firstWarning = std::find_if(problems.begin(), problems.end(),
+                                           [](const LevelProblem& p) { return p.severity == Severity::Warning; });
+    EXPECT_EQ(firstWarning - problems.begin(), static_cast<long>(kErrorPixels + kLevelErrors)) << listed(problems);
+    EXPECT_TRUE(std::all_of(firstWarning, problems.end(),
+                            [](const LevelProblem& p) { return p.severity == Severity::Warning; }));
+    EXPECT_EQ(problems[0].at, sf::Vector2i(kWidth - kErrorPixels, kTall - 1)) << listed(problems);
+    EXPECT_EQ(firstWarning->at, sf::Vector2i(0, 0));
+
+    std::vector<LevelProblem> pixelsAlone;
+    EXPECT_EQ(LevelChecker::checkPixels(noise, pixelsAlone), std::size_t(kWidth) * kTall);
+    EXPECT_EQ(pixelsAlone.size(), LevelChecker::kMaxListed);
+}
+
+// Past the bound of a level's markers, each pair of items would be looked at: the check says so once instead.
+TEST(LevelCheckTest, MoreMarkersThanALevelHoldsAreOneFindingAndBuildNoItems) {
+    level_fixture::keepGraphicsContext();
+    const MarkerColour* ground = MarkerColour::find(kGround);
+    const MarkerColour* pole = MarkerColour::find(kPole);
+    std::vector<LevelMarkers::Marker> markers;
+    // Ground blocks one pixel row apart, each overlapping the next: millions of overlapping pairs if built.
+    for (unsigned i = 0; i < LevelSource::kMaxMarkers; ++i) {
+        markers.push_back({kCell * (i % 100), i / 100, ground});
+    }
+    markers.push_back({kPoleX, kPoleY, pole});
+    std::vector<LevelProblem> problems;
+    const std::size_t found = LevelChecker::check(markers, kSkyWidth, problems);
+    ASSERT_EQ(problems.size(), 1u) << listed(problems);
+    EXPECT_EQ(found, 1u);
+    EXPECT_EQ(problems[0].message, "10001 markers, more than a level holds (10000): the items are not checked");
+
+    markers.pop_back();
+    markers.resize(LevelSource::kMaxMarkers / 10);
+    const std::size_t built = LevelChecker::check(markers, kSkyWidth, problems = {});
+    EXPECT_GT(built, LevelChecker::kMaxListed);  // each block overlaps its neighbours, and there is no pole
+    EXPECT_EQ(problems.size(), LevelChecker::kMaxListed);
+}
+
+// The image library makes room for whatever size a header claims: a header past the bounds is never decoded.
+TEST(LevelCheckTest, AnImageClaimingMorePixelsThanALevelIsOneFindingAndNotDecoded) {
+    testing_support::TemporaryFolder folder;
+    const std::string path = (folder.path / "huge.png").string();
+    // The signature, then the header chunk of a 30000 x 30000 picture (3.6 GB decoded), then nothing.
+    std::ofstream(path, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x75\x30\0\0\x75\x30", 24);
+    std::vector<LevelProblem> problems;
+    EXPECT_EQ(LevelChecker::check(path, problems), std::optional<std::size_t>(1));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].message.find("the image is 30000 x 30000 pixels, larger than any level"), std::string::npos)
+        << problems[0].message;
 }
 
 TEST(LevelCheckTest, UnreadableFileIsNotALevel) {

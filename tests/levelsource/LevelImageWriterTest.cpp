@@ -11,6 +11,8 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,29 @@ TEST(LevelImageWriterTest, PaintsEveryGridItemInItsColour) {
     for (const auto& item : expected) {
         EXPECT_EQ(image.getPixel(0, item.y), gameColour(item.gameRow)) << "row y " << item.y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A level put together from parts (the editor's, from an image) is checked before the image library is asked for its
+// pixels: past the bounds it gives an empty image, and a marker off the image is left out instead of written past it.
+TEST(LevelImageWriterTest, ALevelFromPartsPastTheBoundsIsAnEmptyImage) {
+    const std::vector<LevelMarker> one{{MarkerKind::Glumpet, 0, 0, 0}};
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {65537, 65536}, {1650, 2147483647}, {30000, 30000}, {0, 768}, {-1, 768}, {65536, 257}}) {
+        const sf::Image image = LevelImageWriter::render(LevelSource(width, height, one, {}));
+        EXPECT_EQ(image.getSize(), sf::Vector2u(0, 0)) << width << " x " << height;
+    }
+    const std::vector<LevelMarker> outside{{MarkerKind::Glumpet, 800, 10, 0},
+                                           {MarkerKind::Glumpet, -1, 10, 0},
+                                           {MarkerKind::Glumpet, 10, 768, 0},
+                                           {MarkerKind::Glumpet, 10, 10, 0}};
+    const sf::Image image = LevelImageWriter::render(LevelSource(800, 768, outside, {}));
+    ASSERT_EQ(image.getSize(), sf::Vector2u(800, 768));
+    EXPECT_EQ(image.getPixel(10, 10), gameColour("Glumpet start"));
+    EXPECT_EQ(image.getPixel(799, 10), sf::Color::Transparent);
 }
 
 }  // namespace

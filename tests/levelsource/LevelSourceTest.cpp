@@ -187,3 +187,121 @@ TEST(LevelSourceTest, AMarkerJustPastASkippedSpanIsRead) {
 }
 
 }  // namespace
+
+// Sources a stranger may hand the game: sizes whose byte count wraps, control bytes, numbers past any level, lines
+// and files past the bounds. Each is refused in one short printable line naming its line, or read as the level it
+// is when it lies just within the bounds; none costs more than the bounds allow.
+struct Hostile {
+    const char* what;
+    std::string source;
+    int line;             // 0: read, within the bounds
+    std::string message;  // a part of the refusal
+};
+
+void PrintTo(const Hostile& hostile, std::ostream* out) {
+    *out << hostile.what;
+}
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string all;
+    all.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+// `count` glumpets on the bottom pixel row of a 768-pixel-tall level as wide as needed, none hiding another.
+std::string glumpets(std::size_t count) {
+    std::string text = "size 20000 768\n";
+    for (std::size_t i = 0; i < count; ++i) {
+        text += "glumpet " + std::to_string(i) + " 767\n";
+    }
+    return text;
+}
+
+constexpr std::size_t kMaxMessageLength = 200;
+
+class LevelSourceHostileTest : public testing::TestWithParam<Hostile> {};
+
+TEST_P(LevelSourceHostileTest, IsRefusedInOneShortLineOrReadWithinTheBounds) {
+    const auto& hostile = GetParam();
+    try {
+        const LevelSource level = parse(hostile.source);
+        EXPECT_EQ(hostile.line, 0) << hostile.what << " was accepted";
+        EXPECT_TRUE(LevelSource::fitsBounds(level.width(), level.height())) << hostile.what;
+        EXPECT_LE(level.markers().size(), LevelSource::kMaxMarkers) << hostile.what;
+    } catch (const LevelSourceError& error) {
+        ASSERT_NE(hostile.line, 0) << hostile.what << ": " << error.message();
+        EXPECT_EQ(error.line(), hostile.line) << hostile.what << ": " << error.message();
+        EXPECT_NE(error.message().find(hostile.message), std::string::npos) << hostile.what << ": " << error.message();
+        EXPECT_LE(error.message().size(), kMaxMessageLength) << hostile.what;
+        for (const char c : error.message()) {
+            EXPECT_TRUE(c >= 0x20 && c <= 0x7e) << hostile.what << ": byte " << static_cast<int>(c);
+        }
+    }
+}
+
+const std::string kLongest(LevelSource::kMaxLineLength - 2, 'x');  // with "# ", a line of exactly the bound
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, LevelSourceHostileTest,
+    testing::Values(
+        // 65537 * 65536 * 4 bytes wraps to 262,144 in 32 bits, 1650 * 2147483647 * 4 to 1,650 * -4.
+        Hostile{"size whose bytes wrap", "size 65537 65536\n", 1, "at most 65536 x 4096 pixels"},
+        Hostile{"size whose height is the largest int", "size 1650 2147483647\n", 1, "not 1650 x 2147483647"},
+        Hostile{"size of 3.6 GB", "size 30000 30000\n", 1, "16777216 pixels in all"},
+        Hostile{"size one wider than the bound", "size 65537 1\n", 1, "at most"},
+        Hostile{"size one taller than the bound", "size 1 4097\n", 1, "at most"},
+        Hostile{"size of one pixel more than the bound", "size 65536 257\n", 1, "16777216 pixels in all"},
+        Hostile{"size past the int", "size 4294967297 1\n", 1, "whole number"},
+        Hostile{"size at the widest", "size 65536 256\n", 0, ""},
+        Hostile{"size at the tallest", "size 4096 4096\n", 0, ""},
+        Hostile{"a line of a vertical tab", "size 800 768\n\v\n", 2, "unknown statement '\\x0b'"},
+        Hostile{"a line of a form feed", "size 800 768\n\f\n", 2, "unknown statement '\\x0c'"},
+        Hostile{"blanks around a form feed", "size 800 768\n \f\v \n", 2, "unknown statement"},
+        Hostile{"a form feed before size", "\f\nsize 800 768\n", 1, "unknown statement"},
+        Hostile{"a grid at the largest int", "size 800 768\ngrid 2147483647\n11|#\nend\n", 2, "columns go from 0"},
+        Hostile{"a grid one column past every level", "size 800 768\ngrid 1192\nend\n", 2, "column 1192"},
+        Hostile{"a grid at the last column", "size 65536 256\ngrid 1191\nend\n", 0, ""},
+        Hostile{"a row of a billion", "size 800 768\ngrid 0\n1000000008|#\nend\n", 3, "rows go from 0 to 74"},
+        Hostile{"a row one past every level", "size 800 768\ngrid 0\n75|#\nend\n", 3, "row 75"},
+        Hostile{"a row past the int", "size 800 768\ngrid 0\n99999999999|#\nend\n", 3, "expected a grid row"},
+        Hostile{"a position past the int", "size 800 768\nglumpet 99999999999 600\n", 2, "whole number"},
+        Hostile{"a long statement", "size 800 768\n" + std::string(4000, 'q') + " 1 2\n", 2, "(4004 bytes)"},
+        Hostile{"a long number", "size 800 768\nglumpet 1 " + std::string(4000, '7') + "\n", 2, "(4000 bytes)"},
+        Hostile{"a line one byte past the bound", "size 800 768\n# " + kLongest + "x\n", 2, "longer than 4096 bytes"},
+        Hostile{"a line of 12 MB", "size 800 768\n# " + std::string(12 * 1024 * 1024, 'x') + "\n", 2,
+                "longer than 4096 bytes"},
+        Hostile{"a line at the bound", "size 800 768\n# " + kLongest + "\n", 0, ""},
+        Hostile{"a line at the bound with a carriage return", "size 800 768\r\n# " + kLongest + "\r\n", 0, ""},
+        Hostile{"one line more than the bound", "size 800 768\n" + repeated("#\n", LevelSource::kMaxLines), 65537,
+                "at most 65536 lines"},
+        Hostile{"lines up to the bound", "size 800 768\n" + repeated("#\n", LevelSource::kMaxLines - 1), 0, ""},
+        Hostile{"one byte more than the bound",
+                "size 800 768\n" + repeated(std::string(1023, '#') + "\n", 1023) + std::string(1012, '#'), 1025,
+                "at most 1048576 bytes"},
+        Hostile{"a byte past the bound on a long file",
+                "size 800 768\n" + repeated("# " + std::string(98, 'c') + "\n", 20000), 10383, "at most 1048576 bytes"},
+        Hostile{"bytes up to the bound",
+                "size 800 768\n" + repeated(std::string(1023, '#') + "\n", 1023) + std::string(1011, '#'), 0, ""},
+        Hostile{"markers up to the bound", glumpets(LevelSource::kMaxMarkers), 0, ""},
+        Hostile{"one marker more than the bound", glumpets(LevelSource::kMaxMarkers + 1), 10002,
+                "at most 10000 markers"}));
+
+TEST(LevelSourceTest, TheBoundsHoldForEveryPairOfInts) {
+    EXPECT_TRUE(LevelSource::fitsBounds(11637, 768));
+    EXPECT_TRUE(LevelSource::fitsBounds(LevelSource::kMaxWidth, 256));
+    EXPECT_FALSE(LevelSource::fitsBounds(0, 768));
+    EXPECT_FALSE(LevelSource::fitsBounds(-1, -1));
+    EXPECT_FALSE(LevelSource::fitsBounds(65537, 65536));
+    EXPECT_FALSE(LevelSource::fitsBounds(2147483647, 2147483647));
+    EXPECT_FALSE(LevelSource::fitsBounds(-2147483647 - 1, -2147483647 - 1));
+}
+
+// However long the stream, no more than the bound and one byte is read of it.
+TEST(LevelSourceTest, ReadsNoFurtherThanTheBound) {
+    std::istringstream in("size 800 768\n" + repeated(std::string(99, '#') + "\n", 30000));
+    EXPECT_THROW(LevelSource::parse(in), LevelSourceError);
+    EXPECT_EQ(in.tellg(), std::streampos(LevelSource::kMaxBytes + 1));
+}

@@ -175,14 +175,10 @@ int runSwatches(const Arguments& arguments) {
     return kExitOk;
 }
 
-// Checks the level image at `path` and prints the findings under the name `shown`, one per line, each with its
-// pixel. kExitOk when there are no errors (warnings allowed).
-int checkImage(const std::string& path, const std::string& shown) {
-    std::vector<LevelProblem> problems;
-    if (!LevelChecker::check(path, problems)) {
-        std::cerr << shown << ": cannot read the level image\n";
-        return kExitFileError;
-    }
+// Prints the findings of a check under the name `shown`, one per line, each with its pixel, and how many more there
+// were than are listed. kExitOk when there are no errors (warnings allowed).
+int reportFindings(const std::vector<LevelProblem>& problems, std::size_t found, const std::string& shown) {
+    // Errors come first: a level with any has one among those listed.
     bool errors = false;
     for (const auto& problem : problems) {
         const bool error = problem.severity == LevelProblem::Severity::Error;
@@ -190,11 +186,42 @@ int checkImage(const std::string& path, const std::string& shown) {
         std::cout << shown << ": " << (error ? "error" : "warning") << " at (" << problem.at.x << ", " << problem.at.y
                   << "): " << problem.message << "\n";
     }
+    if (found > problems.size()) {
+        std::cout << shown << ": " << found - problems.size() << " more findings not listed (" << found << " in all)\n";
+    }
     return errors ? kExitSourceError : kExitOk;
 }
 
+// Checks the level image at `path` and prints the findings under the name `shown`.
+int checkImage(const std::string& path, const std::string& shown) {
+    std::vector<LevelProblem> problems;
+    const std::optional<std::size_t> found = LevelChecker::check(path, problems);
+    if (!found) {
+        std::cerr << shown << ": cannot read the level image\n";
+        return kExitFileError;
+    }
+    return reportFindings(problems, *found, shown);
+}
+
+// Checks the image a source builds, in memory: the very image `build` writes, without the cost of writing and
+// reading it back, which is most of the time a check takes on a large level.
+int checkSource(const std::string& source, const std::string& shown) {
+    int status = kExitOk;
+    const auto level = loadSource(source, status);
+    if (!level) {
+        return status;
+    }
+    std::vector<LevelProblem> problems;
+    const std::size_t found = LevelChecker::check(LevelImageWriter::render(*level), problems);
+    return reportFindings(problems, found, shown);
+}
+
 int runSolve(const Arguments& given);
-int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary);
+
+// Checks a level image or source, with its findings printed under the name `shown`.
+int checkLevel(const std::string& level, const std::string& shown) {
+    return LevelFile::isSource(level) ? checkSource(level, shown) : checkImage(level, shown);
+}
 
 int runCheck(const Arguments& given) {
     if (given.size() > 1) {
@@ -211,11 +238,7 @@ int runCheck(const Arguments& given) {
         return kExitFileError;
     }
     // A source is checked as the image it builds, which is the level the game plays from it.
-    std::string image;
-    std::string temporary;
-    const int status = prepareImage(arguments[0], given[0], image, temporary);
-    std::remove(temporary.c_str());
-    return status;
+    return checkLevel(arguments[0], given[0]);
 }
 
 // Builds the source into `image` and checks it; mistakes and findings are printed under the source's name.
@@ -389,22 +412,6 @@ bool writeReplay(const Replay& replay, const std::string& path, std::string& rea
     return AtomicFile().write(path, text.str(), reason);
 }
 
-// The level image to check: the image given, or the source built into a new temporary image (also left in
-// `temporary`, for the caller to remove). The status of building and checking it.
-int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary) {
-    if (!LevelFile::isSource(level)) {
-        image = level;
-        return checkImage(image, shown);
-    }
-    temporary = makeTemporaryImage();
-    if (temporary.empty()) {
-        std::cerr << "cannot make a temporary level image\n";
-        return kExitFileError;
-    }
-    image = temporary;
-    return buildAndCheck(level, shown, image);
-}
-
 // Proof, not promise: the way found is played back through the game's rules before its replay is written.
 int keepWayFound(const LevelSolver::Result& result, const std::string& image, const std::string& shown,
                  const std::string& out, const std::string& shownOut) {
@@ -463,10 +470,7 @@ int runSolve(const Arguments& given) {
     if (!enterGameFolder(paths)) {
         return kExitFileError;
     }
-    std::string image;
-    std::string temporary;
-    const int status = prepareImage(paths[0], given[0], image, temporary);
-    std::remove(temporary.c_str());
+    const int status = checkLevel(paths[0], given[0]);
     // A level with errors is still searched, so its maker also sees how far the hero gets; it stays a failure. A
     // source with a mistake builds no level to search.
     std::string unplayable;
