@@ -59,12 +59,10 @@ fuzz() {
         -dict=fuzz/level_image.dict -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/crashes/ build-fuzz/found fuzz/corpus
     # The level source reader, with the writer, the image and the level check that take what it reads. The check
-    # builds the game's items, whose textures need the GL driver: preloaded, as the sanitized suite does, so that
-    # the driver's own leaks still carry its name at the leak check. The memory bound is the tool's (300 MB) with
-    # room for the sanitizers' own.
-    local gl_driver="${GL_DRIVER:-/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so}"
+    # builds the game's items, whose textures need the GL driver. The memory bound is the tool's (300 MB) with room
+    # for the sanitizers' own.
     mkdir -p build-fuzz/found-source
-    tools/on-virtual-display.sh env LD_PRELOAD="$gl_driver" build-fuzz/level_source_fuzzer \
+    tools/on-virtual-display.sh env LD_PRELOAD="$GL_DRIVER" build-fuzz/level_source_fuzzer \
         -max_total_time="$seconds" -seed=1 -timeout=10 -rss_limit_mb=1024 -malloc_limit_mb=256 \
         -max_len=65536 -dict=fuzz/level_source.dict -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix=build-fuzz/crashes/source- build-fuzz/found-source fuzz/source-corpus
