@@ -7,6 +7,9 @@
 # checked, over a couple of seconds: a busy machine draws fewer frames, never more. Each count must see frames, so
 # a counter that counts nothing fails.
 # Usage: frame_pacing.sh PELLIMOR_BINARY SWAP_COUNTER   (with KEEP_SHOTS set, the screenshots are kept)
+# For the benchmark (bench.sh): with FRAME_PACING set to a value of the settings' frame_pacing the game plays with
+# it (off: as the game was before it rested, measured and not checked), and with PACING_REPORT set each figure is
+# also added to that file as a line "where<TAB>frames a second<TAB>percent of a core".
 set -euo pipefail
 source "$(dirname "$0")/../support/window_test.sh"
 on_a_display "$@"
@@ -15,6 +18,12 @@ game="$1"
 counter="$2"
 start_window_test
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
+checked=yes
+if [ -n "${FRAME_PACING:-}" ]; then
+    mkdir -p "$XDG_CONFIG_HOME/pellimor"
+    echo "frame_pacing = $FRAME_PACING" >"$XDG_CONFIG_HOME/pellimor/settings.ini"
+    [ "$FRAME_PACING" != off ] || checked=""
+fi
 
 readonly measured_seconds=2
 readonly most_frames_a_second=61
@@ -48,11 +57,14 @@ measure() {
     n1=$(frames_shown)
     t1=$(date +%s.%N)
     awk -v what="$name" -v n=$((n1 - n0)) -v c=$((c1 - c0)) -v t0="$t0" -v t1="$t1" -v hz="$ticks_per_second" \
-        -v most="$most_frames_a_second" -v most_cpu="$most_cpu_percent" -v bound_cpu="${1:-}" 'BEGIN {
+        -v most="$most_frames_a_second" -v most_cpu="$most_cpu_percent" -v bound_cpu="${1:-}" \
+        -v checked="$checked" -v report="${PACING_REPORT:-}" 'BEGIN {
         seconds = t1 - t0
         printf "%s: %d frames in %.2f s, %.1f a second; CPU %.0f %% of a core\n", what, n, seconds, n / seconds,
             100 * c / hz / seconds
+        if (report != "") { printf "%s\t%.1f\t%.0f\n", what, n / seconds, 100 * c / hz / seconds >> report }
         if (n < 1) { print "FAIL: " what ": no frame was counted" > "/dev/stderr"; exit 1 }
+        if (checked == "") { exit 0 }
         # One frame more than the rate allows: the interval may start just before one and end just after another.
         if (n > most * seconds + 1) { print "FAIL: " what ": more than " most " frames a second" > "/dev/stderr"; exit 1 }
         if (bound_cpu != "" && 100 * c / hz / seconds > most_cpu) {
@@ -95,4 +107,8 @@ drawing() { [ "$(frames_shown)" -gt 10 ]; }
 wait_until 20 drawing || fail "the editor drew no frames"
 measure
 end_counted
-echo "frame pacing: the title, the paused game and the editor each drew at most $most_frames_a_second frames a second"
+if [ -n "$checked" ]; then
+    echo "frame pacing: the title, the paused game and the editor each drew at most $most_frames_a_second frames a second"
+else
+    echo "frame pacing $FRAME_PACING: measured, not checked"
+fi
