@@ -87,7 +87,9 @@ wait_for_game_window 20 || fail "no window appeared"
 title_shown() { shot title && brighter_than "$work/title.png" "$top" 0.3; }
 wait_until 20 title_shown || fail "no title screen"
 steady_shot title 20 || fail "the title did not hold still"
-measure cpu
+# Under the sanitizers (which preload their runtime) the game's own code runs several times slower: its CPU is
+# not judged there.
+measure "$([ -z "${PELLIMOR_GAME_PRELOAD:-}" ] && echo cpu)"
 
 # ---- the paused game: Enter on "start game", the lives screen, the level, Escape ----
 lives_shown() { shot lives && ! brighter_than "$work/lives.png" "$top" 0.1; }
