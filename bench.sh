@@ -9,7 +9,8 @@
 # First it proves that every level of the shipped world can be finished: the level tool's search, built in Release
 # beside the benchmark, on each level of the pack in turn, with its time and peak memory; each replay found is
 # compared with the level's committed proof under tests/playthrough/replays (1-1-solved.replay for the first level,
-# world/NAME.replay for the others).
+# world/NAME.replay for the others). Last, after a full run, the real game at rest: its frames a second and its CPU
+# at the title, paused and in the idle editor, unpaced as it once was and paced as it ships.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,7 +21,7 @@ cmake --build build-bench -j"$(nproc)"
 export ALSOFT_DRIVERS=null
 
 cmake -S . -B build-bench/tool -DCMAKE_BUILD_TYPE=Release -DPELLIMOR_TESTS=OFF -DPELLIMOR_TOOLS=ON >/dev/null
-cmake --build build-bench/tool -j"$(nproc)" --target pellimor-level
+cmake --build build-bench/tool -j"$(nproc)" --target pellimor-level pellimor
 pack="Assets/Sprites/Tile Maps/world.pack"
 # The first level's report is the one the results have always carried; every level gets one row of the world's
 # table: name, exit status, search seconds, play seconds, moves searched, peak memory, proof.
@@ -70,3 +71,31 @@ fi
 export PELLIMOR_COMMIT
 tools/on-virtual-display.sh build-bench/pellimor_bench --results=bench/RESULTS.md --solve-report="$solve_report" \
     --world-solve-report="$world_report" "$@"
+
+# The real game at rest (tests/playthrough/frame_pacing.sh, which checks the paced figures), added to the report
+# the benchmark wrote; a filtered run wrote none.
+if [ $# -eq 0 ]; then
+    for mode in off vsync; do
+        : >"build-bench/pacing-$mode.tsv"
+        FRAME_PACING=$mode PACING_REPORT="build-bench/pacing-$mode.tsv" tools/on-virtual-display.sh \
+            tests/playthrough/frame_pacing.sh build-bench/tool/pellimor build-bench/libpellimor_swap_counter.so
+    done
+    {
+        echo
+        echo "## The real game at rest"
+        echo
+        echo "The game binary in a window under the virtual display, which has no vertical sync and tells no refresh" \
+            "rate: frames a second (counted at the buffer swap by a preloaded library) and CPU (every thread, from" \
+            "\`/proc\`) over 2 s, with \`frame_pacing = off\` (as the game drew before it rested) and as it ships" \
+            "(\`vsync\`, whose net holds the frames to 61 a second there)."
+        echo
+        echo "| Where | Off: frames/s | Off: CPU | Paced: frames/s | Paced: CPU | Target | Result |"
+        echo "|---|---:|---:|---:|---:|---|---|"
+        paste build-bench/pacing-off.tsv build-bench/pacing-vsync.tsv | awk -F '\t' '{
+            target = "≤ 61 frames/s"
+            pass = $5 <= 61
+            if ($1 == "title") { target = target "; CPU ≤ a third of off"; pass = pass && $6 <= $3 / 3 }
+            printf "| %s | %s | %s %% | %s | %s %% | %s | %s |\n", $1, $2, $3, $5, $6, target, pass ? "pass" : "FAIL"
+        }'
+    } >>bench/RESULTS.md
+fi

@@ -3,6 +3,8 @@
 set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app/AssetLocator.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/CommandLine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/DisplayRate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/app/FramePacing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
@@ -106,3 +108,9 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/world/LevelInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/MyLevels.cpp
 )
+
+# What the game's library links, for the same three: SFML, and RandR, which tells the display's refresh rate that
+# the window library does not (app/DisplayRate).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(PELLIMOR_XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
+set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR)

@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/DisplayRate.h"
 #include "core/AtomicFile.h"
 #include "core/Globals.h"
 #include "core/XdgFolder.h"
@@ -452,9 +453,40 @@ void Game::setFullscreen(bool on) {
     }
     fullscreen = on;
     shownTitle = kTitle;
+    // A new window starts with the library's defaults: no sync, no limit.
+    pacingPlan = FramePacing::Plan();
+    if (paced) {
+        applyPacing();
+    }
+}
+
+void Game::setPaced(bool on) {
+    paced = on;
+    if (on) {
+        applyPacing();
+    } else {
+        pacingPlan = FramePacing::Plan();
+        window.setVerticalSyncEnabled(false);
+        window.setFramerateLimit(0);
+    }
+}
+
+const Settings& Game::shownSettings() const {
+    return session ? session->settings : startSettings;
+}
+
+void Game::applyPacing() {
+    pacedMode = shownSettings().framePacing;
+    pacingPlan = FramePacing::plan(pacedMode, DisplayRate::of(window));
+    window.setVerticalSyncEnabled(pacingPlan.verticalSync);
+    window.setFramerateLimit(pacingPlan.frameLimit);
 }
 
 void Game::frame(float dt, bool draw) {
+    // The options screen changed the pacing, or the settings shown changed with the editor or its test play.
+    if (paced && shownSettings().framePacing != pacedMode) {
+        applyPacing();
+    }
     if (editor && !session) {
         editorFrame(dt, draw);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FramePacing.h"
 #include "app/Gamepad.h"
 #include "core/Input.h"
 #include "core/SimulationStep.h"
@@ -60,8 +61,16 @@ public:
     static constexpr float kMaxFrameTime = 0.25f;
 
     // Opens the 1024 x 768 window, or a fullscreen window at the desktop's size; the screens draw the same
-    // 1024 x 768 picture into either (see Letterbox).
+    // 1024 x 768 picture into either (see Letterbox). A paced game's new window is paced as the old one was.
     void setFullscreen(bool on);
+
+    // From now on the window's frames keep time with the display as the settings' frame pacing says, through every
+    // new window and every change on the options screen (or the editor's settings, while it is shown); a game that
+    // is not paced, the default, shows each frame as soon as it is drawn. Only a game played in real time is paced:
+    // the tests, a fast replay and the pictures must not wait for the display.
+    void setPaced(bool on);
+    // What the window was last told (nothing while the game is not paced).
+    FramePacing::Plan pacing() const { return pacingPlan; }
 
     // Where a test play's level is written: the editor's document as it stands, under the state folder.
     static constexpr const char* kTestPlayFile = "test-play.level";
@@ -108,6 +117,11 @@ private:
     // The options screen's window and settings file are the game's.
     void hookOptions();
 
+    // The settings the pacing follows: the game's, or the editor's.
+    const Settings& shownSettings() const;
+    // Tells the window the pacing's plan for the display it is on.
+    void applyPacing();
+
     void handleKey(int code, bool pressed);
     void handleGamepad(const sf::Event& event);
     void pressMenuKey(int code);
@@ -124,4 +138,7 @@ private:
     Settings startSettings;              // the settings the game started with, for a test play's game
     std::string levelToPlay;             // the level the session was built on, to build it again
     bool editorReturnsToSelect = false;  // the editor was opened from the level select
+    bool paced = false;                  // see setPaced
+    Settings::FramePacing pacedMode = Settings::FramePacing::Off;  // the mode the window was last told
+    FramePacing::Plan pacingPlan;                                  // and what it was told
 };

@@ -74,6 +74,8 @@ void pollEvents(Game& game) {
 
 // Plays the game until the window is closed or, when one plays, the replay has ended.
 void run(Game& game, const ReplayPlayer* player, bool fast) {
+    // A game played in real time waits for the display between frames; a fast replay never does.
+    game.setPaced(!fast);
     sf::Clock clock;
     while (game.window.isOpen() && (player == nullptr || player->wantsMoreSteps())) {
         pollEvents(game);

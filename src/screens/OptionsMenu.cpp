@@ -11,6 +11,7 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -20,15 +21,15 @@ constexpr float kColumnX[OptionsMenu::kColumnCount] = {430.f, 610.f, 790.f};
 constexpr float kColumnWidth = 164.f;  // nine letters; with the padding on both sides a cell is a column's pitch
 constexpr float kFirstRowY = 100.f;
 constexpr float kRowHeight = 34.f;
-constexpr float kHeaderGap = 48.f;  // the controls' column names sit in this gap above their rows
-constexpr float kResetGap = 14.f;   // and a little air before the two last rows
+constexpr float kHeaderGap = 40.f;  // the controls' column names sit in this gap above their rows
+constexpr float kResetGap = 6.f;    // and a little air before the two last rows
 // A cell, which the focus frame fills: its text's letters stand from 9 to 30 pixels below the text's position, so
 // the cell starts a pixel below it and is a row high; cells of neighbouring rows and columns touch.
 constexpr float kCellPadX = 8.f;
 constexpr float kCellTop = 1.f;
 constexpr float kCellHeight = kRowHeight;
-constexpr float kMessageY = 645.f;
-constexpr float kHintY = 685.f;  // the keys the screen takes, on two lines
+constexpr float kMessageY = 655.f;
+constexpr float kHintY = 695.f;  // the keys the screen takes, on two lines
 constexpr float kHintLineHeight = 35.f;
 // The volume bar: ten squares after the number, gold up to the level.
 constexpr float kBarX = 510.f;
@@ -42,8 +43,11 @@ const sf::Color& kStone = MenuText::kStone;
 const sf::Color& kClash = MenuText::kClash;
 const sf::Color& kInk = MenuText::kInk;
 
-const char* const kRowLabels[] = {"MUSIC VOLUME", "EFFECTS VOLUME", "FULLSCREEN",
-                                  "GHOST",        "SMOOTH MOTION",  "GAME SPEED"};
+const char* const kRowLabels[] = {"MUSIC VOLUME",  "EFFECTS VOLUME", "FULLSCREEN",  "GHOST",
+                                  "SMOOTH MOTION", "GAME SPEED",     "FRAME PACING"};
+static_assert(std::size(kRowLabels) == OptionsMenu::FirstActionRow, "a label for every row of values");
+constexpr int kPacingModes = static_cast<int>(std::size(OptionsMenu::kPacingTexts));
+static_assert(static_cast<int>(Settings::FramePacing::Off) == kPacingModes - 1, "a text for every frame pacing");
 const char* const kColumnLabels[OptionsMenu::kColumnCount] = {"KEY", "2ND KEY", "GAMEPAD"};
 // The footer names every key the row in focus takes, on two lines.
 struct Hint {
@@ -90,7 +94,7 @@ OptionsMenu::OptionsMenu(sf::RenderWindow* window, Input* input, Settings* setti
     : Level(window, input, loadedFont), settings(settings) {
     loadBackground(kBackgroundFile);
     focus.frame = FocusList::Frame::Within;
-    // The places in the order of placeOf: one for each of the first six rows, three for each action, then
+    // The places in the order of placeOf: one for each of the first seven rows, three for each action, then
     // "reset" and "back".
     const float labelWidth = kColumnX[KeyColumn] - kLabelX - 3.f * kCellPadX;
     const float valueWidth = kColumnX[ButtonColumn] + kColumnWidth - kColumnX[KeyColumn];
@@ -233,6 +237,9 @@ void OptionsMenu::choose(int place) {
         adjust(row, settings->gameSpeed == Settings::kFullGameSpeed
                         ? -(Settings::kFullGameSpeed - Settings::kMinGameSpeed) / Settings::kGameSpeedStep
                         : 1);
+    } else if (row == FramePacingRow) {
+        // Steps to the next mode and goes round from the last to the first.
+        adjust(row, settings->framePacing == Settings::FramePacing::Off ? 1 - kPacingModes : 1);
     } else if (row < kResetRow) {
         capturing = place;
         const bool wantsKey = focus.columnOf(place) != ButtonColumn;
@@ -274,6 +281,11 @@ void OptionsMenu::adjust(int row, int step) {
     case GameSpeedRow:
         settings->gameSpeed = std::clamp(settings->gameSpeed + step * Settings::kGameSpeedStep, Settings::kMinGameSpeed,
                                          Settings::kFullGameSpeed);
+        break;
+    case FramePacingRow:
+        // The game tells the window at its next frame.
+        settings->framePacing = static_cast<Settings::FramePacing>(
+            std::clamp(static_cast<int>(settings->framePacing) + step, 0, kPacingModes - 1));
         break;
     default:
         break;  // Left and Right on the other rows move between places
@@ -341,9 +353,11 @@ void OptionsMenu::render() {
     drawText(settings->ghost ? "ON" : "OFF", kColumnX[KeyColumn], rowY(GhostRow), kGold);
     drawText(settings->smoothMotion ? "ON" : "OFF", kColumnX[KeyColumn], rowY(SmoothMotionRow), kGold);
     drawText(std::to_string(settings->gameSpeed) + " PERCENT", kColumnX[KeyColumn], rowY(GameSpeedRow), kGold);
+    drawText(kPacingTexts[static_cast<int>(settings->framePacing)], kColumnX[KeyColumn], rowY(FramePacingRow), kGold);
 
     for (int column = 0; column < kColumnCount; ++column) {
-        drawText(kColumnLabels[column], kColumnX[column], rowY(FirstActionRow) - kHeaderGap + kRowHeight / 4.f, kStone);
+        // In the middle of the gap: its letters stand from 9 to 30 pixels below the text's position, as a cell's.
+        drawText(kColumnLabels[column], kColumnX[column], rowY(FirstActionRow) - kHeaderGap + kCellTop, kStone);
     }
     for (int action = 0; action < Bindings::kActionCount; ++action) {
         const float y = rowY(FirstActionRow + action);

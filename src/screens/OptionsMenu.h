@@ -11,18 +11,29 @@
 #include <vector>
 
 // The options screen, from the title's third button: the two volumes (heard at once), fullscreen, the time
-// attack's ghost, smooth motion, the game speed, and the controls, each action rebound to a key, a second key and a
-// gamepad button by pressing the new one. Closing it (Back, Escape, a gamepad's east button) keeps the settings and
-// returns to the title.
+// attack's ghost, smooth motion, the game speed, the frame pacing, and the controls, each action rebound to a key, a
+// second key and a gamepad button by pressing the new one. Closing it (Back, Escape, a gamepad's east button) keeps the
+// settings and returns to the title.
 class OptionsMenu final : public Level {
 public:
-    enum Row { MusicRow, EffectsRow, FullscreenRow, GhostRow, SmoothMotionRow, GameSpeedRow, FirstActionRow };
+    enum Row {
+        MusicRow,
+        EffectsRow,
+        FullscreenRow,
+        GhostRow,
+        SmoothMotionRow,
+        GameSpeedRow,
+        FramePacingRow,
+        FirstActionRow
+    };
     static constexpr int kResetRow = FirstActionRow + Bindings::kActionCount;
     static constexpr int kBackRow = kResetRow + 1;
     enum Column { KeyColumn, SecondKeyColumn, ButtonColumn, kColumnCount };
     static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Options/background.png";
     // The effect played at each change of the effects' volume, so that the player hears the new level.
     static constexpr const char* kSampleEffect = "CollectCoin";
+    // The frame pacing's modes as the screen shows them, by Settings::FramePacing.
+    static constexpr const char* kPacingTexts[] = {"VERTICAL SYNC", "FRAME LIMIT", "OFF"};
 
     // `settings` is the game's, changed in place; it must outlive the screen. The font is the title's.
     OptionsMenu(sf::RenderWindow* window, Input* input, Settings* settings, const sf::Font& loadedFont);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 
@@ -85,6 +86,22 @@ bool readKeys(const std::string& value, int (&keys)[Bindings::kKeysPerAction]) {
     return true;
 }
 
+constexpr const char* kPacingNames[] = {"vsync", "limit", "off"};  // by Settings::FramePacing
+
+bool readPacing(const std::string& value, Settings::FramePacing& out) {
+    for (std::size_t mode = 0; mode < std::size(kPacingNames); ++mode) {
+        if (value == kPacingNames[mode]) {
+            out = static_cast<Settings::FramePacing>(mode);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string pacingText(Settings::FramePacing mode) {
+    return kPacingNames[static_cast<std::size_t>(mode)];
+}
+
 std::string keysText(const Bindings::Binding& binding) {
     std::string text = KeyNames::keyName(binding.keys[0]);
     for (int i = 1; i < Bindings::kKeysPerAction; ++i) {
@@ -135,6 +152,12 @@ const Row kRows[] = {
      "# than 100 is never kept as a best.\n",
      [](Settings& s, int, const std::string& v) { return readGameSpeed(v, s.gameSpeed); },
      [](const Settings& s, int) { return std::to_string(s.gameSpeed); }},
+    {"frame_pacing", false, "vsync", "wants vsync, limit or off",
+     "# vsync: frames in step with the display's refresh where it offers that, and never more a second than its\n"
+     "# rate; limit: as many frames a second as the display's rate (60 when it cannot be told), by the game's\n"
+     "# own clock; off: as many as the machine can draw.\n",
+     [](Settings& s, int, const std::string& v) { return readPacing(v, s.framePacing); },
+     [](const Settings& s, int) { return pacingText(s.framePacing); }},
     {"key_", true, nullptr, "wants one or two key names, or none",
      "#\n"
      "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"

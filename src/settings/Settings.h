@@ -21,6 +21,10 @@ public:
     static constexpr int kGameSpeedStep = 10;  // game speeds are whole tens, in percent of the player's time
     static constexpr int kMinGameSpeed = 50;
     static constexpr int kFullGameSpeed = 100;
+    // How the window's frames keep time with the display (see FramePacing): in step with its refresh where the
+    // display offers that, at most its rate in any case; at its rate by the game's own clock; or as fast as the
+    // machine allows.
+    enum class FramePacing { VerticalSync, FrameLimit, Off };
     static constexpr const char* kFolderName = XdgFolder::kGameFolder;
     static constexpr const char* kFileName = "settings.ini";
     // A file with more faults than this is reported by its first ones and a count of the rest.
@@ -56,6 +60,7 @@ public:
     bool ghost = false;         // show the best run's ghost in a time attack
     bool smoothMotion = false;  // frames between steps show what moves part of the way (see StepStart)
     int gameSpeed = 0;          // percent: how many steps a second of the player's time runs
+    FramePacing framePacing = FramePacing::Off;
     Bindings bindings = Bindings::defaults();
 
     bool damaged = false;  // the last file read had lines that could not be used

@@ -3,6 +3,7 @@
 
 #include "screens/ScreenFixture.h"
 
+#include "app/FramePacing.h"
 #include "audio/AudioManager.h"
 #include "items/Pole.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -347,6 +349,86 @@ TEST_P(SmoothMotionTest, TheRunningHeroIsDrawnEvenlyFurtherAtEveryFrame) {
 INSTANTIATE_TEST_SUITE_P(Displays, SmoothMotionTest,
                          testing::Values(Refresh{"At75Hz", 75.f, 0.3f}, Refresh{"At144Hz", 144.f, 0.9f},
                                          Refresh{"At165Hz", 165.f, 0.9f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- Smooth motion under each frame pacing: the frame times a real clock measures ------------------------------------
+
+struct PacedDisplay {
+    const char* name;
+    float hertz;
+    Settings::FramePacing mode;
+    friend void PrintTo(const PacedDisplay& c, std::ostream* os) { *os << c.name; }
+};
+
+// The frame times of `count` frames as the game's clock would measure them. Under vertical sync each frame comes at
+// the display's refresh, and the measurement is late or early by a little: each time stamp is off by up to
+// kSyncJitter, so an interval is the period give or take twice that, and the intervals add up to the period's
+// multiple. Under the frame limit each frame waits until the limit's period has passed and the sleep overshoots by
+// up to kOversleep, always late. One frame, `stallAt`, is a stall of kStall (a dragged window, a busy machine).
+constexpr float kSyncJitter = 0.0003f;  // seconds
+constexpr float kOversleep = 0.0015f;   // seconds
+constexpr float kStall = 0.4f;          // seconds: longer than a frame may count
+
+std::vector<float> pacedFrameTimes(const PacedDisplay& c, int count, int stallAt) {
+    std::minstd_rand random(static_cast<unsigned>(c.hertz));
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    const FramePacing::Plan plan = FramePacing::plan(c.mode, c.hertz);
+    std::vector<float> times;
+    float lastError = 0.f;
+    for (int frame = 0; frame < count; ++frame) {
+        if (frame == stallAt) {
+            times.push_back(kStall);
+        } else if (plan.verticalSync) {
+            const float error = (2.f * unit(random) - 1.f) * kSyncJitter;
+            times.push_back(1.f / c.hertz + error - lastError);
+            lastError = error;
+        } else {
+            times.push_back(1.f / static_cast<float>(plan.frameLimit) + unit(random) * kOversleep);
+        }
+    }
+    return times;
+}
+
+class PacedSmoothMotionTest : public testing::TestWithParam<PacedDisplay> {};
+
+// The hero runs right at full speed through a second of frames with a stall in the middle: the steps run are the
+// measured time's whole steps (a stall counting as kMaxFrameTime), and every frame draws him where he was one step
+// before that time, so the drawn position moves on exactly as the measured time does, however uneven the frames.
+TEST_P(PacedSmoothMotionTest, TheStepsAreTheMeasuredTimesAndTheHeroIsDrawnWhereThatTimePutsHim) {
+    const PacedDisplay& c = GetParam();
+    GameHarness harness;
+    ASSERT_TRUE(harness.game().session->settings.smoothMotion);
+    enterEmptyLevel();
+    const Pemble& hero = mainGame->player;
+    harness.hold(KeyCode::Right);
+    stepAt(harness, 1.f / c.hertz, 0.5f);  // up to full speed
+
+    const int count = static_cast<int>(c.hertz);
+    const std::vector<float> times = pacedFrameTimes(c, count, count / 2);
+    const std::uint64_t startStep = harness.game().session->stepsRun;
+    harness.frames(1, times[0]);
+    const float firstDrawn = mainGame->heroDrawnAt.x;
+    double gameTime = 0.0;  // since the first frame
+    for (int frame = 1; frame < count; ++frame) {
+        harness.frames(1, times[frame]);
+        gameTime += std::min(times[frame], Game::kMaxFrameTime);
+        const float expected = firstDrawn + Pemble::kWalkSpeed * static_cast<float>(gameTime);
+        ASSERT_NEAR(mainGame->heroDrawnAt.x, expected, 0.05f) << "frame " << frame << " of " << times[frame] << " s";
+    }
+    gameTime += std::min(times[0], Game::kMaxFrameTime);
+    const double steps = static_cast<double>(harness.game().session->stepsRun - startStep);
+    EXPECT_NEAR(steps, gameTime / Game::kStepSeconds, 1.0);
+    EXPECT_LE(mainGame->heroDrawnAt.x, hero.getPosition().x);
+    EXPECT_GE(mainGame->heroDrawnAt.x, hero.getPosition().x - Pemble::kWalkSpeed * kStep - 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, PacedSmoothMotionTest,
+                         testing::Values(PacedDisplay{"SyncAt75Hz", 75.f, Settings::FramePacing::VerticalSync},
+                                         PacedDisplay{"SyncAt144Hz", 144.f, Settings::FramePacing::VerticalSync},
+                                         PacedDisplay{"SyncAt165Hz", 165.f, Settings::FramePacing::VerticalSync},
+                                         PacedDisplay{"LimitAt75Hz", 75.f, Settings::FramePacing::FrameLimit},
+                                         PacedDisplay{"LimitAt144Hz", 144.f, Settings::FramePacing::FrameLimit},
+                                         PacedDisplay{"LimitAt165Hz", 165.f, Settings::FramePacing::FrameLimit}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmoothMotion, APictureOfAStepShowsTheStepAsItEnded) {

@@ -2,6 +2,7 @@
 #include "screens/ScreenFixture.h"
 #include "support/ScriptedEvents.h"
 
+#include "app/FramePacing.h"
 #include "app/Gamepad.h"
 #include "audio/AudioManager.h"
 #include "screens/MenuText.h"
@@ -76,6 +77,7 @@ TEST_F(OptionsScreen, TheFocusFrameFitsTheCellItMarks) {
                                {OptionsMenu::GhostRow, 0, "OFF"},
                                {OptionsMenu::SmoothMotionRow, 0, "OFF"},
                                {OptionsMenu::GameSpeedRow, 0, "100 PERCENT"},
+                               {OptionsMenu::FramePacingRow, 0, "VERTICAL SYNC"},
                                {OptionsMenu::kResetRow, 0, "RESET CONTROLS TO DEFAULTS"},
                                {OptionsMenu::kBackRow, 0, "BACK"}};
     for (int action = 0; action < Bindings::kActionCount; ++action) {
@@ -293,6 +295,41 @@ TEST_F(OptionsScreen, SmoothMotionSwitchesAndTheGameSpeedStepsInTensFromHalfToFu
         tap(K::Enter);
         EXPECT_EQ(settings.gameSpeed, expected);
     }
+}
+
+// The frame pacing steps through its three modes, and a paced game tells its window the new one at its next frame;
+// the virtual display tells no refresh rate, so the rate taken is 60.
+TEST_F(OptionsScreen, TheFramePacingStepsThroughItsModesAndThePacedWindowFollows) {
+    using Mode = Settings::FramePacing;
+    using Plan = FramePacing::Plan;
+    Settings& settings = harness.game().session->settings;
+    ASSERT_EQ(settings.framePacing, Mode::VerticalSync);
+    EXPECT_EQ(harness.game().pacing(), Plan()) << "a game is paced only when asked";
+    harness.game().setPaced(true);
+    EXPECT_EQ(harness.game().pacing(), (Plan{true, 61}));
+
+    focusOn(OptionsMenu::FramePacingRow);
+    const struct {
+        int key;
+        Mode mode;
+        Plan plan;
+    } steps[] = {{K::Left, Mode::VerticalSync, {true, 61}},  {K::Right, Mode::FrameLimit, {false, 60}},
+                 {K::Right, Mode::Off, {false, 0}},          {K::Right, Mode::Off, {false, 0}},
+                 {K::Left, Mode::FrameLimit, {false, 60}},   {K::Enter, Mode::Off, {false, 0}},
+                 {K::Enter, Mode::VerticalSync, {true, 61}}, {K::Enter, Mode::FrameLimit, {false, 60}}};
+    for (const auto& step : steps) {
+        tap(step.key);
+        EXPECT_EQ(settings.framePacing, step.mode);
+        EXPECT_EQ(harness.game().pacing(), step.plan) << static_cast<int>(step.mode);
+    }
+    // A new window is paced as the old one was.
+    harness.game().setFullscreen(true);
+    EXPECT_EQ(harness.game().pacing(), (Plan{false, 60}));
+    harness.game().setFullscreen(false);
+    harness.game().setPaced(false);
+    EXPECT_EQ(harness.game().pacing(), Plan());
+    tap(K::Right);
+    EXPECT_EQ(harness.game().pacing(), Plan()) << "a game not paced stays so";
 }
 
 TEST_F(OptionsScreen, AClickChoosesOnceWhereAHeldButtonWouldRepeat) {

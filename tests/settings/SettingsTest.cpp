@@ -45,6 +45,7 @@ Settings changedSettings() {
     settings.ghost = false;
     settings.smoothMotion = false;
     settings.gameSpeed = 70;
+    settings.framePacing = Settings::FramePacing::FrameLimit;
     settings.bindings.actions[Bindings::Jump] = {{sf::Keyboard::W, sf::Keyboard::Space}, 3};
     settings.bindings.actions[Bindings::Left] = {{sf::Keyboard::A, KeyNames::kNone}, KeyNames::kNone};
     settings.bindings.actions[Bindings::Pause] = {{sf::Keyboard::P, sf::Keyboard::Escape}, 9};
@@ -74,6 +75,7 @@ TEST(Settings, AMissingFileGivesTheDefaultsSilently) {
     EXPECT_TRUE(settings.ghost);
     EXPECT_TRUE(settings.smoothMotion);
     EXPECT_EQ(settings.gameSpeed, 100);
+    EXPECT_EQ(settings.framePacing, Settings::FramePacing::VerticalSync);
     EXPECT_EQ(settings.bindings, Bindings::defaults());
     EXPECT_FALSE(fs::exists(folder.settingsFile()));  // reading writes nothing
 }
@@ -94,6 +96,7 @@ TEST(Settings, WhatIsSavedReadsBackTheSame) {
     EXPECT_FALSE(read.ghost);
     EXPECT_FALSE(read.smoothMotion);
     EXPECT_EQ(read.gameSpeed, 70);
+    EXPECT_EQ(read.framePacing, Settings::FramePacing::FrameLimit);
     EXPECT_EQ(read.bindings, saved.bindings);
     EXPECT_FALSE(read.damaged);
     // The file is the documented plain text, and only it is left in the folder: the temporary file was renamed.
@@ -119,6 +122,32 @@ TEST(Settings, SavingAgainReplacesTheFileWhole) {
     EXPECT_EQ(readFile(folder.settingsFile()), defaults.text());
 }
 
+// Each frame pacing is written as its word and read back as itself, whatever was there before.
+TEST(Settings, EveryFramePacingReadsBackAsItself) {
+    const struct {
+        Settings::FramePacing mode;
+        const char* line;
+    } cases[] = {{Settings::FramePacing::VerticalSync, "frame_pacing = vsync\n"},
+                 {Settings::FramePacing::FrameLimit, "frame_pacing = limit\n"},
+                 {Settings::FramePacing::Off, "frame_pacing = off\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        TempFolder folder;
+        Settings saved;
+        saved.framePacing = c.mode;
+        std::ostringstream log;
+        ASSERT_TRUE(saved.save(folder.settingsFile(), log)) << log.str();
+        EXPECT_NE(readFile(folder.settingsFile()).find(c.line), std::string::npos);
+        for (const auto& before : cases) {
+            Settings read;
+            read.framePacing = before.mode;
+            read.load(folder.settingsFile(), log);
+            EXPECT_EQ(read.framePacing, c.mode);
+        }
+        EXPECT_EQ(log.str(), "");
+    }
+}
+
 // The file the game writes, byte for byte: players keep it and edit it, so its text is part of the game.
 TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
     EXPECT_EQ(
@@ -139,6 +168,10 @@ TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
         "# Percent of the normal speed the game runs at: a whole ten from 50 to 100. A time attack run slower\n"
         "# than 100 is never kept as a best.\n"
         "game_speed = 70\n"
+        "# vsync: frames in step with the display's refresh where it offers that, and never more a second than its\n"
+        "# rate; limit: as many frames a second as the display's rate (60 when it cannot be told), by the game's\n"
+        "# own clock; off: as many as the machine can draw.\n"
+        "frame_pacing = limit\n"
         "#\n"
         "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
         "# Escape, F1 to F15, LShift, ...), separated by a comma, or none. Gamepad buttons by number (0 is the\n"
@@ -206,6 +239,7 @@ TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
     EXPECT_FALSE(settings.fullscreen);
     EXPECT_TRUE(settings.smoothMotion);
     EXPECT_EQ(settings.gameSpeed, 100);
+    EXPECT_EQ(settings.framePacing, Settings::FramePacing::VerticalSync);
     EXPECT_EQ(settings.bindings, Bindings::defaults());
 }
 
@@ -219,6 +253,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, DamagedLine,
                                          DamagedCase{"GameSpeedBelowHalf", "game_speed = 40", "game_speed"},
                                          DamagedCase{"GameSpeedAboveFull", "game_speed = 110", "game_speed"},
                                          DamagedCase{"GameSpeedNotATen", "game_speed = 75", "game_speed"},
+                                         DamagedCase{"FramePacingWord", "frame_pacing = sometimes", "frame_pacing"},
+                                         DamagedCase{"FramePacingCase", "frame_pacing = VSync", "frame_pacing"},
                                          DamagedCase{"UnknownKey", "colour = blue", "colour"},
                                          DamagedCase{"UnknownAction", "key_fly = F", "key_fly"},
                                          DamagedCase{"NoEqualsSign", "music_volume 50", "key = value"},
