@@ -6,6 +6,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app/Game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/audio/SoundDevice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/FileStamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
