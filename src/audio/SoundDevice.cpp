@@ -10,9 +10,9 @@
 
 namespace {
 
-// Standard error pointed at /dev/null for as long as it lives, and back where it was afterwards. The audio
-// libraries below the game's (the sound server's client, the kernel interface's configuration) report a missing
-// device on the process's standard error themselves, not through any stream the game could hand them.
+// Standard error pointed at /dev/null for as long as it lives, and back where it was afterwards. The libraries
+// below SFML (OpenAL Soft, ALSA) report a missing device on the process's standard error themselves, not through
+// any stream the game could hand them.
 class QuietStandardError {
 public:
     QuietStandardError() {
