@@ -8,6 +8,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/app/Game.cpp
     ${CMAKE_CURRENT_LIST_DIR}/app/Gamepad.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio/AudioManager.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/audio/SoundDevice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/FileStamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
@@ -109,8 +110,11 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/world/MyLevels.cpp
 )
 
-# What the game's library links, for the same three: SFML, and RandR, which tells the display's refresh rate that
-# the window library does not (app/DisplayRate).
+# What the game's library links, for the same three: SFML; RandR, which tells the display's refresh rate that the
+# window library does not (app/DisplayRate); and OpenAL itself, below SFML's audio, since SFML cannot tell whether it
+# found a playback device and the game asks OpenAL once (audio/SoundDevice).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PELLIMOR_XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
-set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR)
+pkg_check_modules(PELLIMOR_OPENAL REQUIRED IMPORTED_TARGET openal)
+set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR
+    PkgConfig::PELLIMOR_OPENAL)

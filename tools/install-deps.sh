@@ -3,15 +3,15 @@
 # Usage: tools/install-deps.sh [extra packages...]
 set -euo pipefail
 
-# libvorbis-dev: the sound tool's encoder; vorbis-tools (ogginfo), desktop-file-utils and appstream: the checks of
-# the sounds and of the installed desktop entry and metadata; dpkg-dev: the Debian package's dependencies; lintian:
-# the check of the Debian package; x11-xserver-utils (xset): the window checks turn the display's key repeat off;
-# strace, faketime and procps (pgrep): the check that kills the game in the middle of saving a best run; time
-# (/usr/bin/time): the level tool's peak memory on hostile sources; libxrandr-dev: the display's refresh rate, which
-# paces the frames.
-packages=(cmake make g++ pkg-config libsfml-dev libgtest-dev libx11-dev libxrandr-dev xvfb xauth xdotool imagemagick
-    x11-utils x11-xserver-utils libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg-dev lintian strace
-    faketime procps time "$@")
+# libopenal-dev: the game asks OpenAL (below SFML) whether a sound device opens; libxrandr-dev: the display's refresh
+# rate, which paces the frames; libvorbis-dev: the sound tool's encoder; vorbis-tools (ogginfo), desktop-file-utils
+# and appstream: the checks of the sounds and of the installed desktop entry and metadata; dpkg-dev: the Debian
+# package's dependencies; lintian: the check of the Debian package; x11-xserver-utils (xset): the window checks turn
+# the display's key repeat off; strace, faketime and procps (pgrep): the check that kills the game in the middle of
+# saving a best run; time (/usr/bin/time): the level tool's peak memory on hostile sources.
+packages=(cmake make g++ pkg-config libsfml-dev libopenal-dev libxrandr-dev libgtest-dev libx11-dev xvfb xauth xdotool
+    imagemagick x11-utils x11-xserver-utils libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg-dev
+    lintian strace faketime procps time "$@")
 
 missing=()
 for package in "${packages[@]}"; do

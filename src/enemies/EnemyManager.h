@@ -3,6 +3,7 @@
 #include "core/ViewGeometry.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemySpawn.h"
+#include "sprites/StepStart.h"
 #include "sprites/TextureCache.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -30,9 +31,9 @@ public:
     EnemyManager& operator=(const EnemyManager&) = delete;
 
     // The per-frame pass and the drawing, on the one manager behind `enemyManager`; each enemy is drawn `through`
-    // the last step (see StepStart).
+    // the last step (see StepStart), by default the whole of it.
     static void update(Pemble* hero, float dt);
-    static void draw(sf::RenderWindow* window, float through);
+    static void draw(sf::RenderWindow* window, float through = StepStart::kWholeStep);
 
     void spawn(Pemble* hero);
     void cull(Pemble* hero);

@@ -2,6 +2,7 @@
 
 #include "sprites/Collision.h"
 #include "sprites/GameItems.h"
+#include "sprites/StepStart.h"
 #include "sprites/TypeCode.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -26,9 +27,9 @@ class GameItemsManager {
 public:
     void add(std::unique_ptr<GameItems> item);
     void updateItems(MySprite* hero, float dt);
-    // Each item is drawn `through` the last step (see StepStart). Only the items a pass visits can move, and only
-    // they are noted as the pass reaches them; the others are drawn where they stand.
-    void drawItems(sf::RenderWindow* window, float through);
+    // Each item is drawn `through` the last step (see StepStart), by default the whole of it. Only the items a pass
+    // visits can move, and only they are noted as the pass reaches them; the others are drawn where they stand.
+    void drawItems(sf::RenderWindow* window, float through = StepStart::kWholeStep);
     // A copy of the pointers, for the managers that walk the level while the store may grow.
     std::vector<GameItems*> getItems() const;
     // Brings every far item's animation up to date, for readers that look at items the store has left alone.

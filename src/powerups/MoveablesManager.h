@@ -1,6 +1,7 @@
 #pragma once
 
 #include "powerups/Moveables.h"
+#include "sprites/StepStart.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -18,8 +19,8 @@ public:
     // These act on the one manager behind `moveablesManager`; without a manager they do nothing.
     static void release(int typeCode, sf::Vector2f position);
     static void update(Pemble* hero, float dt);
-    // Each power-up is drawn `through` the last step (see StepStart).
-    static void draw(sf::RenderWindow* window, float through);
+    // Each power-up is drawn `through` the last step (see StepStart), by default the whole of it.
+    static void draw(sf::RenderWindow* window, float through = StepStart::kWholeStep);
 
     std::vector<std::unique_ptr<Moveables>> moveables;  // Mushroom, OneUp, Mushroom, OneUp
 };

@@ -1,6 +1,7 @@
 #include "session/Session.h"
 
 #include "audio/AudioManager.h"
+#include "audio/SoundDevice.h"
 #include "core/Globals.h"
 #include "core/GlobalsStash.h"
 #include "core/TextReader.h"
@@ -68,8 +69,9 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
     // The sound board comes before any screen: every screen registers the sounds, and the hero that every screen
-    // holds already plays one while it is built.
-    if (sound == Sound::On) {
+    // holds already plays one while it is built. Without a device there is none: the audio library, asked to play
+    // there, answers every call with a complaint of its own.
+    if (sound == Sound::On && SoundDevice::present(std::cerr)) {
         audioManager = new AudioManager();
         AudioManager::setMusicVolume(settings.musicVolume);
         AudioManager::setEffectsVolume(settings.effectsVolume);

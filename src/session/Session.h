@@ -37,7 +37,8 @@ public:
 
     // `window` is where the screens draw, and must outlive the session; null for a session that is never shown (it
     // then keeps a window of its own that is never opened). `levelFile` is the level image every level reset reads.
-    // Without sound no sound board is built: no rule listens to one.
+    // Without sound, or with sound on a machine without a sound device, no sound board is built: no rule listens to
+    // one.
     Session(sf::RenderWindow* window, const std::string& levelFile, const Settings& settings = Settings(),
             Sound sound = Sound::Off);
     ~Session();

@@ -14,6 +14,8 @@ public:
     // Nothing moves this far in one step by its speed (the fastest, a long fall, covers about 8 pixels): a longer
     // move is a jump (a new life, a change of size, a block opening for its power-up) and is drawn where it lands.
     static constexpr float kLongestStepMove = 24.f;
+    // `through` for the whole step: everything where the last step left it, as a frame that falls on a step shows it.
+    static constexpr float kWholeStep = 1.f;
 
     // Where it stands as the step begins, before any rule has moved it.
     void note(sf::Vector2f now);

@@ -285,3 +285,26 @@ TEST_F(EnemyManagerTest, ANewManagerStartsWithFreshSpawnsAndNoEnemies) {
     EXPECT_TRUE(enemyManager->spawns.empty());
     EXPECT_NE(enemyManager->texture, nullptr);
 }
+
+// The enemies' drawing given the window alone shows the whole of the last step, as the main game draws a frame that
+// falls on a step (`through` 1): every enemy drawn, the walking one where the step left it, the flattened one too.
+TEST_F(EnemyManagerTest, DrawingGivenTheWindowAloneShowsTheWholeStep) {
+    Glumpet& walking = addGlumpet(40.f, 50.f);
+    walking.stepStart.note({48.f, 50.f});  // eight pixels left in the last step
+    Glumpet& flattened = addGlumpet(120.f, 60.f);
+    flattened.alive = false;
+    flattened.dying = true;
+
+    using testing_support::pictureOf;
+    const sf::Image alone = pictureOf([](sf::RenderWindow* window) { EnemyManager::draw(window); });
+    const sf::Image wholeStep = pictureOf([](sf::RenderWindow* window) { EnemyManager::draw(window, 1.f); });
+    const sf::Image stepBegun = pictureOf([](sf::RenderWindow* window) { EnemyManager::draw(window, 0.f); });
+    const sf::Image withoutTheFlattened = pictureOf([&](sf::RenderWindow* window) {
+        flattened.dying = false;
+        EnemyManager::draw(window);
+        flattened.dying = true;
+    });
+    EXPECT_TRUE(testing_support::samePicture(alone, wholeStep));
+    EXPECT_FALSE(testing_support::samePicture(wholeStep, stepBegun));  // the step shows in the picture
+    EXPECT_FALSE(testing_support::samePicture(alone, withoutTheFlattened));
+}

@@ -287,4 +287,29 @@ TEST_F(GameItemsManagerTest, PassesOfAnotherLengthKeepFarAnimationsExact) {
     EXPECT_EQ(spinning->spin.elapsedTime, twin.elapsedTime);
 }
 
+// The store's drawing given the window alone shows the whole of the last step: the picture the main game draws at a
+// frame that falls on a step (`through` 1), every live item in it, each where the step left it.
+TEST_F(GameItemsManagerTest, DrawingGivenTheWindowAloneShowsTheWholeStep) {
+    RecordingItem* moving = add("moving");
+    moving->setFillColor(sf::Color::Red);
+    moving->setPosition(60.f, 40.f);
+    moving->stepStart.note({50.f, 40.f});  // ten pixels right in the last step
+    RecordingItem* standing = add("standing");
+    standing->setFillColor(sf::Color::Yellow);
+    standing->setPosition(130.f, 80.f);
+
+    using testing_support::pictureOf;
+    const sf::Image alone = pictureOf([&](sf::RenderWindow* window) { store.drawItems(window); });
+    const sf::Image wholeStep = pictureOf([&](sf::RenderWindow* window) { store.drawItems(window, 1.f); });
+    const sf::Image stepBegun = pictureOf([&](sf::RenderWindow* window) { store.drawItems(window, 0.f); });
+    const sf::Image withoutTheStanding = pictureOf([&](sf::RenderWindow* window) {
+        standing->alive = false;
+        store.drawItems(window);
+        standing->alive = true;
+    });
+    EXPECT_TRUE(testing_support::samePicture(alone, wholeStep));
+    EXPECT_FALSE(testing_support::samePicture(wholeStep, stepBegun));  // the step shows in the picture
+    EXPECT_FALSE(testing_support::samePicture(alone, withoutTheStanding));
+}
+
 }  // namespace

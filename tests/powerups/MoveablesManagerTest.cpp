@@ -90,3 +90,24 @@ TEST_F(MoveablesManagerTest, StandStillAndCannotBeTakenWhileTheHeroIsDead) {
     EXPECT_EQ(hero->powerState, Pemble::kSmall);
     EXPECT_EQ(hero->lifeCount, lives);
 }
+
+// The power-ups' drawing given the window alone shows the whole of the last step, as the main game draws a frame
+// that falls on a step (`through` 1): every live power-up, each where the step left it.
+TEST_F(MoveablesManagerTest, DrawingGivenTheWindowAloneShowsTheWholeStep) {
+    MoveablesManager::release(TypeCode::Mushroom, {40.f, 50.f});
+    entry(kFirstMushroom).stepStart.note({38.f, 50.f});  // two pixels right in the last step
+    MoveablesManager::release(TypeCode::OneUp, {120.f, 60.f});
+
+    using testing_support::pictureOf;
+    const sf::Image alone = pictureOf([](sf::RenderWindow* window) { MoveablesManager::draw(window); });
+    const sf::Image wholeStep = pictureOf([](sf::RenderWindow* window) { MoveablesManager::draw(window, 1.f); });
+    const sf::Image stepBegun = pictureOf([](sf::RenderWindow* window) { MoveablesManager::draw(window, 0.f); });
+    const sf::Image withoutTheOneUp = pictureOf([&](sf::RenderWindow* window) {
+        entry(kFirstOneUp).alive = false;
+        MoveablesManager::draw(window);
+        entry(kFirstOneUp).alive = true;
+    });
+    EXPECT_TRUE(testing_support::samePicture(alone, wholeStep));
+    EXPECT_FALSE(testing_support::samePicture(wholeStep, stepBegun));  // the step shows in the picture
+    EXPECT_FALSE(testing_support::samePicture(alone, withoutTheOneUp));
+}

@@ -5,7 +5,10 @@
 #include "screens/Level.h"
 
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Context.hpp>
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -125,6 +128,28 @@ void GameHarness::mouse(int x, int y, bool leftHeld) {
     button.type = leftHeld ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
     button.mouseButton = {sf::Mouse::Left, x, y};
     instance->handleEvent(button);
+}
+
+sf::Image pictureOf(const std::function<void(sf::RenderWindow* window)>& draw, sf::Color background) {
+    // Never destroyed: a window taken down among the library's own statics at exit can crash it.
+    static sf::RenderWindow* const window =
+        new sf::RenderWindow(sf::VideoMode(kDrawingWindowWidth, kDrawingWindowHeight), "pellimor test");
+    window->setView(window->getDefaultView());
+    window->clear(background);
+    draw(window);
+    sf::Texture copy;
+    copy.create(kDrawingWindowWidth, kDrawingWindowHeight);
+    copy.update(*window);
+    return copy.copyToImage();
+}
+
+bool samePicture(const sf::Image& one, const sf::Image& other) {
+    const sf::Vector2u size = one.getSize();
+    if (size != other.getSize()) {
+        return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(size.x) * size.y * 4;  // RGBA
+    return bytes == 0 || std::equal(one.getPixelsPtr(), one.getPixelsPtr() + bytes, other.getPixelsPtr());
 }
 
 }  // namespace testing_support

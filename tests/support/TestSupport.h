@@ -4,6 +4,10 @@
 #include "app/Game.h"
 #include "core/Input.h"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -72,5 +76,14 @@ private:
     ScopedGlobals globals;
     std::unique_ptr<Game> instance;
 };
+
+// The picture `draw` makes in a small window (kDrawingWindowWidth by kDrawingWindowHeight, the default view),
+// cleared to `background` first. One window serves the whole run: opening one costs far more than a picture.
+constexpr unsigned kDrawingWindowWidth = 200;
+constexpr unsigned kDrawingWindowHeight = 150;
+sf::Image pictureOf(const std::function<void(sf::RenderWindow* window)>& draw,
+                    sf::Color background = sf::Color(92, 148, 252));
+// True when both pictures have the same size and every pixel alike.
+bool samePicture(const sf::Image& one, const sf::Image& other);
 
 }  // namespace testing_support
