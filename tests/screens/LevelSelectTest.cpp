@@ -1,14 +1,18 @@
 #include "screens/LevelSelect.h"
 
+#include "editor/LevelDocument.h"
+#include "editor/LevelTemplate.h"
 #include "levelsource/MarkerCatalog.h"
 
 #include "screens/MenuButton.h"
 #include "screens/ScreenFixture.h"
 #include "session/Session.h"
+#include "support/FileText.h"
 #include "support/ScopedDataHome.h"
 #include "support/ScriptedEvents.h"
 #include "support/TemporaryFolder.h"
 #include "timeattack/PersonalBests.h"
+#include "world/MyLevels.h"
 #include "world/Progress.h"
 
 #include "app/Gamepad.h"
@@ -268,6 +272,32 @@ TEST_F(LevelSelectScreen, AnUnplayableLevelShowsItsReasonAndALockedOneTheLevelTh
     EXPECT_EQ(levelSelect->worlds[1].levels[2].problem, "no such file: \"missing.png\"");
     send(tap(K::Up));
     EXPECT_EQ(levelSelect->footer()[0], "FINISH A1 TO OPEN IT");
+}
+
+// A level past the 99 a pack holds would be one the select leaves out: NEW LEVEL says so and makes nothing.
+TEST_F(LevelSelectScreen, AFullMyLevelsSaysWhyOnItsNewLevelRowAndMakesNoLevel) {
+    const fs::path own = temp.path / "pellimor" / MyLevels::kFolder;
+    fs::create_directories(own);
+    std::string pack;
+    for (std::size_t n = 1; n <= World::kMaxLevels; ++n) {
+        const std::string file = "level-" + std::to_string(n) + ".level";
+        std::ofstream(own / file) << LevelDocument(LevelTemplate::make()).text();
+        pack += "level = " + file + "\n";
+    }
+    writePack(own, pack);
+    harness.reset();
+    harness = std::make_unique<GameHarness>();
+    openWorld(levelSelect->ownWorld);
+    ASSERT_EQ(levelSelect->shownLevels().size(), World::kMaxLevels);
+
+    levelSelect->focus.focus = static_cast<int>(World::kMaxLevels);  // the NEW LEVEL row, after the last level
+    EXPECT_EQ(levelSelect->footer()[0], "MY LEVELS HOLDS 99 LEVELS AT MOST");
+    send(tap(K::Enter));
+    EXPECT_FALSE(levelSelect->chosen);
+    EXPECT_EQ(harness->game().editor, nullptr);
+    EXPECT_EQ(current(), levelSelect);
+    EXPECT_FALSE(fs::exists(own / "level-100.level"));
+    EXPECT_EQ(testing_support::readFile(own / World::kPackFile), pack);
 }
 
 TEST_F(LevelSelectScreen, FinishedLevelsAndBestsAreReadAgainByRefresh) {
