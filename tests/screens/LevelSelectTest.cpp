@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -292,7 +293,12 @@ TEST_F(LevelSelectScreen, AFullMyLevelsSaysWhyOnItsNewLevelRowAndMakesNoLevel) {
 
     levelSelect->focus.focus = static_cast<int>(World::kMaxLevels);  // the NEW LEVEL row, after the last level
     EXPECT_EQ(levelSelect->footer()[0], "MY LEVELS HOLDS 99 LEVELS AT MOST");
+    // The select does not choose it: nothing is asked of the game, which would only fail to make the level.
+    std::ostringstream errors;
+    std::streambuf* const before = std::cerr.rdbuf(errors.rdbuf());
     send(tap(K::Enter));
+    std::cerr.rdbuf(before);
+    EXPECT_EQ(errors.str().find("cannot make a new level"), std::string::npos) << errors.str();
     EXPECT_FALSE(levelSelect->chosen);
     EXPECT_EQ(harness->game().editor, nullptr);
     EXPECT_EQ(current(), levelSelect);
