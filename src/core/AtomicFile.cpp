@@ -130,7 +130,7 @@ bool AtomicFile::write(const std::string& path, const std::string& text, std::st
         return false;
     };
     // The new file keeps the old one's permissions: a file the player made private stays private.
-    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 0777) != 0) {
         return fail(errno);
     }
     std::size_t written = 0;
