@@ -62,6 +62,19 @@ TEST(MyLevels, APackThatCannotBeWrittenLeavesNoNewLevelBehind) {
     EXPECT_TRUE(fs::is_directory(folder / "world.pack"));
 }
 
+TEST(MyLevels, AReadOnlyPackIsKeptAndNoLevelIsMade) {
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path / MyLevels::kFolder;
+    fs::create_directories(folder);
+    std::ofstream(folder / "world.pack") << "# kept as it is\n";
+    fs::permissions(folder / "world.pack", fs::perms::owner_read | fs::perms::group_read);
+    std::string error;
+    EXPECT_TRUE(MyLevels::addNew(temporary.path.string(), error).empty());
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(testing_support::readFile(folder / "world.pack"), "# kept as it is\n");
+    EXPECT_FALSE(fs::exists(folder / "level-1.level"));
+}
+
 TEST(MyLevels, WithoutADataFolderNothingIsMade) {
     std::string error;
     EXPECT_TRUE(MyLevels::addNew("", error).empty());
