@@ -181,12 +181,8 @@ int runSwatches(const Arguments& arguments) {
 
 // Checks the level image at `path` and prints the findings under the name `shown`, one per line, each with its
 // pixel. kExitOk when there are no errors (warnings allowed).
-int checkImage(const std::string& path, const std::string& shown) {
-    std::vector<LevelProblem> problems;
-    if (!LevelChecker::check(path, problems)) {
-        std::cerr << shown << ": cannot read the level image\n";
-        return kExitFileError;
-    }
+// Prints what the check finds in a level image under the level's name; the status of the findings.
+int reportProblems(const std::vector<LevelProblem>& problems, const std::string& shown) {
     bool errors = false;
     for (const auto& problem : problems) {
         const bool error = problem.severity == LevelProblem::Severity::Error;
@@ -197,8 +193,17 @@ int checkImage(const std::string& path, const std::string& shown) {
     return errors ? kExitSourceError : kExitOk;
 }
 
+int checkImage(const std::string& path, const std::string& shown) {
+    std::vector<LevelProblem> problems;
+    if (!LevelChecker::check(path, problems)) {
+        std::cerr << shown << ": cannot read the level image\n";
+        return kExitFileError;
+    }
+    return reportProblems(problems, shown);
+}
+
 int runSolve(const Arguments& given);
-int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary);
+int checkLevel(const std::string& level, const std::string& shown);
 
 int runCheck(const Arguments& given) {
     if (given.size() > 1) {
@@ -214,12 +219,7 @@ int runCheck(const Arguments& given) {
     if (!enterGameFolder(arguments)) {
         return kExitFileError;
     }
-    // A source is checked as the image it builds, which is the level the game plays from it.
-    std::string image;
-    std::string temporary;
-    const int status = prepareImage(arguments[0], given[0], image, temporary);
-    std::remove(temporary.c_str());
-    return status;
+    return checkLevel(arguments[0], given[0]);
 }
 
 // Builds the source into `image` and checks it; mistakes and findings are printed under the source's name.
@@ -393,20 +393,20 @@ bool writeReplay(const Replay& replay, const std::string& path, std::string& rea
     return AtomicFile().write(path, text.str(), reason);
 }
 
-// The level image to check: the image given, or the source built into a new temporary image (also left in
-// `temporary`, for the caller to remove). The status of building and checking it.
-int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary) {
+// Checks the level image given, or the image a source builds, which is the level the game plays from it; the source's
+// image is built in memory, so nothing is left behind when the check is cut short.
+int checkLevel(const std::string& level, const std::string& shown) {
     if (!LevelFile::isSource(level)) {
-        image = level;
-        return checkImage(image, shown);
+        return checkImage(level, shown);
     }
-    temporary = makeTemporaryImage();
-    if (temporary.empty()) {
-        std::cerr << "cannot make a temporary level image\n";
-        return kExitFileError;
+    int status = kExitOk;
+    const auto source = loadSource(level, status);
+    if (!source) {
+        return status;
     }
-    image = temporary;
-    return buildAndCheck(level, shown, image);
+    std::vector<LevelProblem> problems;
+    LevelChecker::check(LevelImageWriter::render(*source), problems);
+    return reportProblems(problems, shown);
 }
 
 // Proof, not promise: the way found is played back through the game's rules before its replay is written.
@@ -467,10 +467,7 @@ int runSolve(const Arguments& given) {
     if (!enterGameFolder(paths)) {
         return kExitFileError;
     }
-    std::string image;
-    std::string temporary;
-    const int status = prepareImage(paths[0], given[0], image, temporary);
-    std::remove(temporary.c_str());
+    const int status = checkLevel(paths[0], given[0]);
     // A level with errors is still searched, so its maker also sees how far the hero gets; it stays a failure. A
     // source with a mistake builds no level to search.
     std::string unplayable;
