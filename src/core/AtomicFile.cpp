@@ -108,7 +108,13 @@ bool AtomicFile::write(const std::string& path, const std::string& text, std::st
     const fs::path file(resolved);
     struct stat old {};
     const bool exists = ::lstat(file.c_str(), &old) == 0;
-    if (exists && S_ISREG(old.st_mode) && readOnly(file, old)) {
+    // Only a plain file is replaced: a link may lead to a device or a pipe (a settings file linked to /dev/null
+    // throws the settings away), which a rename would put a file in place of.
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = "it is not a plain file, so it was kept as it is";
+        return false;
+    }
+    if (exists && readOnly(file, old)) {
         error = "the file is read-only, so it was kept as it is";
         return false;
     }
@@ -130,7 +136,7 @@ bool AtomicFile::write(const std::string& path, const std::string& text, std::st
         return false;
     };
     // The new file keeps the old one's permissions: a file the player made private stays private.
-    if (exists && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 0777) != 0) {
+    if (exists && ::fchmod(fd, old.st_mode & 0777) != 0) {
         return fail(errno);
     }
     std::size_t written = 0;

@@ -206,6 +206,27 @@ TEST(AtomicFileTest, ALinkToNothingMakesItsFileAndALoopIsRefused) {
     EXPECT_EQ(filesIn(folder.path), 3u) << "nothing made beside the loop";
 }
 
+// A link may lead to what is no file at all (a settings file linked to /dev/null to throw the settings away): that
+// is never replaced by a file, nor is a pipe or a folder written to directly.
+TEST(AtomicFileTest, WhatIsNoPlainFileIsNeverReplaced) {
+    Folder folder;
+    const fs::path pipe = folder.path / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    fs::create_directories(folder.path / "folder");
+    fs::create_symlink("pipe", folder.path / "settings.ini");
+    for (const char* name : {"settings.ini", "pipe", "folder"}) {
+        std::string error;
+        EXPECT_FALSE(AtomicFile().write((folder.path / name).string(), "text", error)) << name;
+        EXPECT_NE(error.find("not a plain file"), std::string::npos) << name << ": " << error;
+        std::string reason;
+        EXPECT_FALSE(AtomicFile::canWrite((folder.path / name).string(), reason)) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_symlink(folder.path / "settings.ini"));
+    EXPECT_TRUE(fs::is_empty(folder.path / "folder"));
+    EXPECT_EQ(filesIn(folder.path), 3u) << "no temporary file left";
+}
+
 // The player made the file read-only to keep it. The mode decides, not access(): the tests may run as root, for whom
 // access() allows every write.
 TEST(AtomicFileTest, AReadOnlyFileIsKeptAndTheWriteSaysSo) {
