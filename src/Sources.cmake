@@ -13,6 +13,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/FileStamp.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/GlobalsStash.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/PngEncoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/TextReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/XdgFolder.cpp
@@ -112,9 +113,11 @@ set(PELLIMOR_CORE_SOURCES
 
 # What the game's library links, for the same three: SFML; RandR, which tells the display's refresh rate that the
 # window library does not (app/DisplayRate); and OpenAL itself, below SFML's audio, since SFML cannot tell whether it
-# found a playback device and the game asks OpenAL once (audio/SoundDevice).
+# found a playback device and the game asks OpenAL once (audio/SoundDevice); libpng, which encodes the pictures the
+# game saves in memory, so they are written through the game's atomic writer (core/PngEncoder).
+find_package(PNG REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PELLIMOR_XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 pkg_check_modules(PELLIMOR_OPENAL REQUIRED IMPORTED_TARGET openal)
 set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR
-    PkgConfig::PELLIMOR_OPENAL)
+    PkgConfig::PELLIMOR_OPENAL PNG::PNG)

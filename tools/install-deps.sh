@@ -8,10 +8,11 @@ set -euo pipefail
 # and appstream: the checks of the sounds and of the installed desktop entry and metadata; dpkg-dev: the Debian
 # package's dependencies; lintian: the check of the Debian package; x11-xserver-utils (xset): the window checks turn
 # the display's key repeat off; strace, faketime and procps (pgrep): the check that kills the game in the middle of
-# saving a best run; time (/usr/bin/time): the level tool's peak memory on hostile sources.
+# saving a best run; time (/usr/bin/time): the level tool's peak memory on hostile sources; libpng-dev: the
+# encoder of the pictures the game and the level tool save.
 packages=(cmake make g++ pkg-config libsfml-dev libopenal-dev libxrandr-dev libgtest-dev libx11-dev xvfb xauth xdotool
     imagemagick x11-utils x11-xserver-utils libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg-dev
-    lintian strace faketime procps time "$@")
+    lintian strace faketime procps time libpng-dev "$@")
 
 missing=()
 for package in "${packages[@]}"; do

@@ -24,6 +24,23 @@
 
 namespace {
 
+// A game killed while it saved left its temporary files beside the saves; each start clears those of games that no
+// longer run from the folders the game writes in (the settings', the data, the state and the editor's).
+void removeStaleSaves(const std::string& settingsPath) {
+    const std::string data = XdgFolder::gameFolder(XdgFolder::kData);
+    const std::string folders[] = {std::filesystem::path(settingsPath).parent_path().string(),
+                                   XdgFolder::gameFolder(XdgFolder::kConfig),
+                                   data,
+                                   MyLevels::folder(data),
+                                   XdgFolder::gameFolder(XdgFolder::kState),
+                                   RecoveryCopy::defaultFolder()};
+    for (const std::string& folder : folders) {
+        if (!folder.empty()) {
+            AtomicFile::removeStaleTemporaries(folder);
+        }
+    }
+}
+
 // The key code of a key event as a plain number. The platform may hand us any value, including ones the library's
 // key enumeration cannot hold, so the field is read as the integer it is stored as, never as the enumeration.
 int keyCodeOf(const sf::Event& event) {
@@ -64,6 +81,7 @@ bool isActionSlot(int code) {
 
 Game::Game(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
     : settingsPath(std::move(settingsPath)), startSettings(settings), levelToPlay(options.levelToPlay()) {
+    removeStaleSaves(this->settingsPath);
     setFullscreen(options.fullscreen || settings.fullscreen);
     if (!options.editFile.empty()) {
         editor = std::make_unique<LevelEditor>(options.editFile, editorFolders(), std::cerr);

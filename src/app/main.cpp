@@ -1,7 +1,9 @@
 #include "app/AssetLocator.h"
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "core/AtomicFile.h"
 #include "core/Globals.h"
+#include "core/PngEncoder.h"
 #include "core/SimulationStep.h"
 #include "core/TextReader.h"
 #include "editor/EditorScript.h"
@@ -42,6 +44,17 @@ volatile std::sig_atomic_t stopAsked = 0;
 
 extern "C" void askToStop(int) {
     stopAsked = 1;
+}
+
+// A picture asked for on the command line, written whole or not at all; a full disk is said, not hidden.
+bool savePicture(const sf::Image& picture, const std::string& path) {
+    AtomicFile file;
+    std::string reason;
+    if (!PngEncoder::write(picture, path, file, reason)) {
+        std::cerr << "pellimor: cannot write the picture " << TextReader::quoted(path) << ": " << reason << std::endl;
+        return false;
+    }
+    return true;
 }
 
 // SIGINT and SIGTERM end the game as closing its window does, so that the end of main runs: a recording is written,
@@ -102,8 +115,7 @@ int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandL
             std::cerr << "pellimor: the window was closed before step " << shot.step << std::endl;
             return 1;
         }
-        if (!game.picture().saveToFile(shot.file)) {
-            std::cerr << "pellimor: cannot write the picture " << TextReader::quoted(shot.file) << std::endl;
+        if (!savePicture(game.picture(), shot.file)) {
             return 1;
         }
         std::cout << "step " << shot.step << ": " << shot.file << std::endl;
@@ -285,8 +297,7 @@ int pictureEditor(Game& game, const CommandLine::Options& options) {
         sf::sleep(sf::milliseconds(kProofPicturePoll));
         game.frame(Game::kStep);
     }
-    if (!game.picture().saveToFile(options.editorScreenshot)) {
-        std::cerr << "pellimor: cannot write the picture " << TextReader::quoted(options.editorScreenshot) << std::endl;
+    if (!savePicture(game.picture(), options.editorScreenshot)) {
         return 1;
     }
     std::cout << "editor: " << options.editorScreenshot << std::endl;

@@ -1,6 +1,7 @@
 #include "editor/EditorFile.h"
 
 #include "core/AtomicFile.h"
+#include "core/PngEncoder.h"
 #include "core/TextReader.h"
 #include "editor/LevelTemplate.h"
 #include "level/LevelMarkers.h"
@@ -13,9 +14,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <unistd.h>
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +28,6 @@ namespace {
 
 const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr const char* kImageExtension = ".png";
-constexpr const char* kTemporaryImage = "pellimor-level-XXXXXX.png";
-constexpr int kTemporarySuffixLength = 4;  // ".png", which tells the image library how to encode
 
 // A PNG of the most pixels a level may have, each of them noise, is about this long; no level image is longer.
 constexpr std::size_t kMaxImageBytes = 4 * LevelSource::kMaxPixels;
@@ -102,24 +99,6 @@ LevelDocument fromImage(const sf::Image& image, std::size_t& count) {
     }
     const sf::Vector2u size = image.getSize();
     return LevelDocument(LevelSource(static_cast<int>(size.x), static_cast<int>(size.y), std::move(markers), {}));
-}
-
-// The image's PNG bytes: SFML 2.5 encodes only into a file, so it goes through one in the temporary folder.
-bool encodePng(const sf::Image& image, std::string& bytes, std::string& reason) {
-    std::error_code error;
-    std::string name = (fs::temp_directory_path(error) / kTemporaryImage).string();
-    const int fd = error ? -1 : ::mkstemps(name.data(), kTemporarySuffixLength);
-    if (fd < 0) {
-        reason = "no temporary file to encode the level image in: " + std::string(std::strerror(errno));
-        return false;
-    }
-    ::close(fd);
-    const bool encoded = image.saveToFile(name) && readAll(name, bytes);
-    fs::remove(name, error);
-    if (!encoded) {
-        reason = "the level image could not be encoded";
-    }
-    return encoded;
 }
 
 }  // namespace
@@ -202,7 +181,7 @@ std::string EditorFile::imagePathFor(const std::string& sourcePath) {
 }
 
 bool EditorFile::save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
-                      std::string& reason) {
+                      std::string& reason, AtomicFile* writer) {
     if (fs::path(sourcePath).lexically_normal() == fs::path(imagePath).lexically_normal()) {
         reason = "not saved: the source and the image would both be " + TextReader::quoted(sourcePath);
         return false;
@@ -227,12 +206,15 @@ bool EditorFile::save(const LevelDocument& document, const std::string& sourcePa
             return false;
         }
     }
+    // Encoded before anything is written: a picture that cannot be made leaves both files as they were.
     std::string png;
-    if (!encodePng(LevelImageWriter::render(document.source()), png, reason)) {
+    std::string why;
+    if (!PngEncoder::encode(LevelImageWriter::render(document.source()), png, why)) {
+        reason = "not saved: " + why;
         return false;
     }
-    AtomicFile file;
-    std::string why;
+    AtomicFile plain;
+    AtomicFile& file = writer != nullptr ? *writer : plain;
     if (!file.write(sourcePath, text, why)) {
         reason = TextReader::quoted(sourcePath) + " not written: " + why;
         return false;

@@ -2,6 +2,8 @@
 
 #include "editor/LevelDocument.h"
 
+class AtomicFile;
+
 #include <string>
 
 // Opens a file for the level editor and saves a level back. The editor edits level sources; the image the game loads
@@ -30,7 +32,9 @@ public:
 
     // Writes the document's source text to `sourcePath` and its image to `imagePath`, each through AtomicFile. False,
     // with `reason` set and nothing written, when a file cannot be written or the text would not read back as the same
-    // level (two markers hiding each other, a block off the grid); the document is never changed.
+    // level (two markers hiding each other, a block off the grid); the document is never changed. The image is
+    // encoded in memory first, so a disk too full for it is reported and leaves the old image whole. `writer` (a test
+    // double that fails part way; not owned) writes both files; null writes with a plain AtomicFile.
     static bool save(const LevelDocument& document, const std::string& sourcePath, const std::string& imagePath,
-                     std::string& reason);
+                     std::string& reason, AtomicFile* writer = nullptr);
 };

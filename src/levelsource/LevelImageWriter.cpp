@@ -1,5 +1,7 @@
 #include "levelsource/LevelImageWriter.h"
 
+#include "core/AtomicFile.h"
+#include "core/PngEncoder.h"
 #include "levelsource/MarkerCatalog.h"
 
 sf::Image LevelImageWriter::render(const LevelSource& level) {
@@ -20,6 +22,7 @@ sf::Image LevelImageWriter::render(const LevelSource& level) {
     return image;
 }
 
-bool LevelImageWriter::save(const LevelSource& level, const std::string& path) {
-    return render(level).saveToFile(path);
+bool LevelImageWriter::save(const LevelSource& level, const std::string& path, std::string& error) {
+    AtomicFile file;
+    return PngEncoder::write(render(level), path, file, error);
 }

@@ -12,5 +12,6 @@
 class LevelImageWriter {
 public:
     static sf::Image render(const LevelSource& level);
-    static bool save(const LevelSource& level, const std::string& path);
+    // Writes the rendered image to `path` as a PNG, whole or not at all (through AtomicFile); false with `error` set.
+    static bool save(const LevelSource& level, const std::string& path, std::string& error);
 };

@@ -441,7 +441,10 @@ void LevelSelect::update(float) {
 void LevelSelect::chooseLevel(int level) {
     const std::vector<Shown>& levels = shownLevels();
     if (showingOwnWorld() && level == static_cast<int>(levels.size())) {
-        chosen = Choice{world, levels.size(), Choice::Mode::NewLevel};
+        std::string full;
+        if (!MyLevels::full(worlds[world], full)) {  // a full world's NEW LEVEL says why instead (footer, row)
+            chosen = Choice{world, levels.size(), Choice::Mode::NewLevel};
+        }
         return;
     }
     if (level < 0 || level >= static_cast<int>(levels.size()) || levels[level].access != Access::Open) {
@@ -527,6 +530,9 @@ std::vector<std::string> LevelSelect::footer() const {
         case Access::Open:
             break;
         }
+    } else if (std::string full; showingOwnWorld() && focus.focus == static_cast<int>(levels.size()) &&
+                                 MyLevels::full(worlds[world], full)) {
+        lines = wrapped(shownText(full), kFooterLetters);
     }
     lines.resize(2);
     lines.push_back(kHint);
@@ -634,7 +640,11 @@ void LevelSelect::drawNewLevelRow(int visibleRow) {
     drawStroke(*window, middle - sf::Vector2f(0.f, kPlusArm), 2.f * kPlusArm, 90.f, kGold);
     const float x = box.left + kTextLeft;
     drawText(kNewLevelLabel, x, box.top + kNameTop, kGold);
-    drawText("MADE FROM THE TEMPLATE", x, box.top + kStatusTop, kStone);
+    if (std::string full; MyLevels::full(worlds[world], full)) {
+        drawText(fitted(shownText(full), kRowLetters), x, box.top + kStatusTop, MenuText::kClash);
+    } else {
+        drawText("MADE FROM THE TEMPLATE", x, box.top + kStatusTop, kStone);
+    }
 }
 
 void LevelSelect::drawPanel() {

@@ -43,10 +43,23 @@ World MyLevels::read(const std::string& dataFolder, std::ostream& warnings) {
     return world;
 }
 
+bool MyLevels::full(const World& world, std::string& reason) {
+    if (world.levels.size() < World::kMaxLevels) {
+        return false;
+    }
+    reason = std::string(kName) + " holds " + std::to_string(World::kMaxLevels) + " levels at most";
+    return true;
+}
+
 std::string MyLevels::addNew(const std::string& dataFolder, std::string& error) {
     const std::string own = folder(dataFolder);
     if (own.empty()) {
         error = "no data folder (HOME is not set)";
+        return {};
+    }
+    // Counted as the select counts them, so every level made here is one the select shows.
+    std::ostringstream ignoredWarnings;
+    if (full(read(dataFolder, ignoredWarnings), error)) {
         return {};
     }
     std::error_code made;
@@ -60,10 +73,6 @@ std::string MyLevels::addNew(const std::string& dataFolder, std::string& error) 
     } while (fs::exists(fs::path(own) / name, looked));
     const std::string path = (fs::path(own) / name).string();
 
-    AtomicFile writer;
-    if (!writer.write(path, LevelDocument(LevelTemplate::make()).text(), error)) {
-        return {};
-    }
     std::string pack = packText(own);
     if (!pack.empty() && pack.back() != '\n') {
         pack += '\n';
@@ -72,6 +81,14 @@ std::string MyLevels::addNew(const std::string& dataFolder, std::string& error) 
         pack = "# The levels made in the game's editor, in the order the level select shows them.\n";
     }
     pack += "level = " + name + "\n";
+    if (pack.size() > World::kMaxPackBytes) {
+        error = "the pack would be longer than a pack can be (" + std::to_string(World::kMaxPackBytes / 1024) + " KB)";
+        return {};
+    }
+    AtomicFile writer;
+    if (!writer.write(path, LevelDocument(LevelTemplate::make()).text(), error)) {
+        return {};
+    }
     if (!writer.write((fs::path(own) / World::kPackFile).string(), pack, error)) {
         std::remove(path.c_str());
         return {};

@@ -18,7 +18,11 @@ public:
     static std::string folder(const std::string& dataFolder);
     // The world, with no levels yet (and no warning) when the player has made none.
     static World read(const std::string& dataFolder, std::ostream& warnings);
+    // Whether `world` has no room for one more level: a pack lists World::kMaxLevels at most, and a level past them
+    // would be left out of the select. When full, `reason` says so in words.
+    static bool full(const World& world, std::string& reason);
     // Makes the next level-N.level from the template and adds it to the pack, each written through AtomicFile.
-    // Gives the new file's path; empty, with `error` set, when either cannot be written (the pack then unchanged).
+    // Gives the new file's path; empty, with `error` set, when the pack is full or either file cannot be written
+    // (the pack then unchanged, and no new file left).
     static std::string addNew(const std::string& dataFolder, std::string& error);
 };

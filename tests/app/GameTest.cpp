@@ -23,10 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -596,6 +600,44 @@ TEST(Game, MyLevelsNewLevelOpensTheEditorOnANewFileAndEditOpensAnOwnLevelBothCom
     sendAll(game, {press(sf::Keyboard::D)});
     EXPECT_EQ(game.editor, nullptr);
     EXPECT_EQ(currentLevel, levelSelect);
+}
+
+// Games killed while they saved left their temporary files in each of the folders the game writes; the next start
+// removes those of games that have ended, and keeps the one a running game (this one) is writing and a link.
+TEST(Game, AStartRemovesWhatKilledSavesLeftInTheGamesFolders) {
+    TemporaryFolder temporary;
+    const ScopedVariable config("XDG_CONFIG_HOME", (temporary.path / "config").string());
+    const ScopedVariable state("XDG_STATE_HOME", (temporary.path / "state").string());
+    const ScopedVariable data("XDG_DATA_HOME", (temporary.path / "data").string());
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const std::string endedMark = ".new-" + std::to_string(ended);
+    const std::vector<std::filesystem::path> stale = {
+        temporary.path / "config" / "pellimor" / (".settings.ini" + endedMark),
+        temporary.path / "data" / "pellimor" / (".progress" + endedMark),
+        temporary.path / "data" / "pellimor" / "my-levels" / (".world.pack" + endedMark),
+        temporary.path / "state" / "pellimor" / (".level-1.level.hint" + endedMark),
+        temporary.path / "state" / "pellimor" / "recovery" / (".level-1.level" + endedMark),
+    };
+    for (const std::filesystem::path& file : stale) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "half a save";
+    }
+    const std::filesystem::path live =
+        temporary.path / "data" / "pellimor" / (".bests" + std::string(".new-") + std::to_string(::getpid()));
+    std::ofstream(live) << "being written";
+    const std::filesystem::path link = temporary.path / "data" / "pellimor" / (".replay" + endedMark);
+    std::filesystem::create_symlink(live, link);
+
+    Game game;
+    for (const std::filesystem::path& file : stale) {
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    }
+    EXPECT_TRUE(std::filesystem::exists(live));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 }  // namespace

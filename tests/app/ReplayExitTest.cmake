@@ -47,5 +47,5 @@ expect(2 "^$" "^pellimor: cannot picture step 99999: the replay ends after 4199 
 if(EXISTS ${WORK_DIR}/early.png)
     message(FATAL_ERROR "a picture was drawn although a step lay past the replay's end")
 endif()
-expect(1 "^$" "\npellimor: cannot write the picture \"/no/such/folder/x\\.png\"\n$"
+expect(1 "^$" "\npellimor: cannot write the picture \"/no/such/folder/x\\.png\": No such file or directory\n$"
        --replay ${FIXTURE} --screenshot 10:/no/such/folder/x.png)

@@ -3,6 +3,7 @@
 #include "editor/EditorFile.h"
 
 #include "core/ProcessMemory.h"
+#include "core/AtomicFile.h"
 #include "editor/LevelTemplate.h"
 #include "levelsource/LevelSource.h"
 #include "support/FileText.h"
@@ -13,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +238,137 @@ TEST(LevelFileTest, ATargetThatCannotBeWrittenIsRefusedWithItsReasonAndNothingWr
     EXPECT_FALSE(fs::exists(good));
     level.revert(cloud);
     EXPECT_EQ(level.text(), text) << "the document is as it was";
+}
+
+// An environment variable set for the life of the object, then put back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name(name) {
+        if (const char* before = std::getenv(name)) {
+            previous = before;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (previous) {
+            ::setenv(name, previous->c_str(), 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+// A disk that takes the level's source whole, then fills up a few bytes into its image (failing, or silently taking
+// nothing more, as a write may).
+class FullForTheImage : public AtomicFile {
+public:
+    explicit FullForTheImage(bool silent) : silent(silent) {}
+
+protected:
+    long writeSome(int fd, const char* data, std::size_t size) override {
+        if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) {
+            inImage = true;
+        }
+        if (!inImage) {
+            return AtomicFile::writeSome(fd, data, size);
+        }
+        if (room == 0) {
+            errno = ENOSPC;
+            return silent ? 0 : -1;
+        }
+        const std::size_t part = std::min(size, room);
+        room -= part;
+        return AtomicFile::writeSome(fd, data, part);
+    }
+
+private:
+    bool silent;
+    bool inImage = false;
+    std::size_t room = 20;
+};
+
+std::size_t filesIn(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+TEST(LevelFileTest, ADiskTooFullForTheImageIsReportedAndTheOldImageStays) {
+    for (const bool silent : {false, true}) {
+        TemporaryFolder folder;
+        const std::string source = (folder.path / "level.level").string();
+        const std::string image = EditorFile::imagePathFor(source);
+        LevelDocument level(LevelTemplate::make());
+        std::string reason;
+        ASSERT_TRUE(EditorFile::save(level, source, image, reason)) << reason;
+        const std::string goodImage = testing_support::readFile(image);
+
+        level.apply(level.placeObject(MarkerKind::Glumpet, 500, 600));
+        FullForTheImage disk(silent);
+        EXPECT_FALSE(EditorFile::save(level, source, image, reason, &disk));
+        EXPECT_NE(reason.find("level.png"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(std::strerror(ENOSPC)), std::string::npos) << reason;
+        EXPECT_NE(reason.find("the source was saved"), std::string::npos) << reason;
+        EXPECT_EQ(testing_support::readFile(image), goodImage) << "the good image is not replaced by a cut one";
+        EXPECT_EQ(testing_support::readFile(source), level.text());
+        EXPECT_EQ(filesIn(folder.path), 2u) << "no temporary file left beside them";
+    }
+}
+
+// The image is made in memory: a save neither needs the temporary folder nor leaves anything there.
+TEST(LevelFileTest, ASaveNeedsNoTemporaryFolderAndLeavesNothingInIt) {
+    TemporaryFolder folder;
+    const fs::path temporary = folder.path / "tmp";
+    fs::create_directories(temporary);
+    const fs::path levels = folder.path / "levels";
+    fs::create_directories(levels);
+    const std::string source = (levels / "level.level").string();
+    LevelDocument level(LevelTemplate::make());
+    for (const fs::path& tmpdir : {temporary, folder.path / "missing"}) {
+        const ScopedVariable variable("TMPDIR", tmpdir.string());
+        std::string reason;
+        EXPECT_TRUE(EditorFile::save(level, source, EditorFile::imagePathFor(source), reason))
+            << tmpdir << ": " << reason;
+        EXPECT_EQ(filesIn(temporary), 0u) << tmpdir;
+    }
+    EXPECT_FALSE(fs::exists(folder.path / "missing"));
+    EXPECT_EQ(filesIn(levels), 2u);
+}
+
+// A level kept elsewhere and linked into the player's folder: the save updates the real file, the link stays.
+TEST(LevelFileTest, ASaveThroughALinkUpdatesTheFileItPointsTo) {
+    TemporaryFolder folder;
+    fs::create_directories(folder.path / "shared");
+    const fs::path real = folder.path / "shared" / "castle.level";
+    std::ofstream(real) << LevelDocument(LevelTemplate::make()).text();
+    const fs::path link = folder.path / "castle.level";
+    fs::create_symlink("shared/castle.level", link);
+    LevelDocument level(LevelTemplate::make());
+    level.apply(level.placeObject(MarkerKind::Glumpet, 500, 600));
+    std::string reason;
+    ASSERT_TRUE(EditorFile::save(level, link.string(), EditorFile::imagePathFor(link.string()), reason)) << reason;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(testing_support::readFile(real), level.text());
+    EXPECT_EQ(filesIn(folder.path / "shared"), 1u);
+}
+
+TEST(LevelFileTest, AReadOnlySourceIsKeptAndTheSaveSaysWhy) {
+    TemporaryFolder folder;
+    const fs::path source = folder.path / "kept.level";
+    const std::string kept = LevelDocument(LevelTemplate::make()).text();
+    std::ofstream(source) << kept;
+    fs::permissions(source, fs::perms::owner_read | fs::perms::group_read);
+    LevelDocument level(LevelTemplate::make());
+    level.apply(level.placeObject(MarkerKind::Glumpet, 500, 600));
+    std::string reason;
+    EXPECT_FALSE(EditorFile::save(level, source.string(), EditorFile::imagePathFor(source.string()), reason));
+    EXPECT_NE(reason.find("read-only"), std::string::npos) << reason;
+    EXPECT_EQ(testing_support::readFile(source), kept);
+    EXPECT_EQ(filesIn(folder.path), 1u) << "no image made for a source that was not saved";
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include "screens/LevelSelect.h"
 
+#include "editor/LevelDocument.h"
+#include "editor/LevelTemplate.h"
 #include "levelsource/MarkerCatalog.h"
 
 #include "replay/Replay.h"
 #include "screens/MenuButton.h"
 #include "screens/ScreenFixture.h"
 #include "session/Session.h"
+#include "support/FileText.h"
 #include "support/ScopedDataHome.h"
 #include "support/ScriptedEvents.h"
 #include "support/TemporaryFolder.h"
 #include "timeattack/PersonalBests.h"
+#include "world/MyLevels.h"
 #include "world/Progress.h"
 
 #include "app/Gamepad.h"
@@ -20,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -314,6 +319,37 @@ TEST_F(LevelSelectScreen, ALevelThatFailsTheCheckIsPassedOverAtOnceAndPlaysOnceM
     EXPECT_EQ(levelSelect->worlds[1].levels[1].problem, "");
     EXPECT_EQ(levelSelect->shownLevels()[1].access, Access::Open);
     EXPECT_EQ(levelSelect->shownLevels()[3].access, Access::Locked) << "a2 is not finished";
+}
+
+// A level past the 99 a pack holds would be one the select leaves out: NEW LEVEL says so and makes nothing.
+TEST_F(LevelSelectScreen, AFullMyLevelsSaysWhyOnItsNewLevelRowAndMakesNoLevel) {
+    const fs::path own = temp.path / "pellimor" / MyLevels::kFolder;
+    fs::create_directories(own);
+    std::string pack;
+    for (std::size_t n = 1; n <= World::kMaxLevels; ++n) {
+        const std::string file = "level-" + std::to_string(n) + ".level";
+        std::ofstream(own / file) << LevelDocument(LevelTemplate::make()).text();
+        pack += "level = " + file + "\n";
+    }
+    writePack(own, pack);
+    harness.reset();
+    harness = std::make_unique<GameHarness>();
+    openWorld(levelSelect->ownWorld);
+    ASSERT_EQ(levelSelect->shownLevels().size(), World::kMaxLevels);
+
+    levelSelect->focus.focus = static_cast<int>(World::kMaxLevels);  // the NEW LEVEL row, after the last level
+    EXPECT_EQ(levelSelect->footer()[0], "MY LEVELS HOLDS 99 LEVELS AT MOST");
+    // The select does not choose it: nothing is asked of the game, which would only fail to make the level.
+    std::ostringstream errors;
+    std::streambuf* const before = std::cerr.rdbuf(errors.rdbuf());
+    send(tap(K::Enter));
+    std::cerr.rdbuf(before);
+    EXPECT_EQ(errors.str().find("cannot make a new level"), std::string::npos) << errors.str();
+    EXPECT_FALSE(levelSelect->chosen);
+    EXPECT_EQ(harness->game().editor, nullptr);
+    EXPECT_EQ(current(), levelSelect);
+    EXPECT_FALSE(fs::exists(own / "level-100.level"));
+    EXPECT_EQ(testing_support::readFile(own / World::kPackFile), pack);
 }
 
 TEST_F(LevelSelectScreen, FinishedLevelsAndBestsAreReadAgainByRefresh) {

@@ -392,6 +392,30 @@ TEST(Settings, AnUnwritableFolderIsOneWarningAndTheOldFileStays) {
     EXPECT_EQ(read.musicVolume, 100);
 }
 
+// A settings file kept in a dotfiles folder and linked from the game's: a save changes the real file and the link
+// stays; once the player makes the real file read-only, a save keeps it and says why in one line.
+TEST(Settings, AFileKeptElsewhereStaysALinkAndAReadOnlyOneIsKept) {
+    TempFolder folder;
+    const std::string path = folder.settingsFile();
+    const fs::path real = folder.path / "dotfiles" / "settings.ini";
+    writeFile(real.string(), "# mine\n");
+    fs::create_directories(fs::path(path).parent_path());
+    fs::create_symlink(real, path);
+    const Settings changed = changedSettings();
+    std::ostringstream log;
+    ASSERT_TRUE(Settings(changed).save(path, log)) << log.str();
+    EXPECT_TRUE(fs::is_symlink(path));
+    EXPECT_EQ(readFile(real), changed.text());
+
+    fs::permissions(real, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(Settings().save(path, log));
+    EXPECT_EQ(readFile(real), changed.text());
+    EXPECT_TRUE(fs::is_symlink(path));
+    const std::vector<std::string> warnings = linesOf(log.str());
+    ASSERT_EQ(warnings.size(), 1u) << log.str();
+    EXPECT_NE(warnings[0].find("read-only"), std::string::npos) << warnings[0];
+}
+
 TEST(Settings, NoHomeAtAllIsOneWarningOnSaving) {
     Settings settings;
     std::ostringstream log;

@@ -34,7 +34,8 @@ public:
         directory = mkdtemp(pattern);
         path = directory + "/" + name + ".png";
         std::ifstream source(kFixtures + name + ".level");
-        EXPECT_TRUE(LevelImageWriter::save(LevelSource::parse(source), path)) << name;
+        std::string error;
+        EXPECT_TRUE(LevelImageWriter::save(LevelSource::parse(source), path, error)) << name << ": " << error;
     }
     ~BuiltLevel() {
         std::remove(path.c_str());

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -61,10 +62,76 @@ TEST(MyLevels, APackThatCannotBeWrittenLeavesNoNewLevelBehind) {
     EXPECT_TRUE(fs::is_directory(folder / "world.pack"));
 }
 
+TEST(MyLevels, AReadOnlyPackIsKeptAndNoLevelIsMade) {
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path / MyLevels::kFolder;
+    fs::create_directories(folder);
+    std::ofstream(folder / "world.pack") << "# kept as it is\n";
+    fs::permissions(folder / "world.pack", fs::perms::owner_read | fs::perms::group_read);
+    std::string error;
+    EXPECT_TRUE(MyLevels::addNew(temporary.path.string(), error).empty());
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_EQ(testing_support::readFile(folder / "world.pack"), "# kept as it is\n");
+    EXPECT_FALSE(fs::exists(folder / "level-1.level"));
+}
+
 TEST(MyLevels, WithoutADataFolderNothingIsMade) {
     std::string error;
     EXPECT_TRUE(MyLevels::addNew("", error).empty());
     EXPECT_FALSE(error.empty());
+}
+
+// A pack of World::kMaxLevels levels is whole; one more would be a level the select leaves out, so it is refused in
+// words and nothing is made.
+TEST(MyLevels, TheLastLevelThePackHoldsIsMadeAndOneMoreIsRefusedInWords) {
+    TemporaryFolder temporary;
+    const std::string data = temporary.path.string();
+    const fs::path folder = temporary.path / MyLevels::kFolder;
+    fs::create_directories(folder);
+    std::string pack = "# made by hand\nname = mine\n\n";
+    for (std::size_t n = 1; n < World::kMaxLevels; ++n) {
+        const std::string name = "level-" + std::to_string(n) + ".level";
+        std::ofstream(folder / name) << LevelDocument(LevelTemplate::make()).text();
+        pack += "level = " + name + "\n";
+    }
+    std::ofstream(folder / "world.pack") << pack;
+
+    std::string error;
+    const std::string last = MyLevels::addNew(data, error);
+    ASSERT_EQ(fs::path(last), folder / ("level-" + std::to_string(World::kMaxLevels) + ".level")) << error;
+    std::ostringstream warnings;
+    const World full = MyLevels::read(data, warnings);
+    ASSERT_EQ(full.levels.size(), World::kMaxLevels);
+    EXPECT_EQ(fs::path(full.levels.back().file), fs::path(last));
+    EXPECT_TRUE(full.levels.back().playable());
+    EXPECT_TRUE(warnings.str().empty()) << warnings.str();
+    std::string reason;
+    EXPECT_TRUE(MyLevels::full(full, reason));
+    EXPECT_EQ(reason, "MY LEVELS holds 99 levels at most");
+
+    const std::string packBefore = testing_support::readFile(folder / "world.pack");
+    EXPECT_TRUE(MyLevels::addNew(data, error).empty());
+    EXPECT_EQ(error, "MY LEVELS holds 99 levels at most");
+    EXPECT_FALSE(fs::exists(folder / ("level-" + std::to_string(World::kMaxLevels + 1) + ".level")));
+    EXPECT_EQ(testing_support::readFile(folder / "world.pack"), packBefore);
+
+    World oneShort = full;
+    oneShort.levels.pop_back();
+    EXPECT_FALSE(MyLevels::full(oneShort, reason));
+}
+
+// Room for a level but not for its line: a pack near its size limit, mostly comments.
+TEST(MyLevels, APackThatWouldGrowPastItsSizeIsRefusedAndNothingIsMade) {
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path / MyLevels::kFolder;
+    fs::create_directories(folder);
+    const std::string pack = std::string(World::kMaxPackBytes - 4, '#') + "\n";
+    std::ofstream(folder / "world.pack") << pack;
+    std::string error;
+    EXPECT_TRUE(MyLevels::addNew(temporary.path.string(), error).empty());
+    EXPECT_NE(error.find("longer than a pack can be"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(folder / "level-1.level"));
+    EXPECT_EQ(testing_support::readFile(folder / "world.pack"), pack);
 }
 
 }  // namespace

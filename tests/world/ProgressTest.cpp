@@ -141,6 +141,20 @@ TEST_F(ProgressFile, AFailedWriteKeepsTheLevelForTheSessionAndTriesAgain) {
     EXPECT_EQ(testing_support::readFile(file()), Progress::text({kFirst}));
 }
 
+// The player made the progress file read-only to keep it as it is: a finish is kept for the session and the save
+// says why, the file untouched (also for root, whom the tests may run as).
+TEST_F(ProgressFile, AReadOnlyFileIsKeptAndTheSaveSaysWhy) {
+    const std::string kept = Progress::text({kFirst});
+    writeFile(kept);
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Progress progress(temp.path.string());
+    progress.load(log);
+    progress.markFinished(kSecond, log);
+    EXPECT_TRUE(progress.finished(kSecond));
+    EXPECT_NE(log.str().find("read-only"), std::string::npos) << log.str();
+    EXPECT_EQ(testing_support::readFile(file()), kept);
+}
+
 TEST(ProgressWithoutAFolder, KeepsTheSessionsProgressOnly) {
     std::ostringstream log;
     Progress progress("");

@@ -29,12 +29,13 @@
 #include "solver/LevelSolver.h"
 #endif
 
+#include "core/AtomicFile.h"
+#include "core/PngEncoder.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 #include "app/AssetLocator.h"
-#include "core/AtomicFile.h"
 #include "level/MarkerColour.h"
 #include "levelsource/LevelChecker.h"
 #include "replay/Replay.h"
@@ -93,9 +94,12 @@ std::optional<LevelSource> loadSource(const std::string& path, int& status) {
     }
 }
 
+// Encoded in memory and written whole: a full disk is reported, and the image that was there stays as it was.
 int saveImage(const sf::Image& image, const std::string& path) {
-    if (!image.saveToFile(path)) {
-        ToolExit::report(kTool, path + ": cannot write the image");
+    AtomicFile file;
+    std::string reason;
+    if (!PngEncoder::write(image, path, file, reason)) {
+        ToolExit::report(kTool, path + ": cannot write the image: " + reason);
         return kExitFileError;
     }
     return kExitOk;
