@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "player/Pemble.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
 #include "screens/LevelSelect.h"
@@ -43,6 +44,10 @@ std::string shortLevel(const std::string& name, int clock) {
 }
 
 constexpr std::uint64_t kPatience = 240 * 60;  // a minute of game time for anything the test waits for
+// Lives, coins and score of a game well under way, each unlike a new game's.
+constexpr int kLivesCarried = Pemble::kStartLives + 2;
+constexpr int kCoinsCarried = 17;
+constexpr int kScoreCarried = 4200;
 
 class WorldFlow : public testing::Test {
 protected:
@@ -99,14 +104,25 @@ TEST_F(WorldFlow, EachLevelLeadsToTheNextAndTheLastToTheVictory) {
         ASSERT_EQ(currentLevel, lives);
         EXPECT_EQ(lives->levelShown(), "A1");
         EXPECT_EQ(mainGame->levelInfo.name, "A1");
+        // A game that has gained and spent along the way: none of them is what a new game starts with, so a level's
+        // end that gave a new game's lives, score or coins shows.
+        Pemble& hero = mainGame->player;
+        hero.lifeCount = kLivesCarried;
+        hero.coins = kCoinsCarried;
+        hero.score = kScoreCarried;
 
         ASSERT_TRUE(playToTheEnd(session));
         EXPECT_EQ(currentLevel, lives);  // not the victory
         EXPECT_EQ(lives->levelShown(), "A2");
         EXPECT_EQ(mainGame->levelFile, file("b.level"));
-        EXPECT_EQ(levelTime, 130.f);           // the next level's own clock
-        EXPECT_GT(mainGame->player.score, 0);  // the count-down's points carry over
-        EXPECT_EQ(mainGame->player.lifeCount, 3);
+        EXPECT_EQ(levelTime, 130.f);  // the next level's own clock
+        EXPECT_EQ(hero.lifeCount, kLivesCarried);
+        EXPECT_EQ(lives->countText.getString().toAnsiString(), std::to_string(kLivesCarried));
+        EXPECT_EQ(hero.coins, kCoinsCarried);
+        EXPECT_GT(hero.score, kScoreCarried);  // and the pole's and the count-down's points on top
+        ASSERT_TRUE(stepUntil(session, [] { return currentLevel == mainGame; }));
+        EXPECT_EQ(hero.lifeCount, kLivesCarried) << "the next level's start gave a new game's lives";
+        EXPECT_EQ(hero.coins, kCoinsCarried);
         EXPECT_TRUE(session.progress->finished(Replay::hashFile(file("a.level"))));
 
         ASSERT_TRUE(playToTheEnd(session));
