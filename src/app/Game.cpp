@@ -88,7 +88,11 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
         window.setTitle(editor->title());
         return;
     }
-    session = std::make_unique<Session>(&window, levelToPlay, settings, Session::Sound::On);
+    // A game played back is someone's old one: what it finishes is not the player's to keep, and a damaged progress
+    // file is the player's own game's to set aside.
+    session =
+        std::make_unique<Session>(&window, levelToPlay, settings, Session::Sound::On,
+                                  options.replayFile.empty() ? Progress::Access::Keep : Progress::Access::ReadOnly);
     hookOptions();
 }
 
@@ -284,9 +288,8 @@ void Game::startTestPlay(const LevelEditor::TestPlay& asked) {
         editor->message = "No test play: cannot write " + file + ": " + error;
         return;
     }
-    session = std::make_unique<Session>(&window, file, startSettings, Session::Sound::On);
     // A level being made is not one the player has finished, however its test play ends.
-    session->progress->setAccess(Progress::Access::ReadOnly);
+    session = std::make_unique<Session>(&window, file, startSettings, Session::Sound::On, Progress::Access::ReadOnly);
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
     // Straight into the level: the title and the lives screen are the game's, not the level maker's.

@@ -17,7 +17,6 @@
 #include "solver/ProofCommand.h"
 #include "solver/ProofSearch.h"
 #include "timeattack/PersonalBests.h"
-#include "world/Progress.h"
 #include "world/World.h"
 
 #include <SFML/System/Clock.hpp>
@@ -244,7 +243,6 @@ void attach(Game& game, ReplayPlayer* player, ReplayRecorder* recorder, Personal
     if (player != nullptr) {
         game.session->stepHook = player;
         game.liveInput = false;
-        game.session->progress->setAccess(Progress::Access::ReadOnly);
         return;
     }
     game.session->timeAttack->keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {

@@ -319,9 +319,12 @@ void MainGame::restartFromPause() {
         return;
     }
     // The level starts again as after any death: a life is lost, then the lives screen or the game-over screen.
-    // A hero already dying, or at the end of the level, goes on as he was.
+    // A hero already dying, or at the end of the level, goes on as he was. The end begins at the pole's first touch,
+    // which stopped the clock before the pause (the pole is all that stops it but a pause), and lasts through the
+    // slide, the wait at its foot and the walk to the castle.
+    const bool pastThePole = beforePause.timeStopped || player.levelEnd;
     unpause();
-    if (player.alive && !player.levelEnd) {
+    if (player.alive && !pastThePole) {
         player.die();
     }
 }

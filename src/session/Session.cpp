@@ -58,7 +58,8 @@ const char* screenName(const Level* screen) {
 
 }  // namespace
 
-Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, const Settings& settings, Sound sound)
+Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, const Settings& settings, Sound sound,
+                 Progress::Access progressAccess)
     : settings(settings), window(shownWindow) {
     if (window == nullptr) {
         unshownWindow = std::make_unique<sf::RenderWindow>();
@@ -94,8 +95,8 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     std::ostream quiet(nullptr);
     std::ostream& warnings = shownWindow != nullptr ? std::cerr : quiet;
     const std::string dataFolder = XdgFolder::gameFolder(XdgFolder::kData);
-    progress = std::make_unique<Progress>(dataFolder,
-                                          shownWindow != nullptr ? Progress::Access::Keep : Progress::Access::ReadOnly);
+    progress =
+        std::make_unique<Progress>(dataFolder, shownWindow != nullptr ? progressAccess : Progress::Access::ReadOnly);
     progress->load(warnings);
     std::vector<World> worlds;
     worlds.push_back(World::shipped(warnings));

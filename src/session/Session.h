@@ -8,6 +8,7 @@
 #include "timeattack/GhostPath.h"
 #include "timeattack/PersonalBests.h"
 #include "timeattack/TimeAttackRecorder.h"
+#include "world/Progress.h"
 #include "world/WorldRun.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -20,7 +21,6 @@
 #include <vector>
 
 class Level;
-class Progress;
 class ReplayPlayer;
 
 // One game of Pellimor from start-up: the managers, the ten screens and the dispatcher, the input record, the
@@ -38,9 +38,10 @@ public:
     // `window` is where the screens draw, and must outlive the session; null for a session that is never shown (it
     // then keeps a window of its own that is never opened). `levelFile` is the level image every level reset reads.
     // Without sound, or with sound on a machine without a sound device, no sound board is built: no rule listens to
-    // one.
+    // one. `progress` is how a shown session treats the player's progress from its first reading on: a game played
+    // back, or a level being made, only reads it (a session never shown always does).
     Session(sf::RenderWindow* window, const std::string& levelFile, const Settings& settings = Settings(),
-            Sound sound = Sound::Off);
+            Sound sound = Sound::Off, Progress::Access progress = Progress::Access::Keep);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

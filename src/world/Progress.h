@@ -26,15 +26,13 @@ public:
 
     enum class Access {
         Keep,      // the player's own game: reads the file, sets a damaged one aside and writes every finish
-        ReadOnly,  // a game beside it (a check of a best run, the level solver): reads the file, touches nothing
+        ReadOnly,  // a game beside it (a best's check, the solver), a replay, a test play: reads, touches nothing
     };
 
     // `folder` is the game's data folder (PersonalBests::defaultFolder()); empty keeps the progress for this
     // session only.
     explicit Progress(std::string folder, Access access = Access::Keep);
     std::string path() const;
-    // A game played back from a replay is someone's old one: what it finishes is not the player's to keep.
-    void setAccess(Access newAccess) { access = newAccess; }
 
     // Reads the file, if there is one. A damaged file gives one line on `log` and is set aside; if it cannot be set
     // aside, it is never written over (the progress is then kept for this session only, and said so).

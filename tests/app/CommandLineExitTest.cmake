@@ -1,12 +1,15 @@
 # The real game binary's command line: statuses and messages. Run without a display on purpose: every answer
-# here, the refused level files included, must come before the game looks for a window.
+# here, the refused level files included, must come before the game looks for a window. The game has folders of its
+# own.
 # Arguments: GAME, WORK_DIR, VERSION (the project's).
 set(damaged ${WORK_DIR}/damaged-level.png)
 file(WRITE ${damaged} "\x89PNG but not really")
 
 set(PROGRAM ${GAME})
 set(PROGRAM_ENVIRONMENT --unset=DISPLAY)
+set(PROGRAM_TIMEOUT 60)
 include(${CMAKE_CURRENT_LIST_DIR}/../../tools/ExpectExit.cmake)
+own_folders(${WORK_DIR}/command-line)
 
 string(REPLACE "." "\\." version_pattern "${VERSION}")
 expect(0 "^Pellimor ${version_pattern}\n$" "^$" --version)

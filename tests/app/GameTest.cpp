@@ -1,6 +1,7 @@
 #include "app/Game.h"
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
 #include "powerups/MoveablesManager.h"
@@ -13,6 +14,8 @@
 #include "screens/MainMenu.h"
 #include "screens/TimeUp.h"
 #include "screens/YouWin.h"
+#include "session/Session.h"
+#include "world/Progress.h"
 
 #include "app/RecordingLevel.h"
 #include "levelsource/LevelSource.h"
@@ -187,6 +190,31 @@ TEST(Game, StartUpBuildsEverythingAndShutdownClearsEveryGlobal) {
                                                                  gameOver, timeUp, youWin, audioManager, enemyManager,
                                                                  gameItems, moveablesManager, mapLoader, currentItem}) {
         EXPECT_EQ(global, nullptr);
+    }
+}
+
+// A damaged progress file is the player's own game's to set aside, with what could be read written back; a game
+// played back from a replay reads it and leaves it as it is.
+TEST(Game, OnlyThePlayersOwnGameSetsADamagedProgressAside) {
+    const std::string damaged = "pellimor-progress 1\nfinished = 0123456789abcdef\nfinished = not a level\n";
+    for (const bool replay : {false, true}) {
+        SCOPED_TRACE(replay ? "a replay" : "the player's own game");
+        const std::filesystem::path folder = XdgFolder::gameFolder(XdgFolder::kData);
+        std::filesystem::create_directories(folder);
+        std::filesystem::remove(folder / (std::string(Progress::kFileName) + Progress::kAsideSuffix));
+        std::ofstream(folder / Progress::kFileName) << damaged;
+        CommandLine::Options options;
+        if (replay) {
+            options.replayFile = (folder / "someone-elses.replay").string();
+        }
+        {
+            GameHarness harness(options);
+            EXPECT_TRUE(harness.game().session->progress->finished("0123456789abcdef"));
+        }
+        const bool setAside =
+            std::filesystem::exists(folder / (std::string(Progress::kFileName) + Progress::kAsideSuffix));
+        EXPECT_EQ(setAside, !replay);
+        EXPECT_EQ(readFile(folder / Progress::kFileName) == damaged, replay);
     }
 }
 

@@ -1,6 +1,7 @@
 # The real game binary playing replay files: a recorded game plays back fast to its recorded end, one whose end
 # differs from the recording's exits 1 and says so, and a file that cannot be played is refused with one line and
-# status 2. Needs a display (the game opens its window before it plays). Arguments: GAME, WORK_DIR, FIXTURE.
+# status 2. Needs a display (the game opens its window before it plays). The game has folders of its own, and a
+# stopped or stuck game fails within a bound. Arguments: GAME, WORK_DIR, FIXTURE.
 set(damaged ${WORK_DIR}/damaged.replay)
 file(WRITE ${damaged} "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n10 right=1\n")
 set(foreign ${WORK_DIR}/foreign.replay)
@@ -15,7 +16,9 @@ file(WRITE ${otherEnd} "${recorded}")
 
 set(PROGRAM ${GAME})
 set(PROGRAM_ENVIRONMENT ALSOFT_DRIVERS=null)
+set(PROGRAM_TIMEOUT 120)
 include(${CMAKE_CURRENT_LIST_DIR}/../../tools/ExpectExit.cmake)
+own_folders(${WORK_DIR}/replay-exit)
 
 expect(0 "^replay ended after 4199 steps: screen=main-game score=200 coins=0 lives=3 clock=376\\.225\n$" ""
        --replay ${FIXTURE} --fast)

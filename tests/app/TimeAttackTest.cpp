@@ -49,6 +49,14 @@ std::string text(const Replay& replay) {
     return out.str();
 }
 
+// Frames of one step's time enough for a replay at `gameSpeed` percent (a frame then runs that part of a step), with
+// room for a few more: a game that stops taking steps, or a replay that stops part way, fails the check at that
+// bound instead of holding it until the suite's own limit.
+std::uint64_t frameBound(const Replay& replay, int gameSpeed = Settings::kFullGameSpeed) {
+    constexpr std::uint64_t kSpareFrames = 240;
+    return (replay.stepCount + kSpareFrames) * Settings::kFullGameSpeed / static_cast<std::uint64_t>(gameSpeed);
+}
+
 // What a game made of a played replay: the run it handed on, if any.
 struct Played {
     std::optional<Replay> kept;
@@ -77,9 +85,11 @@ Played play(const Replay& replay, PersonalBests* bests = nullptr, bool ghost = t
         played.runSteps = runSteps;
         return bests != nullptr && bests->offer(BestRun{runSteps, run}, std::cerr);
     };
-    while (!player.finished()) {
+    for (std::uint64_t frame = 0; player.wantsMoreSteps() && frame < frameBound(replay); ++frame) {
         game.frame(Game::kStep, drawEvery > 0 && game.session->stepsRun % drawEvery == 0);
     }
+    EXPECT_TRUE(player.finished()) << "stopped at step " << player.stepsDone() << " of " << replay.stepCount << " "
+                                   << player.levelProblem();
     played.newBest = mainGame->run.keptAsBest;
     played.outcome = Session::outcome();
     return played;
@@ -162,7 +172,8 @@ TEST(TimeAttack, ARunAtLessThanFullSpeedIsNeverKeptAndItsResultsSaySo) {
         settings.gameSpeed = each.gameSpeed;
         GameHarness harness(CommandLine::Options(), settings);
         Game& game = harness.game();
-        ReplayPlayer player(load(kRunFile));
+        const Replay run = load(kRunFile);
+        ReplayPlayer player(run);
         game.session->stepHook = &player;
         game.liveInput = false;
         bool offered = false;
@@ -170,9 +181,10 @@ TEST(TimeAttack, ARunAtLessThanFullSpeedIsNeverKeptAndItsResultsSaySo) {
             offered = true;
             return bests.offer(BestRun{runSteps, run}, std::cerr);
         };
-        while (!player.finished()) {
+        for (std::uint64_t frame = 0; player.wantsMoreSteps() && frame < frameBound(run, each.gameSpeed); ++frame) {
             game.frame(Game::kStep, false);
         }
+        ASSERT_TRUE(player.finished()) << each.gameSpeed << ": stopped at step " << player.stepsDone();
         EXPECT_EQ(currentLevel, timeAttackResults) << each.gameSpeed;
         EXPECT_EQ(mainGame->run.runSteps, kRunSteps) << each.gameSpeed;
         EXPECT_EQ(offered, each.kept) << each.gameSpeed;
@@ -258,11 +270,14 @@ TEST(TimeAttack, AnAttemptPlaysTheSameWhateverCameBeforeIt) {
         };
         std::mt19937 random(25);
         std::uniform_real_distribution<float> frameTime(1.f / 500.f, 1.f / 25.f);
-        for (int frame = 0; !player.finished(); ++frame) {
+        // The shortest frames run a step about every other frame.
+        const std::uint64_t frames = 3 * frameBound(*session.replay);
+        for (std::uint64_t frame = 0; player.wantsMoreSteps() && frame < frames; ++frame) {
             const std::uint64_t before = mainGame->run.attemptSteps;
             game.frame(frame % 500 == 0 ? 0.6f : frameTime(random), false);
             attempts += mainGame->run.attemptSteps < before ? 1 : 0;
         }
+        ASSERT_TRUE(player.finished()) << "stopped at step " << player.stepsDone() << " " << player.levelProblem();
         livePath = mainGame->run.path;
     }
     EXPECT_GE(attempts, 3) << "restarts and deaths before the run";

@@ -141,6 +141,8 @@ void Playthrough::playToVictory() {
     ASSERT_TRUE(hero.alive) << "the runner died at (" << hero.getPosition().x << ", " << hero.getPosition().y << ")";
     releaseKeys();
     const int scoreAfterPole = hero.score;
+    // Lives gained on the way, unlike a new game's: the victory's new game must give its own three.
+    hero.lifeCount = Pemble::kStartLives + 2;
     EXPECT_GE(scoreAfterPole - scoreBeforePole, 100) << "no height bonus for the pole";
 
     // The walk into the castle, then each whole unit left on the clock becomes 50 points.
@@ -156,7 +158,7 @@ void Playthrough::playToVictory() {
 
     ASSERT_TRUE(runUntil([] { return currentLevel == mainMenu; }, 18.f));
     EXPECT_EQ(screens, (std::vector<std::string>{"main menu", "lives", "main game", "you win", "main menu"}));
-    EXPECT_EQ(hero.lifeCount, 3);
+    EXPECT_EQ(hero.lifeCount, Pemble::kStartLives);
     EXPECT_EQ(hero.coins, 0);
     EXPECT_EQ(hero.score, 0);
 }

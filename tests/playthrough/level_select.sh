@@ -28,8 +28,8 @@ printf 'pellimor-progress 1\nfinished = %s\nfinished = %s\n' "$first_hash" "$sec
 
 # The game's own picture of 1-3 shortly after its start: its proof starts the game at once, and the level begins
 # after the lives screen's three seconds.
-"${game_launcher[@]}" "$game" --level "$level" --replay "$proof" --screenshot "900:$work/reference.png" >/dev/null ||
-    fail "the game did not draw 1-3 from its proof"
+within 60 "${game_launcher[@]}" "$game" --level "$level" --replay "$proof" --screenshot "900:$work/reference.png" \
+    >/dev/null || fail "the game did not draw 1-3 from its proof within a minute"
 
 # The HUD's world name ("1-3" under "WORLD"), where no sprite passes at the level's start.
 readonly world_name="110x40+615+55"

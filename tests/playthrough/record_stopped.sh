@@ -40,7 +40,8 @@ record_and_stop() {
     steps=$(echo "$end" | awk '$1 == "end" { print $2 }')
     [ -n "$steps" ] && [ "$steps" -gt 0 ] || fail "the recording ends with '$end'"
     log="$work/$signal-replay.log"
-    "$game" --replay "$recording" --fast >"$log" 2>&1 || fail "the recording stopped by SIG$signal did not play back"
+    within 60 "$game" --replay "$recording" --fast >"$log" 2>&1 ||
+        fail "the recording stopped by SIG$signal did not play back within a minute"
     played=$(grep '^replay ended after ' "$log") || fail "the playback did not reach the recording's end"
     [ "$played" = "replay ended after $steps steps: ${end#end "$steps" }" ] ||
         fail "the playback ended with '$played', the recording with '$end'"

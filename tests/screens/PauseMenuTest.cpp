@@ -178,4 +178,126 @@ TEST(PauseMenuResume, TheChoosingPressDoesNotJump) {
     EXPECT_LT(mainGame->player.getPosition().y, groundY);
 }
 
+// Each pause is a new one: its focus is on "resume", wherever the last pause left it, so that Enter at once resumes.
+TEST(PauseMenuFocus, ANewPauseStartsAtResumeWhereverTheLastOneLeftIt) {
+    const struct {
+        const char* name;
+        std::vector<sf::Event> lastPause;  // after the pause, up to and with the press that resumes
+    } cases[] = {
+        {"left on restart", join({tap(K::Down), tap(K::Escape)})},
+        {"left on quit", join({tap(K::Up), tap(K::Escape)})},
+        {"back from the options", join({tap(K::Down), tap(K::Down), tap(K::Enter), tap(K::Escape), tap(K::Escape)})},
+        {"left on the options by the pad", join({tap(K::Down), tap(K::Down), padTap(Gamepad::kEastButton)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameHarness harness;
+        enterEmptyLevel();
+        harness.frames(stepsIn(0.5f), kStep, stepsIn(0.5f));
+        const auto send = [&](const std::vector<sf::Event>& events) {
+            for (const sf::Event& event : events) {
+                harness.game().handleEvent(event);
+                harness.frames(1, kStep);
+            }
+        };
+        send(tap(K::Escape));
+        ASSERT_TRUE(mainGame->paused);
+        send(c.lastPause);
+        ASSERT_EQ(current(), mainGame);
+        ASSERT_FALSE(mainGame->paused);
+        ASSERT_NE(mainGame->pauseMenu.focus.focus, PauseMenu::Resume) << "the last pause ended on resume";
+
+        send(tap(K::Escape));
+        ASSERT_TRUE(mainGame->paused);
+        EXPECT_EQ(mainGame->pauseMenu.focus.focus, PauseMenu::Resume);
+        const int livesBefore = mainGame->player.lifeCount;
+        send(tap(K::Enter));
+        EXPECT_EQ(current(), mainGame);
+        EXPECT_FALSE(mainGame->paused);
+        EXPECT_TRUE(mainGame->player.alive);
+        EXPECT_EQ(mainGame->player.lifeCount, livesBefore);
+    }
+}
+
+// --- A pause at the level's end ---------------------------------------------------------------------------------
+
+// Steps without drawing until `done` holds, for at most `seconds` of game time; false if it never does.
+template <class Done>
+bool stepUndrawnUntil(GameHarness& harness, Done done, float seconds) {
+    for (int taken = 0; taken <= stepsIn(seconds); ++taken) {
+        if (done()) {
+            return true;
+        }
+        harness.game().frame(kStep, false);
+    }
+    return false;
+}
+
+const GameItems* shippedPole() {
+    for (const auto& item : gameItems->items) {
+        if (item->typeCode == TypeCode::Pole) {
+            return item.get();
+        }
+    }
+    return nullptr;
+}
+
+struct LevelEndPhase {
+    const char* name;
+    bool (*reached)(const Pemble& hero);
+};
+
+const LevelEndPhase kLevelEndPhases[] = {
+    {"OnThePole", [](const Pemble& hero) { return flagSliding && !hero.levelEnd && hero.alive; }},
+    {"SlidDownThePole", [](const Pemble& hero) { return !flagSliding && timeStopped && !hero.levelEnd && hero.alive; }},
+    {"WalkingToTheCastle", [](const Pemble& hero) { return hero.levelEnd && hero.getFillColor().a != 0; }},
+    {"CountingDown",
+     [](const Pemble& hero) { return hero.levelEnd && hero.getFillColor().a == 0 && levelTime < 300.f; }},
+};
+
+// A hero who has reached the pole has finished the level: the pause menu's restart, the restart action or F5 while
+// paused only resume, and the level ends as it would have, in the victory with no life lost. In every part of the
+// end: on the pole, waiting at its foot, walking to the castle, and during the count-down.
+TEST(PauseMenuAtTheLevelEnd, RestartLeavesAHeroPastThePoleToFinish) {
+    const struct {
+        const char* name;
+        std::vector<sf::Event> events;
+    } restarts[] = {
+        {"the menu's restart", join({tap(K::Down), tap(K::Enter)})},
+        {"the restart action", tap(K::R)},
+        {"F5", tap(K::F5)},
+    };
+    for (const LevelEndPhase& phase : kLevelEndPhases) {
+        for (const auto& restart : restarts) {
+            SCOPED_TRACE(std::string(phase.name) + ", " + restart.name);
+            GameHarness harness;
+            currentLevel = mainGame;
+            Pemble& hero = mainGame->player;
+            const GameItems* pole = shippedPole();
+            ASSERT_NE(pole, nullptr);
+            harness.frames(1, kStep);
+            hero.setPosition(pole->getPosition().x - 60.f, 300.f);
+            hero.velocity = {0.f, 0.f};
+            harness.hold(K::Right);
+            const bool reached = stepUndrawnUntil(
+                harness, [&] { return phase.reached(hero); }, 20.f);
+            harness.release(K::Right);
+            ASSERT_TRUE(reached);
+            const int livesBefore = hero.lifeCount;
+            for (const std::vector<sf::Event>& events : {tap(K::Escape), restart.events}) {
+                for (const sf::Event& event : events) {
+                    harness.game().handleEvent(event);
+                    harness.frames(1, kStep);
+                }
+            }
+            EXPECT_FALSE(mainGame->paused);
+            EXPECT_TRUE(hero.alive);
+            EXPECT_EQ(hero.lifeCount, livesBefore);
+            EXPECT_TRUE(stepUndrawnUntil(
+                harness, [] { return current() != mainGame; }, 60.f));
+            EXPECT_EQ(current(), youWin);
+        }
+    }
+}
+
 }  // namespace

@@ -2,13 +2,20 @@
 
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
+#include "core/XdgFolder.h"
 #include "screens/Level.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Window/Context.hpp>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace testing_support {
 
@@ -27,6 +34,41 @@ private:
 
 const ::testing::Environment* const kGraphicsContext =
     ::testing::AddGlobalTestEnvironment(new GraphicsContextEnvironment);
+
+// Every test's game keeps its settings, progress, bests and editor state in folders of its own, made fresh for the
+// test and removed after it: never the player's own, and nothing one test left is read by the next. A test that
+// names a folder of its own (ScopedDataHome) puts this one back when it ends.
+class OwnFoldersForEveryTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        folder = std::make_unique<TemporaryFolder>("pellimor-test-home");
+        for (std::size_t i = 0; i < kBases.size(); ++i) {
+            const char* value = std::getenv(kBases[i].variable);
+            before[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+            setenv(kBases[i].variable, (folder->path / kBases[i].belowHome).c_str(), 1);
+        }
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        for (std::size_t i = 0; i < kBases.size(); ++i) {
+            if (before[i]) {
+                setenv(kBases[i].variable, before[i]->c_str(), 1);
+            } else {
+                unsetenv(kBases[i].variable);
+            }
+        }
+        folder.reset();
+    }
+
+private:
+    static constexpr std::array<XdgFolder::Base, 3> kBases = {XdgFolder::kConfig, XdgFolder::kData, XdgFolder::kState};
+    std::unique_ptr<TemporaryFolder> folder;
+    std::array<std::optional<std::string>, kBases.size()> before;
+};
+
+const bool kOwnFolders = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new OwnFoldersForEveryTest);
+    return true;
+}();
 
 }  // namespace
 

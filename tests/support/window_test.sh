@@ -27,13 +27,15 @@ fail() {
     exit 1
 }
 
-# Makes the scratch folder `work` (kept with KEEP_SHOTS set), turns the display's key repeat off for the check and
-# makes sure the game, the folder and the key repeat are dealt with however the check ends. With key repeat on, a
-# key held until the game has seen it would be pressed again and again: Escape would pause and unpause.
+# Makes the scratch folder `work` (kept with KEEP_SHOTS set), gives the game its XDG configuration, data and state
+# folders in it (never the player's own), turns the display's key repeat off for the check and makes sure the game,
+# the folder and the key repeat are dealt with however the check ends. With key repeat on, a key held until the game
+# has seen it would be pressed again and again: Escape would pause and unpause.
 start_window_test() {
     work=$(mktemp -d)
     [ -n "${KEEP_SHOTS:-}" ] && echo "screenshots in $work"
     display_taken=""
+    export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
     trap end_window_test EXIT
     if ! command -v xset >/dev/null || ! command -v xdotool >/dev/null || ! command -v import >/dev/null; then
         "$window_test_root/tools/install-deps.sh"
@@ -100,6 +102,14 @@ end_games() {
         left=1
     fi
     return "$left"
+}
+
+# Runs the command in "$@" to its end, for at most $1 seconds: a game that is stopped or stuck is ended then, and
+# the run fails.
+within() {
+    local seconds="$1"
+    shift
+    timeout --kill-after=5 "$seconds" "$@"
 }
 
 # Runs the command in "$@" every tenth of a second until it succeeds; fails after $1 seconds.

@@ -86,4 +86,29 @@ TEST_F(TimeAttackRunTest, AFirstRunHasNoGapsAndNoGhost) {
     EXPECT_EQ(run.path.steps(), 200u);
 }
 
+// An attempt is a best only if every one of its steps ran at full speed; the next attempt starts free of the last
+// one's speed, and of anything else it left.
+TEST_F(TimeAttackRunTest, ANewAttemptForgetsTheLastOnesSpeedAndSteps) {
+    TimeAttackRun run = withBest(100);
+    run.ranAt(Settings::kFullGameSpeed);
+    EXPECT_TRUE(run.atFullSpeed());
+    run.ranAt(60);
+    run.ranAt(Settings::kFullGameSpeed);
+    runFor(run, 120, 10.f, true);
+    EXPECT_FALSE(run.atFullSpeed()) << "one slow step is enough";
+    EXPECT_EQ(run.slowestSpeed, 60);
+    run.keptAsBest = true;
+
+    run.begin(kStartX, kPoleX);
+    EXPECT_TRUE(run.atFullSpeed());
+    EXPECT_EQ(run.slowestSpeed, Settings::kFullGameSpeed);
+    EXPECT_FALSE(run.keptAsBest);
+    EXPECT_FALSE(run.reachedPole());
+    EXPECT_EQ(run.attemptSteps, 0u);
+    EXPECT_EQ(run.path.steps(), 0u);
+    EXPECT_FALSE(run.gapShown());
+    run.ranAt(Settings::kFullGameSpeed);
+    EXPECT_TRUE(run.atFullSpeed());
+}
+
 }  // namespace
