@@ -57,17 +57,6 @@ bool readBounded(const std::string& path, std::string& bytes, bool& tooLong) {
     return !in.bad();
 }
 
-bool readAll(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
-    return !in.bad();
-}
-
 std::string lineOf(const std::string& text, int number) {
     std::istringstream in(text);
     std::string line;
