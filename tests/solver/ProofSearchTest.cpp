@@ -205,6 +205,78 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProofSearchSignalled,
                                            Signalled{SIGSTOP, "stopped", "SIGSTOP"}),
                          [](const auto& info) { return std::string(info.param.name + 3); });
 
+// A stand-in for the game's binary, a shell script whose background job stays in the group and holds the pipe, as
+// the search's copies do, but without their parent-death signal: only the kill of the whole group ends it.
+std::string standIn(const TemporaryFolder& temporary, const std::string& body) {
+    const std::string file = (temporary.path / "stand-in.sh").string();
+    std::ofstream(file) << "#!/bin/sh\nsleep 60 &\n" << body << "\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    return file;
+}
+
+struct StandIn {
+    const char* name;
+    const char* body;  // after the job is started
+    ProofSearch::State state;
+    const char* error;  // in the error; empty: none
+};
+
+class ProofSearchStandIn : public ::testing::TestWithParam<StandIn> {};
+
+TEST_P(ProofSearchStandIn, TheChildsEndIsReadAtOnceWhateverStillHoldsThePipe) {
+    TemporaryFolder temporary;
+    ProofSearch search;
+    ASSERT_TRUE(search.start(standIn(temporary, GetParam().body), kFixtures + "pit.level",
+                             (temporary.path / "proof.replay").string()));
+    const pid_t group = search.group();
+    const bool reported = within(kReportBound, [&] {
+        search.poll();
+        return search.state != ProofSearch::State::Searching;
+    });
+    EXPECT_TRUE(reported) << "still searching a second after the child ended";
+    EXPECT_EQ(search.state, GetParam().state) << search.error;
+    EXPECT_NE(search.error.find(GetParam().error), std::string::npos) << search.error;
+    EXPECT_TRUE(within(kGoneBound, [&] { return runningIn(group) == 0; })) << runningIn(group) << " left";
+    killLeftovers(group);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ProofSearchStandIn,
+    ::testing::Values(StandIn{"SaidItsLine", "echo stuck 100 650 1.5", ProofSearch::State::Stuck, ""},
+                      StandIn{"SaidNothing", "exit 3", ProofSearch::State::Failed, "ended without a word"},
+                      StandIn{"Killed", "kill -KILL $$", ProofSearch::State::Failed, "killed by signal 9 (SIGKILL)"},
+                      StandIn{"Stopped", "kill -STOP $$", ProofSearch::State::Failed,
+                              "stopped by signal 19 (SIGSTOP)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Cancelled, replaced or destroyed, a search ends its whole group, whether or not its processes end with their parent.
+TEST(ProofSearch, ACancelANewSearchAndTheDestructorEachEndTheWholeGroup) {
+    TemporaryFolder temporary;
+    const std::string binary = standIn(temporary, "wait");
+    const std::string level = kFixtures + "pit.level";
+    const std::string replay = (temporary.path / "proof.replay").string();
+    const struct {
+        const char* way;
+        void (*end)(std::unique_ptr<ProofSearch>& search, const std::string& binary, const std::string& level,
+                    const std::string& replay);
+    } ways[] = {
+        {"cancel", [](auto& search, const auto&, const auto&, const auto&) { search->cancel(); }},
+        {"new search", [](auto& search, const auto& binary, const auto& level,
+                          const auto& replay) { search->start(binary, level, replay); }},
+        {"destructor", [](auto& search, const auto&, const auto&, const auto&) { search.reset(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        auto search = std::make_unique<ProofSearch>();
+        ASSERT_TRUE(search->start(binary, level, replay)) << search->error;
+        const pid_t group = search->group();
+        ASSERT_TRUE(within(kCopiesBound, [&] { return runningIn(group) >= 2; }));
+        way.end(search, binary, level, replay);
+        EXPECT_TRUE(within(kGoneBound, [&] { return runningIn(group) == 0; })) << runningIn(group) << " left";
+        killLeftovers(group);
+    }
+}
+
 TEST(ProofSearch, DestroyedWhileSearchingItEndsItsWholeGroup) {
     TemporaryFolder temporary;
     auto search = std::make_unique<ProofSearch>();
