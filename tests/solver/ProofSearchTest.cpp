@@ -339,8 +339,11 @@ TEST(ProofSearch, ASearchEndsWithAKilledProcessThatStartedIt) {
     killLeftovers(group);
 }
 
-// The game's editor, asked for a proof by its script, killed while the search runs: its search goes with it.
-TEST(ProofSearch, TheEditorKilledMidProofTakesItsSearchAlong) {
+// The game's editor, asked for a proof by its script, ended while the search runs: killed, its search goes with it;
+// asked to stop, it stops at once and ends its search on its way out.
+class ProofSearchEditorEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(ProofSearchEditorEnd, TheEditorEndedMidProofTakesItsSearchAlong) {
     TemporaryFolder temporary;
     const std::string level = (temporary.path / "long.level").string();
     std::filesystem::copy_file(kLongSearch, level);
@@ -370,11 +373,14 @@ TEST(ProofSearch, TheEditorKilledMidProofTakesItsSearchAlong) {
         group = testing_support::childOf(editor);
         return group > 0 && runningIn(group) >= 2;
     });
-    ::kill(editor, SIGKILL);
-    EXPECT_TRUE(reapWithin(editor, kGoneBound));
+    ::kill(editor, GetParam());
+    EXPECT_TRUE(reapWithin(editor, kGoneBound)) << "the editor outlived the signal by seconds";
     ASSERT_TRUE(searching) << "the editor's search did not start";
     EXPECT_TRUE(within(kGoneBound, [&] { return runningIn(group) == 0; })) << runningIn(group) << " left";
     killLeftovers(group);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProofSearchEditorEnd, ::testing::Values(SIGKILL, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 }  // namespace
