@@ -1,10 +1,9 @@
 #include "solver/ParentDeath.h"
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include <csignal>
-
-#include <unistd.h>
 
 bool ParentDeath::follow(pid_t parent) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never refused for a valid signal

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -329,7 +330,12 @@ TEST(ProofSearch, ASearchEndsWithAKilledProcessThatStartedIt) {
     ::close(told[1]);
     ::close(go[0]);
     pid_t group = -1;
-    const bool heard = ::read(told[0], &group, sizeof(group)) == sizeof(group);
+    // The starter answers once its search has copies, or has given up waiting for them.
+    struct pollfd answer {
+        told[0], POLLIN, 0
+    };
+    const int answerBound = static_cast<int>(std::chrono::milliseconds(kCopiesBound + kGoneBound).count());
+    const bool heard = ::poll(&answer, 1, answerBound) == 1 && ::read(told[0], &group, sizeof(group)) == sizeof(group);
     ::kill(starter, SIGKILL);
     ::close(go[1]);  // should the kill have failed, the starter leaves at its end of file
     EXPECT_TRUE(reapWithin(starter, kGoneBound));
