@@ -288,9 +288,10 @@ int pictureEditor(Game& game, const CommandLine::Options& options) {
         game.handleEvent(event);
     }
     game.frame(Game::kStep);
-    // A proof asked for (F5) is pictured with what it found: the frames go on until its search has ended.
+    // A proof asked for (F5) is pictured with what it found: the frames go on until its search has ended, or until
+    // SIGINT or SIGTERM asks the game to stop (the picture is then of the search still running).
     const sf::Clock waited;
-    while (game.editor->proof().state == ProofSearch::State::Searching &&
+    while (game.editor->proof().state == ProofSearch::State::Searching && stopAsked == 0 &&
            waited.getElapsedTime() < sf::seconds(kProofPictureWait)) {
         sf::sleep(sf::milliseconds(kProofPicturePoll));
         game.frame(Game::kStep);

@@ -231,10 +231,12 @@ void LevelEditor::handleQuestionKey(sf::Keyboard::Key code) {
     if (code == sf::Keyboard::S) {
         question = Question::None;
         save();
-        leaving = !unsaved();
+        if (!unsaved()) {
+            leave();
+        }
     } else if (code == sf::Keyboard::D) {
         question = Question::None;
-        leaving = true;
+        leave();
     } else if (code == sf::Keyboard::Escape) {
         question = Question::None;
         message = "Still editing";
@@ -557,7 +559,13 @@ void LevelEditor::askToLeave() {
         question = Question::Leave;
         return;
     }
+    leave();
+}
+
+void LevelEditor::leave() {
     leaving = true;
+    // The proof was of this level, in this editor: nobody is left to read it.
+    search.cancel();
 }
 
 void LevelEditor::openRecoveryCopy() {

@@ -131,6 +131,7 @@ private:
     void copySelection();
     void pasteAtCursor();
     void save();
+    // Done with the level: the editor may go, and its proof's search goes at once.
     void leave();
     void openRecoveryCopy();
     void askTestPlay(bool fromCursor);

@@ -9,6 +9,7 @@
 #include "screens/MainGame.h"
 #include "screens/YouWin.h"
 #include "session/Session.h"
+#include "solver/ParentDeath.h"
 
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -301,12 +302,17 @@ void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move, const
         std::cout.flush();
         std::cerr.flush();
         std::fflush(nullptr);
+        const pid_t parent = ::getpid();
         const pid_t child = calls.fork();
         if (child < 0) {
             failSearch(shared, "cannot start a copy of the game");
             return;
         }
         if (child == 0) {
+            // A copy whose parent was killed has nobody to go on from it: it ends too, and so down the chain.
+            if (!ParentDeath::follow(parent)) {
+                _exit(1);
+            }
             const std::int64_t resumeDepth = shared.resumeDepth;
             std::uint64_t levelSteps = static_cast<std::uint64_t>(depth) * LevelSolver::kStepsPerMove;
             for (std::int64_t d = depth; d < resumeDepth; ++d) {

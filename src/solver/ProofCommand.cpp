@@ -2,8 +2,12 @@
 
 #include "core/AtomicFile.h"
 #include "solver/LevelSolver.h"
+#include "solver/ParentDeath.h"
 #include "world/LevelFile.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <sstream>
@@ -14,6 +18,21 @@ namespace {
 constexpr int kExitRan = 0;
 constexpr int kExitError = 1;
 constexpr int kExitUsage = 2;
+
+// A process id has at most this many digits (Linux caps them near 4 million; a pid_t holds ten).
+constexpr std::size_t kMaxParentDigits = 9;
+
+// The editor that started this process, as it named itself; the parent found now when it did not (or named itself
+// in a way no process id is written).
+pid_t parentToFollow() {
+    const char* named = std::getenv(ProofCommand::kParentVariable);
+    const std::string digits = named != nullptr ? named : "";
+    if (digits.empty() || digits.size() > kMaxParentDigits ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return ::getppid();
+    }
+    return static_cast<pid_t>(std::stol(digits));
+}
 
 bool writeFile(const std::string& path, const std::string& text, std::string& error) {
     return AtomicFile().write(path, text, error);
@@ -26,6 +45,10 @@ bool ProofCommand::asked(int argc, const char* const* argv) {
 }
 
 int ProofCommand::run(int argc, const char* const* argv, std::ostream& out) {
+    // Nobody is left to read the answer: a search now would only take the machine's time.
+    if (!ParentDeath::follow(parentToFollow())) {
+        return kExitError;
+    }
     if (argc != 5 || !asked(argc, argv) || std::strcmp(argv[3], kOutOption) != 0) {
         out << "error usage: pellimor " << kOption << " LEVEL " << kOutOption << " REPLAY" << std::endl;
         return kExitUsage;

@@ -17,10 +17,14 @@ public:
     static constexpr const char* kOutOption = "--out";
     static constexpr const char* kPathSuffix = ".path";
     static constexpr double kBudgetSeconds = 300.0;  // an editor's proof gives up after this long
+    // The editor names itself here (its process id) to the child it starts: the child ends with it, even when the
+    // editor ended before the child could ask for that. Without it, the child follows the parent it finds.
+    static constexpr const char* kParentVariable = "PELLIMOR_PROOF_PARENT";
 
     // Whether the command line asks for this mode (its first argument is --solve).
     static bool asked(int argc, const char* const* argv);
-    // Runs the search and prints its line to `out`; the working folder must hold the game's Assets/. The exit
-    // status is 0 when the search ran (found or not), 2 for a wrong command line, 1 for an error.
+    // Runs the search and prints its line to `out`; the working folder must hold the game's Assets/. The process
+    // and every copy of it the search forks end with the parent (see ParentDeath). The exit status is 0 when the
+    // search ran (found or not), 2 for a wrong command line, 1 for an error, or for a parent already gone.
     static int run(int argc, const char* const* argv, std::ostream& out);
 };

@@ -12,10 +12,13 @@
 #include "screens/MainGame.h"
 #include "screens/MenuText.h"
 #include "support/FileText.h"
+#include "support/ProcessGroup.h"
 #include "support/ScriptedEvents.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
@@ -669,6 +672,79 @@ TEST_F(LevelEditorTest, F5OnALevelWithoutAWayMarksTheColumnWhereTheAttemptsEnd) 
     untilProofEnds(editor);
     ASSERT_EQ(editor.proof().state, ProofSearch::State::Stuck) << editor.proof().error;
     EXPECT_NE(editor.statusMessage().find("every attempt ended by column 4"), std::string::npos);
+}
+
+// Each way out of the editor while its proof searches: the keys pressed after an edit or none.
+struct WayOut {
+    const char* name;
+    bool edited;
+    std::vector<sf::Keyboard::Key> keys;
+};
+
+class LevelEditorLeaving : public LevelEditorTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(LevelEditorLeaving, LeavingEndsTheProofsWholeSearchAtOnce) {
+    fs::copy_file(std::string(PELLIMOR_SOURCE_DIR) + "/tests/tools/solve/long-field.level", path);
+    folders.proof = (temporary.path / "proof").string();
+    folders.gameBinary = PELLIMOR_GAME_BINARY;
+    LevelEditor& editor = open();
+    tapKey(sf::Keyboard::F5);
+    const pid_t group = editor.proof().group();
+    ASSERT_GT(group, 0) << editor.proof().error;
+    ASSERT_TRUE(testing_support::within(std::chrono::seconds(10), [&] {
+        editor.update(0.01f);
+        return testing_support::runningIn(group) >= 2;
+    })) << "the search forked no copy";
+    if (GetParam().edited) {
+        click(pointOfCell(2, 5));
+    }
+    for (const sf::Keyboard::Key key : GetParam().keys) {
+        tapKey(key);
+    }
+    EXPECT_TRUE(editor.finished());
+    EXPECT_EQ(editor.proof().state, ProofSearch::State::Idle);
+    EXPECT_EQ(editor.proof().group(), -1);
+    // The editor is still there: its leaving alone ended the search.
+    EXPECT_TRUE(
+        testing_support::within(std::chrono::seconds(3), [&] { return testing_support::runningIn(group) == 0; }))
+        << testing_support::runningIn(group) << " left";
+    if (testing_support::runningIn(group) != 0) {
+        ::kill(-group, SIGKILL);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, LevelEditorLeaving,
+                         ::testing::Values(WayOut{"Escape", false, {sf::Keyboard::Escape}},
+                                           WayOut{"DiscardTheChanges", true, {sf::Keyboard::Escape, sf::Keyboard::D}},
+                                           WayOut{"SaveAndLeave", true, {sf::Keyboard::Escape, sf::Keyboard::S}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEditorTest, ASearchKilledFromOutsideIsSaidSoWithinASecond) {
+    fs::copy_file(std::string(PELLIMOR_SOURCE_DIR) + "/tests/tools/solve/long-field.level", path);
+    folders.proof = (temporary.path / "proof").string();
+    folders.gameBinary = PELLIMOR_GAME_BINARY;
+    LevelEditor& editor = open();
+    tapKey(sf::Keyboard::F5);
+    const pid_t group = editor.proof().group();
+    ASSERT_GT(group, 0) << editor.proof().error;
+    ASSERT_TRUE(testing_support::within(std::chrono::seconds(10), [&] {
+        editor.update(0.01f);
+        return testing_support::runningIn(group) >= 2;
+    })) << "the search forked no copy";
+    EXPECT_NE(editor.statusMessage().find("Searching..."), std::string::npos);
+    ASSERT_EQ(::kill(group, SIGKILL), 0);
+    EXPECT_TRUE(testing_support::within(std::chrono::seconds(1), [&] {
+        editor.update(0.01f);
+        return editor.proof().state != ProofSearch::State::Searching;
+    }));
+    EXPECT_NE(editor.statusMessage().find("No proof: the search was killed by signal 9 (SIGKILL)"), std::string::npos)
+        << editor.statusMessage();
+    EXPECT_TRUE(
+        testing_support::within(std::chrono::seconds(3), [&] { return testing_support::runningIn(group) == 0; }))
+        << testing_support::runningIn(group) << " left";
+    if (testing_support::runningIn(group) != 0) {
+        ::kill(-group, SIGKILL);
+    }
 }
 
 TEST_F(LevelEditorTest, F5WithoutAFolderForTheProofSaysSo) {
