@@ -1,6 +1,7 @@
 #include "editor/EditorFile.h"
 
 #include "core/AtomicFile.h"
+#include "core/OutsideFile.h"
 #include "core/TextReader.h"
 #include "editor/LevelTemplate.h"
 #include "level/LevelMarkers.h"
@@ -111,11 +112,12 @@ EditorFile::Result EditorFile::open(const std::string& path) {
         result.reason = TextReader::quoted(path) + " is a folder, not a level";
         return result;
     }
-    std::string bytes;
-    if (!readAll(path, bytes)) {
-        result.reason = TextReader::quoted(path) + " cannot be read: " + std::strerror(errno);
+    OutsideFile file;
+    if (!file.read(path, kMaxOpenBytes, OutsideFile::Links::Follow)) {
+        result.reason = TextReader::quoted(path) + " cannot be opened: " + file.reason();
         return result;
     }
+    const std::string bytes = file.takeBytes();
     if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0) {
         sf::Image image;
         if (!image.loadFromMemory(bytes.data(), bytes.size())) {

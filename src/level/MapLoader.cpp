@@ -1,5 +1,6 @@
 #include "level/MapLoader.h"
 
+#include "core/TextReader.h"
 #include "enemies/EnemyManager.h"
 #include "items/Block.h"
 #include "items/Flag.h"
@@ -103,7 +104,7 @@ void MapLoader::build(const std::vector<LevelMarkers::Marker>& markers, GameItem
 
 void MapLoader::reportUnreadable(const std::string& fileName) {
     std::cout << "Error loading map file! The map will not load in correctly and gameplay will fail! Please check the "
-              << fileName << " file exists." << std::endl;
+              << TextReader::escaped(fileName) << " file exists." << std::endl;
 }
 
 bool MapLoader::canRead(const std::string& fileName, std::string& reason) {
