@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <fcntl.h>
 #include <cstdarg>
 #include <cstdio>
-#include <fcntl.h>
 
 namespace {
 
