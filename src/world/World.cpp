@@ -96,6 +96,14 @@ World World::read(const std::string& folder, std::ostream& warnings) {
         warnings << "World " << TextReader::quoted(folder) << ": " << world.problem << std::endl;
         return world;
     }
+    return parse(folder, text, warnings);
+}
+
+World World::parse(const std::string& folder, const std::string& text, std::ostream& warnings) {
+    World world;
+    world.folder = folder;
+    world.name = fs::path(folder).filename().string();
+    const std::string pack = (fs::path(folder) / kPackFile).string();
     std::istringstream lines(text);
     std::string line;
     int number = 0;

@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <chrono>
-#include <functional>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -59,9 +59,9 @@ struct Case {
     const char* name;
     // Makes the thing to read in `folder` (where `secret` holds the secret text) and gives its path.
     std::function<std::string(const fs::path& folder, const fs::path& secret)> make;
-    Refusal refused;      // with Links::Refuse
-    Refusal followed;     // with Links::Follow
-    const char* words;    // what the reason says, in part
+    Refusal refused;    // with Links::Refuse
+    Refusal followed;   // with Links::Follow
+    const char* words;  // what the reason says, in part
     bool needsPermissions = false;
 };
 
@@ -74,8 +74,8 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> table = {
         {"a plain file", [](const fs::path& f, const fs::path&) { return writeFile(f / "plain", "level = a.png\n"); },
          Refusal::None, Refusal::None, ""},
-        {"an empty file", [](const fs::path& f, const fs::path&) { return writeFile(f / "empty", ""); },
-         Refusal::None, Refusal::None, ""},
+        {"an empty file", [](const fs::path& f, const fs::path&) { return writeFile(f / "empty", ""); }, Refusal::None,
+         Refusal::None, ""},
         {"exactly the bound",
          [](const fs::path& f, const fs::path&) { return writeFile(f / "full", std::string(kBound, 'x')); },
          Refusal::None, Refusal::None, ""},
@@ -137,14 +137,14 @@ const std::vector<Case>& cases() {
              return path;
          },
          Refusal::TooBig, Refusal::TooBig, "longer than 4 KB"},
-        {"a missing file", [](const fs::path& f, const fs::path&) { return (f / "none").string(); },
-         Refusal::Missing, Refusal::Missing, "no such file"},
+        {"a missing file", [](const fs::path& f, const fs::path&) { return (f / "none").string(); }, Refusal::Missing,
+         Refusal::Missing, "no such file"},
         {"a file under a missing folder",
          [](const fs::path& f, const fs::path&) { return (f / "none" / "world.pack").string(); }, Refusal::Missing,
          Refusal::Missing, "no such file"},
         {"a file under a plain file",
-         [](const fs::path&, const fs::path& secret) { return (secret / "world.pack").string(); },
-         Refusal::Missing, Refusal::Missing, "no such file"},
+         [](const fs::path&, const fs::path& secret) { return (secret / "world.pack").string(); }, Refusal::Missing,
+         Refusal::Missing, "no such file"},
         {"a file no one may read",
          [](const fs::path& f, const fs::path&) {
              const std::string path = writeFile(f / "locked", kSecret);
