@@ -62,7 +62,6 @@ struct Case {
     Refusal refused;    // with Links::Refuse
     Refusal followed;   // with Links::Follow
     const char* words;  // what the reason says, in part
-    bool needsPermissions = false;
 };
 
 std::string writeFile(const fs::path& path, const std::string& text) {
@@ -145,13 +144,6 @@ const std::vector<Case>& cases() {
         {"a file under a plain file",
          [](const fs::path&, const fs::path& secret) { return (secret / "world.pack").string(); }, Refusal::Missing,
          Refusal::Missing, "no such file"},
-        {"a file no one may read",
-         [](const fs::path& f, const fs::path&) {
-             const std::string path = writeFile(f / "locked", kSecret);
-             fs::permissions(path, fs::perms::none);
-             return path;
-         },
-         Refusal::Unreadable, Refusal::Unreadable, "not permitted", true},
     };
     return table;
 }
@@ -162,9 +154,6 @@ TEST(OutsideFileTest, ReadsPlainFilesOnlyAndSaysWhyOfEverythingElse) {
             for (const bool look : {false, true}) {
                 SCOPED_TRACE(std::string(c.name) + (links == Links::Follow ? ", links followed" : "") +
                              (look ? ", looked at" : ", read"));
-                if (c.needsPermissions && ::geteuid() == 0) {
-                    continue;  // permissions do not stop root
-                }
                 Folder folder;
                 const fs::path secret = folder.path / "secret";
                 writeFile(secret, kSecret);
@@ -185,6 +174,23 @@ TEST(OutsideFileTest, ReadsPlainFilesOnlyAndSaysWhyOfEverythingElse) {
                 }
             }
         }
+    }
+}
+
+// Root reads whatever the permissions say; this case runs again as an unprivileged user (tests/CMakeLists.txt).
+TEST(OutsideFileTest, AFileNoOneMayReadIsRefusedAsSuch) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop root";
+    }
+    Folder folder;
+    const std::string path = writeFile(folder.path / "locked", kSecret);
+    fs::permissions(path, fs::perms::none);
+    for (const Links links : {Links::Refuse, Links::Follow}) {
+        const Outcome outcome = readWithin(path, kBound, links);
+        EXPECT_FALSE(outcome.read);
+        EXPECT_EQ(outcome.refusal, Refusal::Unreadable);
+        EXPECT_EQ(outcome.reason, "not permitted to read it");
+        EXPECT_TRUE(outcome.bytes.empty());
     }
 }
 
