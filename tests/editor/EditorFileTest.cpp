@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -25,6 +26,22 @@ const std::string kShippedImage = std::string(PELLIMOR_SOURCE_DIR) + "/Assets/Sp
 
 std::string write(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+}
+
+std::string fifo(const fs::path& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path.string();
+}
+
+std::string sparse(const fs::path& path, std::uintmax_t size) {
+    std::ofstream(path, std::ios::binary).close();
+    fs::resize_file(path, size);
+    return path.string();
+}
+
+std::string link(const std::string& target, const fs::path& path) {
+    fs::create_symlink(target, path);
     return path.string();
 }
 
@@ -69,6 +86,23 @@ TEST(LevelFileTest, OpensEachKindOfFileForWhatItIs) {
          {"neither a level source nor a PNG"}},
         {"a folder", folder.path.string(), EditorFile::Opened::Refused, 0, {"is a folder"}},
         {"a missing image", (folder.path / "new.png").string(), EditorFile::Opened::Refused, 0, {"does not exist"}},
+        {"a named pipe",
+         fifo(folder.path / "pipe.level"),
+         EditorFile::Opened::Refused,
+         0,
+         {"cannot be opened: a named pipe, not a plain file"}},
+        {"/dev/zero", "/dev/zero", EditorFile::Opened::Refused, 0, {"cannot be opened: a device, not a plain file"}},
+        {"a source past the bound",
+         sparse(folder.path / "long.level", EditorFile::kMaxOpenBytes + 1),
+         EditorFile::Opened::Refused,
+         0,
+         {"cannot be opened: longer than 16 MB"}},
+        // The player named it: a link of theirs is followed to the source it names.
+        {"a link to the shipped source",
+         link(kShippedSource, folder.path / "link.level"),
+         EditorFile::Opened::Source,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         const EditorFile::Result result = EditorFile::open(c.path);
