@@ -12,6 +12,11 @@ if [ -z "${DISPLAY:-}" ]; then
     exec "$(dirname "$0")/../../tools/on-virtual-display.sh" "$0" "$@"
 fi
 
+# Under the sanitizers the game starts with the GL driver preloaded, as the window checks do (window_test.sh).
+launcher=()
+if [ -n "${PELLIMOR_GAME_PRELOAD:-}" ]; then
+    launcher=(env "LD_PRELOAD=$PELLIMOR_GAME_PRELOAD")
+fi
 game="$1"
 replay="$2"
 work="$(mktemp -d "${TMPDIR:-/tmp}/pellimor-hostile-XXXXXX")"
@@ -33,7 +38,7 @@ run() {
     shift 4
     local started ended status=0
     started=$(date +%s%N)
-    timeout -s KILL "$bound" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    timeout -s KILL "$bound" "${launcher[@]}" "$@" >"$work/out" 2>"$work/err" </dev/null || status=$?
     ended=$(date +%s%N)
     local said
     said="$(cat "$work/out" "$work/err")"
