@@ -30,4 +30,6 @@ expect(2 "" "link\\.level: cannot read the level source: a symbolic link, not a 
     build ${hostile}/link.level ${out})
 expect(2 "" "pipe\\.level: cannot read the level source: a named pipe, not a plain file\n$"
     build ${hostile}/pipe.level ${out})
+execute_process(COMMAND mkfifo ${hostile}/pipe.png)
+expect(2 "" "pipe\\.png: cannot read the image: a named pipe, not a plain file\n$" compare ${out} ${hostile}/pipe.png)
 expect(1 "" "/e\\\\x1bc\\.level:1: " build "${hostile}/e${escape}c.level" ${out})

@@ -67,8 +67,10 @@ constexpr int kExitFileError = ToolExit::kFileFault;
 constexpr int kExitUsage = ToolExit::kUsage;
 // The longest source read: the game's bound for a level source (tools/level/README.md).
 constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxImageBytes = 16 * 1024 * 1024;  // and a level image's
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 static_assert(kMaxSourceBytes == LevelFile::kMaxSourceBytes, "the tool reads the sources the game reads");
+static_assert(kMaxImageBytes == LevelFile::kMaxImageBytes, "the tool reads the images the game reads");
 #endif
 
 using Arguments = std::vector<std::string>;
@@ -131,7 +133,12 @@ int runSketch(const Arguments& arguments) {
 int runCompare(const Arguments& arguments) {
     sf::Image images[2];
     for (int i = 0; i < 2; ++i) {
-        if (!images[i].loadFromFile(arguments[i])) {
+        OutsideFile file;
+        if (!file.read(arguments[i], kMaxImageBytes)) {
+            ToolExit::report(kTool, shownName(arguments[i]) + ": cannot read the image: " + file.reason());
+            return kExitFileError;
+        }
+        if (!images[i].loadFromMemory(file.bytes().data(), file.bytes().size())) {
             ToolExit::report(kTool, shownName(arguments[i]) + ": cannot read the image");
             return kExitFileError;
         }
@@ -410,6 +417,12 @@ bool writeReplay(const Replay& replay, const std::string& path, std::string& rea
 // `temporary`, for the caller to remove). The status of building and checking it.
 int prepareImage(const std::string& level, const std::string& shown, std::string& image, std::string& temporary) {
     if (!LevelFile::isSource(level)) {
+        // Looked at first as the game looks at a pack's level: the image decoder would wait on a named pipe for ever.
+        OutsideFile given;
+        if (!given.look(level, LevelFile::kMaxImageBytes)) {
+            ToolExit::report(kTool, shown + ": cannot read the level image: " + given.reason());
+            return kExitFileError;
+        }
         image = level;
         return checkImage(image, shown);
     }
