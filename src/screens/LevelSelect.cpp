@@ -275,7 +275,9 @@ void LevelSelect::readWorld(std::size_t index) {
         view.pictures.assign(shown.levels.size(), LevelThumbnail());
         for (std::size_t i = 0; i < shown.levels.size(); ++i) {
             World::Entry& level = shown.levels[i];
-            if (level.file.empty()) {
+            // A level that cannot be played is not read at all, not even for its hash: it may be a link to any
+            // file of the player's.
+            if (level.file.empty() || !level.playable()) {
                 continue;
             }
             view.levels[i].hash = Replay::hashFile(level.file);
@@ -283,9 +285,6 @@ void LevelSelect::readWorld(std::size_t index) {
             // when its world is first shown, not at start-up.
             LevelInfo info;
             std::string reason;
-            if (!level.playable()) {
-                continue;
-            }
             if (LevelInfo::peek(level.file, info, reason)) {
                 level.name = info.name;
             } else {

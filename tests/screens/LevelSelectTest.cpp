@@ -522,6 +522,9 @@ TEST_F(HostilePackSelect, EveryHostileLevelIsARowWithItsReasonThatTheLockPassesO
         }
         EXPECT_EQ(joined.rfind(hostile[i].reason, 0), 0u) << joined;
         EXPECT_EQ(entry.problem.find("S3CRET"), std::string::npos) << entry.problem;
+        if (fs::is_symlink(entry.file)) {
+            EXPECT_TRUE(shown[i + 1].hash.empty()) << "a link's target was read for its hash";
+        }
     }
     // Nothing locks the second good level but the first: every row between is passed over.
     EXPECT_EQ(shown.back().access, Access::Locked);
