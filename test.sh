@@ -7,7 +7,7 @@
 #                     any report, leaks included, fails the run
 #   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise, the
 #                     level source fuzzer over the source reader as long, then the replay-file fuzzer over the replay
-#                     reader for half as long
+#                     reader and the world-pack fuzzer over the pack reader, each for half as long
 #   --valgrind        a scripted run of the real frame step under memcheck, on the plain build (build/)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -71,6 +71,11 @@ fuzz() {
     build-fuzz/replay_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \
         -max_len=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/replay- \
         build-fuzz/found-replay fuzz/replay-corpus
+    # The world pack reader: text too, half as long, over a pack folder of hostile files the fuzzer makes itself.
+    mkdir -p build-fuzz/found-world-pack
+    build-fuzz/world_pack_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \
+        -max_len=8192 -dict=fuzz/world_pack.dict -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/world-pack- \
+        build-fuzz/found-world-pack fuzz/world-pack-corpus
 }
 
 memcheck() {

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <fcntl.h>
+#include <cstdarg>
 #include <cstdio>
 
 namespace {
@@ -54,4 +56,38 @@ extern "C" std::FILE* fopen64(const char* path, const char* mode) {
     static const OpenFunction real = next("fopen64");
     note(path);
     return real(path, mode);
+}
+
+// The game's reader of outside files opens through open(2) itself, so that it can refuse links and never block.
+using RawOpenFunction = int (*)(const char*, int, ...);
+
+int rawOpen(const char* name, const char* path, int flags, va_list arguments) {
+    static const RawOpenFunction realOpen = reinterpret_cast<RawOpenFunction>(dlsym(RTLD_NEXT, "open"));
+    static const RawOpenFunction realOpen64 = reinterpret_cast<RawOpenFunction>(dlsym(RTLD_NEXT, "open64"));
+    const RawOpenFunction real = name[4] == '6' ? realOpen64 : realOpen;
+    // Only a read is what the log is for: a write is the game's own file going out.
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        note(path);
+    }
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        const mode_t mode = static_cast<mode_t>(va_arg(arguments, int));
+        return real(path, flags, mode);
+    }
+    return real(path, flags);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = rawOpen("open", path, flags, arguments);
+    va_end(arguments);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list arguments;
+    va_start(arguments, flags);
+    const int fd = rawOpen("open64", path, flags, arguments);
+    va_end(arguments);
+    return fd;
 }

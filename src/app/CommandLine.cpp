@@ -76,6 +76,13 @@ bool chooseWorld(CommandLine::Result& result, const std::string& value, std::str
         error = "cannot play the world " + TextReader::quoted(value) + ": " + world.problem;
         return false;
     }
+    // A world none of whose levels can be played (every one missing, a link, a named pipe, a folder) has nothing to
+    // start: the first reason says why, as the level select would show it.
+    if (world.first() == world.levels.size()) {
+        error = "cannot play the world " + TextReader::quoted(value) + ": no level of it can be played (" +
+                TextReader::escaped(world.levels.front().name) + ": " + world.levels.front().problem + ")";
+        return false;
+    }
     result.options.worldFolder = absolutePath(value);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "editor/EditorFile.h"
 
 #include "core/AtomicFile.h"
+#include "core/OutsideFile.h"
 #include "core/PngEncoder.h"
 #include "core/TextReader.h"
 #include "editor/LevelTemplate.h"
@@ -28,34 +29,6 @@ namespace {
 
 const std::string kPngSignature = "\x89PNG\r\n\x1a\n";
 constexpr const char* kImageExtension = ".png";
-
-// A PNG of the most pixels a level may have, each of them noise, is about this long; no level image is longer.
-constexpr std::size_t kMaxImageBytes = 4 * LevelSource::kMaxPixels;
-
-// Appends up to `limit` bytes of `in` to `bytes`, in one read.
-void readUpTo(std::istream& in, std::string& bytes, std::size_t limit) {
-    const std::size_t had = bytes.size();
-    bytes.resize(had + limit);
-    in.read(bytes.data() + had, static_cast<std::streamsize>(limit));
-    bytes.resize(had + static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-}
-
-// The file's bytes, as far as a level's go: a source's bound and one byte more (which the source's reader refuses),
-// or an image's and one byte more. False when it cannot be read or is an image longer than any level's.
-bool readBounded(const std::string& path, std::string& bytes, bool& tooLong) {
-    tooLong = false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        return false;
-    }
-    bytes.clear();
-    readUpTo(in, bytes, LevelSource::kMaxBytes + 1);
-    if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0 && bytes.size() > LevelSource::kMaxBytes) {
-        readUpTo(in, bytes, kMaxImageBytes + 1 - bytes.size());
-        tooLong = bytes.size() > kMaxImageBytes;
-    }
-    return !in.bad();
-}
 
 std::string lineOf(const std::string& text, int number) {
     std::istringstream in(text);
@@ -114,17 +87,12 @@ EditorFile::Result EditorFile::open(const std::string& path) {
         result.reason = TextReader::quoted(path) + " is a folder, not a level";
         return result;
     }
-    std::string bytes;
-    bool tooLong = false;
-    if (!readBounded(path, bytes, tooLong)) {
-        result.reason = TextReader::quoted(path) + " cannot be read: " + std::strerror(errno);
+    OutsideFile file;
+    if (!file.read(path, kMaxOpenBytes, OutsideFile::Links::Follow)) {
+        result.reason = TextReader::quoted(path) + " cannot be opened: " + file.reason();
         return result;
     }
-    if (tooLong) {
-        result.reason = TextReader::quoted(path) + " is longer than any level image (" +
-                        std::to_string(kMaxImageBytes / (1024 * 1024)) + " MB)";
-        return result;
-    }
+    const std::string bytes = file.takeBytes();
     if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0) {
         // The header is read before the pixels: the image library would otherwise make room for any size it claims.
         if (std::string size; !LevelImageHeader::fitsBounds(bytes, size)) {

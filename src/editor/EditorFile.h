@@ -2,9 +2,10 @@
 
 #include "editor/LevelDocument.h"
 
-class AtomicFile;
-
+#include <cstddef>
 #include <string>
+
+class AtomicFile;
 
 // Opens a file for the level editor and saves a level back. The editor edits level sources; the image the game loads
 // is built from the source at every save, so the two never disagree.
@@ -24,7 +25,11 @@ public:
         int errorLine = 0;  // the source line of the mistake, 0 for any other reason
     };
 
-    // Reads `path`; writes nothing.
+    // The longest file the editor opens, a source or an image: the longest level file the game reads.
+    static constexpr std::size_t kMaxOpenBytes = 16 * 1024 * 1024;
+
+    // Reads `path`; writes nothing. The player names it, so a link of theirs is followed, but only to a plain file
+    // within kMaxOpenBytes: a named pipe, a device or a folder is refused in one line, at once.
     static Result open(const std::string& path);
 
     // Where the level's image goes: beside its source, with ".png" for the source's extension.

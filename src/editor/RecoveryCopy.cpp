@@ -1,13 +1,14 @@
 #include "editor/RecoveryCopy.h"
 
 #include "core/AtomicFile.h"
+#include "core/OutsideFile.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
+#include "editor/EditorFile.h"
 #include "editor/LevelDocument.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
@@ -112,16 +113,12 @@ std::optional<RecoveryCopy::Offer> RecoveryCopy::newerThanLevel() const {
     if (!levelError && copyTime <= levelTime) {
         return std::nullopt;
     }
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream text;
-    if (!in.is_open()) {
+    // The copy is the editor's own, but its folder is the player's: only a plain file of a level's length is read.
+    OutsideFile copy;
+    if (!copy.read(path_, EditorFile::kMaxOpenBytes)) {
         return std::nullopt;
     }
-    text << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return Offer{text.str(), toSystemTime(copyTime)};
+    return Offer{copy.takeBytes(), toSystemTime(copyTime)};
 }
 
 void RecoveryCopy::report(const std::string& line) {

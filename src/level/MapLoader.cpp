@@ -1,5 +1,6 @@
 #include "level/MapLoader.h"
 
+#include "core/TextReader.h"
 #include "enemies/EnemyManager.h"
 #include "items/Block.h"
 #include "items/Flag.h"
@@ -14,11 +15,6 @@
 #include "level/MarkerColour.h"
 #include "level/Pipe.h"
 
-#include <SFML/Graphics/Image.hpp>
-#include <SFML/System/Err.hpp>
-
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -103,31 +99,5 @@ void MapLoader::build(const std::vector<LevelMarkers::Marker>& markers, GameItem
 
 void MapLoader::reportUnreadable(const std::string& fileName) {
     std::cout << "Error loading map file! The map will not load in correctly and gameplay will fail! Please check the "
-              << fileName << " file exists." << std::endl;
-}
-
-bool MapLoader::canRead(const std::string& fileName, std::string& reason) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-    if (!std::filesystem::exists(status)) {
-        reason = "no such file";
-        return false;
-    }
-    if (std::filesystem::is_directory(status)) {
-        reason = "it is a folder, not an image";
-        return false;
-    }
-    if (!std::ifstream(fileName, std::ios::binary)) {
-        reason = "the file cannot be opened";
-        return false;
-    }
-    // The image library explains a failed decode on its own error stream; the caller's one line is enough.
-    std::streambuf* const libraryErrors = sf::err().rdbuf(nullptr);
-    sf::Image image;
-    const bool decoded = image.loadFromFile(fileName);
-    sf::err().rdbuf(libraryErrors);
-    if (!decoded) {
-        reason = "not an image the game can read (damaged, or not a PNG)";
-    }
-    return decoded;
+              << TextReader::escaped(fileName) << " file exists." << std::endl;
 }

@@ -23,7 +23,4 @@ public:
                       std::vector<std::unique_ptr<EnemySpawn>>& spawns);
     // The one line that says a level image could not be read (the image library says why on its own stream).
     static void reportUnreadable(const std::string& fileName);
-    // Whether `fileName` holds an image the loader can read; when not, `reason` says why in a few words. Quiet: the
-    // caller reports it.
-    static bool canRead(const std::string& fileName, std::string& reason);
 };

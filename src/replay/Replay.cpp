@@ -1,6 +1,7 @@
 #include "replay/Replay.h"
 
 #include "core/Input.h"
+#include "core/OutsideFile.h"
 #include "core/TextReader.h"
 
 #include <cmath>
@@ -454,18 +455,18 @@ std::string Replay::describe(const Outcome& outcome) {
 }
 
 std::string Replay::hashFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    // A level file is hashed only as a plain file within the longest a level can be: a named pipe or a device has
+    // no hash, and asking for one never blocks or runs on without end. Only the player's own choice of level
+    // reaches here through a link; a pack's links were refused when the pack was read.
+    OutsideFile file;
+    if (!file.read(path, kMaxLevelFileBytes, OutsideFile::Links::Follow)) {
         return "";
     }
     // 64-bit FNV-1a: enough to tell one level image from another, which is all the header promises.
     std::uint64_t hash = 14695981039346656037ull;
-    char buffer[65536];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        for (std::streamsize i = 0; i < file.gcount(); ++i) {
-            hash ^= static_cast<unsigned char>(buffer[i]);
-            hash *= 1099511628211ull;
-        }
+    for (const char byte : file.bytes()) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ull;
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
@@ -473,11 +474,12 @@ std::string Replay::hashFile(const std::string& path) {
 }
 
 Replay::ReadResult Replay::load(const std::string& path, const std::string& levelPath) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return {std::nullopt, "cannot open the replay " + TextReader::quoted(path), 0, ""};
+    OutsideFile file;
+    if (!file.read(path, kMaxFileBytes, OutsideFile::Links::Follow)) {
+        return {std::nullopt, "cannot open the replay " + TextReader::quoted(path) + ": " + file.reason(), 0, ""};
     }
-    ReadResult result = read(file);
+    std::istringstream text(file.takeBytes());
+    ReadResult result = read(text);
     if (!result.replay) {
         result.error = "the replay " + TextReader::quoted(path) + " is damaged: " + result.error;
         return result;

@@ -46,6 +46,11 @@ public:
     static constexpr std::uint64_t kMaxSteps = std::uint64_t{SimulationStep::kStepsPerSecond} * 60 * 60 * 4;
     static constexpr int kMaxCoordinate = 100000;  // mouse positions in window pixels, either way
     static constexpr std::size_t kMaxLineLength = 256;
+    // The longest replay file read: four hours of a player's changes are a few MB; a file past this is refused
+    // before it is read, as is anything but a plain file (a named pipe, a device).
+    static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+    // The longest level file hashed: the longest level file the game reads (LevelFile's bound for an image).
+    static constexpr std::size_t kMaxLevelFileBytes = 16 * 1024 * 1024;
 
     enum class Field {
         Left,

@@ -17,6 +17,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -274,7 +275,9 @@ void LevelSelect::readWorld(std::size_t index) {
         view.pictures.assign(shown.levels.size(), LevelThumbnail());
         for (std::size_t i = 0; i < shown.levels.size(); ++i) {
             World::Entry& level = shown.levels[i];
-            if (level.file.empty()) {
+            // A level that cannot be played is not read at all, not even for its hash: it may be a link to any
+            // file of the player's.
+            if (level.file.empty() || !level.playable()) {
                 continue;
             }
             view.levels[i].hash = Replay::hashFile(level.file);
@@ -282,9 +285,6 @@ void LevelSelect::readWorld(std::size_t index) {
             // when its world is first shown, not at start-up.
             LevelInfo info;
             std::string reason;
-            if (!level.playable()) {
-                continue;
-            }
             if (LevelInfo::peek(level.file, info, reason)) {
                 level.name = info.name;
             } else {
@@ -557,8 +557,16 @@ void LevelSelect::makeNextPicture() {
             // A level that cannot be played is not read: its reason is already known, and the file may be missing.
             const World::Entry& entry = worlds[world].levels[i];
             if (entry.playable()) {
-                view.pictures[i].make(entry.file);
-                if (!view.pictures[i].firstError.empty()) {
+                if (!view.pictures[i].make(entry.file) && !view.pictures[i].unreadable.empty()) {
+                    // A level file that cannot be read (a damaged image, one too long) cannot be played either,
+                    // and locks nothing: the levels after it open as if it were not there, as after a missing one.
+                    World::Entry& level = worlds[world].levels[i];
+                    level.problem = view.pictures[i].unreadable + ": " +
+                                    TextReader::quoted(std::filesystem::path(level.file).filename().string());
+                    std::cerr << "World " << TextReader::quoted(worlds[world].name) << ": "
+                              << TextReader::escaped(level.file) << ": " << view.pictures[i].unreadable << std::endl;
+                    readWorld(world);
+                } else if (!view.pictures[i].firstError.empty()) {
                     // A level the check finds wrong cannot be played; the levels after it open as if it were not
                     // there.
                     World::Entry& level = worlds[world].levels[i];

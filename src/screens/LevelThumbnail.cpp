@@ -21,6 +21,7 @@
 #include "sprites/SizeableItem.h"
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
+#include "world/LevelFile.h"
 #include "world/LevelInfo.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -28,7 +29,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -113,20 +114,29 @@ void drawMarker(sf::RenderTarget& target, const LevelMarkers::Marker& marker) {
 
 }  // namespace
 
-bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image) {
-    if (!endsWith(file, kSourceExtension)) {
-        // The image library makes room for whatever size the header claims, before reading any pixel.
-        std::string size;
-        return LevelImageHeader::fileFitsBounds(file, size) && image.loadFromFile(file);
-    }
-    std::ifstream in(file);
-    if (!in) {
+bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image, std::string& reason) {
+    std::string bytes;
+    if (!LevelFile::readBytes(file, bytes, reason, OutsideFile::Links::Refuse)) {
         return false;
     }
+    if (!endsWith(file, kSourceExtension)) {
+        // The image library makes room for whatever size the header claims, before reading any pixel.
+        if (std::string size; !LevelImageHeader::fitsBounds(bytes, size)) {
+            reason = "a " + size + " image, larger than any level";
+            return false;
+        }
+        if (!LevelFile::decodeImage(bytes, image)) {
+            reason = "not an image the game can read (damaged, or not a PNG)";
+            return false;
+        }
+        return true;
+    }
+    std::istringstream in(std::move(bytes));
     // A source the game cannot play has no picture either; the reason is the level select's to show, not ours.
     try {
         image = LevelImageWriter::render(LevelSource::parse(in));
-    } catch (const LevelSourceError&) {
+    } catch (const LevelSourceError& error) {
+        reason = "line " + std::to_string(error.line()) + ": " + error.message();
         return false;
     }
     return true;
@@ -134,7 +144,9 @@ bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image) {
 
 bool LevelThumbnail::make(const std::string& file) {
     sf::Image level;
-    if (file.empty() || !readLevelImage(file, level)) {
+    unreadable.clear();
+    firstError.clear();
+    if (file.empty() || !readLevelImage(file, level, unreadable)) {
         makePlaceholder();
         return false;
     }

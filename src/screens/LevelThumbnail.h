@@ -22,11 +22,15 @@ public:
     // The first error the level check finds in the level last made, as "at X, Y: message"; empty when it found none
     // (warnings pass) or the file could not be read.
     std::string firstError;
+    // Why the level last made could not be read, in a few words ("not an image the game can read"); empty when it
+    // could. The file's name is the caller's to add; nothing of what the file holds is said.
+    std::string unreadable;
     // Draws the placeholder alone, for a level that names no file.
     void makePlaceholder();
 
-    // Reads `file` as the game would play it: a level image as it is, a level source painted into one.
-    static bool readLevelImage(const std::string& file, sf::Image& image);
+    // Reads `file` as the game would play it: a level image as it is, a level source painted into one. The file is
+    // a pack's: a plain file within its bound, never read through a link. False, with `reason` set, when it cannot.
+    static bool readLevelImage(const std::string& file, sf::Image& image, std::string& reason);
 
     bool made = false;      // make() or makePlaceholder() has run
     bool readable = false;  // the level's own picture, not the placeholder

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "core/TableTypes.h"
+#include "core/TextReader.h"
 #include "enemies/EnemyManager.h"
 #include "items/Block.h"
 #include "items/PoleLayout.h"
@@ -638,7 +639,7 @@ bool MainGame::customLevel() const {
 void MainGame::restartLevel() {
     std::string reason;
     if (!LevelFile::canRead(levelFile, reason)) {
-        std::cout << "Level not reloaded: " << levelFile << ": " << reason << std::endl;
+        std::cout << "Level not reloaded: " << TextReader::escaped(levelFile) << ": " << reason << std::endl;
         return;
     }
     paused = false;

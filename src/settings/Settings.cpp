@@ -3,6 +3,7 @@
 #include "settings/KeyNames.h"
 
 #include "core/AtomicFile.h"
+#include "core/OutsideFile.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
 
@@ -224,17 +225,17 @@ std::string Settings::defaultPath() {
 void Settings::load(const std::string& path, std::ostream& log) {
     damaged = false;
     const std::string shownPath = TextReader::escaped(path);
-    std::error_code error;
-    if (!fs::exists(path, error) && !error) {
-        return;  // the first run: the defaults, and nothing to say
+    // A dotfiles folder may hold the settings through a link: it is followed, but only to a plain file, and a
+    // named pipe or a device there is one line, never a wait or a read without end. What is refused is left alone.
+    OutsideFile file;
+    if (!file.read(path, kMaxFileBytes, OutsideFile::Links::Follow)) {
+        if (!file.missing()) {
+            log << kLogPrefix << "cannot read " << shownPath << ": " << file.reason() << "; playing with the defaults"
+                << std::endl;
+        }
+        return;  // missing: the first run, the defaults, and nothing to say
     }
-    std::ifstream in(path, std::ios::binary);
-    if (error || !in || fs::is_directory(path, error)) {
-        log << kLogPrefix << "cannot read " << shownPath << ": "
-            << (error ? error.message() : std::string(std::strerror(errno))) << "; playing with the defaults"
-            << std::endl;
-        return;
-    }
+    std::istringstream in(file.takeBytes());
     std::string line;
     int lineNumber = 0;
     int warnings = 0;

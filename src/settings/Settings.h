@@ -27,6 +27,8 @@ public:
     enum class FramePacing { VerticalSync, FrameLimit, Off };
     static constexpr const char* kFolderName = XdgFolder::kGameFolder;
     static constexpr const char* kFileName = "settings.ini";
+    // The longest settings file read: a few dozen short lines are the settings; a file past this is not read.
+    static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
     // A file with more faults than this is reported by its first ones and a count of the rest.
     static constexpr int kMaxWarnings = 20;
 

@@ -1,13 +1,13 @@
 #include "timeattack/PersonalBests.h"
 
 #include "core/AtomicFile.h"
+#include "core/OutsideFile.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -44,30 +44,25 @@ bool isHash(const std::string& text) {
 }
 
 // Why the file at `path` cannot be the best of the level `levelHash`, or an empty text, with the run it holds.
+// `notAFile` is set when the reader refused what is there (a named pipe, a device, a folder, a file far too long):
+// that is reported and left where it is, never read and never moved at this point.
 std::string readStored(const std::string& path, const std::string& levelHash, const PersonalBests::Check& check,
-                       std::optional<BestRun>& run) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error) {
-        return "cannot be read (" + error.message() + ")";
+                       std::optional<BestRun>& run, bool& notAFile) {
+    notAFile = false;
+    OutsideFile file;
+    if (!file.read(path, Replay::kMaxFileBytes, OutsideFile::Links::Follow)) {
+        notAFile = file.refusal() != OutsideFile::Refusal::Unreadable;
+        return file.reason();
     }
-    if (!fs::is_regular_file(status)) {
-        return "is not a file";
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::string("cannot be read (") + std::strerror(errno) + ")";
-    }
+    const bool endsWithNewline = !file.bytes().empty() && file.bytes().back() == '\n';
+    std::istringstream in(file.takeBytes());
     std::string fault;
     run = PersonalBests::read(in, fault);
     if (!run) {
         return fault;
     }
     // The replay reader takes a last line without its end; the game always ends one, so the file was cut there.
-    in.clear();
-    in.seekg(-1, std::ios::end);
-    char last = 0;
-    if (!in.get(last) || last != '\n') {
+    if (!endsWithNewline) {
         run.reset();
         return "the file is cut short: its last line has no end";
     }
@@ -116,9 +111,16 @@ void PersonalBests::load(const Check& check, std::ostream& log) {
         return;  // the first attempt on this level: nothing to beat, nothing to say
     }
     std::optional<BestRun> run;
-    const std::string why = readStored(file, levelHash, check, run);
+    bool notAFile = false;
+    const std::string why = readStored(file, levelHash, check, run, notAFile);
     if (why.empty()) {
         bestRun = std::move(run);
+        return;
+    }
+    if (notAFile) {
+        // Not set aside now: what stands there is no file of ours to move. A new best sets it aside first.
+        rejectedInPlace = true;
+        log << kLogPrefix << TextReader::escaped(file) << ": " << why << "; playing without a best" << std::endl;
         return;
     }
     std::string asideError;

@@ -1,18 +1,23 @@
 #include "world/LevelFile.h"
 
 #include "core/FileStamp.h"
+#include "core/TextReader.h"
+#include "editor/EditorFile.h"
 #include "level/MapLoader.h"
+#include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
+#include "replay/Replay.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/System/Err.hpp>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -31,11 +36,11 @@ KeptFile& kept() {
 // mistake's line ("levels/1-2.level:14") and `reason` what is wrong.
 std::optional<LevelSource> parseSource(const std::string& fileName, std::string& where, std::string& reason) {
     where = fileName;
-    std::ifstream in(fileName);
-    if (!in) {
-        reason = "cannot read the level source";
+    std::string bytes;
+    if (!LevelFile::readBytes(fileName, bytes, reason)) {
         return std::nullopt;
     }
+    std::istringstream in(std::move(bytes));
     try {
         return LevelSource::parse(in);
     } catch (const LevelSourceError& error) {
@@ -61,7 +66,19 @@ bool decode(const std::string& fileName, LevelFile& file) {
         image = LevelImageWriter::render(*source);
         file.info = LevelFile::infoOf(fileName, *source);
     } else {
-        if (!image.loadFromFile(fileName)) {
+        std::string bytes;
+        std::string reason;
+        OutsideFile level;
+        if (!level.read(fileName, LevelFile::kMaxImageBytes, OutsideFile::Links::Follow)) {
+            if (level.missing()) {
+                MapLoader::reportUnreadable(fileName);
+            } else {
+                std::cout << TextReader::escaped(fileName) << ": " << level.reason() << std::endl;
+            }
+            return false;
+        }
+        bytes = level.takeBytes();
+        if (!LevelFile::decodeImage(bytes, image)) {
             MapLoader::reportUnreadable(fileName);
             return false;
         }
@@ -108,18 +125,55 @@ void LevelFile::forget() {
     level.file = LevelFile();
 }
 
+// A level the game can read has a hash, as the progress and the best runs keep it, and opens in the editor.
+static_assert(LevelFile::kMaxImageBytes <= Replay::kMaxLevelFileBytes &&
+              LevelFile::kMaxSourceBytes <= Replay::kMaxLevelFileBytes);
+static_assert(LevelFile::kMaxImageBytes <= EditorFile::kMaxOpenBytes &&
+              LevelFile::kMaxSourceBytes <= EditorFile::kMaxOpenBytes);
+
+std::size_t LevelFile::maxBytes(const std::string& fileName) {
+    return isSource(fileName) ? kMaxSourceBytes : kMaxImageBytes;
+}
+
+bool LevelFile::readBytes(const std::string& fileName, std::string& bytes, std::string& reason,
+                          OutsideFile::Links links) {
+    OutsideFile file;
+    if (!file.read(fileName, maxBytes(fileName), links)) {
+        if (file.refusal() == OutsideFile::Refusal::Folder) {
+            reason = isSource(fileName) ? "it is a folder, not a level source" : "it is a folder, not an image";
+        } else {
+            reason = file.reason();
+        }
+        return false;
+    }
+    bytes = file.takeBytes();
+    return true;
+}
+
+bool LevelFile::decodeImage(const std::string& bytes, sf::Image& image) {
+    // The image library makes room for whatever size the header claims before reading a pixel.
+    if (std::string size; !LevelImageHeader::fitsBounds(bytes, size)) {
+        return false;
+    }
+    // The image library explains a failed decode on its own error stream; the caller's one line is enough.
+    std::streambuf* const libraryErrors = sf::err().rdbuf(nullptr);
+    const bool decoded = !bytes.empty() && image.loadFromMemory(bytes.data(), bytes.size());
+    sf::err().rdbuf(libraryErrors);
+    return decoded;
+}
+
 bool LevelFile::canRead(const std::string& fileName, std::string& reason) {
     if (!isSource(fileName)) {
-        return MapLoader::canRead(fileName, reason);
-    }
-    std::error_code error;
-    if (std::filesystem::is_directory(fileName, error)) {
-        reason = "it is a folder, not a level source";
-        return false;
-    }
-    if (!std::filesystem::exists(fileName, error)) {
-        reason = "no such file";
-        return false;
+        std::string bytes;
+        if (!readBytes(fileName, bytes, reason)) {
+            return false;
+        }
+        sf::Image image;
+        if (!decodeImage(bytes, image)) {
+            reason = "not an image the game can read (damaged, or not a PNG)";
+            return false;
+        }
+        return true;
     }
     std::string where;
     if (!parseSource(fileName, where, reason)) {

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "core/OutsideFile.h"
 #include "level/LevelMarkers.h"
 #include "world/LevelInfo.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 class LevelSource;
+namespace sf {
+class Image;
+}
 
 // A level file as the game plays it: a level image (`.png`), or a level source (`.level`) which is read and built
 // into its image in memory, so that both give their markers by the loader's one scan. What a file gives is kept
@@ -15,6 +20,21 @@ class LevelSource;
 class LevelFile {
 public:
     static constexpr const char* kSourceExtension = ".level";
+    // The longest level file read: a source is text a few KB long, a level image a few hundred KB. A file longer
+    // than its kind's bound is not a level, and is refused before a byte of it is held.
+    static constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxImageBytes = 16 * 1024 * 1024;
+    // The bound of `fileName`'s kind, by its extension.
+    static std::size_t maxBytes(const std::string& fileName);
+    // Reads the bytes of the level file `fileName`, a plain file within its bound; false with `reason` set ("a named
+    // pipe, not a plain file") when it cannot. Nothing of the file is quoted. A pack's level is read with
+    // Links::Refuse: a pack may come from anyone, and a link in it may name any file of the player's. A level the
+    // player names themselves (on the command line, in the editor) may be reached through a link of theirs; the
+    // levels of a pack reach here only once the pack has refused their links (World).
+    static bool readBytes(const std::string& fileName, std::string& bytes, std::string& reason,
+                          OutsideFile::Links links = OutsideFile::Links::Follow);
+    // Decodes a level image from the bytes of its file; false, quiet, when they are no image the game can read.
+    static bool decodeImage(const std::string& bytes, sf::Image& image);
 
     static bool isSource(const std::string& fileName);
     // The markers and the info of `fileName`. Null when it cannot be read, or is a source with a mistake; then one

@@ -1,13 +1,12 @@
 #include "world/MyLevels.h"
 
 #include "core/AtomicFile.h"
+#include "core/OutsideFile.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelTemplate.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -16,11 +15,20 @@ namespace {
 
 constexpr const char* kSourceExtension = ".level";
 
-std::string packText(const std::string& folder) {
-    std::ifstream in(fs::path(folder) / World::kPackFile, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The pack's text as World reads it, empty when there is none yet; false, with `error` set, when what stands there
+// cannot be read as a pack (a named pipe, a link, one too long), which is then never written over.
+bool packText(const std::string& folder, std::string& text, std::string& error) {
+    OutsideFile pack;
+    text.clear();
+    if (pack.read((fs::path(folder) / World::kPackFile).string(), World::kMaxPackBytes)) {
+        text = pack.takeBytes();
+        return true;
+    }
+    if (pack.missing()) {
+        return true;
+    }
+    error = std::string(World::kPackFile) + ": " + pack.reason() + "; no level added";
+    return false;
 }
 
 }  // namespace
@@ -64,6 +72,10 @@ std::string MyLevels::addNew(const std::string& dataFolder, std::string& error) 
     }
     std::error_code made;
     fs::create_directories(own, made);
+    std::string pack;
+    if (!packText(own, pack, error)) {
+        return {};
+    }
     // The first free number: a level deleted by hand leaves its number free, and no file is written over.
     int number = 1;
     std::string name;
@@ -73,7 +85,6 @@ std::string MyLevels::addNew(const std::string& dataFolder, std::string& error) 
     } while (fs::exists(fs::path(own) / name, looked));
     const std::string path = (fs::path(own) / name).string();
 
-    std::string pack = packText(own);
     if (!pack.empty() && pack.back() != '\n') {
         pack += '\n';
     }

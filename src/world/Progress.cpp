@@ -1,10 +1,10 @@
 #include "world/Progress.h"
 
+#include "core/OutsideFile.h"
 #include "core/TextReader.h"
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -90,13 +90,23 @@ void Progress::load(std::ostream& log) {
     if (file.empty()) {
         return;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return;  // no progress yet
+    OutsideFile stored;
+    if (!stored.read(file, kMaxFileBytes, OutsideFile::Links::Follow)) {
+        if (stored.missing()) {
+            return;  // no progress yet
+        }
+        // What stands there is no progress file (a named pipe, a device, a folder): said once, left where it is
+        // and never written over, and the session plays without the progress.
+        damagedInPlace = true;
+        if (access != Access::ReadOnly) {
+            log << kLogPrefix << TextReader::escaped(file) << ": " << stored.reason()
+                << "; not read, and not written over: this session's progress is not kept" << std::endl;
+        }
+        return;
     }
+    std::istringstream in(stored.takeBytes());
     std::string error;
     levels = read(in, error);
-    in.close();
     if (error.empty() || access == Access::ReadOnly) {
         return;  // a damaged file is the player's game's to report and set aside
     }

@@ -2,6 +2,7 @@
 
 #include "core/AtomicFile.h"
 
+#include <cstddef>
 #include <iosfwd>
 #include <set>
 #include <string>
@@ -23,6 +24,8 @@ public:
     static constexpr const char* kFileName = "progress";
     static constexpr const char* kFinished = "finished";
     static constexpr const char* kAsideSuffix = ".damaged";
+    // The longest progress file read: one short line for each level finished, so a few MB is a great many levels.
+    static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
     enum class Access {
         Keep,      // the player's own game: reads the file, sets a damaged one aside and writes every finish

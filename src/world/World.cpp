@@ -1,10 +1,11 @@
 #include "world/World.h"
 
+#include "core/OutsideFile.h"
 #include "core/TextReader.h"
+#include "world/LevelFile.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -23,33 +24,23 @@ bool endsWith(const std::string& text, const std::string& end) {
 }
 
 // The pack's text, or why it cannot be had. A pack is a short list: a file far longer than any list of levels is
-// refused rather than read into memory.
+// refused rather than read into memory. A pack may come from anyone: its file is read only as a plain file, never
+// through a link, and a refusal names the file, never what it holds.
 bool readPackText(const std::string& path, std::string& text, std::string& reason) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || status.type() == fs::file_type::not_found) {
+    OutsideFile file;
+    if (file.read(path, World::kMaxPackBytes)) {
+        text = file.takeBytes();
+        return true;
+    }
+    if (file.missing()) {
         reason = "no " + std::string(World::kPackFile) + " in the folder";
-        return false;
-    }
-    if (status.type() != fs::file_type::regular) {
-        reason = std::string(World::kPackFile) + " is not a plain file";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reason = "cannot read " + std::string(World::kPackFile);
-        return false;
-    }
-    std::string bytes(World::kMaxPackBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > World::kMaxPackBytes) {
+    } else if (file.refusal() == OutsideFile::Refusal::TooBig) {
         reason = std::string(World::kPackFile) + " is longer than a pack can be (" +
-                 std::to_string(World::kMaxPackBytes / 1024) + " KB)";
-        return false;
+                 OutsideFile::sizeInWords(World::kMaxPackBytes) + ")";
+    } else {
+        reason = std::string(World::kPackFile) + ": " + file.reason();
     }
-    text = std::move(bytes);
-    return true;
+    return false;
 }
 
 // What a level line gives: the level, or a level that cannot be played and why.
@@ -63,12 +54,11 @@ World::Entry levelEntry(const std::string& folder, const std::string& file) {
     }
     entry.file = (fs::path(folder) / file).string();
     entry.name = fs::path(file).stem().string();
-    std::error_code error;
-    const fs::file_status status = fs::status(entry.file, error);
-    if (error || status.type() == fs::file_type::not_found) {
-        entry.problem = "no such file: " + TextReader::quoted(file);
-    } else if (status.type() != fs::file_type::regular) {
-        entry.problem = "not a plain file: " + TextReader::quoted(file);
+    // Only looked at here: a level is read when it is shown or played. What the name is decides now whether it
+    // can ever be played, so a link, a FIFO or a device never reaches a reader.
+    OutsideFile level;
+    if (!level.look(entry.file, LevelFile::maxBytes(file), OutsideFile::Links::Refuse)) {
+        entry.problem = level.reason() + ": " + TextReader::quoted(file);
     }
     return entry;
 }
@@ -106,6 +96,14 @@ World World::read(const std::string& folder, std::ostream& warnings) {
         warnings << "World " << TextReader::quoted(folder) << ": " << world.problem << std::endl;
         return world;
     }
+    return parse(folder, text, warnings);
+}
+
+World World::parse(const std::string& folder, const std::string& text, std::ostream& warnings) {
+    World world;
+    world.folder = folder;
+    world.name = fs::path(folder).filename().string();
+    const std::string pack = (fs::path(folder) / kPackFile).string();
     std::istringstream lines(text);
     std::string line;
     int number = 0;

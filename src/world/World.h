@@ -41,6 +41,9 @@ public:
     // Reads `folder`/world.pack; every line that cannot be used and every level that cannot be played is also
     // written to `warnings` in one line that names the pack.
     static World read(const std::string& folder, std::ostream& warnings);
+    // The world that the pack text `text` makes in `folder`, as read() makes it once the text is in hand: every
+    // line is used, or reported to `warnings`; the levels' files are looked at in `folder`, never read.
+    static World parse(const std::string& folder, const std::string& text, std::ostream& warnings);
     // The world the game ships with.
     static World shipped(std::ostream& warnings);
     // The data folder's worlds, each a subfolder holding a pack, by folder name; a folder without a pack is passed

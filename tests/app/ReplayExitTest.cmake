@@ -30,7 +30,7 @@ expect(2 "^$" "^pellimor: the replay \"[^\n]*damaged\\.replay\" is damaged: line
        --replay ${damaged} --fast)
 expect(2 "^$" "^pellimor: cannot play the replay \"[^\n]*foreign\\.replay\": it was recorded on another level image [^\n]*\n$"
        --replay ${foreign})
-expect(2 "^$" "^pellimor: cannot open the replay \"[^\n]*no-such\\.replay\"\n$" --replay ${WORK_DIR}/no-such.replay)
+expect(2 "^$" "^pellimor: cannot open the replay \"[^\n]*no-such\\.replay\": no such file\n$" --replay ${WORK_DIR}/no-such.replay)
 expect(2 "^$" "^pellimor: --fast needs --replay FILE\nusage:" --fast)
 expect(2 "^$" "^pellimor: --record and --replay cannot be used together\nusage:"
        --record ${WORK_DIR}/x.replay --replay ${FIXTURE})

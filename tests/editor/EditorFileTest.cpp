@@ -2,8 +2,8 @@
 
 #include "editor/EditorFile.h"
 
-#include "core/ProcessMemory.h"
 #include "core/AtomicFile.h"
+#include "core/ProcessMemory.h"
 #include "editor/LevelTemplate.h"
 #include "levelsource/LevelSource.h"
 #include "support/FileText.h"
@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +38,11 @@ std::string write(const fs::path& path, const std::string& bytes) {
     return path.string();
 }
 
+std::string fifo(const fs::path& path) {
+    EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    return path.string();
+}
+
 // A file of `size` bytes that begin with `start`, the rest a hole that costs no disk.
 std::string sparse(const fs::path& path, const std::string& start, std::uintmax_t size) {
     write(path, start);
@@ -52,6 +59,11 @@ std::string pngHeader(std::uint32_t width, std::uint32_t height) {
         }
     }
     return bytes + std::string("\x08\x06\0\0\0", 5);
+}
+
+std::string link(const std::string& target, const fs::path& path) {
+    fs::create_symlink(target, path);
+    return path.string();
 }
 
 bool samePixels(const std::string& a, const std::string& b) {
@@ -91,11 +103,11 @@ TEST(LevelFileTest, HostileFilesAreRefusedWithinTheBounds) {
         {"a PNG of a gigabyte",
          sparse(folder.path / "long.png", pngHeader(100, 100), kHuge),
          0,
-         {"longer than any level image"}},
+         {"longer than 16 MB"}},
         {"a source of a gigabyte",
          sparse(folder.path / "long.level", "size 800 768\n", kHuge),
          0,
-         {"neither a level source nor a PNG"}},
+         {"longer than 16 MB"}},
         {"a source with a line of 12 MB",
          write(folder.path / "line.level", "size 800 768\n# " + std::string(12 * 1024 * 1024, 'x') + "\n"),
          2,
@@ -168,6 +180,23 @@ TEST(LevelFileTest, OpensEachKindOfFileForWhatItIs) {
          {"neither a level source nor a PNG"}},
         {"a folder", folder.path.string(), EditorFile::Opened::Refused, 0, {"is a folder"}},
         {"a missing image", (folder.path / "new.png").string(), EditorFile::Opened::Refused, 0, {"does not exist"}},
+        {"a named pipe",
+         fifo(folder.path / "pipe.level"),
+         EditorFile::Opened::Refused,
+         0,
+         {"cannot be opened: a named pipe, not a plain file"}},
+        {"/dev/zero", "/dev/zero", EditorFile::Opened::Refused, 0, {"cannot be opened: a device, not a plain file"}},
+        {"a source past the bound",
+         sparse(folder.path / "long.level", "", EditorFile::kMaxOpenBytes + 1),
+         EditorFile::Opened::Refused,
+         0,
+         {"cannot be opened: longer than 16 MB"}},
+        // The player named it: a link of theirs is followed to the source it names.
+        {"a link to the shipped source",
+         link(kShippedSource, folder.path / "link.level"),
+         EditorFile::Opened::Source,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         const EditorFile::Result result = EditorFile::open(c.path);

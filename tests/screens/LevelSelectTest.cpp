@@ -1,5 +1,6 @@
 #include "screens/LevelSelect.h"
 
+#include "core/TextReader.h"
 #include "editor/LevelDocument.h"
 #include "editor/LevelTemplate.h"
 #include "levelsource/MarkerCatalog.h"
@@ -21,9 +22,11 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -459,6 +462,167 @@ TEST_F(LevelSelectScreen, PicturesAreMadeOnePerFrameOnceTheirWorldIsShown) {
     EXPECT_NE(wideImage.getPixel(kRightX, kBlockRow), narrowImage.getPixel(kRightX, kBlockRow));
     EXPECT_EQ(wideImage.getPixel(kRightX, 10), narrowImage.getPixel(kRightX, 10));    // the sky above both
     EXPECT_EQ(wideImage.getPixel(2, kBlockRow), narrowImage.getPixel(2, kBlockRow));  // both have a first block
+}
+
+}  // namespace
+
+// ---- hostile packs ---------------------------------------------------------------------------------------------
+
+namespace {
+
+const std::string kSecretText = "password S3CRET-TOKEN\nROOT: :20228:0:99999:7:::\n";
+
+// What standard output and error received while it lived.
+class CapturedStreams {
+public:
+    CapturedStreams() : outBefore(std::cout.rdbuf(out.rdbuf())), errBefore(std::cerr.rdbuf(err.rdbuf())) {}
+    ~CapturedStreams() {
+        std::cout.rdbuf(outBefore);
+        std::cerr.rdbuf(errBefore);
+    }
+    std::string said() const { return out.str() + err.str(); }
+
+private:
+    std::ostringstream out;
+    std::ostringstream err;
+    std::streambuf* outBefore;
+    std::streambuf* errBefore;
+};
+
+struct HostileLevel {
+    const char* file;
+    std::function<void(const fs::path& file, const fs::path& secret)> make;
+    const char* reason;  // what the row's reason holds
+};
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string noise(std::size_t size) {
+    std::string bytes = "\x89PNG\r\n\x1a\n";
+    unsigned state = 12345;
+    while (bytes.size() < size) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+// Between two good levels: every one of them a row that cannot be played, with its reason, passed over by the lock.
+const std::vector<HostileLevel>& hostileLevels() {
+    static const std::vector<HostileLevel> levels = {
+        {"link-secret.level", [](const fs::path& f, const fs::path& s) { fs::create_symlink(s, f); },
+         "A SYMBOLIC LINK, NOT A PLAIN FILE: 'LINK-SECRET.LEVEL'"},
+        {"link-secret.png", [](const fs::path& f, const fs::path& s) { fs::create_symlink(s, f); },
+         "A SYMBOLIC LINK, NOT A PLAIN FILE: 'LINK-SECRET.PNG'"},
+        {"zero.png", [](const fs::path& f, const fs::path&) { fs::create_symlink("/dev/zero", f); },
+         "A SYMBOLIC LINK, NOT A PLAIN FILE: 'ZERO.PNG'"},
+        {"pipe.level", [](const fs::path& f, const fs::path&) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "A NAMED PIPE, NOT A PLAIN FILE: 'PIPE.LEVEL'"},
+        {"sub.png", [](const fs::path& f, const fs::path&) { fs::create_directory(f); },
+         "A FOLDER, NOT A PLAIN FILE: 'SUB.PNG'"},
+        {"esc\x1b[31m.level", [](const fs::path&, const fs::path&) {}, "NO SUCH FILE: 'ESC\\X1B[31M.LEVEL'"},
+        {"empty.png", [](const fs::path& f, const fs::path&) { writeBytes(f, ""); },
+         "NOT AN IMAGE THE GAME CAN READ (DAMAGED, OR NOT A PNG): 'EMPTY.PNG'"},
+        {"junk.png", [](const fs::path& f, const fs::path&) { writeBytes(f, "not a picture at all\n"); },
+         "NOT AN IMAGE THE GAME CAN READ (DAMAGED, OR NOT A PNG): 'JUNK.PNG'"},
+        {"noise.png", [](const fs::path& f, const fs::path&) { writeBytes(f, noise(64 * 1024)); },
+         "NOT AN IMAGE THE GAME CAN READ (DAMAGED, OR NOT A PNG): 'NOISE.PNG'"},
+    };
+    return levels;
+}
+
+class HostilePackSelect : public testing::Test {
+protected:
+    HostilePackSelect() : home(temp.path) {
+        const fs::path folder = temp.path / "pellimor" / World::kWorldsFolder / "hostile";
+        fs::create_directories(folder);
+        secret = temp.path / "secret";
+        writeBytes(secret, kSecretText);
+        std::string pack = "name = Hostile\nlevel = good1.png\n";
+        writeLevel(folder / "good1.png", 1);
+        for (const HostileLevel& level : hostileLevels()) {
+            level.make(folder / level.file, secret);
+            pack += std::string("level = ") + level.file + "\n";
+        }
+        pack += "level = good2.png\n";
+        writeLevel(folder / "good2.png", 2);
+        writePack(folder, pack);
+        harness = std::make_unique<GameHarness>();
+    }
+
+    void send(const std::vector<sf::Event>& events) {
+        for (const sf::Event& event : events) {
+            harness->game().handleEvent(event);
+            harness->frames(1, kStep);
+        }
+    }
+    // Opens the hostile world and lets the select make every picture, as it does one a frame.
+    void showEveryPicture() {
+        mainMenu->focus.focus = MainMenu::Levels;
+        send(tap(K::Enter));
+        ASSERT_EQ(current(), levelSelect);
+        send(tap(K::Right));
+        ASSERT_EQ(levelSelect->world, 1u);
+        ASSERT_EQ(levelSelect->worlds[1].name, "Hostile");
+        const std::size_t count = levelSelect->worlds[1].levels.size();
+        for (int frame = 0; frame < 200 && levelSelect->picturesMade(1) < count; ++frame) {
+            harness->frames(1, kStep);
+        }
+        ASSERT_EQ(levelSelect->picturesMade(1), count);
+    }
+
+    testing_support::TemporaryFolder temp;
+    ScopedDataHome home;
+    CapturedStreams streams;  // from before the game reads the pack
+    fs::path secret;
+    std::unique_ptr<GameHarness> harness;
+};
+
+TEST_F(HostilePackSelect, EveryHostileLevelIsARowWithItsReasonThatTheLockPassesOver) {
+    showEveryPicture();
+    const World& world = levelSelect->worlds[1];
+    const std::vector<LevelSelect::Shown>& shown = levelSelect->shownLevels();
+    const std::vector<HostileLevel>& hostile = hostileLevels();
+    ASSERT_EQ(world.levels.size(), hostile.size() + 2);
+    ASSERT_EQ(shown.size(), world.levels.size());
+    EXPECT_EQ(shown.front().access, Access::Open);
+    for (std::size_t i = 0; i < hostile.size(); ++i) {
+        SCOPED_TRACE(TextReader::escaped(hostile[i].file));
+        const World::Entry& entry = world.levels[i + 1];
+        EXPECT_FALSE(entry.playable());
+        EXPECT_EQ(shown[i + 1].access, Access::Unplayable);
+        // The row shows the reason as the footer does, on at most two lines of the font.
+        send(tap(K::Down));
+        const std::vector<std::string> footer = levelSelect->footer();
+        ASSERT_FALSE(footer.empty());
+        std::string joined;
+        for (const std::string& line : footer) {
+            joined += (joined.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(joined.rfind(hostile[i].reason, 0), 0u) << joined;
+        EXPECT_EQ(entry.problem.find("S3CRET"), std::string::npos) << entry.problem;
+        if (fs::is_symlink(entry.file)) {
+            EXPECT_TRUE(shown[i + 1].hash.empty()) << "a link's target was read for its hash";
+        }
+    }
+    // Nothing locks the second good level but the first: every row between is passed over.
+    EXPECT_EQ(shown.back().access, Access::Locked);
+    std::ostringstream log;
+    harness->game().session->progress->markFinished(shown.front().hash, log);
+    levelSelect->refresh();
+    EXPECT_EQ(levelSelect->shownLevels().back().access, Access::Open);
+
+    // Each is named once, escaped, with its reason; nothing of what a link names is said.
+    const std::string said = streams.said();
+    for (const char* named : {"\"link-secret.level\"", "\"pipe.level\"", "\"sub.png\"", "esc\\x1b[31m.level",
+                              "noise.png: not an image the game can read"}) {
+        EXPECT_NE(said.find(named), std::string::npos) << named << " in " << said;
+    }
+    EXPECT_EQ(said.find("S3CRET"), std::string::npos) << said;
+    EXPECT_EQ(said.find("ROOT: :"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
 }
 
 }  // namespace

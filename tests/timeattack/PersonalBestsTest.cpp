@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -371,6 +372,50 @@ INSTANTIATE_TEST_SUITE_P(PersonalBests, RejectedBest, testing::ValuesIn(kRejecte
                          [](const testing::TestParamInfo<RejectedCase>& info) { return info.param.name; });
 
 }  // namespace
+
+// What stands where the best belongs but is no file of ours (a named pipe, a link to a device, a folder, a file far
+// too long) is named in one line at once, never waited on or read, and left where it is at the start; a new best
+// then sets it aside before it is written.
+TEST(PersonalBests, WhatIsNoPlainFileIsNamedAtOnceAndLeftInPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "a named pipe, not a plain file"},
+        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "a device, not a plain file"},
+        {"a folder", [](const std::string& path) { fs::create_directories(path); }, "a folder, not a plain file"},
+        {"a file past the bound",
+         [](const std::string& path) {
+             writeFile(path, "");
+             fs::resize_file(path, Replay::kMaxFileBytes + 1);  // sparse
+         },
+         "longer than 64 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        PersonalBests bests(temp.storeFolder(), kLevel);
+        fs::create_directories(temp.storeFolder());
+        c.make(bests.path());
+        int calls = 0;
+        std::ostringstream log;
+        const auto started = std::chrono::steady_clock::now();
+        bests.load(fakeRules(calls), log);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_FALSE(bests.best());
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(log.str(), "pellimor: best run: " + bests.path() + ": " + c.why + "; playing without a best\n");
+        EXPECT_EQ(filesIn(temp.storeFolder()), std::set<std::string>{"best-0123456789abcdef.run"});
+
+        EXPECT_TRUE(bests.offer(runOf(1100), log));
+        EXPECT_EQ(readFile(bests.path()), PersonalBests::text(runOf(1100)));
+        EXPECT_TRUE(fs::exists(fs::symlink_status(bests.path() + ".rejected")));
+    }
+}
 
 // Every way the file can be cut short, not only the few above: none of them is taken for a best.
 TEST(PersonalBests, EveryCutOfTheFileIsRejected) {

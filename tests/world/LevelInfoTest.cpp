@@ -5,6 +5,7 @@
 #include "world/LevelInfo.h"
 
 #include "FileLog.h"
+#include "core/TextReader.h"
 #include "level/LevelFixture.h"
 #include "screens/ScreenFixture.h"
 #include "sprites/TypeCode.h"
@@ -12,9 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -266,6 +269,41 @@ TEST(LevelInfoTest, PeekReadsNameClockAndLookWithoutBuildingTheLevel) {
     EXPECT_EQ(reason, broken + ":2: the clock must lie between 100 and 999");
     EXPECT_FALSE(LevelInfo::peek((folder.path / "none.level").string(), info, reason));
     EXPECT_FALSE(LevelInfo::peek((folder.path / "none.png").string(), info, reason));
+}
+
+// The levels peeked at are a pack's: a link is refused before it is read, whatever it names, and a name that holds
+// an escape sequence is said escaped.
+TEST(LevelInfoTest, APeekRefusesLinksAndPipesAndQuotesNamesEscaped) {
+    testing_support::TemporaryFolder folder;
+    // A file a source's reader would quote from, were it read: its first line is its first mistake.
+    const std::string secret = writeSource(folder, "secret.txt", "password S3CRET-TOKEN\n");
+    struct Case {
+        const char* file;
+        std::function<void(const std::string& at)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"link.level", [&](const std::string& at) { std::filesystem::create_symlink(secret, at); },
+         "a symbolic link, not a plain file"},
+        {"link.png", [&](const std::string& at) { std::filesystem::create_symlink(secret, at); },
+         "a symbolic link, not a plain file"},
+        {"pipe.level", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "a named pipe, not a plain file"},
+        {"folder.level", [](const std::string& at) { std::filesystem::create_directory(at); },
+         "it is a folder, not a level source"},
+        {"esc\x1b]0;title\x07.level", [](const std::string&) {}, "no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string at = (folder.path / c.file).string();
+        c.make(at);
+        LevelInfo info;
+        std::string reason;
+        EXPECT_FALSE(LevelInfo::peek(at, info, reason));
+        EXPECT_EQ(reason, TextReader::escaped(at) + ": " + c.reason);
+        EXPECT_EQ(reason.find("S3CRET"), std::string::npos);
+        EXPECT_EQ(reason.find('\x1b'), std::string::npos);
+    }
 }
 
 }  // namespace

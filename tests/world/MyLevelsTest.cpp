@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -73,6 +75,45 @@ TEST(MyLevels, AReadOnlyPackIsKeptAndNoLevelIsMade) {
     EXPECT_NE(error.find("read-only"), std::string::npos) << error;
     EXPECT_EQ(testing_support::readFile(folder / "world.pack"), "# kept as it is\n");
     EXPECT_FALSE(fs::exists(folder / "level-1.level"));
+}
+
+// A pack that cannot be read as one (a named pipe, a link, one past the bound) is never written over with a pack of
+// the new level alone: the player's list would be lost. Nothing is made, and the reason says why at once.
+TEST(MyLevels, APackThatCannotBeReadIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& pack, const fs::path& folder)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const fs::path& pack, const fs::path&) { ASSERT_EQ(::mkfifo(pack.c_str(), 0600), 0); },
+         "world.pack: a named pipe, not a plain file; no level added"},
+        {"a link",
+         [](const fs::path& pack, const fs::path& folder) {
+             std::ofstream(folder / "elsewhere.pack") << "level = mine.level\n";
+             fs::create_symlink(folder / "elsewhere.pack", pack);
+         },
+         "world.pack: a symbolic link, not a plain file; no level added"},
+        {"past the bound",
+         [](const fs::path& pack, const fs::path&) {
+             std::ofstream(pack).close();
+             fs::resize_file(pack, World::kMaxPackBytes + 1);
+         },
+         "world.pack: longer than 64 KB; no level added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder temporary;
+        const fs::path folder = temporary.path / MyLevels::kFolder;
+        fs::create_directories(folder);
+        c.make(folder / World::kPackFile, folder);
+        const auto before = fs::symlink_status(folder / World::kPackFile).type();
+        std::string error;
+        EXPECT_TRUE(MyLevels::addNew(temporary.path.string(), error).empty());
+        EXPECT_EQ(error, c.reason);
+        EXPECT_FALSE(fs::exists(folder / "level-1.level"));
+        EXPECT_EQ(fs::symlink_status(folder / World::kPackFile).type(), before);
+    }
 }
 
 TEST(MyLevels, WithoutADataFolderNothingIsMade) {

@@ -1,12 +1,15 @@
 #include "world/World.h"
 
 #include "support/TemporaryFolder.h"
+#include "world/LevelFile.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -175,6 +178,91 @@ TEST(ShippedWorld, StartsWithTheShippedLevelAndEveryLevelPlays) {
     EXPECT_EQ(world.levels[0].file, "Assets/Sprites/Tile Maps/1-1.png");
     for (const World::Entry& level : world.levels) {
         EXPECT_TRUE(level.playable()) << level.name << ": " << level.problem;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A pack may come from anyone: what its names stand for decides whether a level can be played, and nothing of what
+// a link names is ever read or said.
+TEST_F(WorldPack, HostileFilesAreLevelsThatCannotBePlayedAndSayNothingOfWhatTheyHold) {
+    const fs::path secret = temp.path / "secret";
+    write(secret, "password S3CRET-TOKEN\n");
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path& at)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"secret.level", [&](const fs::path& at) { fs::create_symlink(secret, at); }, "a symbolic link"},
+        {"secret.png", [&](const fs::path& at) { fs::create_symlink(secret, at); }, "a symbolic link"},
+        {"zero.png", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "a symbolic link"},
+        {"dangling.level", [](const fs::path& at) { fs::create_symlink("/no/such/file", at); }, "a symbolic link"},
+        {"pipe.level", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "a named pipe"},
+        {"sub.png", [](const fs::path& at) { fs::create_directories(at); }, "a folder"},
+        {"long.png",
+         [](const fs::path& at) {
+             std::ofstream(at, std::ios::binary).close();
+             fs::resize_file(at, LevelFile::kMaxImageBytes + 1);  // sparse: no disk is used
+         },
+         "longer than 16 MB"},
+        {"long.level",
+         [](const fs::path& at) {
+             std::ofstream(at, std::ios::binary).close();
+             fs::resize_file(at, LevelFile::kMaxSourceBytes + 1);
+         },
+         "longer than 4 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        warnings.str("");
+        fs::remove_all(temp.path / "meadow");
+        fs::create_directories(temp.path / "meadow");
+        c.make(temp.path / "meadow" / c.file);
+        const World world = pack("level = a.level\nlevel = " + std::string(c.file) + "\n", {"a.level"});
+        ASSERT_EQ(world.levels.size(), 2u);
+        EXPECT_TRUE(world.levels[0].playable());
+        EXPECT_FALSE(world.levels[1].playable());
+        EXPECT_EQ(world.levels[1].problem.rfind(c.reason, 0), 0u) << world.levels[1].problem;
+        EXPECT_NE(world.levels[1].problem.find("\"" + std::string(c.file) + "\""), std::string::npos);
+        EXPECT_EQ(world.next(0), 2u);
+        EXPECT_EQ(warnings.str().find("S3CRET"), std::string::npos) << warnings.str();
+    }
+}
+
+TEST_F(WorldPack, APackFileThatIsNoPlainFileIsRefusedWithoutAWordOfWhatItHolds) {
+    const fs::path secret = temp.path / "secret";
+    write(secret, "level = a.level\npassword S3CRET-TOKEN\n");
+    const fs::path folder = temp.path / "meadow";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& at)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a link to a secret", [&](const fs::path& at) { fs::create_symlink(secret, at); },
+         "world.pack: a symbolic link, not a plain file"},
+        {"a link to /dev/zero", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); },
+         "world.pack: a symbolic link, not a plain file"},
+        {"a named pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "world.pack: a named pipe, not a plain file"},
+        {"a folder", [](const fs::path& at) { fs::create_directories(at); }, "world.pack: a folder, not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.str("");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        write(folder / "a.level", "");
+        c.make(folder / World::kPackFile);
+        const World world = World::read(folder.string(), warnings);
+        EXPECT_TRUE(world.levels.empty());
+        EXPECT_EQ(world.problem, c.problem);
+        const std::string said = warnings.str();
+        EXPECT_EQ(said.find("S3CRET"), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
 }
 

@@ -30,7 +30,9 @@
 #endif
 
 #include "core/AtomicFile.h"
+#include "core/OutsideFile.h"
 #include "core/PngEncoder.h"
+#include "core/TextReader.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
@@ -64,6 +66,13 @@ constexpr int kExitOk = ToolExit::kOk;
 constexpr int kExitSourceError = ToolExit::kContentFault;
 constexpr int kExitFileError = ToolExit::kFileFault;
 constexpr int kExitUsage = ToolExit::kUsage;
+// The longest source read: the game's bound for a level source (tools/level/README.md).
+constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxImageBytes = 16 * 1024 * 1024;  // and a level image's
+#ifdef PELLIMOR_LEVEL_WITH_GAME
+static_assert(kMaxSourceBytes == LevelFile::kMaxSourceBytes, "the tool reads the sources the game reads");
+static_assert(kMaxImageBytes == LevelFile::kMaxImageBytes, "the tool reads the images the game reads");
+#endif
 
 using Arguments = std::vector<std::string>;
 
@@ -77,18 +86,26 @@ struct Command {
     int (*run)(const Arguments& arguments);
 };
 
-// Reads and checks a source; on failure prints the reason and leaves the exit status in `status`.
+// A file's name as a message shows it: a name may hold any byte, and none that a terminal acts on reaches it.
+std::string shownName(const std::string& path) {
+    return TextReader::escaped(path);
+}
+
+// Reads and checks a source; on failure prints the reason and leaves the exit status in `status`. The source is read
+// as the game reads a pack's: a plain file, never through a link, no longer than a source can be. A level checked is
+// often one of a pack from someone else, and a link there may name any file of the player's.
 std::optional<LevelSource> loadSource(const std::string& path, int& status) {
-    std::ifstream in(path);
-    if (!in) {
-        ToolExit::report(kTool, path + ": cannot read the level source");
+    OutsideFile file;
+    if (!file.read(path, kMaxSourceBytes)) {
+        ToolExit::report(kTool, shownName(path) + ": cannot read the level source: " + file.reason());
         status = kExitFileError;
         return std::nullopt;
     }
+    std::istringstream in(file.takeBytes());
     try {
         return LevelSource::parse(in);
     } catch (const LevelSourceError& error) {
-        ToolExit::report(kTool, path + ":" + std::to_string(error.line()) + ": " + error.message());
+        ToolExit::report(kTool, shownName(path) + ":" + std::to_string(error.line()) + ": " + error.message());
         status = kExitSourceError;
         return std::nullopt;
     }
@@ -99,7 +116,7 @@ int saveImage(const sf::Image& image, const std::string& path) {
     AtomicFile file;
     std::string reason;
     if (!PngEncoder::write(image, path, file, reason)) {
-        ToolExit::report(kTool, path + ": cannot write the image: " + reason);
+        ToolExit::report(kTool, shownName(path) + ": cannot write the image: " + reason);
         return kExitFileError;
     }
     return kExitOk;
@@ -120,14 +137,20 @@ int runSketch(const Arguments& arguments) {
 int runCompare(const Arguments& arguments) {
     sf::Image images[2];
     for (int i = 0; i < 2; ++i) {
-        if (!images[i].loadFromFile(arguments[i])) {
-            ToolExit::report(kTool, arguments[i] + ": cannot read the image");
+        OutsideFile file;
+        if (!file.read(arguments[i], kMaxImageBytes)) {
+            ToolExit::report(kTool, shownName(arguments[i]) + ": cannot read the image: " + file.reason());
+            return kExitFileError;
+        }
+        if (!images[i].loadFromMemory(file.bytes().data(), file.bytes().size())) {
+            ToolExit::report(kTool, shownName(arguments[i]) + ": cannot read the image");
             return kExitFileError;
         }
     }
     std::string difference;
     if (!LevelImageComparer::equal(images[0], images[1], difference)) {
-        ToolExit::report(kTool, arguments[1] + " differs from " + arguments[0] + ": " + difference);
+        ToolExit::report(kTool,
+                         shownName(arguments[1]) + " differs from " + shownName(arguments[0]) + ": " + difference);
         return kExitSourceError;
     }
     return kExitOk;
@@ -198,6 +221,12 @@ int reportFindings(const std::vector<LevelProblem>& problems, std::size_t found,
 
 // Checks the level image at `path` and prints the findings under the name `shown`.
 int checkImage(const std::string& path, const std::string& shown) {
+    // Looked at first as the game looks at a pack's level: the image decoder would wait on a named pipe for ever.
+    OutsideFile given;
+    if (!given.look(path, LevelFile::kMaxImageBytes)) {
+        ToolExit::report(kTool, shown + ": cannot read the level image: " + given.reason());
+        return kExitFileError;
+    }
     std::vector<LevelProblem> problems;
     const std::optional<std::size_t> found = LevelChecker::check(path, problems);
     if (!found) {
@@ -242,7 +271,7 @@ int runCheck(const Arguments& given) {
         return kExitFileError;
     }
     // A source is checked as the image it builds, which is the level the game plays from it.
-    return checkLevel(arguments[0], given[0]);
+    return checkLevel(arguments[0], shownName(given[0]));
 }
 
 // Builds the source into `image` and checks it; mistakes and findings are printed under the source's name.
@@ -299,16 +328,17 @@ int runPlay(const Arguments& given) {
         std::cerr << "cannot make a temporary level image\n";
         return kExitFileError;
     }
-    int status = buildAndCheck(arguments[0], given[0], image);
+    const std::string shown = shownName(given[0]);
+    int status = buildAndCheck(arguments[0], shown, image);
     if (status == kExitOk) {
         const std::string game = LevelPlayer::findGame();
-        std::cout << given[0] << ": playing in " << game << "; save the source and press F5 in the game to "
+        std::cout << shown << ": playing in " << game << "; save the source and press F5 in the game to "
                   << "play your changes" << std::endl;
         auto seen = lastSaved(arguments[0]);
         const auto watch = [&] {
             if (const auto saved = lastSaved(arguments[0]); saved != seen) {
                 seen = saved;
-                buildAgain(arguments[0], given[0], image);
+                buildAgain(arguments[0], shown, image);
             }
         };
         std::string error;
@@ -366,7 +396,7 @@ int runPreview(const Arguments& given) {
     sf::Image picture;
     std::string error;
     if (!LevelPreview::render(arguments[0], options, picture, error, heroPath)) {
-        ToolExit::report(kTool, given[0] + ": " + error);
+        ToolExit::report(kTool, shownName(given[0]) + ": " + error);
         return kExitFileError;
     }
     return saveImage(picture, arguments[1]);
@@ -474,7 +504,7 @@ int runSolve(const Arguments& given) {
     if (!enterGameFolder(paths)) {
         return kExitFileError;
     }
-    const int status = checkLevel(paths[0], given[0]);
+    const int status = checkLevel(paths[0], shownName(given[0]));
     // A level with errors is still searched, so its maker also sees how far the hero gets; it stays a failure. A
     // source with a mistake builds no level to search.
     std::string unplayable;
@@ -482,7 +512,8 @@ int runSolve(const Arguments& given) {
         return status;
     }
     // The game plays a source itself: the search, its proof and the replay's level are the file given.
-    const int verdict = reportSearch(LevelSolver::solve(paths[0], budget), paths[0], given[0], paths[1], shownOut);
+    const int verdict = reportSearch(LevelSolver::solve(paths[0], budget), paths[0], shownName(given[0]), paths[1],
+                                     shownName(shownOut));
     return status != kExitOk ? status : verdict;
 }
 #endif
