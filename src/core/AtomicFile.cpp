@@ -216,9 +216,15 @@ bool AtomicFile::canWrite(const std::string& path, std::string& reason) {
 }
 
 std::string AtomicFile::setAside(const std::string& path, const std::string& suffix, std::string& error) {
-    const std::string file = target(path, error);
+    std::string file = target(path, error);
     if (file.empty()) {
         return {};
+    }
+    // Through a link only a plain file is moved. The link may lead to a device or a pipe of the system's (a best
+    // run linked to /dev/zero), which is never the game's to rename: then the link itself, in the game's folder, is.
+    struct stat status {};
+    if (file != path && (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode))) {
+        file = path;
     }
     std::error_code ignored;
     fs::path aside = file + suffix;

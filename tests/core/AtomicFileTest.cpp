@@ -227,6 +227,29 @@ TEST(AtomicFileTest, WhatIsNoPlainFileIsNeverReplaced) {
     EXPECT_EQ(filesIn(folder.path), 3u) << "no temporary file left";
 }
 
+// Setting aside through a link moves a plain file only. A link to a pipe or a device (a best run linked to
+// /dev/zero) is itself moved, in the game's folder, and what it led to stays where and what it was.
+TEST(AtomicFileTest, SetAsideMovesALinkToWhatIsNoPlainFileAndNeverWhatItLeadsTo) {
+    Folder folder;
+    const fs::path pipe = folder.path / "system" / "pipe";
+    fs::create_directories(pipe.parent_path());
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const bool dangling : {false, true}) {
+        SCOPED_TRACE(dangling ? "a link to nothing" : "a link to a pipe");
+        const fs::path best = folder.path / (dangling ? "gone.run" : "best.run");
+        fs::create_symlink(dangling ? folder.path / "nothing" : pipe, best);
+        std::string error;
+        const std::string aside = AtomicFile().setAside(best.string(), ".rejected", error);
+        EXPECT_EQ(aside, best.string() + ".rejected") << error;
+        EXPECT_TRUE(fs::is_symlink(aside));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(best)));
+        EXPECT_TRUE(AtomicFile().write(best.string(), "a new best", error)) << error;
+        EXPECT_FALSE(fs::is_symlink(best));
+        EXPECT_EQ(readFile(best), "a new best");
+        EXPECT_TRUE(fs::is_fifo(pipe)) << "the pipe the link led to stays";
+    }
+}
+
 // The player made the file read-only to keep it. The mode decides, not access(): the tests may run as root, for whom
 // access() allows every write.
 TEST(AtomicFileTest, AReadOnlyFileIsKeptAndTheWriteSaysSo) {

@@ -18,9 +18,12 @@ public:
         namespace fs = std::filesystem;
         std::error_code ignored;
         fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        // A link is never followed: the tests make links to the system's files (/dev/zero), which are not theirs.
         for (auto entry = fs::recursive_directory_iterator(path, ignored); entry != fs::recursive_directory_iterator();
              entry.increment(ignored)) {
-            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            if (!entry->is_symlink(ignored)) {
+                fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+            }
         }
         fs::remove_all(path, ignored);
     }

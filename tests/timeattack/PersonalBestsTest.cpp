@@ -4,6 +4,7 @@
 
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
+#include "support/ZeroDevice.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -385,7 +386,10 @@ TEST(PersonalBests, WhatIsNoPlainFileIsNamedAtOnceAndLeftInPlace) {
     const Case cases[] = {
         {"a named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
          "a named pipe, not a plain file"},
-        {"a link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+        {"a link to /dev/zero",
+         [](const std::string& path) {
+             fs::create_symlink(testing_support::zeroDevice(fs::path(path).parent_path().parent_path()), path);
+         },
          "a device, not a plain file"},
         {"a folder", [](const std::string& path) { fs::create_directories(path); }, "a folder, not a plain file"},
         {"a file past the bound",

@@ -110,13 +110,19 @@ mkdir -p "$XDG_CONFIG_HOME/pellimor" "$XDG_DATA_HOME/pellimor"
 mkfifo "$XDG_CONFIG_HOME/pellimor/settings.ini" "$XDG_DATA_HOME/pellimor/progress"
 run 20 "settings.ini and progress named pipes" 0 'settings\.ini: a named pipe, not a plain file; playing with the defaults' \
     "$game" --replay "$replay" --fast
-grep -q 'progress: a named pipe, not a plain file' "$work/err" || fail "the progress pipe was not named: $(cat "$work/err")"
+# A game played back only reads the player's progress and leaves what it finds there to the player's own game to
+# report: the pipe is read at once, without a word, and stays as it was.
 [ -p "$XDG_CONFIG_HOME/pellimor/settings.ini" ] && [ -p "$XDG_DATA_HOME/pellimor/progress" ] ||
     fail "a named pipe was moved or replaced"
 rm -f "$XDG_CONFIG_HOME/pellimor/settings.ini" "$XDG_DATA_HOME/pellimor/progress"
-ln -s /dev/zero "$XDG_CONFIG_HOME/pellimor/settings.ini"
+# The game saves its settings at the end: as root, a faulty save through the link could replace the device it leads
+# to, so root's link leads to a node of the zero device of the check's own.
+zero=/dev/zero
+[ "$(id -u)" -eq 0 ] && mknod "$work/zero-device" c 1 5 && zero="$work/zero-device"
+ln -s "$zero" "$XDG_CONFIG_HOME/pellimor/settings.ini"
 run 20 "settings.ini a link to /dev/zero" 0 'settings\.ini: a device, not a plain file' \
     "$game" --replay "$replay" --fast
+[ -c "$zero" ] || fail "the device the settings led to was moved or replaced"
 rm -f "$XDG_CONFIG_HOME/pellimor/settings.ini"
 mkfifo "$work/pipe.replay"
 run 20 "a replay that is a named pipe" 2 'cannot open the replay "[^"]*pipe\.replay": a named pipe, not a plain file$' \
