@@ -2,6 +2,7 @@
 
 #include "core/OutsideFile.h"
 #include "level/LevelMarkers.h"
+#include "levelsource/LevelSource.h"
 #include "world/LevelInfo.h"
 
 #include <cstddef>
@@ -22,7 +23,7 @@ public:
     static constexpr const char* kSourceExtension = ".level";
     // The longest level file read: a source is text a few KB long, a level image a few hundred KB. A file longer
     // than its kind's bound is not a level, and is refused before a byte of it is held.
-    static constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxSourceBytes = LevelSource::kMaxBytes;
     static constexpr std::size_t kMaxImageBytes = 16 * 1024 * 1024;
     // The bound of `fileName`'s kind, by its extension.
     static std::size_t maxBytes(const std::string& fileName);

@@ -213,7 +213,7 @@ TEST_F(WorldPack, HostileFilesAreLevelsThatCannotBePlayedAndSayNothingOfWhatThey
              std::ofstream(at, std::ios::binary).close();
              fs::resize_file(at, LevelFile::kMaxSourceBytes + 1);
          },
-         "longer than 4 MB"},
+         "longer than 1 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -81,15 +81,19 @@ printf 'size 800 768\ngrid 0\n1000000008|#\nend\n' >"$work/billionth-row.level"
 refused billionth-row "billionth-row.level:3: row 1000000008 lies below every level"
 printf 'size 800 768\nglumpet 99999999999 600\n' >"$work/long-number.level"
 refused long-number "must be a whole number, not '99999999999'"
-{ printf 'size 800 768\n# '; head -c $((12 * 1024 * 1024)) /dev/zero | tr '\0' x; printf '\n'; } >"$work/long-line.level"
+{ printf 'size 800 768\n# '; head -c $((64 * 1024)) /dev/zero | tr '\0' x; printf '\n'; } >"$work/long-line.level"
 refused long-line "long-line.level:2: the line is longer than 4096 bytes"
 awk 'BEGIN { print "size 800 768"; for (i = 0; i < 30000; ++i) print "# a comment line of a big file, one of many" }' \
     >"$work/long-file.level"
-refused long-file "a level source has at most 1048576 bytes"
-# 200 MB that cost no disk: whatever the reader makes of the hole, it reads no more than its bound of it.
+# 200 MB that cost no disk, 1.3 MB of comment lines and 12 MB of one line: longer than any source, refused by their length before a byte
+# is read, as files the tool cannot read (status 2).
 printf 'size 800 768\n' >"$work/sparse-file.level"
 truncate -s 200M "$work/sparse-file.level"
-refused sparse-file "sparse-file.level:2: the line is longer than 4096 bytes"
+{ printf 'size 800 768\n# '; head -c $((12 * 1024 * 1024)) /dev/zero | tr '\0' x; printf '\n'; } >"$work/long-file-line.level"
+for name in long-file sparse-file long-file-line; do
+    expect "$name" 2 1 "$name.level: cannot read the level source: longer than 1 MB" check "$work/$name.level"
+    expect "$name" 2 1 "$name.level: cannot read the level source: longer than 1 MB" build "$work/$name.level"
+done
 
 # A PNG header claiming 30000 x 30000 pixels: never decoded.
 printf '\211PNG\r\n\032\n\0\0\0\015IHDR\0\0\165\060\0\0\165\060\010\006\0\0\0' >"$work/huge-image.png"

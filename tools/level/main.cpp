@@ -67,7 +67,7 @@ constexpr int kExitSourceError = ToolExit::kContentFault;
 constexpr int kExitFileError = ToolExit::kFileFault;
 constexpr int kExitUsage = ToolExit::kUsage;
 // The longest source read: the game's bound for a level source (tools/level/README.md).
-constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxSourceBytes = LevelSource::kMaxBytes;
 constexpr std::size_t kMaxImageBytes = 16 * 1024 * 1024;  // and a level image's
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 static_assert(kMaxSourceBytes == LevelFile::kMaxSourceBytes, "the tool reads the sources the game reads");
