@@ -69,7 +69,7 @@ bool decode(const std::string& fileName, LevelFile& file) {
         std::string bytes;
         std::string reason;
         OutsideFile level;
-        if (!level.read(fileName, LevelFile::kMaxImageBytes, OutsideFile::Links::Follow)) {
+        if (!level.read(fileName, LevelFile::kMaxImageBytes, OutsideFile::Links::Refuse)) {
             if (level.missing()) {
                 MapLoader::reportUnreadable(fileName);
             } else {

@@ -28,12 +28,11 @@ public:
     // The bound of `fileName`'s kind, by its extension.
     static std::size_t maxBytes(const std::string& fileName);
     // Reads the bytes of the level file `fileName`, a plain file within its bound; false with `reason` set ("a named
-    // pipe, not a plain file") when it cannot. Nothing of the file is quoted. A pack's level is read with
-    // Links::Refuse: a pack may come from anyone, and a link in it may name any file of the player's. A level the
-    // player names themselves (on the command line, in the editor) may be reached through a link of theirs; the
-    // levels of a pack reach here only once the pack has refused their links (World).
+    // pipe, not a plain file") when it cannot. Nothing of the file is quoted. A level is never read through a link:
+    // a level, or a pack of them, may come from anyone, and a link there may name any file of the player's, whose
+    // first line a message would then show. The level tool reads levels the same way.
     static bool readBytes(const std::string& fileName, std::string& bytes, std::string& reason,
-                          OutsideFile::Links links = OutsideFile::Links::Follow);
+                          OutsideFile::Links links = OutsideFile::Links::Refuse);
     // Decodes a level image from the bytes of its file; false, quiet, when they are no image the game can read.
     static bool decodeImage(const std::string& bytes, sf::Image& image);
 

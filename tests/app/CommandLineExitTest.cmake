@@ -20,6 +20,17 @@ expect(2 "^$" "^pellimor: cannot play the level \"[^\n]*no-such-level\\.png\": n
        --level ${WORK_DIR}/no-such-level.png)
 expect(2 "^$" "^pellimor: cannot play the level \"[^\n]*damaged-level\\.png\": not an image the game can read [^\n]*\n$"
        --fullscreen --level ${damaged})
+# A level that is a link is refused as such, whatever it leads to: a level may come from anyone, and the line a
+# message would quote from the file a link names may be a secret of the player's.
+set(secret ${WORK_DIR}/secret-netrc)
+file(WRITE ${secret} "password S3CRET-TOKEN\n")
+file(REMOVE ${WORK_DIR}/linked.level ${WORK_DIR}/linked.png)
+file(CREATE_LINK ${secret} ${WORK_DIR}/linked.level SYMBOLIC)
+file(CREATE_LINK "${CMAKE_CURRENT_LIST_DIR}/../../Assets/Sprites/Tile Maps/1-1.png" ${WORK_DIR}/linked.png SYMBOLIC)
+expect(2 "^$" "^pellimor: cannot play the level \"[^\n]*linked\\.level\": [^\n]*a symbolic link, not a plain file\n$"
+       --level ${WORK_DIR}/linked.level)
+expect(2 "^$" "^pellimor: cannot play the level \"[^\n]*linked\\.png\": [^\n]*a symbolic link, not a plain file\n$"
+       --level ${WORK_DIR}/linked.png)
 # A good level gets past the command line: without a display the game then says it needs one.
 expect(1 "^$" "DISPLAY is not set" --level "${CMAKE_CURRENT_LIST_DIR}/../../Assets/Sprites/Tile Maps/1-1.png")
 
