@@ -12,6 +12,7 @@
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
 #include "levelsource/MarkerCatalog.h"
+#include "world/LevelFile.h"
 
 #include <SFML/Graphics/Image.hpp>
 
@@ -24,6 +25,10 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// Every level the game can read opens in the editor.
+static_assert(LevelFile::kMaxImageBytes <= EditorFile::kMaxOpenBytes &&
+              LevelFile::kMaxSourceBytes <= EditorFile::kMaxOpenBytes);
 
 namespace {
 

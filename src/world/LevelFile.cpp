@@ -2,7 +2,6 @@
 
 #include "core/FileStamp.h"
 #include "core/TextReader.h"
-#include "editor/EditorFile.h"
 #include "level/MapLoader.h"
 #include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelImageWriter.h"
@@ -125,11 +124,9 @@ void LevelFile::forget() {
     level.file = LevelFile();
 }
 
-// A level the game can read has a hash, as the progress and the best runs keep it, and opens in the editor.
+// A level the game can read has a hash, as the progress and the best runs keep it.
 static_assert(LevelFile::kMaxImageBytes <= Replay::kMaxLevelFileBytes &&
               LevelFile::kMaxSourceBytes <= Replay::kMaxLevelFileBytes);
-static_assert(LevelFile::kMaxImageBytes <= EditorFile::kMaxOpenBytes &&
-              LevelFile::kMaxSourceBytes <= EditorFile::kMaxOpenBytes);
 
 std::size_t LevelFile::maxBytes(const std::string& fileName) {
     return isSource(fileName) ? kMaxSourceBytes : kMaxImageBytes;
