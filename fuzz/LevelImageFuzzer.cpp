@@ -6,6 +6,7 @@
 // Runs from the repository root (the items load their pictures from Assets/) under a display, since pictures
 // become textures.
 
+#include "HeldPictures.h"
 #include "enemies/EnemyManager.h"
 #include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
@@ -29,15 +30,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kItemPictureFolder = "Assets/Sprites/Game Items";
-
-// Every item picture and the enemy sheet, decoded once and held for the whole run, so that an input costs the
-// decoding of its own bytes and nothing else.
-std::vector<SharedTexture>& heldPictures() {
-    static std::vector<SharedTexture> pictures;
-    return pictures;
-}
 
 std::string& levelFile() {
     static std::string file;
@@ -118,12 +110,7 @@ void checkSpawns(const EnemyManager& enemies, const sf::Image& image) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kItemPictureFolder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".png") {
-            heldPictures().push_back(TextureCache::load(entry.path().string()));
-        }
-    }
-    heldPictures().push_back(TextureCache::load(EnemyManager::kTextureFile));
+    holdLevelPictures();
     // One file per fuzzing process, in memory, so parallel jobs do not overwrite each other's input.
     levelFile() = "/dev/shm/pellimor-fuzz-level-" + std::to_string(getpid()) + ".png";
     return 0;

@@ -8,6 +8,7 @@
 // Runs from the repository root (the check builds the game's items, which load their pictures from Assets/) under
 // a display, since pictures become textures.
 
+#include "HeldPictures.h"
 #include "enemies/EnemyManager.h"
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
@@ -33,17 +34,11 @@
 
 namespace {
 
-const char* const kItemPictureFolder = "Assets/Sprites/Game Items";
 // A message is one line a person reads: the reason and an excerpt of the line at most.
 constexpr std::size_t kMaxMessageLength = 400;
 // The image is built and scanned only when it is small: a level at the bound costs 64 MiB to clear, which would
 // spend the fuzzer's time on memset. The bound itself is checked for every level.
 constexpr std::uint64_t kMaxImagePixelsBuilt = 1024 * 1024;
-
-std::vector<SharedTexture>& heldPictures() {
-    static std::vector<SharedTexture> pictures;
-    return pictures;
-}
 
 void require(bool holds, const char* rule) {
     if (!holds) {
@@ -129,13 +124,7 @@ void checkLevel(const LevelSource& level) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Every item picture and the enemy sheet, decoded once and held for the whole run.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kItemPictureFolder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".png") {
-            heldPictures().push_back(TextureCache::load(entry.path().string()));
-        }
-    }
-    heldPictures().push_back(TextureCache::load(EnemyManager::kTextureFile));
+    holdLevelPictures();
     return 0;
 }
 
