@@ -31,9 +31,17 @@ inline bool processStat(const std::filesystem::path& folder, char& state, pid_t&
     return static_cast<bool>(fields >> state >> parent >> group);
 }
 
-// The processes of `group` that still run or are stopped; a zombie has ended and waits only for its parent's wait.
-inline int runningIn(pid_t group) {
-    int running = 0;
+// A process that still runs or is stopped, as /proc/PID/stat gives it.
+struct LiveProcess {
+    pid_t pid;
+    pid_t parent;
+    pid_t group;
+};
+
+// Calls `each` with every process that still runs or is stopped, until it returns true; a zombie has ended and waits
+// only for its parent's wait. Whether `each` returned true.
+template <class Each>
+bool anyLiveProcess(Each each) {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
         const std::string name = entry.path().filename().string();
@@ -41,31 +49,33 @@ inline int runningIn(pid_t group) {
             continue;
         }
         char state = 0;
-        pid_t parent = 0;
-        pid_t in = 0;
-        if (processStat(entry.path(), state, parent, in) && in == group && state != 'Z' && state != 'X') {
-            ++running;
+        LiveProcess process{static_cast<pid_t>(std::stol(name)), 0, 0};
+        if (processStat(entry.path(), state, process.parent, process.group) && state != 'Z' && state != 'X' &&
+            each(process)) {
+            return true;
         }
     }
+    return false;
+}
+
+// The processes of `group` that still run or are stopped.
+inline int runningIn(pid_t group) {
+    int running = 0;
+    anyLiveProcess([&](const LiveProcess& process) {
+        running += process.group == group ? 1 : 0;
+        return false;
+    });
     return running;
 }
 
 // The first child of `parent` found running, or -1.
 inline pid_t childOf(pid_t parent) {
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) {
-            continue;
-        }
-        char state = 0;
-        pid_t of = 0;
-        pid_t group = 0;
-        if (processStat(entry.path(), state, of, group) && of == parent && state != 'Z' && state != 'X') {
-            return static_cast<pid_t>(std::stol(name));
-        }
-    }
-    return -1;
+    pid_t child = -1;
+    anyLiveProcess([&](const LiveProcess& process) {
+        child = process.parent == parent ? process.pid : -1;
+        return child != -1;
+    });
+    return child;
 }
 
 // Checks `condition` every few milliseconds until it holds or `bound` has passed; whether it held.
