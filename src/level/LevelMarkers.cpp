@@ -1,5 +1,7 @@
 #include "level/LevelMarkers.h"
 
+#include "core/GameMemory.h"
+
 #include "core/FileStamp.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -49,6 +51,7 @@ void LevelMarkers::scan(const sf::Image& image, std::vector<Marker>& markers) {
 }
 
 const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& fileName) {
+    GameMemory::Outside outside;  // the markers are the process's, kept for every game
     KeptLevel& level = kept();
     // The stamp is taken before the file is decoded: a file rebuilt in between is read again next time.
     FileStamp stamp;
@@ -68,6 +71,7 @@ const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& f
 }
 
 void LevelMarkers::forget() {
+    GameMemory::Outside outside;
     KeptLevel& level = kept();
     level.valid = false;
     level.stamp = FileStamp();

@@ -1,5 +1,7 @@
 #include "world/LevelFile.h"
 
+#include "core/GameMemory.h"
+
 #include "core/FileStamp.h"
 #include "core/TextReader.h"
 #include "level/MapLoader.h"
@@ -100,6 +102,7 @@ bool LevelFile::isSource(const std::string& fileName) {
 }
 
 const LevelFile* LevelFile::read(const std::string& fileName) {
+    GameMemory::Outside outside;  // the decoded level is the process's, kept for every game
     KeptFile& level = kept();
     // The stamp is taken before the file is read: a file saved in between is read again next time.
     FileStamp stamp;
@@ -118,6 +121,7 @@ const LevelFile* LevelFile::read(const std::string& fileName) {
 }
 
 void LevelFile::forget() {
+    GameMemory::Outside outside;
     KeptFile& level = kept();
     level.valid = false;
     level.stamp = FileStamp();
