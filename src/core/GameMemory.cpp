@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr std::size_t kTag = 16;       // bytes before every block: its size class and where the block starts
-constexpr std::size_t kGrain = 16;     // the smallest block and the alignment every block has
-constexpr std::size_t kFineUpTo = 512;  // blocks up to this size come in steps of kGrain
+constexpr std::size_t kTag = 16;          // bytes before every block: its size class and where the block starts
+constexpr std::size_t kGrain = 16;        // the smallest block and the alignment every block has
+constexpr std::size_t kFineUpTo = 512;    // blocks up to this size come in steps of kGrain
 constexpr std::size_t kQuarterSteps = 4;  // above it, four sizes to each doubling
 constexpr std::size_t kFineClasses = kFineUpTo / kGrain;
 // Doublings from kFineUpTo to the whole reach, four classes each.
@@ -87,8 +87,8 @@ thread_local GameMemory* currentMemory = nullptr;
 
 // At the start of every game's range: the allocator's own book, copied with the game.
 struct GameMemory::Book {
-    std::size_t used;                // bytes from the range's start handed out so far
-    void* freeBlocks[kClasses];      // by size class, blocks given back, each holding the next one's address
+    std::size_t used;            // bytes from the range's start handed out so far
+    void* freeBlocks[kClasses];  // by size class, blocks given back, each holding the next one's address
 };
 
 GameMemory::GameMemory() {

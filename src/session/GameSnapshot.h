@@ -3,6 +3,7 @@
 #include "core/GameState.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class Session;
@@ -12,13 +13,13 @@ class Session;
 // it did the first time. Taking one again into the same snapshot reuses its buffers.
 class GameSnapshot {
 public:
-    bool empty() const { return owner == nullptr; }
+    bool empty() const { return owner == 0; }
     // The bytes it holds.
     std::size_t size() const { return memory.size() + fields.size() + sizeof(GameState); }
 
 private:
     friend class Session;
-    const Session* owner = nullptr;
+    std::uint64_t owner = 0;            // the serial number of the session it was taken from
     std::vector<unsigned char> memory;  // the game memory's used bytes
     std::vector<unsigned char> fields;  // the session object's own bytes
     GameState state;                    // the thread's names as they stood

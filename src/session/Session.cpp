@@ -64,6 +64,7 @@ const char* screenName(const Level* screen) {
 
 // Sessions alive in the process, on every thread: what the process keeps for them goes with the last.
 std::atomic<int> sessionsAlive{0};
+std::atomic<std::uint64_t> sessionsMade{0};
 
 // The graphics library keeps state of its own for the whole process, made when it is first needed: its error
 // stream, and a context shared by every picture, made with the first picture and dropped with the last. Made while a
@@ -93,7 +94,7 @@ private:
 
 }  // namespace
 
-Session::OwnMemory::OwnMemory(bool ownMemory) {
+Session::OwnMemory::OwnMemory(bool ownMemory) : serial(++sessionsMade) {
     if (!ownMemory) {
         return;
     }
@@ -364,7 +365,7 @@ void Session::snapshot(GameSnapshot& into) const {
     if (own.memory == nullptr) {
         throw std::logic_error("a session shown or heard lives in the heap and cannot be copied");
     }
-    into.owner = this;
+    into.owner = own.serial;
     own.memory->copyOut(into.memory);
     into.fields.resize(sizeof(Session));
     std::memcpy(into.fields.data(), static_cast<const void*>(this), sizeof(Session));
@@ -378,7 +379,7 @@ GameSnapshot Session::snapshot() const {
 }
 
 void Session::restore(const GameSnapshot& from) {
-    if (from.owner != this || own.memory == nullptr) {
+    if (from.owner != own.serial || own.memory == nullptr) {
         throw std::logic_error("a snapshot is put back only into the session it was taken from");
     }
     StepHook* const hook = stepHook;

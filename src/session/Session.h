@@ -42,6 +42,7 @@ class Session {
         explicit OwnMemory(bool own);
         std::unique_ptr<GameMemory> memory;       // null for a session shown or heard: it lives in the heap
         std::optional<GameMemory::Use> building;  // the thread allocates in it until the constructor ends
+        std::uint64_t serial = 0;                 // told apart from every other session of the run, by number
     };
     OwnMemory own;
 

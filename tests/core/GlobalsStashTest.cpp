@@ -9,9 +9,9 @@
 
 #include <cstdint>
 #include <fstream>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
