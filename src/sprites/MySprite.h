@@ -19,8 +19,8 @@ public:
     MySprite();
     ~MySprite() override = default;
 
-    // Sprites that exist right now on this thread, of every kind. A level reset must bring it back to the same figure each time,
-    // so the reliability checks read it to see that nothing piles up from life to life.
+    // Sprites that exist right now on this thread, of every kind. A level reset must bring it back to the same
+    // figure each time, so the reliability checks read it to see that nothing piles up from life to life.
     static long liveCount() { return gameState.liveSprites; }
 
     // World collision box: `collisionBox` offset by the current position.
