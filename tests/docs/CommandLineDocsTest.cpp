@@ -163,4 +163,55 @@ TEST(CommandLineDocs, ReadersFindEntriesAndNamesWhereTheDocumentsKeepThem) {
     EXPECT_EQ(page.named, (std::set<std::string>{"--fast", "--level", "--replay", "--editor-script", "--stray"}));
 }
 
+// The files of the manual's "Files" table, as the manual page spells them: a placeholder in capitals.
+std::set<std::string> manualFiles(const std::string& text) {
+    std::set<std::string> files;
+    bool inSection = false;
+    for (const std::string& line : linesOf(text)) {
+        if (line.rfind("## ", 0) == 0) {
+            inSection = line == "## Files";
+        } else if (inSection && line.rfind("| `", 0) == 0) {
+            const std::string file = line.substr(3, line.find('`', 3) - 3);
+            files.insert(std::regex_replace(file, std::regex("<level hash>"), "HASH"));
+        }
+    }
+    return files;
+}
+
+// The files the manual page's FILES section has an entry for: the line after each `.TP`.
+std::set<std::string> manualPageFiles(const std::string& text) {
+    std::set<std::string> files;
+    bool inFiles = false;
+    bool afterTag = false;
+    for (const std::string& line : linesOf(std::regex_replace(text, std::regex(R"(\\-)"), "-"))) {
+        if (line.rfind(".SH", 0) == 0) {
+            inFiles = line == ".SH FILES";
+        } else if (inFiles && afterTag && line.rfind(".I ", 0) == 0) {
+            files.insert(line.substr(3));
+        }
+        afterTag = inFiles && line.rfind(".TP", 0) == 0;
+    }
+    return files;
+}
+
+// The manual page tells in short what the manual tells: each file the game keeps for the player has an entry in
+// both, and the page names no such file the manual does not list.
+TEST(ManualPage, HasAnEntryForEveryFileTheManualLists) {
+    const std::set<std::string> manual = manualFiles(readFile(std::string(PELLIMOR_SOURCE_DIR) + "/docs/manual.md"));
+    const std::set<std::string> page =
+        manualPageFiles(readFile(std::string(PELLIMOR_SOURCE_DIR) + "/packaging/man/pellimor.6.in"));
+    ASSERT_TRUE(manual.count("$XDG_CONFIG_HOME/pellimor/settings.ini") &&
+                manual.count("$XDG_DATA_HOME/pellimor/best-HASH.run"))
+        << "the manual's Files table is not read right";
+    for (const std::string& file : manual) {
+        EXPECT_TRUE(page.count(file)) << "the manual page has no entry for " << file;
+    }
+    for (const std::string& file : page) {
+        // The page alone says where the game's own pictures and sounds are installed.
+        if (file.rfind("$XDG_", 0) == 0) {
+            EXPECT_TRUE(manual.count(file)) << "the manual's Files table lacks " << file;
+        }
+    }
+}
+
 }  // namespace
