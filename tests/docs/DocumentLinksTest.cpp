@@ -160,6 +160,21 @@ TEST(DocumentLinks, EveryScreenshotIsShownWhereReadersLookForPictures) {
     EXPECT_GT(pictures, 0);
 }
 
+// The developer's guide has a row for every room of the sources, so a new folder under src/ comes with its line.
+TEST(DocumentLinks, DevelopersGuideHasARowForEveryFolderOfTheSources) {
+    const std::string guide = readFile(kRoot / "docs/architecture.md");
+    ASSERT_FALSE(guide.empty());
+    int folders = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kRoot / "src")) {
+        if (entry.is_directory()) {
+            ++folders;
+            const std::string row = "| `src/" + entry.path().filename().string() + "` |";
+            EXPECT_NE(guide.find(row), std::string::npos) << "docs/architecture.md has no row " << row;
+        }
+    }
+    EXPECT_GT(folders, 0);
+}
+
 TEST(DocumentLinks, ReadmeIsShort) {
     const std::vector<std::string> lines = linesOf(readFile(kRoot / "README.md"));
     EXPECT_GT(lines.size(), 0u);
