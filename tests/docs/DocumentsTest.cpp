@@ -107,7 +107,7 @@ std::string brokenLink(const std::filesystem::path& document, const std::string&
     return "";
 }
 
-TEST(DocumentLinks, EveryLinkLeadsToAFileAndASectionThatAreThere) {
+TEST(Documents, EveryLinkLeadsToAFileAndASectionThatAreThere) {
     int checked = 0;
     for (const char* document : kDocuments) {
         const std::string text = readFile(kRoot / document);
@@ -124,7 +124,7 @@ TEST(DocumentLinks, EveryLinkLeadsToAFileAndASectionThatAreThere) {
 
 // The readers above on a small document: a link in fenced code or to the web is no link, and a heading's anchor
 // drops its punctuation.
-TEST(DocumentLinks, LinksAndAnchorsAreReadAsTheViewerReadsThem) {
+TEST(Documents, LinksAndAnchorsAreReadAsTheViewerReadsThem) {
     const std::string text =
         "# The player's manual\n"
         "## Files, and more\n"
@@ -141,7 +141,7 @@ TEST(DocumentLinks, LinksAndAnchorsAreReadAsTheViewerReadsThem) {
     EXPECT_EQ(targets, (std::vector<std::string>{"#files-and-more", "pic.png"}));
 }
 
-TEST(DocumentLinks, EveryScreenshotIsShownWhereReadersLookForPictures) {
+TEST(Documents, EveryScreenshotIsShownWhereReadersLookForPictures) {
     // The README shows the game; the level makers' guide shows the editor.
     std::string shown;
     for (const char* document : {"README.md", "tools/README.md"}) {
@@ -161,7 +161,7 @@ TEST(DocumentLinks, EveryScreenshotIsShownWhereReadersLookForPictures) {
 }
 
 // The developer's guide has a row for every room of the sources, so a new folder under src/ comes with its line.
-TEST(DocumentLinks, DevelopersGuideHasARowForEveryFolderOfTheSources) {
+TEST(Documents, DevelopersGuideHasARowForEveryFolderOfTheSources) {
     const std::string guide = readFile(kRoot / "docs/architecture.md");
     ASSERT_FALSE(guide.empty());
     int folders = 0;
@@ -175,7 +175,7 @@ TEST(DocumentLinks, DevelopersGuideHasARowForEveryFolderOfTheSources) {
     EXPECT_GT(folders, 0);
 }
 
-TEST(DocumentLinks, ReadmeIsShort) {
+TEST(Documents, ReadmeIsShort) {
     const std::vector<std::string> lines = linesOf(readFile(kRoot / "README.md"));
     EXPECT_GT(lines.size(), 0u);
     EXPECT_LE(lines.size(), kReadmeMaxLines) << "the README has " << lines.size() << " lines; what players need "
