@@ -7,8 +7,8 @@
 // become textures.
 
 #include "HeldPictures.h"
+#include "core/PoleLayout.h"
 #include "enemies/EnemyManager.h"
-#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
 #include "level/MapLoader.h"

@@ -1,11 +1,11 @@
 #include "level/MapLoader.h"
 
+#include "core/PoleLayout.h"
 #include "core/TextReader.h"
 #include "enemies/EnemyManager.h"
 #include "items/Block.h"
 #include "items/Flag.h"
 #include "items/Pole.h"
-#include "items/PoleLayout.h"
 #include "level/Bush.h"
 #include "level/Castle.h"
 #include "level/Cloud.h"

@@ -1,10 +1,10 @@
 #include "levelsource/LevelChecker.h"
 
+#include "core/PoleLayout.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
 #include "items/Flag.h"
-#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "level/MarkerColour.h"

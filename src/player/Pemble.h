@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/PoleLayout.h"
 #include "core/ViewGeometry.h"
-#include "items/PoleLayout.h"
 #include "sprites/Animation.h"
 #include "sprites/MySprite.h"
 

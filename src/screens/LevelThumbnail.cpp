@@ -1,5 +1,6 @@
 #include "screens/LevelThumbnail.h"
 
+#include "core/PoleLayout.h"
 #include "core/ViewGeometry.h"
 #include "enemies/EnemyFrames.h"
 #include "enemies/EnemyManager.h"
@@ -7,7 +8,6 @@
 #include "items/Flag.h"
 #include "items/ItemFrames.h"
 #include "items/Pole.h"
-#include "items/PoleLayout.h"
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
 #include "level/SizeVariants.h"
