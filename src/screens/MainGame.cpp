@@ -397,7 +397,11 @@ void MainGame::update(float dt) {
     // Every frame, whatever happened above, also while paused (then dt is 0) and in the frame the screen is left.
     player.update(dt);
     EnemyManager::update(&player, dt);
-    MoveablesManager::update(&player, dt);
+    MoveablesManager::update(&player, dt, [](MySprite& moveable, float step) {
+        if (gameItems != nullptr) {
+            gameItems->meetLevel(moveable, step);
+        }
+    });
     if (gameItems != nullptr) {
         gameItems->updateItems(&player, dt);
     }
