@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the same size: the loader would take it for the file it already decoded.
     LevelMarkers::forget();
     MapLoader loader;
-    const bool loaded = loader.loadMap(levelFile(), items.get(), enemies.get());
+    const bool loaded = loader.loadMap(levelFile(), items.get(), enemies->spawns);
 
     sf::Image image;
     const bool readable = image.loadFromFile(levelFile());
