@@ -1,6 +1,6 @@
 #pragma once
 
-#include "enemies/EnemySpawn.h"
+#include "level/EnemySpawn.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
 #include "sprites/TextureCache.h"

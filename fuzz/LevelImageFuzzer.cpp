@@ -7,8 +7,8 @@
 // become textures.
 
 #include "HeldPictures.h"
+#include "core/PoleLayout.h"
 #include "enemies/EnemyManager.h"
-#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
 #include "level/MapLoader.h"
@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // the same size: the loader would take it for the file it already decoded.
     LevelMarkers::forget();
     MapLoader loader;
-    const bool loaded = loader.loadMap(levelFile(), items.get(), enemies.get());
+    const bool loaded = loader.loadMap(levelFile(), items.get(), enemies->spawns);
 
     sf::Image image;
     const bool readable = image.loadFromFile(levelFile());

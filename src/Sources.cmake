@@ -30,7 +30,6 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelDocument.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/LevelEditor.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/EditorFile.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/editor/LevelTemplate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/editor/RecoveryCopy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/Enemy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enemies/EnemyManager.cpp
@@ -112,6 +111,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/LevelFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/LevelInfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world/LevelTemplate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/MyLevels.cpp
 )
 

@@ -4,7 +4,6 @@
 #include "core/OutsideFile.h"
 #include "core/PngEncoder.h"
 #include "core/TextReader.h"
-#include "editor/LevelTemplate.h"
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
 #include "levelsource/LevelImageHeader.h"
@@ -13,6 +12,7 @@
 #include "levelsource/LevelSourceError.h"
 #include "levelsource/MarkerCatalog.h"
 #include "world/LevelFile.h"
+#include "world/LevelTemplate.h"
 
 #include <SFML/Graphics/Image.hpp>
 

@@ -3,9 +3,9 @@
 #include "editor/LevelDocument.h"
 
 #include "enemies/EnemyManager.h"
-#include "enemies/EnemySpawn.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
+#include "level/EnemySpawn.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelMarkers.h"
 #include "level/MapLoader.h"

@@ -2,7 +2,7 @@
 
 #include "core/ViewGeometry.h"
 #include "enemies/Enemy.h"
-#include "enemies/EnemySpawn.h"
+#include "level/EnemySpawn.h"
 #include "sprites/StepStart.h"
 #include "sprites/TextureCache.h"
 

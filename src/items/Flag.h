@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/PoleLayout.h"
+#include "core/PoleLayout.h"
 #include "sprites/GameItems.h"
 
 // The flag beside the pole: slides to the pole's foot once the hero grabs the pole, then starts the fanfare.

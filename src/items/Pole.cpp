@@ -2,7 +2,7 @@
 
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
-#include "items/PoleLayout.h"
+#include "core/PoleLayout.h"
 #include "player/Pemble.h"
 
 namespace {

@@ -1,14 +1,14 @@
 #include "level/MapLoader.h"
 
+#include "core/PoleLayout.h"
 #include "core/TextReader.h"
-#include "enemies/EnemyManager.h"
 #include "items/Block.h"
 #include "items/Flag.h"
 #include "items/Pole.h"
-#include "items/PoleLayout.h"
 #include "level/Bush.h"
 #include "level/Castle.h"
 #include "level/Cloud.h"
+#include "level/EnemySpawn.h"
 #include "level/GameItemsManager.h"
 #include "level/Hill.h"
 #include "level/LevelMarkers.h"
@@ -48,7 +48,8 @@ void addSpawn(std::vector<std::unique_ptr<EnemySpawn>>& spawns, int kind, sf::Ve
 
 }  // namespace
 
-bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyManager* enemies) {
+bool MapLoader::loadMap(std::string fileName, GameItemsManager* items,
+                        std::vector<std::unique_ptr<EnemySpawn>>& spawns) {
     // The image is decoded at the first build and again only when its file changes; every other reset builds
     // from the markers kept from that decoding.
     const std::vector<LevelMarkers::Marker>* markers = LevelMarkers::read(fileName);
@@ -57,7 +58,7 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items, EnemyMana
         return false;
     }
 
-    build(*markers, *items, enemies->spawns);
+    build(*markers, *items, spawns);
     return true;
 }
 

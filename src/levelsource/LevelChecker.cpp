@@ -1,17 +1,17 @@
 #include "levelsource/LevelChecker.h"
 
+#include "core/PoleLayout.h"
+#include "core/ViewGeometry.h"
 #include "enemies/EnemyManager.h"
 #include "enemies/Glumpet.h"
 #include "enemies/Torvik.h"
 #include "items/Flag.h"
-#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "level/MarkerColour.h"
 #include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelSource.h"
 #include "player/Pemble.h"
-#include "screens/MainGame.h"
 #include "sprites/TypeCode.h"
 
 #include <algorithm>
@@ -179,7 +179,7 @@ bool groundBelow(const std::vector<Placed>& placed, float left, float right, flo
 }
 
 void checkStart(const std::vector<Placed>& placed, sf::Vector2f heroSize, Finder& finder) {
-    const sf::Vector2f start(MainGame::kHeroStartX, MainGame::kHeroStartY);
+    const sf::Vector2f start(Pemble::kStartX, Pemble::kStartY);
     const sf::FloatRect body(start, heroSize);
     for (const Placed& item : placed) {
         if (solid(item) && item.bounds.intersects(body)) {
@@ -201,14 +201,14 @@ void checkWalkToCastle(const std::vector<Placed>& placed, const Placed& pole, sf
     const float poleRight = pole.bounds.left + pole.bounds.width;
     // The hero leaves the pole onto the first ground below its foot.
     float floorY = pole.bounds.top + pole.bounds.height;
-    float nearest = MainGame::kViewHeight;
+    float nearest = ViewGeometry::kViewHeight;
     for (const Placed& item : placed) {
         if (solid(item) && item.item != pole.item && item.bounds.left < poleRight &&
             item.bounds.left + item.bounds.width > pole.bounds.left && item.bounds.top >= floorY) {
             nearest = std::min(nearest, item.bounds.top);
         }
     }
-    if (nearest < MainGame::kViewHeight) {
+    if (nearest < ViewGeometry::kViewHeight) {
         floorY = nearest;
     }
     const float door = doorOf(pole);
@@ -299,7 +299,7 @@ void checkInSky(const std::vector<Placed>& placed, const EnemyManager& enemies, 
         if (item.bounds.left >= skyWidth) {
             finder.add(Severity::Error, item.marker, item.name + " lies past the sky's end at x " + skyEnd);
         }
-        if (item.bounds.top >= MainGame::kViewHeight) {
+        if (item.bounds.top >= ViewGeometry::kViewHeight) {
             finder.add(Severity::Warning, item.marker, item.name + " lies below the screen and is never seen");
         }
     }

@@ -1,10 +1,9 @@
 #include "levelsource/MarkerCatalog.h"
 
 #include "core/GameMemory.h"
-
+#include "core/PoleLayout.h"
 #include "enemies/EnemyFrames.h"
 #include "items/BlockKinds.h"
-#include "items/PoleLayout.h"
 #include "level/MarkerColour.h"
 #include "level/SizeVariants.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/PoleLayout.h"
 #include "core/ViewGeometry.h"
-#include "items/PoleLayout.h"
 #include "sprites/Animation.h"
 #include "sprites/MySprite.h"
 
@@ -14,6 +14,8 @@ public:
     static constexpr float kJumpSpeedFactor = -4.7f;  // times baseSpeed: -1034 px/s
     static constexpr float kPoleSlideFactor = PoleLayout::kSlideFactor;
     static constexpr float kPoleFootY = PoleLayout::kFootY;
+    static constexpr float kStartX = 100.f;  // where every life starts; every level must give him ground there
+    static constexpr float kStartY = 600.f;
     static constexpr float kCastleWalkSpeed = 300.f;
     static constexpr float kCastleDoorX = 10935.f;  // the shipped level's door, and the door of a level without a pole
     static constexpr float kWindowHeight = ViewGeometry::kViewHeight;  // fall-out line is this plus his height

@@ -1,7 +1,6 @@
 #include "powerups/MoveablesManager.h"
 
 #include "core/Globals.h"
-#include "level/GameItemsManager.h"
 #include "player/Pemble.h"
 #include "powerups/Mushroom.h"
 #include "powerups/OneUp.h"
@@ -34,7 +33,7 @@ void MoveablesManager::release(int typeCode, sf::Vector2f position) {
     }
 }
 
-void MoveablesManager::update(Pemble* hero, float dt) {
+void MoveablesManager::update(Pemble* hero, float dt, MeetLevel meetLevel) {
     if (moveablesManager == nullptr) {
         return;
     }
@@ -48,8 +47,8 @@ void MoveablesManager::update(Pemble* hero, float dt) {
         }
         if (Collision::checkBoundingBox(hero, moveable.get())) {
             moveable->collisionResponse(hero, dt);
-        } else if (gameItems != nullptr) {
-            gameItems->meetLevel(*moveable, dt);
+        } else {
+            meetLevel(*moveable, dt);
         }
         moveable->update(dt);
     }

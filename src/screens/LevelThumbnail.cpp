@@ -1,7 +1,7 @@
 #include "screens/LevelThumbnail.h"
 
 #include "core/GameMemory.h"
-
+#include "core/PoleLayout.h"
 #include "core/ViewGeometry.h"
 #include "enemies/EnemyFrames.h"
 #include "enemies/EnemyManager.h"
@@ -9,7 +9,6 @@
 #include "items/Flag.h"
 #include "items/ItemFrames.h"
 #include "items/Pole.h"
-#include "items/PoleLayout.h"
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
 #include "level/SizeVariants.h"

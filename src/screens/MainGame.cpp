@@ -3,11 +3,11 @@
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/PoleLayout.h"
 #include "core/TableTypes.h"
 #include "core/TextReader.h"
 #include "enemies/EnemyManager.h"
 #include "items/Block.h"
-#include "items/PoleLayout.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
 #include "powerups/MoveablesManager.h"
@@ -397,7 +397,11 @@ void MainGame::update(float dt) {
     // Every frame, whatever happened above, also while paused (then dt is 0) and in the frame the screen is left.
     player.update(dt);
     EnemyManager::update(&player, dt);
-    MoveablesManager::update(&player, dt);
+    MoveablesManager::update(&player, dt, [](MySprite& moveable, float step) {
+        if (gameItems != nullptr) {
+            gameItems->meetLevel(moveable, step);
+        }
+    });
     if (gameItems != nullptr) {
         gameItems->updateItems(&player, dt);
     }

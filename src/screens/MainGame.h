@@ -32,8 +32,8 @@ public:
     static constexpr float kViewWidth = ViewGeometry::kViewWidth;
     static constexpr float kViewHeight = ViewGeometry::kViewHeight;
     static constexpr float kSkyWidth = ViewGeometry::kWorldWidth;  // the shipped level's; a level's own is its width
-    static constexpr float kHeroStartX = 100.f;  // where every life starts; the level must give it ground there
-    static constexpr float kHeroStartY = 600.f;
+    static constexpr float kHeroStartX = Pemble::kStartX;
+    static constexpr float kHeroStartY = Pemble::kStartY;
 
     // `levelFile` is the level every reset reads (an image or a source): the shipped one, or one the player chose.
     MainGame(sf::RenderWindow* window, Input* input, std::string levelFile = kLevelFile);

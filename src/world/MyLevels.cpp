@@ -2,11 +2,12 @@
 
 #include "core/AtomicFile.h"
 #include "core/OutsideFile.h"
-#include "editor/LevelDocument.h"
-#include "editor/LevelTemplate.h"
+#include "levelsource/LevelSourceWriter.h"
+#include "world/LevelTemplate.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -96,8 +97,10 @@ std::string MyLevels::addNew(const std::string& dataFolder, std::string& error) 
         error = "the pack would be longer than a pack can be (" + std::to_string(World::kMaxPackBytes / 1024) + " KB)";
         return {};
     }
+    std::ostringstream level;
+    LevelSourceWriter::write(LevelTemplate::make(), level);
     AtomicFile writer;
-    if (!writer.write(path, LevelDocument(LevelTemplate::make()).text(), error)) {
+    if (!writer.write(path, level.str(), error)) {
         return {};
     }
     if (!writer.write((fs::path(own) / World::kPackFile).string(), pack, error)) {

@@ -7,7 +7,7 @@
 
 // The levels the player made, a world of their own in the level select ("MY LEVELS"): level sources in the data
 // folder's `my-levels/`, listed in its pack as any world's levels are. The game writes the pack itself, through
-// AtomicFile, as the level select's NEW LEVEL adds a level made from the editor's template.
+// AtomicFile, as the level select's NEW LEVEL adds a level made from the template (the editor's new file's too).
 class MyLevels {
 public:
     static constexpr const char* kFolder = "my-levels";  // below the game's data folder

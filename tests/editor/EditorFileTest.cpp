@@ -4,10 +4,10 @@
 
 #include "core/AtomicFile.h"
 #include "core/ProcessMemory.h"
-#include "editor/LevelTemplate.h"
 #include "levelsource/LevelSource.h"
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
+#include "world/LevelTemplate.h"
 
 #include <SFML/Graphics/Image.hpp>
 

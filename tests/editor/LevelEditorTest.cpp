@@ -5,7 +5,6 @@
 #include "editor/LevelEditor.h"
 
 #include "editor/EditorHint.h"
-#include "editor/LevelTemplate.h"
 #include "levelsource/LevelChecker.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/MarkerCatalog.h"
@@ -15,6 +14,7 @@
 #include "support/ProcessGroup.h"
 #include "support/ScriptedEvents.h"
 #include "support/TemporaryFolder.h"
+#include "world/LevelTemplate.h"
 
 #include <gtest/gtest.h>
 

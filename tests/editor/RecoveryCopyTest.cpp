@@ -5,9 +5,9 @@
 
 #include "editor/EditStack.h"
 #include "editor/LevelDocument.h"
-#include "editor/LevelTemplate.h"
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
+#include "world/LevelTemplate.h"
 
 #include <gtest/gtest.h>
 

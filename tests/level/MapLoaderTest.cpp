@@ -24,7 +24,7 @@ struct LoadedLevel {
     EnemyManager enemies;
     bool result = false;
 
-    explicit LoadedLevel(const LevelImage& image) { result = MapLoader().loadMap(image.path, &items, &enemies); }
+    explicit LoadedLevel(const LevelImage& image) { result = MapLoader().loadMap(image.path, &items, enemies.spawns); }
 };
 
 // One marker colour and what it must create.
@@ -176,7 +176,7 @@ TEST(MapLoader, EnemyMarkersAppendStartPointsAndNoItems) {
     enemies.spawns.back()->kind = TypeCode::Torvik;
     enemies.spawns.back()->position = {1.f, 1.f};
 
-    ASSERT_TRUE(MapLoader().loadMap(image.path, &items, &enemies));
+    ASSERT_TRUE(MapLoader().loadMap(image.path, &items, enemies.spawns));
 
     EXPECT_TRUE(items.items.empty());
     ASSERT_EQ(enemies.spawns.size(), 3u);
@@ -198,7 +198,7 @@ TEST(MapLoader, AppendsAfterWhatTheStoreAlreadyHoldsInScanOrder) {
     GameItems* first = items.items[0].get();
     EnemyManager enemies;
 
-    ASSERT_TRUE(MapLoader().loadMap(image.path, &items, &enemies));
+    ASSERT_TRUE(MapLoader().loadMap(image.path, &items, enemies.spawns));
 
     ASSERT_EQ(items.items.size(), 4u);
     EXPECT_EQ(items.items[0].get(), first);
@@ -213,7 +213,7 @@ TEST(MapLoader, MissingFileReportsOnStandardOutputAndCreatesNothing) {
     EnemyManager enemies;
 
     ::testing::internal::CaptureStdout();
-    const bool result = MapLoader().loadMap("maps/none.png", &items, &enemies);
+    const bool result = MapLoader().loadMap("maps/none.png", &items, enemies.spawns);
     const std::string output = ::testing::internal::GetCapturedStdout();
 
     EXPECT_FALSE(result);

@@ -23,5 +23,9 @@ protected:
 
     Moveables& entry(std::size_t index) { return *moveablesManager->moveables.at(index); }
 
-    void step(float dt = testing_support::kFrame) { MoveablesManager::update(hero.get(), dt); }
+    // The power-ups meet the fixture's item store, as the main game has them meet the level's.
+    void step(float dt = testing_support::kFrame) {
+        MoveablesManager::update(hero.get(), dt,
+                                 [](MySprite& moveable, float step) { gameItems->meetLevel(moveable, step); });
+    }
 };

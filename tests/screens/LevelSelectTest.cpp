@@ -2,8 +2,8 @@
 
 #include "core/TextReader.h"
 #include "editor/LevelDocument.h"
-#include "editor/LevelTemplate.h"
 #include "levelsource/MarkerCatalog.h"
+#include "world/LevelTemplate.h"
 
 #include "replay/Replay.h"
 #include "screens/MenuButton.h"

@@ -1,7 +1,10 @@
 #include "screens/ScreenFixture.h"
 
 #include "enemies/Glumpet.h"
+#include "level/Pipe.h"
 #include "powerups/MoveablesManager.h"
+
+#include <cmath>
 
 using namespace screen_fixture;
 using testing_support::GameHarness;
@@ -121,6 +124,35 @@ TEST(MainGame, EscapePausesEverythingAndAgainRestartsTheTheme) {
 
     harness.frames(1, kStep);
     EXPECT_NEAR(levelTime, clock - 2.f * kStep, 1e-4f);
+}
+
+// The power-ups' pass runs inside the main game's step, which hands it the level to meet: a mushroom dropped in
+// the air lands on the floor, slides into a pipe and turns back, as in the level.
+TEST(MainGame, APowerUpInPlayLandsOnTheFloorAndTurnsAtAPipe) {
+    constexpr float kPipeX = 650.f;
+    GameHarness harness;
+    enterEmptyLevel();
+    auto pipe = std::make_unique<Pipe>();
+    pipe->setItemSize(Pipe::kSmall);
+    pipe->setPosition(kPipeX, kFloorTop - pipe->getSize().y);
+    pipe->alive = true;
+    gameItems->add(std::move(pipe));
+    MoveablesManager::release(TypeCode::Mushroom, {560.f, kFloorTop - 120.f});
+    const Moveables& mushroom = *moveablesManager->moveables[0];
+    const float standingY = kFloorTop - mushroom.getSize().y;
+    // The floor's response sets it down on the floor's top give or take the last step's fall.
+    const auto onTheFloor = [&] { return std::abs(mushroom.getPosition().y - standingY) < 1.f; };
+
+    const int landed = stepsUntil(harness, onTheFloor, stepsIn(1.f));
+    ASSERT_GE(landed, 0) << "still falling at y " << mushroom.getPosition().y;
+    const int turned = stepsUntil(
+        harness, [&] { return mushroom.velocity.x < 0.f; }, stepsIn(1.f));
+    ASSERT_GE(turned, 0) << "never turned, at x " << mushroom.getPosition().x;
+    EXPECT_LE(mushroom.getPosition().x + mushroom.getSize().x, kPipeX + 2.f);
+    harness.frames(stepsIn(0.25f), kStep);
+    EXPECT_TRUE(mushroom.alive);
+    EXPECT_TRUE(onTheFloor()) << "at y " << mushroom.getPosition().y;
+    EXPECT_LT(mushroom.getPosition().x + mushroom.getSize().x, kPipeX - 20.f);
 }
 
 TEST(MainGame, DeathWithLivesAndTimeLeftRebuildsTheLevelAndKeepsTheScore) {

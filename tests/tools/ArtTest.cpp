@@ -2,13 +2,13 @@
 // and shows something, whole pictures keep the proportions of the shape they are stretched over, the few pictures
 // whose layout the game relies on put things where it expects them, and the font has every letter the game writes.
 
+#include "core/PoleLayout.h"
 #include "core/ViewGeometry.h"
 #include "enemies/EnemyFrames.h"
 #include "enemies/EnemyManager.h"
 #include "items/BlockKinds.h"
 #include "items/Coin.h"
 #include "items/ItemFrames.h"
-#include "items/PoleLayout.h"
 #include "level/SizeVariants.h"
 #include "player/PembleFrames.h"
 #include "powerups/Moveables.h"

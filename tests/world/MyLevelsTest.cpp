@@ -4,9 +4,9 @@
 #include "world/MyLevels.h"
 
 #include "editor/LevelDocument.h"
-#include "editor/LevelTemplate.h"
 #include "support/FileText.h"
 #include "support/TemporaryFolder.h"
+#include "world/LevelTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -113,7 +113,7 @@ bool LevelPreview::render(const std::string& path, const Options& options, sf::I
     GameItemsManager items;
     EnemyManager enemies;
     MapLoader loader;
-    loader.loadMap(path, &items, &enemies);
+    loader.loadMap(path, &items, enemies.spawns);
     for (const auto& item : items.items) {
         if (item->alive) {
             target.draw(*item);

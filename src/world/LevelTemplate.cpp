@@ -1,4 +1,4 @@
-#include "editor/LevelTemplate.h"
+#include "world/LevelTemplate.h"
 
 #include <string>
 #include <utility>

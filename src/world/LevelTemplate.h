@@ -2,10 +2,11 @@
 
 #include "levelsource/LevelSource.h"
 
-// The level a new file starts from: ground under the hero's start, an open stretch for the level maker (ground and
-// nothing on it), and the end of the shipped level laid out around its pole (the last stairs, the landing one cell
-// short of the pole, the ground running on past the castle to the level's end). The castle door follows the pole and
-// the sky is the level's width, so the template is short: one screen of start, the open middle, and the shipped end.
+// The level a new level starts from, in the editor and in MY LEVELS: ground under the hero's start, an open stretch for
+// the level maker (ground and nothing on it), and the end of the shipped level laid out around its pole (the last
+// stairs, the landing one cell short of the pole, the ground running on past the castle to the level's end). The castle
+// door follows the pole and the sky is the level's width, so the template is short: one screen of start, the open
+// middle, and the shipped end.
 class LevelTemplate {
 public:
     static constexpr int kHeight = 768;

@@ -1,6 +1,6 @@
 // The level a new file starts from passes the level check and ends as the shipped level does around its pole.
 
-#include "editor/LevelTemplate.h"
+#include "world/LevelTemplate.h"
 
 #include "editor/LevelDocument.h"
 #include "level/LevelFixture.h"
