@@ -227,7 +227,8 @@ void GameMemory::copyIn(const std::vector<unsigned char>& from) {
 }
 
 // Every `new` and `delete` of the program: in the thread's game memory while it has one, else the process's heap;
-// a block is freed where its address says it came from.
+// a block is freed where its address says it came from. None is inlined, so that a memory checker that replaces
+// them replaces them everywhere.
 namespace {
 
 void* heapBlock(std::size_t size, std::size_t alignment) {
@@ -267,40 +268,42 @@ void freeBlock(void* block) noexcept {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+__attribute__((noinline)) void* operator new(std::size_t size) {
     return newBlock(size, kGrain);
 }
-void* operator new[](std::size_t size) {
+__attribute__((noinline)) void* operator new[](std::size_t size) {
     return newBlock(size, kGrain);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return newBlock(size, kGrain);
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
         return newBlock(size, kGrain);
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new(std::size_t size, std::align_val_t alignment) {
+__attribute__((noinline)) void* operator new(std::size_t size, std::align_val_t alignment) {
     return newBlock(size, static_cast<std::size_t>(alignment));
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) {
+__attribute__((noinline)) void* operator new[](std::size_t size, std::align_val_t alignment) {
     return newBlock(size, static_cast<std::size_t>(alignment));
 }
-void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void* operator new(std::size_t size, std::align_val_t alignment,
+                                             const std::nothrow_t&) noexcept {
     try {
         return newBlock(size, static_cast<std::size_t>(alignment));
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void* operator new[](std::size_t size, std::align_val_t alignment,
+                                               const std::nothrow_t&) noexcept {
     try {
         return newBlock(size, static_cast<std::size_t>(alignment));
     } catch (...) {
@@ -308,39 +311,39 @@ void* operator new[](std::size_t size, std::align_val_t alignment, const std::no
     }
 }
 
-void operator delete(void* block) noexcept {
+__attribute__((noinline)) void operator delete(void* block) noexcept {
     freeBlock(block);
 }
-void operator delete[](void* block) noexcept {
+__attribute__((noinline)) void operator delete[](void* block) noexcept {
     freeBlock(block);
 }
-void operator delete(void* block, std::size_t) noexcept {
+__attribute__((noinline)) void operator delete(void* block, std::size_t) noexcept {
     freeBlock(block);
 }
-void operator delete[](void* block, std::size_t) noexcept {
+__attribute__((noinline)) void operator delete[](void* block, std::size_t) noexcept {
     freeBlock(block);
 }
-void operator delete(void* block, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void operator delete(void* block, const std::nothrow_t&) noexcept {
     freeBlock(block);
 }
-void operator delete[](void* block, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void operator delete[](void* block, const std::nothrow_t&) noexcept {
     freeBlock(block);
 }
-void operator delete(void* block, std::align_val_t) noexcept {
+__attribute__((noinline)) void operator delete(void* block, std::align_val_t) noexcept {
     freeBlock(block);
 }
-void operator delete[](void* block, std::align_val_t) noexcept {
+__attribute__((noinline)) void operator delete[](void* block, std::align_val_t) noexcept {
     freeBlock(block);
 }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+__attribute__((noinline)) void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
     freeBlock(block);
 }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+__attribute__((noinline)) void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
     freeBlock(block);
 }
-void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
     freeBlock(block);
 }
-void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
     freeBlock(block);
 }

@@ -7,6 +7,8 @@
 #include "powerups/MoveablesManager.h"
 #include "sprites/Contact.h"
 
+#include <iterator>
+
 namespace {
 
 const std::string kFolder = "Assets/Sprites/Game Items/Block/";
@@ -48,13 +50,12 @@ std::string Block::textureFile(int type) {
 Block::Block() {
     mushroomReleaseTexture = TextureCache::load(kFolder + "MushroomRelease.png");
     oneUpReleaseTexture = TextureCache::load(kFolder + "OneUpRelease.png");
+    questionAnimation.frames.reserve(std::size(ItemFrames::kQuestion));
     for (const FrameRect& frame : ItemFrames::kQuestion) {
         questionAnimation.addFrame(toIntRect(frame));
     }
-    for (int i = 0; i < ItemFrames::kReleaseFrames; ++i) {
-        mushroomReleaseAnimation.addFrame(toIntRect(ItemFrames::releaseFrame(i)));
-        oneUpReleaseAnimation.addFrame(toIntRect(ItemFrames::releaseFrame(i)));
-    }
+    // The release strips' frames are added when a release starts: a level holds hundreds of blocks, and most never
+    // release anything.
     questionAnimation.setFrameTime(kQuestionFrameTime);
     mushroomReleaseAnimation.setFrameTime(kReleaseFrameTime);
     oneUpReleaseAnimation.setFrameTime(kReleaseFrameTime);
@@ -192,6 +193,12 @@ void Block::startRelease(const SharedTexture& strip, Animation& animation) {
     setTexture(strip.get(), false);
     setSize({kSize, 2.f * kSize});
     move(0.f, -kSize);
+    if (animation.frames.empty()) {
+        animation.frames.reserve(ItemFrames::kReleaseFrames);
+        for (int i = 0; i < ItemFrames::kReleaseFrames; ++i) {
+            animation.addFrame(toIntRect(ItemFrames::releaseFrame(i)));
+        }
+    }
     currentAnimation = &animation;
     collisionBox = kReleasingBox;
     animation.setLooping(false);  // plays once and stays on its last frame
