@@ -935,7 +935,11 @@ std::string firstLineOf(const std::string& file, const std::string& key) {
     while (std::getline(in, line)) {
         if (line.rfind(key, 0) == 0) {
             const auto colon = line.find(':');
-            return colon == std::string::npos ? line : line.substr(colon + 2);
+            if (colon == std::string::npos) {
+                return line;
+            }
+            const auto value = line.find_first_not_of(" \t", colon + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
         }
     }
     return "unknown";
