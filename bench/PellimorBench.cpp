@@ -1221,6 +1221,9 @@ void writeWorldSolves(std::ostream& out, bool& allPass) {
         << "|---|---|---:|---:|---:|---:|---|---|---|\n";
     std::istringstream lines(worldSolveReport);
     std::string line;
+    double searchSum = 0.0;
+    int levelsSearched = 0;
+    bool everyOneMeasured = true;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string name, status, search, pole, moves, peak, proof;
@@ -1240,6 +1243,9 @@ void writeWorldSolves(std::ostream& out, bool& allPass) {
         const bool found = status == std::to_string(kSolveExitFinishable);
         const bool pass = found && measured && searchSeconds <= kSolveSecondsTarget;
         allPass = allPass && pass;
+        searchSum += measured ? searchSeconds : 0.0;
+        everyOneMeasured = everyOneMeasured && measured;
+        ++levelsSearched;
         // bench.sh writes "-" for a figure the search did not print (no way found has no time to the pole).
         auto figure = [](const std::string& value, const char* unit) {
             return value == "-" ? std::string("—") : value + unit;
@@ -1248,6 +1254,10 @@ void writeWorldSolves(std::ostream& out, bool& allPass) {
             << figure(search, " s") << " | " << figure(pole, " s") << " | " << figure(moves, "") << " | "
             << figure(peak, " MB") << " | " << proof << " | found; search ≤ " << fixed(kSolveSecondsTarget, 0)
             << " s | " << verdict(pass) << " |\n";
+    }
+    if (everyOneMeasured && levelsSearched > 0) {
+        out << "\nThe search of the " << levelsSearched << " levels took " << fixed(searchSum, 1)
+            << " s in sum, by the search's own clock: the figure a faster search of the world is set against.\n";
     }
 }
 
