@@ -1364,24 +1364,19 @@ void writeFloorContents(const Figures& figures, std::ostream& out) {
         << "- Both frame paths end with `glFinish`, so the software renderer's work is inside the time.\n\n";
 }
 
-// A game as a value: a snapshot of a whole game taken and restored in memory (target 50 µs on the shipped level),
-// and the search of the shipped world in one process against today's search that forks at every branch. Each row
-// comes when the code it measures does: a snapshot benchmark registered as "GameSnapshot" (registerGameAsValue),
-// and a one-process search time in the world's solve table (an eighth column, bench.sh). Until then the section
-// says so and has no row.
+// A game as a value: a snapshot of a whole game taken and restored in memory (at most 50 µs on the shipped level),
+// and the search of the shipped world in one process against the search that forks at every branch (the six levels
+// at least 10 times faster in sum than the sum writeWorldSolves gives). Their rows come with the code they measure,
+// written here and named in ReportRows, so that the committed results must then carry them: the snapshot as a
+// benchmark registered in registerGameAsValue, the one-process search as a column bench.sh adds to the world's solve
+// table. The game has neither yet, so the section has no row and says so.
 void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) {
-    (void)allPass;
-    out << "\n## A game as a value\n\n";
-    bool any = false;
-    if (figures.results.count("GameSnapshot") != 0) {
-        any = true;
-        // Filled in with the snapshot's benchmark: its time against kSnapshotTarget.
-    }
-    if (!any) {
-        out << "A snapshot of a whole game and its restore (target ≤ 50 µs on the shipped level), and the world's "
-               "search in one process against the search that forks (target: the six levels' sum at least 10 "
-               "times faster), are measured here once the game has them; this commit has neither.\n";
-    }
+    static_cast<void>(figures);
+    static_cast<void>(allPass);
+    out << "\n## A game as a value\n\n"
+        << "A snapshot of a whole game and its restore (target ≤ 50 µs on the shipped level), and the world's "
+           "search in one process against the search that forks (target: the six levels' sum at least 10 "
+           "times faster), are measured here once the game has them; this commit has neither.\n";
 }
 
 // A rendered frame drawn between steps against one drawn as the step ended.
@@ -1547,8 +1542,7 @@ void registerRendering() {
     registerRuns("RenderFrame/busiest", renderFrame, kRenderFrames, benchmark::kMicrosecond);
 }
 
-// A game as a value (writeGameAsValue): the snapshot and its restore are registered here, as "GameSnapshot", once
-// the game can take one.
+// A game as a value (writeGameAsValue): the snapshot and its restore are registered here once the game can take one.
 void registerGameAsValue() {}
 
 void registerEditor() {
