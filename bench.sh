@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Measures the game's start-up, level reset and frame costs against floors measured in the same run, prints the
-# table and writes it to bench/RESULTS.md. Builds Release into build-bench/ and runs under a virtual display with
+# Measures the game's start-up, level reset and frame costs against floors measured in the same run, in the CPU time
+# of the benchmark's main thread, prints the table and writes it to bench/RESULTS.md with the machine's cores, the
+# commit measured and the date (the suite checks that the committed file has every row the benchmark writes). On a
+# shared machine run it on a few cores of its own: taskset -c 0-3 ./bench.sh. Builds Release into build-bench/ and runs under a virtual display with
 # the null audio driver. Extra arguments go to the benchmark program (for example --benchmark_filter=Reset).
 # A filtered run writes no report but prints the sections whose figures all ran; the level editor's rows alone,
 # without the world's solves, after a build:
@@ -65,8 +67,8 @@ while read -r level <&3; do
     cat "$report"
 done 3< <(sed -n 's/^[[:space:]]*level[[:space:]]*=[[:space:]]*\([^[:space:]#]*\).*/\1/p' "$pack")
 PELLIMOR_COMMIT="$(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
-if [ -n "$(git status --porcelain -- src 2>/dev/null)" ]; then
-    PELLIMOR_COMMIT="$PELLIMOR_COMMIT with uncommitted changes in src/"
+if [ -n "$(git status --porcelain -- src bench ':!bench/RESULTS.md' 2>/dev/null)" ]; then
+    PELLIMOR_COMMIT="$PELLIMOR_COMMIT with uncommitted changes in src/ or bench/"
 fi
 export PELLIMOR_COMMIT
 tools/on-virtual-display.sh build-bench/pellimor_bench --results=bench/RESULTS.md --solve-report="$solve_report" \

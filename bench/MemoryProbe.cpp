@@ -7,6 +7,7 @@
 #include "screens/MainGame.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/OpenGL.hpp>
@@ -88,14 +89,14 @@ int MemoryProbe::runGame() {
     return 0;
 }
 
-// The same window, every picture the game shows decoded once into a texture, the level image decoded once and
-// every sound effect decoded once, all held together, and one frame shown.
+// The same window, every picture the game shows decoded once into a texture, every font loaded and every sound
+// effect decoded once, all held together, and one frame shown.
 int MemoryProbe::runFloor(const std::string& listFile) {
     sf::RenderWindow window(sf::VideoMode(Game::kWindowWidth, Game::kWindowHeight, Game::kBitsPerPixel), Game::kTitle,
                             sf::Style::Close);
     std::vector<std::unique_ptr<sf::Texture>> pictures;
     std::vector<std::unique_ptr<sf::SoundBuffer>> sounds;
-    sf::Image level;
+    std::vector<std::unique_ptr<sf::Font>> fonts;
     std::ifstream list(listFile);
     std::string kind;
     std::string file;
@@ -106,27 +107,32 @@ int MemoryProbe::runFloor(const std::string& listFile) {
         } else if (kind == "sound") {
             sounds.push_back(std::make_unique<sf::SoundBuffer>());
             sounds.back()->loadFromFile(file);
-        } else if (kind == "level") {
-            level.loadFromFile(file);
+        } else if (kind == "font") {
+            fonts.push_back(std::make_unique<sf::Font>());
+            fonts.back()->loadFromFile(file);
         }
     }
     window.clear(sf::Color::Black);
     window.display();
     glFinish();
     print("held", sample());
-    print("pictures", static_cast<long>(pictures.size()) + (level.getSize().x > 0 ? 1 : 0));
+    print("pictures", static_cast<long>(pictures.size()));
+    print("fonts", static_cast<long>(fonts.size()));
     print("sounds", static_cast<long>(sounds.size()));
     return 0;
 }
 
-std::map<std::string, double> MemoryProbe::measure(const std::set<std::string>& pictures, const std::string& levelFile,
+std::map<std::string, double> MemoryProbe::measure(const std::set<std::string>& pictures,
+                                                   const std::set<std::string>& fonts,
                                                    const std::set<std::string>& sounds, const std::string& listFile) {
     {
         std::ofstream list(listFile);
         for (const std::string& picture : pictures) {
             list << "picture " << picture << "\n";
         }
-        list << "level " << levelFile << "\n";
+        for (const std::string& font : fonts) {
+            list << "font " << font << "\n";
+        }
         for (const std::string& sound : sounds) {
             list << "sound " << sound << "\n";
         }

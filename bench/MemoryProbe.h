@@ -5,7 +5,8 @@
 #include <string>
 
 // Resident memory of a fresh process, for the memory figures: the game's start-up followed by level resets, and the
-// floor of the same window with every picture and sound decoded once. Each side runs in a child process (this
+// floor of the same window with every picture, font and sound the game shows decoded once (a level is its markers:
+// the level picture is not among them). Each side runs in a child process (this
 // program again, started with --memory-probe=...), so neither inherits the other's heap or peak.
 class MemoryProbe {
 public:
@@ -25,7 +26,8 @@ public:
 
     // Parent side: writes the floor's file list, runs both children and returns their figures, the game's under
     // "game_..." and the floor's under "floor_...".
-    static std::map<std::string, double> measure(const std::set<std::string>& pictures, const std::string& levelFile,
+    static std::map<std::string, double> measure(const std::set<std::string>& pictures,
+                                                 const std::set<std::string>& fonts,
                                                  const std::set<std::string>& sounds, const std::string& listFile);
 
     static constexpr int kResets = 10;

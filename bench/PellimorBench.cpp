@@ -1,29 +1,33 @@
 // The game's performance benchmark. Every cost is set against a floor measured in the same run, since absolute
-// times drift on shared machines:
+// times drift on shared machines, and every time is the CPU time of the main thread alone (ThreadClock):
 //   start-up to the first displayed frame  vs  a bare window showing one frame + the first-reset floor + each sound
-//   level reset (after the first)          vs  building every item from the already decoded image (see ResetFloor)
+//   level reset (after the first)          vs  parsing the level's source and building what it marks, every picture
+//                                              decoded and no folder asked for (see ResetFloor)
 //   rendered frame at the busiest stretch  vs  drawing only the on-screen sprites, same pictures, same order
-//   frame logic at 60 Hz (four steps of    heap allocations per frame, beyond the passes' item-list copies
-//   the main game's input and update)
-//   peak resident memory of start-up and   vs  the same window with every picture and sound decoded once, each in a
-//   ten resets, and its growth                 fresh process (see MemoryProbe)
-//   a best run's check and ghost path      vs  playing the same replay in a game without drawing, as --fast does
+//   frame logic at 60 Hz (four steps of    heap allocations per frame, beyond the passes' item-list copies; and the
+//   the main game's input and update)      step on the 8-times level against on the shipped one, in instructions
+//   peak resident memory of start-up and   vs  the same window with every picture, font and sound the game shows
+//   ten resets, and its growth                 decoded once, each in a fresh process (see MemoryProbe)
+//   a best run's check and ghost path      vs  the same steps played in a game already built, as --fast plays them
 //   a time-attack frame with the ghost     vs  the same frame with the ghost hidden
 //   start-up with a world of 20 levels     vs  start-up with the shipped world alone, each in a data folder of its own
 //   installed
-//   going on to the next level of the      vs  the first-reset floor of the same levels (see ResetFloor)
+//   going on to the next level of the      vs  parsing and building the same levels (see ResetFloor); and 10 ms
 //   world (a reset reading a new level)
 //   the level editor's frame, whole width  vs  the rendered frame at the busiest stretch
 //   and at 1:1 on the busiest stretch
 //   one block placed in the editor         vs  a level reset, and one 60 Hz frame
-// and the reset and frame logic again on levels with 2, 4 and 8 times the items. Writes a Markdown report, keeping
-// the earlier figures that the old report carried.
+// and the rebuild and frame logic again on levels with 2, 4 and 8 times the items (see RepeatedLevel). Writes a
+// Markdown report, keeping the earlier figures that the old report carried.
 
 #include "AllocationCounter.h"
 #include "FileLog.h"
-#include "GeneratedLevel.h"
+#include "InstructionCounter.h"
 #include "MemoryProbe.h"
+#include "RepeatedLevel.h"
+#include "ReportRows.h"
 #include "ResetFloor.h"
+#include "ThreadClock.h"
 
 #include "app/Game.h"
 #include "core/Globals.h"
@@ -52,6 +56,7 @@
 #include <SFML/Config.hpp>
 #include <SFML/OpenGL.hpp>
 
+#include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -79,11 +84,17 @@ namespace {
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kFactors[] = {1, 2, 4, 8};
 constexpr double kRatioTarget = 1.5;
+// A reset after the first against parsing and building the level, and the peak memory in a level against a window
+// that holds what the game shows.
+constexpr double kResetParseBuildTarget = 1.2;
+constexpr double kMemoryTarget = 1.3;
+// The shipped level is a picture; its source, the same level as text, is what its parse-and-build floor reads.
+constexpr const char* kShippedLevelSource = "tools/level/1-1.level";
 // A 60 Hz frame runs four simulation steps.
 constexpr int kStepsPerFrame = 4;
 // Headless speed: steps per second on the shipped level, and how much dearer a step is on the 8-times level.
 constexpr double kStepsPerSecondTarget = 250000.0;
-constexpr double kLongLevelStepRatioTarget = 2.0;
+constexpr double kLongLevelStepRatioTarget = 1.2;
 constexpr double kAllocationTolerance = 1e-9;  // the counts are whole numbers; only rounding is forgiven
 constexpr int kStartUpRuns = 5;
 constexpr int kResetRunsAtOneTimes = 40;  // a reset after the first costs milliseconds: many runs steady it
@@ -122,8 +133,8 @@ constexpr int kSolveExitFinishable = 0;
 constexpr std::size_t kInstalledWorldLevels = 20;
 constexpr double kWorldStartUpTarget = 1.1;
 constexpr int kWorldStartUpRuns = 5;  // of each side
-// Going on to the next level: every level of the shipped world in turn, this many times round.
-constexpr double kNextLevelTarget = 1.5;
+// Going on to the next level: every level of the shipped world in turn, this many times round, each within this.
+constexpr double kNextLevelMillisTarget = 10.0;
 constexpr int kNextLevelRounds = 2;
 // The level editor on the shipped level's source: its frame against the game's rendered frame at the busiest
 // stretch, and one placed block against a 60 Hz frame (the edit must show in the frame it was made in).
@@ -142,11 +153,11 @@ constexpr int kPlaceRow = 5;
 
 fs::path repository;
 fs::path scratch;
-std::map<int, std::unique_ptr<GeneratedLevel>> levels;
 std::unique_ptr<Game> sharedGame;
 std::set<std::string> resetPictures;    // distinct picture files the first reset of a run decodes
 std::set<std::string> startUpPictures;  // distinct picture files start-up decodes, the level image left out
 std::set<std::string> startUpSounds;    // distinct sound files start-up decodes
+std::set<std::string> startUpFonts;     // distinct font files start-up reads
 std::map<std::string, double> memory;   // the memory probes' figures
 std::map<int, std::size_t> itemCounts;
 float busiestLeft = -1.f;
@@ -156,15 +167,17 @@ std::string solveReport;  // what the level tool's search on the shipped level p
 // the committed proof ("same" or "differs"); "-" where the search said nothing of it.
 std::string worldSolveReport;
 std::vector<std::string> worldLevels;  // the shipped world's level files, in play order
-fs::path shippedWorldData;             // a data folder with no world of the player's
-fs::path twentyLevelData;              // a data folder with one world of kInstalledWorldLevels sources installed
+// The source text of each of them (the shipped level's, a picture, from kShippedLevelSource), held in memory for
+// the floors that parse and build a level.
+std::map<std::string, std::string> levelSources;
+std::string shippedSourceText;
+fs::path shippedWorldData;  // a data folder with no world of the player's
+fs::path twentyLevelData;   // a data folder with one world of kInstalledWorldLevels sources installed
+// The main thread's instructions, made on it; without a counter from the kernel the step rows compare CPU time.
+std::unique_ptr<InstructionCounter> instructions;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-void enter(int factor) {
-    fs::current_path(levels.at(factor)->directory());
 }
 
 Game& game() {
@@ -181,13 +194,16 @@ void dropGame() {
     resetSharedValues();
 }
 
-// Rebuilds the level of `factor` and makes the main game the current screen.
+// Resets the shipped level, repeated `factor` times (RepeatedLevel), and makes the main game the current screen.
 void freshLevel(int factor) {
     game();
-    enter(factor);
+    fs::current_path(repository);
     currentLevel = mainGame;
     mainGame->paused = false;
     mainGame->resetLevel();
+    if (factor > 1) {
+        RepeatedLevel::rebuild(factor);
+    }
     itemCounts[factor] = gameItems->items.size();
 }
 
@@ -301,7 +317,7 @@ void startUpFloor(benchmark::State& state) {
             sounds.back()->loadFromFile(file);
         }
         auto floor = std::make_unique<ResetFloor>();
-        floor->run(resetPictures, GeneratedLevel::kLevelPath);
+        floor->run(resetPictures, MainGame::kLevelFile);
         window->clear(sf::Color::Black);
         window->display();
         glFinish();
@@ -313,10 +329,9 @@ void startUpFloor(benchmark::State& state) {
     }
 }
 
-// Every reset after the first of its level: the pictures and the level's markers are kept.
+// Every reset after the first of the shipped level: the pictures and the level's markers are kept.
 void reset(benchmark::State& state) {
-    const int factor = static_cast<int>(state.range(0));
-    freshLevel(factor);
+    freshLevel(1);
     FileLog::start();
     for (auto _ : state) {
         mainGame->resetLevel();
@@ -324,7 +339,20 @@ void reset(benchmark::State& state) {
     FileLog::stop();
     state.counters["items"] = static_cast<double>(gameItems->items.size());
     state.counters["opens"] = static_cast<double>(FileLog::opens()) / static_cast<double>(state.iterations());
-    fs::current_path(repository);
+}
+
+// The shipped level repeated `factor` times, destroyed and built again from its markers, as a reset rebuilds a level
+// (the level of a file the game could read, at the shipped length, is Reset's).
+void rebuild(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    freshLevel(factor);
+    FileLog::start();
+    for (auto _ : state) {
+        RepeatedLevel::rebuild(factor);
+    }
+    FileLog::stop();
+    state.counters["items"] = static_cast<double>(gameItems->items.size());
+    state.counters["opens"] = static_cast<double>(FileLog::opens()) / static_cast<double>(state.iterations());
 }
 
 // Times `build` on a fresh floor at every iteration; what it built is counted and destroyed outside the time.
@@ -348,21 +376,31 @@ void timeFloor(benchmark::State& state, Build build) {
 
 // Builds every item and enemy start point from the level image decoded beforehand, every picture already decoded.
 void resetFloor(benchmark::State& state) {
-    const int factor = static_cast<int>(state.range(0));
-    freshLevel(factor);
+    freshLevel(1);
     sf::Image image;
-    image.loadFromFile(GeneratedLevel::kLevelPath);
+    image.loadFromFile(MainGame::kLevelFile);
     timeFloor(state, [&image](ResetFloor& floor) { floor.buildFrom(image); });
+}
+
+// The reset's floor: the shipped level's source, held in memory, parsed, and every item and start point built, every
+// picture already decoded and no folder asked for.
+void resetParseBuildFloor(benchmark::State& state) {
+    freshLevel(1);
+    long lookUps = 0;
+    timeFloor(state, [&lookUps](ResetFloor& floor) {
+        floor.parseAndBuild(shippedSourceText);
+        lookUps = floor.folderLookUps();
+    });
+    state.counters["folder_look_ups"] = static_cast<double>(lookUps);
 }
 
 // Construction alone, at marker pixels found beforehand: what is left of a reset that neither decodes nor scans.
 void resetFloorBuildOnly(benchmark::State& state) {
-    const int factor = static_cast<int>(state.range(0));
-    freshLevel(factor);
+    freshLevel(1);
     ResetFloor floor;
     {
         sf::Image image;
-        image.loadFromFile(GeneratedLevel::kLevelPath);
+        image.loadFromFile(MainGame::kLevelFile);
         floor.buildFrom(image);
         floor.clear();
     }
@@ -379,10 +417,9 @@ void resetFloorBuildOnly(benchmark::State& state) {
 // The floor of a reset that keeps nothing (the reset's floor before pictures and markers were kept, and still the
 // floor of a run's first reset): decode every picture and the level image, then build.
 void resetFloorDecoding(benchmark::State& state) {
-    const int factor = static_cast<int>(state.range(0));
     game();
-    enter(factor);
-    timeFloor(state, [](ResetFloor& floor) { floor.run(resetPictures, GeneratedLevel::kLevelPath); });
+    fs::current_path(repository);
+    timeFloor(state, [](ResetFloor& floor) { floor.run(resetPictures, MainGame::kLevelFile); });
 }
 
 void frameLogic(benchmark::State& state) {
@@ -393,11 +430,14 @@ void frameLogic(benchmark::State& state) {
     std::uint64_t frames = 0;
     int rebuilds = 0;
     std::uint64_t hudChanges = 0;
+    std::uint64_t instructionsRun = 0;
     for (auto _ : state) {
         const Pemble& hero = mainGame->player;
         const int shownBefore[] = {hero.score, hero.coins, static_cast<int>(levelTime)};
         const std::uint64_t before = AllocationCounter::count();
+        const std::uint64_t instructionsBefore = instructions->read();
         game().frame(kFrame, false);  // the whole frame step, all but the drawing
+        instructionsRun += instructions->read() - instructionsBefore;
         allocations += AllocationCounter::count() - before;
         ++frames;
         // A HUD number that changed is handed to its text once, which allocates: that is not a per-frame cost.
@@ -420,7 +460,7 @@ void frameLogic(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(gameItems->items.size());
     state.counters["enemies"] = static_cast<double>(enemyManager->enemies.size());
     state.counters["rebuilds"] = rebuilds;
-    fs::current_path(repository);
+    state.counters["instructions_per_frame"] = static_cast<double>(instructionsRun) / static_cast<double>(frames);
 }
 
 void renderFrame(benchmark::State& state) {
@@ -472,12 +512,6 @@ void renderFloor(benchmark::State& state) {
     state.counters["items"] = static_cast<double>(gameItems->items.size());
 }
 
-double processNanos() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * kNanosPerSecond + static_cast<double>(now.tv_nsec);
-}
-
 // The level editor in the shared game's window, on the shipped level's source, as `pellimor --edit` opens it;
 // its recovery copies and first-open mark go to the scratch folder.
 std::unique_ptr<LevelEditor> openEditor() {
@@ -516,14 +550,14 @@ void editorFrame(benchmark::State& state) {
     bool editing = false;
     for (auto _ : state) {
         editing = !editing;
-        const double before = processNanos();
+        const double before = ThreadClock::nanos();
         if (editing) {
             drawEditorFrame(*editor);
         } else {
             game().session->render();
             glFinish();
         }
-        nanos[editing] += processNanos() - before;
+        nanos[editing] += ThreadClock::nanos() - before;
         ++frames[editing];
     }
     state.counters["editor_ns"] = nanos[1] / static_cast<double>(frames[1]);
@@ -601,23 +635,27 @@ void ghostPath(benchmark::State& state) {
     state.counters["path_steps"] = static_cast<double>(steps);
 }
 
-// Its floor: the same replay played to its end as `pellimor --replay FILE --fast` plays it, whole steps without
-// drawing, here in a game without window or sound too, so neither side pays for a window (--fast also draws once per
-// second of game time, which the floor leaves out).
+// Its floor: the same steps, up to the pole, played on a level already built: the game without window or sound is
+// made outside the time (its building is the game's own work, which the check may learn to leave out), then the
+// replay played through it with whole steps and no drawing, as `pellimor --replay FILE --fast` plays one.
 void ghostPathFloor(benchmark::State& state) {
     dropGame();
     fs::current_path(repository);
     const Replay run = loadReplay(kTimeAttackRun);
     std::uint64_t steps = 0;
     for (auto _ : state) {
-        Session played(nullptr, MainGame::kLevelFile);
+        state.PauseTiming();
+        auto played = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
         ReplayPlayer player(run);
-        steps = played.playBack(player);
+        state.ResumeTiming();
+        steps = played->playBack(player, [] { return mainGame->timeAttack && mainGame->run.reachedPole(); });
+        state.PauseTiming();
+        played.reset();
+        state.ResumeTiming();
     }
     state.counters["steps"] = static_cast<double>(steps);
 }
 
-// CPU time of the whole process so far, every thread's (the software renderer's included), in nanoseconds.
 // Whole frames of a time attack (their four steps and the drawing), the best run's ghost shown in every other frame
 // and hidden in the rest, so both sides share whatever else the machine was doing: the slower run played against
 // the faster one's ghost, which keeps a few steps ahead of the hero, in view.
@@ -642,10 +680,10 @@ void ghostFrame(benchmark::State& state) {
     for (auto _ : state) {
         shown = !shown;
         playing.session->settings.ghost = shown;  // the frame's steps hand it on to the main game
-        const double before = processNanos();
+        const double before = ThreadClock::nanos();
         playing.frame(kFrame, true);
         glFinish();
-        nanos[shown] += processNanos() - before;
+        nanos[shown] += ThreadClock::nanos() - before;
         ++frames[shown];
         const GhostPath::Frame* ghost = mainGame->run.ghostNow();
         ghostDrawn += shown && ghost != nullptr && ghost->visible ? 1 : 0;
@@ -670,10 +708,10 @@ void smoothFrame(benchmark::State& state) {
     bool smooth = false;
     for (auto _ : state) {
         smooth = !smooth;
-        const double before = processNanos();
+        const double before = ThreadClock::nanos();
         session.render(smooth ? kHalfwayThroughAStep : 1.f);
         glFinish();
-        nanos[smooth] += processNanos() - before;
+        nanos[smooth] += ThreadClock::nanos() - before;
         ++frames[smooth];
     }
     state.counters["smooth_ns"] = nanos[1] / static_cast<double>(frames[1]);
@@ -696,11 +734,11 @@ void worldStartUp(benchmark::State& state) {
     for (auto _ : state) {
         twenty = !twenty;
         setenv(XdgFolder::kData.variable, (twenty ? twentyLevelData : shippedWorldData).c_str(), 1);
-        const double start = processNanos();
+        const double start = ThreadClock::nanos();
         auto fresh = std::make_unique<Game>();
         fresh->frame(kFrame);
         glFinish();
-        nanos[twenty] += processNanos() - start;
+        nanos[twenty] += ThreadClock::nanos() - start;
         ++runs[twenty];
         state.PauseTiming();
         levelsSeen[twenty] = 0;
@@ -762,16 +800,21 @@ void nextLevel(benchmark::State& state) {
     dropGame();  // the benchmarks after it play the shipped level
 }
 
-// Its floor: the first-reset floor (decode every picture a first reset reads, read the level, scan, build) of the
-// same levels in the same order.
+// Its floor: the same levels in the same order, each parsed from its source text held in memory and built, every
+// picture already decoded and no folder asked for (the shipped level, a picture, from its source).
 void nextLevelFloor(benchmark::State& state) {
     game();
     fs::current_path(repository);
+    currentLevel = mainGame;
+    for (const std::string& file : worldLevels) {
+        mainGame->playLevel(file);  // every picture of the world decoded, as the game has them
+    }
     std::size_t next = 0;
     timeFloor(state, [&next](ResetFloor& floor) {
-        floor.run(resetPictures, worldLevels[next]);
+        floor.parseAndBuild(levelSources.at(worldLevels[next]));
         next = (next + 1) % worldLevels.size();
     });
+    dropGame();  // the benchmarks after it play the shipped level
 }
 
 // A tighter floor, shown beside it: the level read (an image decoded, a source parsed and drawn), scanned and built,
@@ -791,16 +834,28 @@ void nextLevelReadingFloor(benchmark::State& state) {
     dropGame();  // the benchmarks after it play the shipped level
 }
 
-// The shipped world's levels, and the two data folders of the world start-up: one without a world of the player's,
-// one with a world of kInstalledWorldLevels sources, copies of the shipped sources under other names.
+std::string readText(const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The shipped world's levels and their sources, and the two data folders of the world start-up: one without a world
+// of the player's, one with a world of kInstalledWorldLevels sources, copies of the shipped sources under other names.
 void prepareWorlds() {
     fs::current_path(repository);
     std::ostream quiet(nullptr);
     std::vector<std::string> sources;
+    shippedSourceText = readText(kShippedLevelSource);
     for (const World::Entry& level : World::shipped(quiet).levels) {
         worldLevels.push_back(level.file);
         if (LevelFile::isSource(level.file)) {
             sources.push_back(level.file);
+            levelSources[level.file] = readText(level.file);
+        } else if (level.file == MainGame::kLevelFile) {
+            levelSources[level.file] = shippedSourceText;
+        } else {
+            std::cerr << "no source for the world's level " << level.file << "\n";
+            std::exit(1);
         }
     }
     shippedWorldData = scratch / "data-shipped";
@@ -827,7 +882,9 @@ void survey() {
     for (const std::string& file : FileLog::stop()) {
         if (endsWith(file, ".ogg") || endsWith(file, ".wav") || endsWith(file, ".flac")) {
             startUpSounds.insert(file);
-        } else if (endsWith(file, ".png") && !endsWith(file, GeneratedLevel::kLevelPath)) {
+        } else if (endsWith(file, ".ttf") || endsWith(file, ".otf")) {
+            startUpFonts.insert(file);
+        } else if (endsWith(file, ".png") && !endsWith(file, MainGame::kLevelFile)) {
             startUpPictures.insert(file);
         }
     }
@@ -838,7 +895,7 @@ void survey() {
     FileLog::start();
     mainGame->resetLevel();
     for (const std::string& file : FileLog::stop()) {
-        if (endsWith(file, ".png") && !endsWith(file, GeneratedLevel::kLevelPath)) {
+        if (endsWith(file, ".png") && !endsWith(file, MainGame::kLevelFile)) {
             resetPictures.insert(file);
         }
     }
@@ -846,7 +903,7 @@ void survey() {
 }
 
 struct Result {
-    double nanos = 0.0;  // CPU time of the whole process per iteration
+    double nanos = 0.0;  // CPU time of the main thread per iteration
     std::map<std::string, double> counters;
 };
 
@@ -878,7 +935,11 @@ std::string firstLineOf(const std::string& file, const std::string& key) {
     while (std::getline(in, line)) {
         if (line.rfind(key, 0) == 0) {
             const auto colon = line.find(':');
-            return colon == std::string::npos ? line : line.substr(colon + 2);
+            if (colon == std::string::npos) {
+                return line;
+            }
+            const auto value = line.find_first_not_of(" \t", colon + 1);
+            return value == std::string::npos ? std::string() : line.substr(value);
         }
     }
     return "unknown";
@@ -888,10 +949,14 @@ std::string machine() {
     utsname name{};
     uname(&name);
     std::ostringstream out;
-    out << firstLineOf("/proc/cpuinfo", "model name") << ", " << std::thread::hardware_concurrency() << " cores, "
-        << firstLineOf("/proc/meminfo", "MemTotal") << " memory; " << name.sysname << " " << name.release << "; g++ "
-        << __VERSION__ << ", -O3 Release; SFML " << SFML_VERSION_MAJOR << "." << SFML_VERSION_MINOR << "."
-        << SFML_VERSION_PATCH << "; Xvfb (software OpenGL), OpenAL null driver";
+    cpu_set_t affinity;
+    CPU_ZERO(&affinity);
+    const int usable = sched_getaffinity(0, sizeof affinity, &affinity) == 0 ? CPU_COUNT(&affinity) : -1;
+    out << firstLineOf("/proc/cpuinfo", "model name") << ", " << sysconf(_SC_NPROCESSORS_ONLN) << " cores online, "
+        << usable << " in this run's affinity, " << firstLineOf("/proc/meminfo", "MemTotal") << " memory; "
+        << name.sysname << " " << name.release << "; g++ " << __VERSION__ << ", -O3 Release; SFML "
+        << SFML_VERSION_MAJOR << "." << SFML_VERSION_MINOR << "." << SFML_VERSION_PATCH
+        << "; Xvfb (software OpenGL), OpenAL null driver";
     return out.str();
 }
 
@@ -907,18 +972,34 @@ struct Figures {
     double counter(const std::string& name, const std::string& key) const { return results.at(name).counters.at(key); }
 };
 
-// The machine, the commit and how the figures were taken.
+std::string today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::ostringstream out;
+    out << std::put_time(&utc, "%Y-%m-%d %H:%M UTC");
+    return out.str();
+}
+
+// The machine, the commit, the date and how the figures were taken.
 void writeHeading(std::ostream& out) {
     const char* commit = std::getenv("PELLIMOR_COMMIT");
     out << "# Benchmark results\n\n"
         << "Machine: " << machine() << ".\n\n"
-        << "Commit: " << (commit != nullptr ? commit : "unknown")
-        << ". Reproduce with `./bench.sh` from the repository root (builds Release into `build-bench/`, runs under "
-           "`xvfb-run -a` with `ALSOFT_DRIVERS=null`, rewrites this file). Times are the CPU time of the whole "
-           "benchmark process "
-           "per run (every thread, the software renderer's included): the machine is shared, and wall-clock times "
-           "there mostly measure the other programs. Each floor is measured in the same run, right before what it "
-           "bounds.\n\n";
+        << "Commit: " << (commit != nullptr ? commit : "unknown") << ".\n\n"
+        << "Date: " << today() << ".\n\n"
+        << "Reproduce with `./bench.sh` from the repository root (builds Release into `build-bench/`, runs under a "
+           "virtual display with `ALSOFT_DRIVERS=null`, rewrites this file; on a shared machine, under `taskset -c` "
+           "on a few cores). Times are the CPU time of the benchmark's main thread alone (`CLOCK_THREAD_CPUTIME_ID`): "
+           "the game's other threads, the music's decoding above all, do their work at moments of their own and "
+           "would add it to whichever figure they fall in, and wall-clock times on a shared machine mostly measure "
+           "the other programs. The software renderer draws on the main thread too (`LP_NUM_THREADS=0`), so a "
+           "frame's drawing is inside its time. "
+        << (instructions->available()
+                ? std::string("Instructions are the main thread's, in user space, from the processor's counter.")
+                : "The kernel gives no instruction counter here (" + instructions->whyNot() +
+                      "): the rows that would compare instructions compare the main thread's CPU time, and say so.")
+        << " Each floor is measured in the same run, right before what it bounds.\n\n";
 }
 
 // The three costs against the floors that bound them.
@@ -926,17 +1007,17 @@ void writeFloorCosts(const Figures& figures, std::ostream& out, bool& allPass) {
     out << "## Costs against their floors\n\n"
         << "| Cost | Measured | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n";
     auto row = [&](const std::string& label, const std::string& name, const std::string& floorName, double unit,
-                   const char* unitName) {
+                   const char* unitName, double target) {
         const double ratio = figures.time(name) / figures.time(floorName);
-        const bool pass = ratio <= kRatioTarget;
+        const bool pass = ratio <= target;
         allPass = allPass && pass;
         out << "| " << label << " | " << fixed(figures.time(name) / unit, 2) << " " << unitName << " | "
             << fixed(figures.time(floorName) / unit, 2) << " " << unitName << " | " << fixed(ratio, 2) << " | ≤ "
-            << fixed(kRatioTarget, 1) << " | " << verdict(pass) << " |\n";
+            << fixed(target, 1) << " | " << verdict(pass) << " |\n";
     };
-    row("Start-up to the first displayed frame", "StartUp", "StartUpFloor", kNanosPerMilli, "ms");
-    row("Level reset after the first (shipped level)", "Reset/x1", "ResetFloor/x1", kNanosPerMilli, "ms");
-    row("Rendered frame, busiest stretch", "RenderFrame/busiest", "RenderFloor/busiest", kNanosPerMicro, "µs");
+    row(ReportRows::kStartUp, "StartUp", "StartUpFloor", kNanosPerMilli, "ms", kRatioTarget);
+    row(ReportRows::kReset, "Reset/x1", "ResetParseBuildFloor/x1", kNanosPerMilli, "ms", kResetParseBuildTarget);
+    row(ReportRows::kRenderedFrame, "RenderFrame/busiest", "RenderFloor/busiest", kNanosPerMicro, "µs", kRatioTarget);
 }
 
 // Files a reset opens, and the reset against the floors of a reset that keeps nothing and of construction alone.
@@ -945,7 +1026,21 @@ void writeLevelReset(const Figures& figures, std::ostream& out, bool& allPass) {
     const bool noOpens = opensPerReset == 0.0;
     allPass = allPass && noOpens;
     out << "\n## Level reset\n\n"
-        << "A level reset after the first builds from the pictures and the level markers kept since then. Files it "
+        << "A level reset after the first builds from the pictures and the level markers kept since then. Its floor "
+           "in the first table parses the shipped level's source (`"
+        << kShippedLevelSource
+        << "`, the same level as text, held in memory) and builds every item and start point it marks, with the "
+           "game's own item classes and loader, every picture already decoded, and every question for the working "
+           "folder answered from memory ("
+        << static_cast<long>(figures.counter("ResetParseBuildFloor/x1", "folder_look_ups"))
+        << " of them in one build; the texture cache asks at every picture an item names); it built "
+        << static_cast<long>(figures.counter("ResetParseBuildFloor/x1", "items")) << " items, the reset "
+        << static_cast<long>(figures.counter("Reset/x1", "items"))
+        << ". Against the older floor that scans the decoded level picture and builds (the game's own scan and "
+           "build, the folder asked as the game asks): "
+        << fixed(figures.time("ResetFloor/x1") / kNanosPerMilli, 2) << " ms, ratio "
+        << fixed(figures.time("Reset/x1") / figures.time("ResetFloor/x1"), 2)
+        << " (shown, not judged). Files it "
            "opened: "
         << fixed(opensPerReset, 1) << " per reset (target none: " << verdict(noOpens) << "). Against the floor of a "
         << "reset that keeps nothing (decode every picture and the level image, then build; the reset's floor before "
@@ -968,21 +1063,19 @@ void writeWorld(const Figures& figures, std::ostream& out, bool& allPass) {
     const bool startUpPass = twenty / shipped <= kWorldStartUpTarget;
     const double goingOn = figures.time("NextLevel");
     const double floor = figures.time("NextLevelFloor");
-    const bool nextPass = goingOn / floor <= kNextLevelTarget;
+    const bool nextPass = goingOn / kNanosPerMilli <= kNextLevelMillisTarget;
     const double opensResetting = figures.counter("NextLevel", "opens_resetting");
     const bool noOpens = opensResetting == 0.0;
     const bool built = figures.counter("NextLevel", "levels_built") == 1.0;
     allPass = allPass && startUpPass && nextPass && noOpens && built;
     out << "\n## The world\n\n"
         << "| Cost | Measured | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
-        << "| Start-up to the first displayed frame, a world of " << kInstalledWorldLevels
-        << " levels installed against the shipped world alone | " << fixed(twenty / kNanosPerMilli, 2) << " ms | "
+        << "| " << ReportRows::kWorldStartUp << " | " << fixed(twenty / kNanosPerMilli, 2) << " ms | "
         << fixed(shipped / kNanosPerMilli, 2) << " ms | " << fixed(twenty / shipped, 2) << " | ≤ "
         << fixed(kWorldStartUpTarget, 1) << " | " << verdict(startUpPass) << " |\n"
-        << "| Going on to the next level of the world (a reset reading a new level) against the first-reset floor "
-           "of the same levels | "
-        << fixed(goingOn / kNanosPerMilli, 2) << " ms | " << fixed(floor / kNanosPerMilli, 2) << " ms | "
-        << fixed(goingOn / floor, 2) << " | ≤ " << fixed(kNextLevelTarget, 1) << " | " << verdict(nextPass) << " |\n"
+        << "| " << ReportRows::kNextLevel << " | " << fixed(goingOn / kNanosPerMilli, 2) << " ms | "
+        << fixed(floor / kNanosPerMilli, 2) << " ms | " << fixed(goingOn / floor, 2) << " | ≤ "
+        << fixed(kNextLevelMillisTarget, 0) << " ms (the ratio shown) | " << verdict(nextPass) << " |\n"
         << "\nStart-up is the game built and its first frame shown, as above, with `XDG_DATA_HOME` pointed at a data "
            "folder of its own: in every other run one that holds `pellimor/worlds/twenty/world.pack` and its "
         << kInstalledWorldLevels
@@ -999,9 +1092,12 @@ void writeWorld(const Figures& figures, std::ostream& out, bool& allPass) {
         << fixed(figures.counter("NextLevel", "opens_going_on"), 1)
         << " files opened per level: its own). A reset of the same level after each (as after a death) opened "
         << fixed(opensResetting, 1) << " files (target none: " << verdict(noOpens && built)
-        << "). Its floor decodes each of the pictures a first reset reads, reads the level (an image decoded, a "
-           "source parsed and drawn), scans and builds it. Against a tighter floor, the level read, scanned and "
-           "built with every picture already decoded: "
+        << "). Its target is the time itself; its floor parses each level's source text, held in memory (the "
+           "shipped level's from `"
+        << kShippedLevelSource
+        << "`), and builds what it marks, every picture already decoded and no folder asked for, as the reset's "
+           "floor does. Against the floor that reads the level as the game reads it today (an image decoded, a "
+           "source parsed and drawn into a picture), scans and builds it: "
         << fixed(figures.time("NextLevelReadingFloor") / kNanosPerMilli, 2) << " ms, ratio "
         << fixed(goingOn / figures.time("NextLevelReadingFloor"), 2) << " (shown, not judged).\n";
 }
@@ -1017,13 +1113,12 @@ void writeMemory(std::ostream& out, bool& allPass) {
         const double gamePeak = memory.at("game_last_reset_peak_kb");
         const double floorPeak = memory.at("floor_held_peak_kb");
         const double ratio = gamePeak / floorPeak;
-        const bool peakPass = ratio <= kRatioTarget;
+        const bool peakPass = ratio <= kMemoryTarget;
         out << "Peak resident memory of a fresh process (the kernel's high-water mark), each side in its own "
                "process.\n\n"
             << "| Window | Game | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
-            << "| Start-up to the first frame and " << MemoryProbe::kResets << " level resets | " << megabytes(gamePeak)
-            << " | " << megabytes(floorPeak) << " | " << fixed(ratio, 2) << " | ≤ " << fixed(kRatioTarget, 1) << " | "
-            << verdict(peakPass) << " |\n\n"
+            << "| " << ReportRows::kPeakMemory << " | " << megabytes(gamePeak) << " | " << megabytes(floorPeak) << " | "
+            << fixed(ratio, 2) << " | ≤ " << fixed(kMemoryTarget, 1) << " | " << verdict(peakPass) << " |\n\n"
             << "Growth over the " << MemoryProbe::kResets << " resets (after the first of them against after the "
             << "last; after start-up for reference):\n\n"
             << "| Figure | After start-up | After the first reset | After the last reset | Growth | Target | "
@@ -1041,9 +1136,9 @@ void writeMemory(std::ostream& out, bool& allPass) {
                 << unitName << " | " << (growth > 0.0 ? "+" : "") << fixed(growth / unit, 1) << " " << unitName << " | "
                 << (judged ? "none" : "—") << " | " << (judged ? verdict(pass) : "see below") << " |\n";
         };
-        growthRow("Resident", "resident_kb", 1.0, "kB", true);
-        growthRow("Peak resident", "peak_kb", 1.0, "kB", true);
-        growthRow("Heap in use", "heap_bytes", 1.0, "bytes", false);
+        growthRow(ReportRows::kResident, "resident_kb", 1.0, "kB", true);
+        growthRow(ReportRows::kPeakResident, "peak_kb", 1.0, "kB", true);
+        growthRow(ReportRows::kHeap, "heap_bytes", 1.0, "bytes", false);
         out << "\nThe heap in use after each of the " << MemoryProbe::kResets << " resets lies between "
             << static_cast<long>(memory.at("game_resets_heap_low_bytes")) << " and "
             << static_cast<long>(memory.at("game_resets_heap_high_bytes"))
@@ -1061,12 +1156,13 @@ void writeFrameLogic(const Figures& figures, std::ostream& out, bool& allPass) {
         << "| Where | Level | Time per frame | Allocations per frame | Beyond the HUD numbers that changed | "
            "HUD numbers changed per frame | Result |\n"
         << "|---|---|---:|---:|---:|---:|---|\n";
-    for (const char* where : {"start", "busiest"}) {
+    for (const auto& [where, label] :
+         {std::pair{"start", ReportRows::kFrameAtStart}, std::pair{"busiest", ReportRows::kFrameAtBusiest}}) {
         const std::string name = std::string("FrameLogic/") + where + "/x1";
         const double extra = figures.counter(name, "extra_allocs_per_frame");
         const bool pass = extra <= kAllocationTolerance;
         allPass = allPass && pass;
-        out << "| " << where << " | shipped | " << fixed(figures.time(name) / kNanosPerMicro, 2) << " µs | "
+        out << "| " << label << " | shipped | " << fixed(figures.time(name) / kNanosPerMicro, 2) << " µs | "
             << fixed(figures.counter(name, "allocs_per_frame"), 3) << " | " << fixed(extra, 3) << " | "
             << fixed(figures.counter(name, "hud_changes_per_frame"), 3) << " | " << verdict(pass) << " |\n";
     }
@@ -1077,19 +1173,32 @@ void writeStepSpeed(const Figures& figures, std::ostream& out, bool& allPass) {
     out << "\n## Headless simulation speed (steps per second, no drawing)\n\n"
         << "From the frame logic above: a frame is " << kStepsPerFrame
         << " steps. A step looks only at what is near "
-           "the hero, the enemies and the power-ups, so its cost should not grow with the level's length.\n\n"
-        << "| Where | Shipped level | 8-times level | Step on 8-times / shipped | Targets | Result |\n"
-        << "|---|---:|---:|---:|---|---|\n";
-    for (const char* where : {"start", "busiest"}) {
+           "the hero, the enemies and the power-ups, so its cost should not grow with the level's length: the "
+           "8-times level is the shipped one repeated side by side in memory (no level file may be that large), "
+           "built by the game's own loader into the running game. The step on it is set against the step on the "
+        << (instructions->available() ? "shipped level in the main thread's instructions"
+                                      : "shipped level in the main thread's CPU time, as the kernel gives no "
+                                        "instruction counter here (" +
+                                            instructions->whyNot() + ")")
+        << "; the steps a second are from the time.\n\n"
+        << "| Where | Shipped level | 8-times level | Step on 8-times / shipped | Measured in | Targets | Result |\n"
+        << "|---|---:|---:|---:|---|---|---|\n";
+    for (const auto& [where, label] :
+         {std::pair{"start", ReportRows::kStepAtStart}, std::pair{"busiest", ReportRows::kStepAtBusiest}}) {
         const std::string name = std::string("FrameLogic/") + where;
         const double shipped = kStepsPerFrame * kNanosPerSecond / figures.time(name + "/x1");
         const double longLevel = kStepsPerFrame * kNanosPerSecond / figures.time(name + "/x8");
-        const double ratio = shipped / longLevel;
+        const bool counted = instructions->available();
+        const double ratio = counted ? figures.counter(name + "/x8", "instructions_per_frame") /
+                                           figures.counter(name + "/x1", "instructions_per_frame")
+                                     : shipped / longLevel;
         const bool pass = shipped >= kStepsPerSecondTarget && ratio <= kLongLevelStepRatioTarget;
         allPass = allPass && pass;
-        out << "| " << where << " | " << static_cast<long>(shipped) << " steps/s | " << static_cast<long>(longLevel)
-            << " steps/s | " << fixed(ratio, 2) << " | ≥ " << static_cast<long>(kStepsPerSecondTarget) << " steps/s; ≤ "
-            << fixed(kLongLevelStepRatioTarget, 1) << " | " << verdict(pass) << " |\n";
+        out << "| " << label << " | " << static_cast<long>(shipped) << " steps/s | " << static_cast<long>(longLevel)
+            << " steps/s | " << fixed(ratio, 2) << " | "
+            << (counted ? "instructions" : "CPU time (no instruction counter)") << " | ≥ "
+            << static_cast<long>(kStepsPerSecondTarget) << " steps/s; ≤ " << fixed(kLongLevelStepRatioTarget, 1)
+            << " | " << verdict(pass) << " |\n";
     }
     if (!solveReport.empty()) {
         out << "\n## Proof that the shipped level can be finished\n\n"
@@ -1112,6 +1221,9 @@ void writeWorldSolves(std::ostream& out, bool& allPass) {
         << "|---|---|---:|---:|---:|---:|---|---|---|\n";
     std::istringstream lines(worldSolveReport);
     std::string line;
+    double searchSum = 0.0;
+    int levelsSearched = 0;
+    bool everyOneMeasured = true;
     while (std::getline(lines, line)) {
         std::istringstream fields(line);
         std::string name, status, search, pole, moves, peak, proof;
@@ -1131,6 +1243,9 @@ void writeWorldSolves(std::ostream& out, bool& allPass) {
         const bool found = status == std::to_string(kSolveExitFinishable);
         const bool pass = found && measured && searchSeconds <= kSolveSecondsTarget;
         allPass = allPass && pass;
+        searchSum += measured ? searchSeconds : 0.0;
+        everyOneMeasured = everyOneMeasured && measured;
+        ++levelsSearched;
         // bench.sh writes "-" for a figure the search did not print (no way found has no time to the pole).
         auto figure = [](const std::string& value, const char* unit) {
             return value == "-" ? std::string("—") : value + unit;
@@ -1139,6 +1254,10 @@ void writeWorldSolves(std::ostream& out, bool& allPass) {
             << figure(search, " s") << " | " << figure(pole, " s") << " | " << figure(moves, "") << " | "
             << figure(peak, " MB") << " | " << proof << " | found; search ≤ " << fixed(kSolveSecondsTarget, 0)
             << " s | " << verdict(pass) << " |\n";
+    }
+    if (everyOneMeasured && levelsSearched > 0) {
+        out << "\nThe search of the " << levelsSearched << " levels took " << fixed(searchSum, 1)
+            << " s in sum, by the search's own clock: the figure a faster search of the world is set against.\n";
     }
 }
 
@@ -1156,52 +1275,52 @@ void writeTimeAttack(const Figures& figures, std::ostream& out, bool& allPass) {
             << fixed(figures.time(floorName) / unit, 2) << " " << unitName << " | " << fixed(ratio, 2) << " | ≤ "
             << fixed(target, 1) << " | " << verdict(pass) << " |\n";
     };
-    row("Checking the full-level best and building its ghost path", "GhostPath", "GhostPathFloor", kNanosPerMilli, "ms",
-        kGhostPathTarget);
+    row(ReportRows::kGhostPath, "GhostPath", "GhostPathFloor", kNanosPerMilli, "ms", kGhostPathTarget);
     const double shown = figures.counter("GhostFrame", "shown_ns");
     const double hidden = figures.counter("GhostFrame", "hidden_ns");
     const bool framePass = shown / hidden <= kGhostFrameTarget;
     allPass = allPass && framePass;
-    out << "| Time-attack frame (four steps and the drawing), ghost shown against hidden | "
-        << fixed(shown / kNanosPerMicro, 2) << " µs | " << fixed(hidden / kNanosPerMicro, 2) << " µs | "
-        << fixed(shown / hidden, 2) << " | ≤ " << fixed(kGhostFrameTarget, 1) << " | " << verdict(framePass) << " |\n";
+    out << "| " << ReportRows::kGhostFrame << " | " << fixed(shown / kNanosPerMicro, 2) << " µs | "
+        << fixed(hidden / kNanosPerMicro, 2) << " µs | " << fixed(shown / hidden, 2) << " | ≤ "
+        << fixed(kGhostFrameTarget, 1) << " | " << verdict(framePass) << " |\n";
     out << "\nThe best is `" << kTimeAttackRun << "`, which reaches the pole in " << kTimeAttackRunSteps
         << " steps. The check builds a game without window or sound, plays the replay through the rules to the pole "
            "and keeps the hero's path ("
         << static_cast<long>(figures.counter("GhostPath", "path_steps"))
-        << " steps of it); its floor builds the same windowless game and plays the same replay to its end, "
+        << " steps of it); its floor is the steps alone: the same windowless game built outside the time, then the "
+           "same replay played through it to the pole, "
         << static_cast<long>(figures.counter("GhostPathFloor", "steps"))
-        << " steps, with whole steps and no drawing, as `pellimor --replay FILE --fast` does (which also opens a "
-           "window and draws once per second of game time). The frames are the first "
+        << " whole steps without drawing, as `pellimor --replay FILE --fast` plays them. The frames are the first "
         << 2 * kGhostFrames << " of `" << kTimeAttackSlowRun
         << "` (the same run 60 steps later) in the windowed game at 60 Hz against the best's ghost, each frame "
-           "timed on its own (the process's CPU time, up to `glFinish`): every other frame with the ghost shown ("
+           "timed on its own (the main thread's CPU time, up to `glFinish`): every other frame with the ghost shown ("
         << kGhostFrames << " frames; it was drawn in " << fixed(figures.counter("GhostFrame", "ghost_drawn") * 100.0, 0)
         << " % of them), the rest with it hidden (`Settings::ghost` off), so both sides share the machine's load. "
-           "Most of both sides of the first row is building the game (the level and its pictures), which the check "
-           "does once per stored best at start-up.\n";
+           "Most of the check is building its game (the level and its pictures), once per stored best at start-up; "
+           "the floor leaves that out.\n";
 }
 
 // How reset and frame logic grow with the item count.
 void writeScaling(const Figures& figures, std::ostream& out) {
     out << "\n## Scaling with the item count (the shipped level repeated side by side)\n\n"
-        << "Each column is divided by the shipped level's value; linear growth keeps `time ratio / item ratio` at "
-           "or below 1.\n\n"
-        << "| Level | Items | Reset | Reset floor | Reset ratio to x1 | Frame logic, start | Ratio to x1 | "
+        << "The longer levels are the shipped one repeated side by side in memory (see the simulation speed above). "
+           "A rebuild destroys the level and builds it again from its markers, as a reset does, without the sky, "
+           "the HUD and the hero. Each column is divided by the shipped level's value; linear growth keeps "
+           "`time ratio / item ratio` at or below 1.\n\n"
+        << "| Level | Items | Rebuild | Rebuild ratio to x1 | Frame logic, start | Ratio to x1 | "
            "Frame logic, busiest | Ratio to x1 | Worst time ratio / item ratio |\n"
-        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    const double baseItems = figures.counter("Reset/x1", "items");
+        << "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    const double baseItems = figures.counter("Rebuild/x1", "items");
     for (int factor : kFactors) {
         const std::string x = "/x" + std::to_string(factor);
-        const double items = figures.counter("Reset" + x, "items");
+        const double items = figures.counter("Rebuild" + x, "items");
         const double itemRatio = items / baseItems;
-        const double resetRatio = figures.time("Reset" + x) / figures.time("Reset/x1");
+        const double resetRatio = figures.time("Rebuild" + x) / figures.time("Rebuild/x1");
         const double startRatio = figures.time("FrameLogic/start" + x) / figures.time("FrameLogic/start/x1");
         const double busyRatio = figures.time("FrameLogic/busiest" + x) / figures.time("FrameLogic/busiest/x1");
         const double worst = std::max({resetRatio, startRatio, busyRatio}) / itemRatio;
         out << "| x" << factor << " | " << static_cast<long>(items) << " | "
-            << fixed(figures.time("Reset" + x) / kNanosPerMilli, 1) << " ms | "
-            << fixed(figures.time("ResetFloor" + x) / kNanosPerMilli, 1) << " ms | " << fixed(resetRatio, 2) << " | "
+            << fixed(figures.time("Rebuild" + x) / kNanosPerMilli, 2) << " ms | " << fixed(resetRatio, 2) << " | "
             << fixed(figures.time("FrameLogic/start" + x) / kNanosPerMicro, 2) << " µs | " << fixed(startRatio, 2)
             << " | " << fixed(figures.time("FrameLogic/busiest" + x) / kNanosPerMicro, 2) << " µs | "
             << fixed(busyRatio, 2) << " | " << fixed(worst, 2) << " |\n";
@@ -1211,10 +1330,15 @@ void writeScaling(const Figures& figures, std::ostream& out) {
 // What each floor does.
 void writeFloorContents(const Figures& figures, std::ostream& out) {
     out << "\n## What the floors contain\n\n"
-        << "- Level reset floor: with the level image already decoded (outside the time) and every picture already "
-           "decoded, scan its pixels and construct every item and enemy start point with the game's own scan and "
-           "build; "
-           "building them opened "
+        << "- Level reset floor: the shipped level's source text, already in memory, parsed into its markers (each "
+           "marker's row of the game's colour table, no picture drawn or scanned) and every item and enemy start "
+           "point constructed at them by the game's loader, every picture already decoded, every question for the "
+           "working folder answered from memory; building them opened "
+        << static_cast<long>(figures.counter("ResetParseBuildFloor/x1", "opens_building")) << " files.\n"
+        << "- Going on to the next level: the same, on each level of the shipped world.\n"
+        << "- The older level reset floor (shown): with the level image already decoded (outside the time) and every "
+           "picture already decoded, scan its pixels and construct every item and enemy start point with the "
+           "game's own scan and build; building them opened "
         << static_cast<long>(figures.counter("ResetFloor/x1", "opens_building")) << " files.\n"
         << "- First-reset floor (the level reset floor before the game kept its pictures and markers): decode each "
            "of the "
@@ -1227,8 +1351,10 @@ void writeFloorContents(const Figures& figures, std::ostream& out) {
         << " distinct sound files that start-up reads once, the first-reset floor, and clear and show one frame.\n"
         << "- Memory floor: in a fresh process, open the same window, decode each of the "
         << static_cast<long>(memory.count("floor_pictures") != 0 ? memory.at("floor_pictures") : 0)
-        << " distinct picture files that start-up reads into a texture (the level image into an image) and each "
-           "of the "
+        << " distinct picture files that start-up and a reset read into a texture (the level picture left out: "
+           "a level is its markers), load each of the "
+        << static_cast<long>(memory.count("floor_fonts") != 0 ? memory.at("floor_fonts") : 0)
+        << " fonts and decode each of the "
         << static_cast<long>(memory.count("floor_sounds") != 0 ? memory.at("floor_sounds") : 0)
         << " sound files once, hold them all, and clear and show one frame.\n"
         << "- Rendered frame floor: clear, set the camera, draw the sky and only the items, enemies and power-ups "
@@ -1236,6 +1362,21 @@ void writeFloorContents(const Figures& figures, std::ostream& out) {
         << static_cast<long>(figures.counter("RenderFloor/busiest", "sprites_drawn")) << " drawables of "
         << static_cast<long>(figures.counter("RenderFloor/busiest", "items")) << " level items.\n"
         << "- Both frame paths end with `glFinish`, so the software renderer's work is inside the time.\n\n";
+}
+
+// A game as a value: a snapshot of a whole game taken and restored in memory (at most 50 µs on the shipped level),
+// and the search of the shipped world in one process against the search that forks at every branch (the six levels
+// at least 10 times faster in sum than the sum writeWorldSolves gives). Their rows come with the code they measure,
+// written here and named in ReportRows, so that the committed results must then carry them: the snapshot as a
+// benchmark registered in registerGameAsValue, the one-process search as a column bench.sh adds to the world's solve
+// table. The game has neither yet, so the section has no row and says so.
+void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) {
+    static_cast<void>(figures);
+    static_cast<void>(allPass);
+    out << "\n## A game as a value\n\n"
+        << "A snapshot of a whole game and its restore (target ≤ 50 µs on the shipped level), and the world's "
+           "search in one process against the search that forks (target: the six levels' sum at least 10 "
+           "times faster), are measured here once the game has them; this commit has neither.\n";
 }
 
 // A rendered frame drawn between steps against one drawn as the step ended.
@@ -1246,9 +1387,9 @@ void writeSmoothMotion(const Figures& figures, std::ostream& out, bool& allPass)
     allPass = allPass && pass;
     out << "\n## Smooth motion\n\n"
         << "| Cost | Measured | Without | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
-        << "| Rendered frame, busiest stretch, halfway through a step against at the step | "
-        << fixed(smooth / kNanosPerMicro, 2) << " µs | " << fixed(whole / kNanosPerMicro, 2) << " µs | "
-        << fixed(smooth / whole, 2) << " | ≤ " << fixed(kSmoothFrameTarget, 2) << " | " << verdict(pass) << " |\n"
+        << "| " << ReportRows::kSmoothFrame << " | " << fixed(smooth / kNanosPerMicro, 2) << " µs | "
+        << fixed(whole / kNanosPerMicro, 2) << " µs | " << fixed(smooth / whole, 2) << " | ≤ "
+        << fixed(kSmoothFrameTarget, 2) << " | " << verdict(pass) << " |\n"
         << "\n"
         << 2 * kSmoothFrames << " frames, every other one drawn halfway through the last step (the hero "
         << (figures.counter("SmoothFrame", "hero_moved") > 0.0 ? "walking, drawn between two places" : "standing")
@@ -1269,16 +1410,15 @@ void writeEditor(const Figures& figures, std::ostream& out, bool& allPass) {
             << fixed(gameFrame / kNanosPerMicro, 2) << " µs (rendered frame, busiest stretch) | " << fixed(ratio, 2)
             << " | ≤ " << fixed(target, 1) << " | " << verdict(pass) << " |\n";
     };
-    frameRow("Editor frame, the whole width", "EditorFrame/whole", kEditorWholeFrameTarget);
-    frameRow("Editor frame at 1:1, busiest stretch", "EditorFrame/busiest", kEditorFullFrameTarget);
+    frameRow(ReportRows::kEditorWhole, "EditorFrame/whole", kEditorWholeFrameTarget);
+    frameRow(ReportRows::kEditorBusiest, "EditorFrame/busiest", kEditorFullFrameTarget);
     const double placed = figures.time("EditorPlace");
     const bool placePass = placed / kFrameNanos < kPlacedBlockFrameTarget;
     allPass = allPass && placePass;
-    out << "| One placed block (the edit, its sprites, the level check) | " << fixed(placed / kNanosPerMilli, 3)
-        << " ms | " << fixed(kFrameNanos / kNanosPerMilli, 1) << " ms (one 60 Hz frame) | "
-        << fixed(placed / kFrameNanos, 3) << " | < " << fixed(kPlacedBlockFrameTarget, 0) << " | " << verdict(placePass)
-        << " |\n"
-        << "| The same against a level reset after the first | " << fixed(placed / kNanosPerMilli, 3) << " ms | "
+    out << "| " << ReportRows::kPlacedBlock << " | " << fixed(placed / kNanosPerMilli, 3) << " ms | "
+        << fixed(kFrameNanos / kNanosPerMilli, 1) << " ms (one 60 Hz frame) | " << fixed(placed / kFrameNanos, 3)
+        << " | < " << fixed(kPlacedBlockFrameTarget, 0) << " | " << verdict(placePass) << " |\n"
+        << "| " << ReportRows::kPlacedBlockAgainstReset << " | " << fixed(placed / kNanosPerMilli, 3) << " ms | "
         << fixed(figures.time("Reset/x1") / kNanosPerMilli, 2) << " ms | "
         << fixed(placed / figures.time("Reset/x1"), 3) << " | — | shown |\n"
         << "\nThe editor opens `" << kEditorLevel << "` ("
@@ -1289,7 +1429,7 @@ void writeEditor(const Figures& figures, std::ostream& out, bool& allPass) {
         << kEditorFrames << " of them at the widest zoom (" << fixed(figures.counter("EditorFrame/whole", "scale"), 3)
         << " picture pixels per level pixel) and at 1:1 with the game's busiest stretch at the left edge (x "
         << static_cast<long>(figures.counter("EditorFrame/busiest", "left"))
-        << "), each timed on its own in the process's CPU time, with the game's rendered frame at its busiest "
+        << "), each timed on its own in the main thread's CPU time, with the game's rendered frame at its busiest "
            "stretch (as in the first table) in every other frame, so both sides share the machine's load. A placed "
            "block is a left click on an empty cell with the brick chosen, then the frame's update, "
            "which checks the whole level after an edit; each is undone outside the time ("
@@ -1311,6 +1451,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeTimeAttack(figures, out, allPass);
     writeSmoothMotion(figures, out, allPass);
     writeEditor(figures, out, allPass);
+    writeGameAsValue(figures, out, allPass);
     writeScaling(figures, out);
     writeFloorContents(figures, out);
     out << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
@@ -1323,8 +1464,8 @@ std::string partialReport(const std::map<std::string, Result>& results) {
     using Section = void (*)(const Figures&, std::ostream&, bool&);
     std::ostringstream out;
     bool allPass = true;
-    for (Section section : {writeFloorCosts, writeLevelReset, writeFrameLogic, writeStepSpeed, writeTimeAttack,
-                            writeSmoothMotion, writeEditor}) {
+    for (Section section : {writeFloorCosts, writeLevelReset, writeWorld, writeFrameLogic, writeStepSpeed,
+                            writeTimeAttack, writeSmoothMotion, writeEditor}) {
         std::ostringstream text;
         try {
             section(figures, text, allPass);
@@ -1345,11 +1486,12 @@ std::string earlierFigures(const std::string& resultsFile) {
     return at == std::string::npos ? std::string() : "\n" + old.substr(at);
 }
 
-// Every benchmark runs a fixed count of iterations, measured in process CPU time, so a figure and its floor count
-// the same work however busy the machine is.
+// Every benchmark runs a fixed count of iterations, measured in the CPU time of the thread that runs it (the
+// library's own measure, the main thread's), so a figure and its floor count the same work however busy the machine
+// is, and none of the game's other threads' work.
 benchmark::internal::Benchmark* registerRuns(const std::string& name, void (*run)(benchmark::State&), int iterations,
                                              benchmark::TimeUnit unit) {
-    return benchmark::RegisterBenchmark(name.c_str(), run)->Iterations(iterations)->MeasureProcessCPUTime()->Unit(unit);
+    return benchmark::RegisterBenchmark(name.c_str(), run)->Iterations(iterations)->Unit(unit);
 }
 
 void registerStartUp() {
@@ -1357,18 +1499,16 @@ void registerStartUp() {
     registerRuns("StartUp", startUp, kStartUpRuns, benchmark::kMillisecond);
 }
 
-// A reset of the level at each length; the floors that take the reset apart are measured on the shipped length only.
+// A reset of the shipped level against its floors, then a rebuild of the level at each length.
 void registerResets() {
+    registerRuns("ResetFloorDecoding/x1", resetFloorDecoding, kDecodingRunsAtOneTimes, benchmark::kMillisecond);
+    registerRuns("ResetFloorBuildOnly/x1", resetFloorBuildOnly, kResetRunsAtOneTimes, benchmark::kMillisecond);
+    registerRuns("ResetFloor/x1", resetFloor, kResetRunsAtOneTimes, benchmark::kMillisecond);
+    registerRuns("ResetParseBuildFloor/x1", resetParseBuildFloor, kResetRunsAtOneTimes, benchmark::kMillisecond);
+    registerRuns("Reset/x1", reset, kResetRunsAtOneTimes, benchmark::kMillisecond);
     for (int factor : kFactors) {
-        const std::string x = "/x" + std::to_string(factor);
-        const int resets = std::max(kResetRunsAtLeast, kResetRunsAtOneTimes / factor);
-        if (factor == 1) {
-            registerRuns("ResetFloorDecoding" + x, resetFloorDecoding, kDecodingRunsAtOneTimes, benchmark::kMillisecond)
-                ->Arg(factor);
-            registerRuns("ResetFloorBuildOnly" + x, resetFloorBuildOnly, resets, benchmark::kMillisecond)->Arg(factor);
-        }
-        registerRuns("ResetFloor" + x, resetFloor, resets, benchmark::kMillisecond)->Arg(factor);
-        registerRuns("Reset" + x, reset, resets, benchmark::kMillisecond)->Arg(factor);
+        const int rebuilds = std::max(kResetRunsAtLeast, kResetRunsAtOneTimes / factor);
+        registerRuns("Rebuild/x" + std::to_string(factor), rebuild, rebuilds, benchmark::kMillisecond)->Arg(factor);
     }
 }
 
@@ -1402,6 +1542,9 @@ void registerRendering() {
     registerRuns("RenderFrame/busiest", renderFrame, kRenderFrames, benchmark::kMicrosecond);
 }
 
+// A game as a value (writeGameAsValue): the snapshot and its restore are registered here once the game can take one.
+void registerGameAsValue() {}
+
 void registerEditor() {
     registerRuns("EditorFrame/whole", editorFrame, 2 * kEditorFrames, benchmark::kMicrosecond)->Arg(1);
     registerRuns("EditorFrame/busiest", editorFrame, 2 * kEditorFrames, benchmark::kMicrosecond)->Arg(0);
@@ -1417,18 +1560,21 @@ void registerAll() {
     registerGhost();
     registerRendering();
     registerEditor();
+    registerGameAsValue();
 }
 
 void registerSmoothMotion() {
     benchmark::RegisterBenchmark("SmoothFrame", smoothFrame)
         ->Iterations(2 * kSmoothFrames)
-        ->MeasureProcessCPUTime()
         ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The software renderer draws on the thread that asks it to, not on helpers of its own, so that a frame's
+    // drawing is in the main thread's time; set before any window, and handed on to the memory probes.
+    setenv("LP_NUM_THREADS", "0", 1);
     if (argc == 2 && std::string(argv[1]).rfind(MemoryProbe::kArgument, 0) == 0) {
         return MemoryProbe::runChild(std::string(argv[1]).substr(std::string(MemoryProbe::kArgument).size()));
     }
@@ -1454,16 +1600,14 @@ int main(int argc, char** argv) {
     repository = fs::current_path();
     scratch = fs::temp_directory_path() / ("pellimor-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch);
-    std::cerr << "Generating the 2x, 4x and 8x levels...\n";
-    for (int factor : kFactors) {
-        levels[factor] = std::make_unique<GeneratedLevel>(repository, scratch, factor);
-    }
+    instructions = std::make_unique<InstructionCounter>();
     prepareWorlds();
     survey();
     std::cerr << "Measuring memory in fresh processes...\n";
     fs::current_path(repository);
-    memory = MemoryProbe::measure(startUpPictures, GeneratedLevel::kLevelPath, startUpSounds,
-                                  (scratch / "memory-floor.list").string());
+    std::set<std::string> shownPictures = startUpPictures;
+    shownPictures.insert(resetPictures.begin(), resetPictures.end());
+    memory = MemoryProbe::measure(shownPictures, startUpFonts, startUpSounds, (scratch / "memory-floor.list").string());
 
     registerAll();
     registerSmoothMotion();
