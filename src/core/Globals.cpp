@@ -1,31 +1,35 @@
 #include "core/Globals.h"
 
-thread_local GameState gameState;
+namespace {
+thread_local GameState thisThreadsGame;
+}  // namespace
 
-thread_local Level*& currentLevel = gameState.currentLevel;
-thread_local MainGame*& mainGame = gameState.mainGame;
-thread_local MainMenu*& mainMenu = gameState.mainMenu;
-thread_local Lives*& lives = gameState.lives;
-thread_local HowToPlay*& howToPlay = gameState.howToPlay;
-thread_local GameOver*& gameOver = gameState.gameOver;
-thread_local TimeUp*& timeUp = gameState.timeUp;
-thread_local YouWin*& youWin = gameState.youWin;
-thread_local OptionsMenu*& optionsMenu = gameState.optionsMenu;
-thread_local TimeAttackResults*& timeAttackResults = gameState.timeAttackResults;
-thread_local LevelSelect*& levelSelect = gameState.levelSelect;
+thread_local GameState& gameState = thisThreadsGame;
 
-thread_local AudioManager*& audioManager = gameState.audioManager;
-thread_local EnemyManager*& enemyManager = gameState.enemyManager;
-thread_local GameItemsManager*& gameItems = gameState.gameItems;
-thread_local MoveablesManager*& moveablesManager = gameState.moveablesManager;
-thread_local MapLoader*& mapLoader = gameState.mapLoader;
-thread_local GameItems*& currentItem = gameState.currentItem;
+thread_local Level*& currentLevel = thisThreadsGame.currentLevel;
+thread_local MainGame*& mainGame = thisThreadsGame.mainGame;
+thread_local MainMenu*& mainMenu = thisThreadsGame.mainMenu;
+thread_local Lives*& lives = thisThreadsGame.lives;
+thread_local HowToPlay*& howToPlay = thisThreadsGame.howToPlay;
+thread_local GameOver*& gameOver = thisThreadsGame.gameOver;
+thread_local TimeUp*& timeUp = thisThreadsGame.timeUp;
+thread_local YouWin*& youWin = thisThreadsGame.youWin;
+thread_local OptionsMenu*& optionsMenu = thisThreadsGame.optionsMenu;
+thread_local TimeAttackResults*& timeAttackResults = thisThreadsGame.timeAttackResults;
+thread_local LevelSelect*& levelSelect = thisThreadsGame.levelSelect;
 
-thread_local float& timer = gameState.timer;
-thread_local float& levelTime = gameState.levelTime;
-thread_local bool& timeStopped = gameState.timeStopped;
-thread_local bool& flagSliding = gameState.flagSliding;
-thread_local std::uint64_t& stepsBegun = gameState.stepsBegun;
+thread_local AudioManager*& audioManager = thisThreadsGame.audioManager;
+thread_local EnemyManager*& enemyManager = thisThreadsGame.enemyManager;
+thread_local GameItemsManager*& gameItems = thisThreadsGame.gameItems;
+thread_local MoveablesManager*& moveablesManager = thisThreadsGame.moveablesManager;
+thread_local MapLoader*& mapLoader = thisThreadsGame.mapLoader;
+thread_local GameItems*& currentItem = thisThreadsGame.currentItem;
+
+thread_local float& timer = thisThreadsGame.timer;
+thread_local float& levelTime = thisThreadsGame.levelTime;
+thread_local bool& timeStopped = thisThreadsGame.timeStopped;
+thread_local bool& flagSliding = thisThreadsGame.flagSliding;
+thread_local std::uint64_t& stepsBegun = thisThreadsGame.stepsBegun;
 
 bool sharedTimerReaches(float dt, float limit) {
     timer += dt;

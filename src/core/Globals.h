@@ -8,7 +8,7 @@
 #include "core/GameState.h"
 
 // This thread's game: the names below are its fields, read and written as the globals they have always been.
-extern thread_local GameState gameState;
+extern thread_local GameState& gameState;
 
 extern thread_local Level*& currentLevel;
 extern thread_local MainGame*& mainGame;

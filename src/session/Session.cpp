@@ -72,11 +72,10 @@ std::atomic<std::uint64_t> sessionsMade{0};
 // and one picture is kept for the rest of the run so that the shared context is never made again.
 void prepareTheLibrary() {
     GameMemory::Outside outside;
-    static const sf::Texture* const keptPicture = [] {
+    static const std::unique_ptr<sf::Texture> keptPicture = [] {
         sf::err().flush();
-        return new sf::Texture();
+        return std::make_unique<sf::Texture>();
     }();
-    (void)keptPicture;
 }
 
 // While one lives, this thread allocates in the session's memory, when it has one.
