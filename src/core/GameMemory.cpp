@@ -82,6 +82,7 @@ unsigned char* reserve() {
 }
 
 thread_local GameMemory* currentMemory = nullptr;
+thread_local std::uint64_t allocationsMade = 0;
 
 }  // namespace
 
@@ -147,6 +148,10 @@ GameMemory::Outside::~Outside() {
 
 GameMemory* GameMemory::current() {
     return currentMemory;
+}
+
+std::uint64_t GameMemory::allocationsOnThisThread() {
+    return allocationsMade;
 }
 
 std::size_t GameMemory::gamesAlive() {
@@ -249,6 +254,7 @@ void* heapBlock(std::size_t size, std::size_t alignment) {
 }
 
 void* newBlock(std::size_t size, std::size_t alignment) {
+    ++allocationsMade;
     if (GameMemory* memory = currentMemory) {
         return memory->allocate(size, alignment);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // The memory one game lives in: while a game's code runs on a thread, everything it allocates with `new` (its
@@ -52,6 +53,9 @@ public:
 
     // The game memory this thread allocates in now; null outside every game.
     static GameMemory* current();
+    // Allocations made on the calling thread since it started, in a game's memory or the heap: what a frame that
+    // should allocate nothing is measured by.
+    static std::uint64_t allocationsOnThisThread();
     // Games in memory of their own alive in the process now, on every thread.
     static std::size_t gamesAlive();
     // True when `block` lies in some game's range.
