@@ -65,6 +65,12 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/replay/Replay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayRecorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/SelectPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/SingleLevelPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/TestPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/TimeAttackPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/WayOfPlaying.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/WorldPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/FocusList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -106,11 +107,9 @@ LevelEditor::Folders Game::editorFolders() const {
     return {RecoveryCopy::defaultFolder(), EditorHint::defaultFolder(), XdgFolder::gameFolder(XdgFolder::kState)};
 }
 
-void Game::openEditorFromSelect() {
-    const LevelSelect::Choice choice = *levelSelect->chosen;
-    levelSelect->chosen.reset();
+void Game::openEditorFromSelect(const PlayChoice& choice) {
     std::string file;
-    if (choice.mode == LevelSelect::Choice::Mode::NewLevel) {
+    if (choice.what == PlayChoice::What::NewLevel) {
         std::string error;
         file = MyLevels::addNew(XdgFolder::gameFolder(XdgFolder::kData), error);
         if (file.empty()) {
@@ -118,6 +117,10 @@ void Game::openEditorFromSelect() {
             return;
         }
     } else {
+        if (choice.world >= levelSelect->worlds.size() ||
+            choice.level >= levelSelect->worlds[choice.world].levels.size()) {
+            return;
+        }
         file = levelSelect->worlds[choice.world].levels[choice.level].file;
     }
     // One session at a time: the editor's test play builds its own, and the select is built again afterwards.
@@ -293,9 +296,7 @@ void Game::startTestPlay(const LevelEditor::TestPlay& asked) {
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
     // Straight into the level: the title and the lives screen are the game's, not the level maker's.
-    mainGame->heroStart = asked.heroAt;
-    mainGame->resetLevel();
-    currentLevel = mainGame;
+    mainGame->startTestPlay(asked.heroAt);
     unsimulated = 0.0;
     window.setTitle(kTitle);
     shownTitle = kTitle;
@@ -522,10 +523,17 @@ void Game::frame(float dt, bool draw) {
     // Frame times are floats: a frame of a 60 Hz display holds four steps give or take a rounding error, and that
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
+    std::optional<PlayChoice> toEdit;  // the level select's edit or new level, taken up once the frame is drawn
     while (unsimulated + kRoundingSlack >= kStepSeconds &&
            (session->stepHook == nullptr || session->stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
-        session->step();
+        const PlayChoice chosen = session->step();
+        if (chosen.what == PlayChoice::What::Quit) {
+            // As the window's close button: the frame loop ends, and the game closes as it always does.
+            window.close();
+        } else if (chosen.what == PlayChoice::What::Edit || chosen.what == PlayChoice::What::NewLevel) {
+            toEdit = chosen;
+        }
     }
     if (draw) {
         // What is left of the frame's time is how far the picture lies into the next step: the world is drawn that
@@ -536,11 +544,8 @@ void Game::frame(float dt, bool draw) {
         endTestPlay();
         return;
     }
-    const bool editing = levelSelect != nullptr && levelSelect->chosen &&
-                         (levelSelect->chosen->mode == LevelSelect::Choice::Mode::Edit ||
-                          levelSelect->chosen->mode == LevelSelect::Choice::Mode::NewLevel);
-    if (!editor && editing) {
-        openEditorFromSelect();
+    if (!editor && toEdit) {
+        openEditorFromSelect(*toEdit);
     }
 }
 

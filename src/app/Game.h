@@ -7,6 +7,7 @@
 #include "core/SimulationStep.h"
 #include "core/ViewGeometry.h"
 #include "editor/LevelEditor.h"
+#include "play/PlayChoice.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
 
@@ -111,7 +112,7 @@ private:
     bool testPlayOver() const;
     // The level select's EDIT and NEW LEVEL: the session gives way to the editor on the level, and the editor's
     // end builds the session again, on the select's own world.
-    void openEditorFromSelect();
+    void openEditorFromSelect(const PlayChoice& choice);
     void backToSelect();
     LevelEditor::Folders editorFolders() const;
     // The options screen's window and settings file are the game's.
