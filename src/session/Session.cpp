@@ -3,7 +3,6 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundDevice.h"
 #include "core/Globals.h"
-#include "core/GlobalsStash.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
@@ -258,17 +257,14 @@ void Session::prepareTimeAttack(const std::string& levelFile) {
     }
     levelBests.emplace(PersonalBests::defaultFolder(), Replay::hashFile(levelFile));
     GhostPath bestPath;
-    {
-        // The check plays the stored run in a game of its own, while this one waits.
-        GlobalsStash stash;
-        levelBests->load(
-            [&](const BestRun& run) {
-                BestRunCheck::Result checked = checkBest(levelFile, run.runSteps, run.replay);
-                bestPath = std::move(checked.path);
-                return checked.problem;
-            },
-            std::cerr);
-    }
+    // The check plays the stored run in a game of its own, on a thread of its own, while this one waits.
+    levelBests->load(
+        [&](const BestRun& run) {
+            BestRunCheck::Result checked = checkBest(levelFile, run.runSteps, run.replay);
+            bestPath = std::move(checked.path);
+            return checked.problem;
+        },
+        std::cerr);
     if (levelBests->best()) {
         mainGame->run.setBest(levelBests->best()->runSteps, std::move(bestPath));
     }
