@@ -9,7 +9,6 @@ public:
     explicit SingleLevelPlay(bool readsItsFile) : readsItsFile(readsItsFile) {}
 
     Restart restart(bool paused) const override;
-    bool restartReadsTheFile() const { return readsItsFile; }
 
 private:
     bool readsItsFile;

@@ -16,7 +16,6 @@
 #include "play/TimeAttackPlay.h"
 #include "play/WorldPlay.h"
 #include "powerups/MoveablesManager.h"
-#include "replay/Replay.h"
 #include "screens/GameOver.h"
 #include "screens/Letterbox.h"
 #include "screens/LevelSelect.h"

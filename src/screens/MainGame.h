@@ -59,10 +59,6 @@ public:
     // The level the session was started with: the title's time attack plays it.
     std::string homeLevelFile;
 
-    // How the level is being played: what a death, the level's end, a restart and a quit lead to. One level alone
-    // until a game is started.
-    const WayOfPlaying& way() const { return *playing; }
-
     // "start game": the title's world from its first level, or the one level; then its lives screen.
     void startGame();
     // A level chosen in the level select, played with lives (`run` is the select's, started at the level) and then
@@ -167,6 +163,8 @@ private:
     void drawGhost();
     void drawRunTimer();
 
+    // How the level is being played: what a death, the level's end, a restart and a quit lead to. One level alone
+    // until a game is started.
     std::unique_ptr<WayOfPlaying> playing;
     WorldRun* selectRun = nullptr;  // the select's run of the level played from there; null for the title's
     BeforePause beforePause;
