@@ -261,7 +261,7 @@ void goToBusiestStretch() {
     x -= kGroundSearchStep;
     hero.setPosition(x, groundY - heroSize.y);
     hero.velocity = {0.f, 0.f};
-    Input& input = game().session->input;
+    Input& input = game().session()->input;
     input.keys[KeyCode::Right] = true;
     mainGame->handleInput(kFrame);
     mainGame->update(kFrame);
@@ -466,7 +466,7 @@ void frameLogic(benchmark::State& state) {
 void renderFrame(benchmark::State& state) {
     setUpScene(1, true);
     for (auto _ : state) {
-        game().session->render();
+        game().session()->render();
         glFinish();
     }
 }
@@ -554,7 +554,7 @@ void editorFrame(benchmark::State& state) {
         if (editing) {
             drawEditorFrame(*editor);
         } else {
-            game().session->render();
+            game().session()->render();
             glFinish();
         }
         nanos[editing] += ThreadClock::nanos() - before;
@@ -668,7 +668,7 @@ void ghostFrame(benchmark::State& state) {
     Game& playing = game();
     mainGame->run.setBest(kTimeAttackRunSteps, best.path);
     ReplayPlayer player(live);
-    playing.session->stepHook = &player;
+    playing.session()->stepHook = &player;
     playing.liveInput = false;
     while (!mainGame->timeAttack) {
         playing.frame(Game::kStep, false);
@@ -679,7 +679,7 @@ void ghostFrame(benchmark::State& state) {
     bool shown = false;
     for (auto _ : state) {
         shown = !shown;
-        playing.session->settings.ghost = shown;  // the frame's steps hand it on to the main game
+        playing.session()->settings.ghost = shown;  // the frame's steps hand it on to the main game
         const double before = ThreadClock::nanos();
         playing.frame(kFrame, true);
         glFinish();
@@ -691,7 +691,7 @@ void ghostFrame(benchmark::State& state) {
     state.counters["shown_ns"] = nanos[1] / static_cast<double>(frames[1]);
     state.counters["hidden_ns"] = nanos[0] / static_cast<double>(frames[0]);
     state.counters["ghost_drawn"] = static_cast<double>(ghostDrawn) / static_cast<double>(frames[1]);
-    playing.session->stepHook = nullptr;
+    playing.session()->stepHook = nullptr;
     dropGame();
 }
 
@@ -700,7 +700,7 @@ void ghostFrame(benchmark::State& state) {
 // with the hero walking, so that he, the camera, the enemies and the items near him are drawn between two places.
 void smoothFrame(benchmark::State& state) {
     setUpScene(1, true);
-    Session& session = *game().session;
+    Session& session = *game().session();
     session.input.keys[KeyCode::Right] = true;
     session.step();
     double nanos[2] = {0.0, 0.0};

@@ -14,7 +14,6 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/GameMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/GameState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/core/GlobalsStash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/OutsideFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/PngEncoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
@@ -64,6 +63,12 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/replay/Replay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayPlayer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/replay/ReplayRecorder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/SelectPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/SingleLevelPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/TestPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/TimeAttackPlay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/WayOfPlaying.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/play/WorldPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/FocusList.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
@@ -120,8 +125,10 @@ set(PELLIMOR_CORE_SOURCES
 # found a playback device and the game asks OpenAL once (audio/SoundDevice); libpng, which encodes the pictures the
 # game saves in memory, so they are written through the game's atomic writer (core/PngEncoder).
 find_package(PNG REQUIRED)
+# The check of a stored best plays its game on a thread of its own (session/BestRunCheck).
+find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PELLIMOR_XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 pkg_check_modules(PELLIMOR_OPENAL REQUIRED IMPORTED_TARGET openal)
 set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR
-    PkgConfig::PELLIMOR_OPENAL PNG::PNG)
+    PkgConfig::PELLIMOR_OPENAL PNG::PNG Threads::Threads)

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -84,16 +85,36 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
     removeStaleSaves(this->settingsPath);
     setFullscreen(options.fullscreen || settings.fullscreen);
     if (!options.editFile.empty()) {
-        editor = std::make_unique<LevelEditor>(options.editFile, editorFolders(), std::cerr);
-        window.setTitle(editor->title());
+        shown = Editing{std::make_unique<LevelEditor>(options.editFile, editorFolders(), std::cerr)};
+        window.setTitle(editor()->title());
         return;
     }
     // A game played back is someone's old one: what it finishes is not the player's to keep, and a damaged progress
     // file is the player's own game's to set aside.
-    session =
+    shown = Playing{
         std::make_unique<Session>(&window, levelToPlay, settings, Session::Sound::On,
-                                  options.replayFile.empty() ? Progress::Access::Keep : Progress::Access::ReadOnly);
+                                  options.replayFile.empty() ? Progress::Access::Keep : Progress::Access::ReadOnly)};
     hookOptions();
+}
+
+Session* Game::session() const {
+    if (const Playing* playing = std::get_if<Playing>(&shown)) {
+        return playing->session.get();
+    }
+    if (const TestPlaying* testPlay = std::get_if<TestPlaying>(&shown)) {
+        return testPlay->session.get();
+    }
+    return nullptr;
+}
+
+LevelEditor* Game::editor() const {
+    if (const Editing* editing = std::get_if<Editing>(&shown)) {
+        return editing->editor.get();
+    }
+    if (const TestPlaying* testPlay = std::get_if<TestPlaying>(&shown)) {
+        return testPlay->editor.get();
+    }
+    return nullptr;
 }
 
 void Game::hookOptions() {
@@ -106,11 +127,9 @@ LevelEditor::Folders Game::editorFolders() const {
     return {RecoveryCopy::defaultFolder(), EditorHint::defaultFolder(), XdgFolder::gameFolder(XdgFolder::kState)};
 }
 
-void Game::openEditorFromSelect() {
-    const LevelSelect::Choice choice = *levelSelect->chosen;
-    levelSelect->chosen.reset();
+void Game::openEditorFromSelect(const PlayChoice& choice) {
     std::string file;
-    if (choice.mode == LevelSelect::Choice::Mode::NewLevel) {
+    if (choice.what == PlayChoice::What::NewLevel) {
         std::string error;
         file = MyLevels::addNew(XdgFolder::gameFolder(XdgFolder::kData), error);
         if (file.empty()) {
@@ -118,20 +137,22 @@ void Game::openEditorFromSelect() {
             return;
         }
     } else {
+        if (choice.world >= levelSelect->worlds.size() ||
+            choice.level >= levelSelect->worlds[choice.world].levels.size()) {
+            return;
+        }
         file = levelSelect->worlds[choice.world].levels[choice.level].file;
     }
     // One session at a time: the editor's test play builds its own, and the select is built again afterwards.
-    startSettings = session->settings;
-    session.reset();
+    startSettings = session()->settings;
+    shown = Playing{};
     window.setView(window.getDefaultView());
-    editor = std::make_unique<LevelEditor>(file, editorFolders(), std::cerr);
-    editorReturnsToSelect = true;
+    shown = Editing{std::make_unique<LevelEditor>(file, editorFolders(), std::cerr), true};
 }
 
 void Game::backToSelect() {
-    editor.reset();
-    editorReturnsToSelect = false;
-    session = std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On);
+    shown = Playing{};  // the editor goes before the game is built again
+    shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};
     hookOptions();
     if (sessionRebuilt) {
         sessionRebuilt();
@@ -145,8 +166,10 @@ void Game::backToSelect() {
 }
 
 Game::~Game() {
-    editor.reset();
-    session.reset();
+    if (TestPlaying* testPlay = std::get_if<TestPlaying>(&shown)) {
+        testPlay->session.reset();
+    }
+    shown = Playing{};
 }
 
 bool Game::handleTestPlayEvent(const sf::Event& event) {
@@ -157,7 +180,7 @@ bool Game::handleTestPlayEvent(const sf::Event& event) {
     if (event.type == sf::Event::Closed) {
         // The close button means the editor's window: it asks about unsaved changes before it goes.
         endTestPlay();
-        editor->askToLeave();
+        editor()->askToLeave();
         return true;
     }
     return false;
@@ -167,7 +190,7 @@ void Game::handleEvent(const sf::Event& event) {
     if (testPlaying() && handleTestPlayEvent(event)) {
         return;
     }
-    if (editor && !session) {
+    if (std::holds_alternative<Editing>(shown)) {
         handleEditorEvent(event);
         return;
     }
@@ -200,21 +223,21 @@ void Game::handleEvent(const sf::Event& event) {
         break;
     case sf::Event::MouseButtonPressed:
         if (event.mouseButton.button == sf::Mouse::Left) {
-            session->input.mouseLeft = true;
+            session()->input.mouseLeft = true;
         } else if (event.mouseButton.button == sf::Mouse::Right) {
-            session->input.mouseRight = true;
+            session()->input.mouseRight = true;
         }
         break;
     case sf::Event::MouseButtonReleased:
         if (event.mouseButton.button == sf::Mouse::Left) {
-            session->input.mouseLeft = false;
+            session()->input.mouseLeft = false;
         } else if (event.mouseButton.button == sf::Mouse::Right) {
-            session->input.mouseRight = false;
+            session()->input.mouseRight = false;
         }
         break;
     case sf::Event::MouseMoved:
-        session->input.mouseX = event.mouseMove.x;
-        session->input.mouseY = event.mouseMove.y;
+        session()->input.mouseX = event.mouseMove.x;
+        session()->input.mouseY = event.mouseMove.y;
         break;
     default:
         break;
@@ -252,14 +275,15 @@ void Game::handleEditorEvent(sf::Event event) {
     default:
         break;
     }
-    editor->handleEvent(event);
+    editor()->handleEvent(event);
 }
 
 void Game::editorFrame(float dt, bool draw) {
-    editor->update(std::clamp(dt, 0.f, kMaxFrameTime));
-    if (editor->testPlayAsked) {
-        const LevelEditor::TestPlay asked = *editor->testPlayAsked;
-        editor->testPlayAsked.reset();
+    LevelEditor& shownEditor = *editor();
+    shownEditor.update(std::clamp(dt, 0.f, kMaxFrameTime));
+    if (shownEditor.testPlayAsked) {
+        const LevelEditor::TestPlay asked = *shownEditor.testPlayAsked;
+        shownEditor.testPlayAsked.reset();
         startTestPlay(asked);
         return;
     }
@@ -267,8 +291,8 @@ void Game::editorFrame(float dt, bool draw) {
         drawEditor();
         window.display();
     }
-    if (editor->finished()) {
-        if (editorReturnsToSelect) {
+    if (shownEditor.finished()) {
+        if (std::get<Editing>(shown).returnsToSelect) {
             backToSelect();
         } else {
             window.close();
@@ -284,28 +308,31 @@ void Game::startTestPlay(const LevelEditor::TestPlay& asked) {
     const std::string file = (std::filesystem::path(folder) / kTestPlayFile).string();
     std::string error = folder.empty() ? "no state folder (HOME is not set)" : "";
     AtomicFile writer;
-    if (!error.empty() || !writer.write(file, editor->document().text(), error)) {
-        editor->message = "No test play: cannot write " + file + ": " + error;
+    Editing& editing = std::get<Editing>(shown);
+    if (!error.empty() || !writer.write(file, editing.editor->document().text(), error)) {
+        editing.editor->message = "No test play: cannot write " + file + ": " + error;
         return;
     }
     // A level being made is not one the player has finished, however its test play ends.
-    session = std::make_unique<Session>(&window, file, startSettings, Session::Sound::On, Progress::Access::ReadOnly);
+    auto testSession =
+        std::make_unique<Session>(&window, file, startSettings, Session::Sound::On, Progress::Access::ReadOnly);
+    shown = TestPlaying{std::move(editing.editor), std::move(testSession), editing.returnsToSelect};
     optionsMenu->isFullscreen = [this] { return fullscreen; };
     optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
     // Straight into the level: the title and the lives screen are the game's, not the level maker's.
-    mainGame->heroStart = asked.heroAt;
-    mainGame->resetLevel();
-    currentLevel = mainGame;
+    mainGame->startTestPlay(asked.heroAt);
     unsimulated = 0.0;
     window.setTitle(kTitle);
     shownTitle = kTitle;
 }
 
 void Game::endTestPlay() {
-    session.reset();
+    TestPlaying& testPlay = std::get<TestPlaying>(shown);
+    testPlay.session.reset();
+    shown = Editing{std::move(testPlay.editor), testPlay.returnsToSelect};
     window.setView(window.getDefaultView());
     unsimulated = 0.0;
-    editor->backFromTestPlay();
+    editor()->backFromTestPlay();
 }
 
 bool Game::testPlayOver() const {
@@ -315,25 +342,25 @@ bool Game::testPlayOver() const {
 }
 
 void Game::drawEditor() {
-    const std::string title = editor->title();
+    const std::string title = editor()->title();
     if (title != shownTitle) {
         window.setTitle(title);
         shownTitle = title;
     }
     window.clear();
-    editor->draw(window, Letterbox::pictureView(window.getSize()));
+    editor()->draw(window, Letterbox::pictureView(window.getSize()));
 }
 
 void Game::handleKey(int code, bool pressed) {
-    const bool wasHeld = session->input.keyboardKeys[code];
+    const bool wasHeld = session()->input.keyboardKeys[code];
     // A held key repeats its press: the menus and the options screen take only the first.
     if (pressed && !wasHeld) {
         pressMenuKey(code);
-        session->input.pressedKey = code;
+        session()->input.pressedKey = code;
     }
     handleKeyboardActions(code, pressed);
     if (code != kKeyA && !isActionSlot(code)) {
-        session->input.keys[code] = pressed;
+        session()->input.keys[code] = pressed;
     }
     // F11 switches when it is let go: a held key repeats its press but not its release, and the new window would
     // never see the release of a press the old one took.
@@ -343,7 +370,7 @@ void Game::handleKey(int code, bool pressed) {
 }
 
 void Game::pressMenuKey(int code) {
-    Input::MenuPresses& menu = session->input.menu;
+    Input::MenuPresses& menu = session()->input.menu;
     switch (code) {
     case KeyCode::Up:
         menu.up = true;
@@ -370,8 +397,8 @@ void Game::pressMenuKey(int code) {
 }
 
 void Game::handleKeyboardActions(int code, bool pressed) {
-    session->input.keyboardKeys[code] = pressed;
-    const Bindings& bindings = session->settings.bindings;
+    session()->input.keyboardKeys[code] = pressed;
+    const Bindings& bindings = session()->settings.bindings;
     for (int action = 0; action < Bindings::kActionCount; ++action) {
         if (!bindings.usesKey(action, code)) {
             continue;
@@ -380,14 +407,14 @@ void Game::handleKeyboardActions(int code, bool pressed) {
         // repeats included); a release lets go only when no other key of the action is held, and a slot the
         // gamepad still holds stays down.
         const int slot = Bindings::slotOf(action);
-        session->input.keys[slot] = pressed || keyboardHolds(action) || session->input.padKeys[slot];
+        session()->input.keys[slot] = pressed || keyboardHolds(action) || session()->input.padKeys[slot];
     }
 }
 
 bool Game::keyboardHolds(int action) const {
     bool held = false;
-    for (const int key : session->settings.bindings.actions[action].keys) {
-        held = held || (validKey(key) && session->input.keyboardKeys[key]);
+    for (const int key : session()->settings.bindings.actions[action].keys) {
+        held = held || (validKey(key) && session()->input.keyboardKeys[key]);
     }
     return held;
 }
@@ -405,10 +432,10 @@ void Game::handleGamepad(const sf::Event& event) {
         const unsigned button = event.joystickButton.button;
         pad.pressButton(button);
         if (!before.holdsButton(static_cast<int>(button))) {
-            session->input.pressedButton = static_cast<int>(button);
-            session->input.menu.choose =
-                session->input.menu.choose || button == Gamepad::kSouthButton || button == Gamepad::kStartButton;
-            session->input.menu.back = session->input.menu.back || button == Gamepad::kEastButton;
+            session()->input.pressedButton = static_cast<int>(button);
+            session()->input.menu.choose =
+                session()->input.menu.choose || button == Gamepad::kSouthButton || button == Gamepad::kStartButton;
+            session()->input.menu.back = session()->input.menu.back || button == Gamepad::kEastButton;
         }
         break;
     }
@@ -424,8 +451,8 @@ void Game::handleGamepad(const sf::Event& event) {
     }
 
     // A lean past the dead zone is one press for the menus; the stick must come back before it counts again.
-    bool* const menuDirections[Gamepad::kDirectionCount] = {&session->input.menu.left, &session->input.menu.right,
-                                                            &session->input.menu.up, &session->input.menu.down};
+    bool* const menuDirections[Gamepad::kDirectionCount] = {&session()->input.menu.left, &session()->input.menu.right,
+                                                            &session()->input.menu.up, &session()->input.menu.down};
     for (int direction = 0; direction < Gamepad::kDirectionCount; ++direction) {
         const auto way = static_cast<Gamepad::Direction>(direction);
         if (pad.leans(way) && !before.leans(way)) {
@@ -433,16 +460,16 @@ void Game::handleGamepad(const sf::Event& event) {
         }
     }
 
-    session->input.padChoose = false;
+    session()->input.padChoose = false;
     for (const Gamepad& each : pads) {
-        session->input.padChoose = session->input.padChoose || each.choosing();
+        session()->input.padChoose = session()->input.padChoose || each.choosing();
     }
     updatePadActions();
 }
 
 void Game::updatePadActions() {
     for (int action = 0; action < Bindings::kActionCount; ++action) {
-        const int button = session->settings.bindings.actions[action].button;
+        const int button = session()->settings.bindings.actions[action].button;
         bool held = false;
         for (const Gamepad& each : pads) {
             held = held || each.holdsButton(button) ||
@@ -451,19 +478,19 @@ void Game::updatePadActions() {
         // Only a change is passed on, like a key's press or release: a stick that wobbles while held must not set
         // again a slot that a reader has consumed (the pause), and letting go keeps what the keyboard holds.
         const int slot = Bindings::slotOf(action);
-        if (held != session->input.padKeys[slot]) {
-            session->input.padKeys[slot] = held;
-            session->input.keys[slot] = held || keyboardHolds(action);
+        if (held != session()->input.padKeys[slot]) {
+            session()->input.padKeys[slot] = held;
+            session()->input.keys[slot] = held || keyboardHolds(action);
         }
     }
 }
 
 void Game::saveSettings() {
     // A replay's visit to the options screen plays the player's old choices back; they are not the player's now.
-    if (!liveInput || settingsPath.empty() || !session) {
+    if (!liveInput || settingsPath.empty() || session() == nullptr) {
         return;
     }
-    session->settings.save(settingsPath, std::cerr);
+    session()->settings.save(settingsPath, std::cerr);
 }
 
 void Game::setFullscreen(bool on) {
@@ -493,7 +520,8 @@ void Game::setPaced(bool on) {
 }
 
 const Settings& Game::shownSettings() const {
-    return session ? session->settings : startSettings;
+    const Session* const game = session();
+    return game != nullptr ? game->settings : startSettings;
 }
 
 void Game::applyPacing() {
@@ -508,7 +536,7 @@ void Game::frame(float dt, bool draw) {
     if (paced && shownSettings().framePacing != pacedMode) {
         applyPacing();
     }
-    if (editor && !session) {
+    if (std::holds_alternative<Editing>(shown)) {
         editorFrame(dt, draw);
         return;
     }
@@ -517,38 +545,42 @@ void Game::frame(float dt, bool draw) {
         dt = 0.f;
     }
     // At a slower game speed a second of the player's time holds fewer steps; each step is the same.
-    const double speed = static_cast<double>(session->settings.gameSpeed) / Settings::kFullGameSpeed;
+    const double speed = static_cast<double>(session()->settings.gameSpeed) / Settings::kFullGameSpeed;
     unsimulated += std::min(dt, kMaxFrameTime) * speed;
     // Frame times are floats: a frame of a 60 Hz display holds four steps give or take a rounding error, and that
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
+    std::optional<PlayChoice> toEdit;  // the level select's edit or new level, taken up once the frame is drawn
     while (unsimulated + kRoundingSlack >= kStepSeconds &&
-           (session->stepHook == nullptr || session->stepHook->wantsMoreSteps())) {
+           (session()->stepHook == nullptr || session()->stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
-        session->step();
+        const PlayChoice chosen = session()->step();
+        if (chosen.what == PlayChoice::What::Quit) {
+            // As the window's close button: the frame loop ends, and the game closes as it always does.
+            window.close();
+        } else if (chosen.what == PlayChoice::What::Edit || chosen.what == PlayChoice::What::NewLevel) {
+            toEdit = chosen;
+        }
     }
     if (draw) {
         // What is left of the frame's time is how far the picture lies into the next step: the world is drawn that
         // far through the last one, so that it moves evenly whatever the display's rate.
-        session->render(static_cast<float>(std::clamp(unsimulated / kStepSeconds, 0.0, 1.0)));
+        session()->render(static_cast<float>(std::clamp(unsimulated / kStepSeconds, 0.0, 1.0)));
     }
     if (testPlaying() && testPlayOver()) {
         endTestPlay();
         return;
     }
-    const bool editing = levelSelect != nullptr && levelSelect->chosen &&
-                         (levelSelect->chosen->mode == LevelSelect::Choice::Mode::Edit ||
-                          levelSelect->chosen->mode == LevelSelect::Choice::Mode::NewLevel);
-    if (!editor && editing) {
-        openEditorFromSelect();
+    if (std::holds_alternative<Playing>(shown) && toEdit) {
+        openEditorFromSelect(*toEdit);
     }
 }
 
 sf::Image Game::picture() {
-    if (editor && !session) {
+    if (std::holds_alternative<Editing>(shown)) {
         drawEditor();
     } else {
-        session->drawFrame();
+        session()->drawFrame();
     }
     // Read from the drawn buffer before it is shown: after display() its content is undefined.
     sf::Texture copy;

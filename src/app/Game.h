@@ -7,6 +7,7 @@
 #include "core/SimulationStep.h"
 #include "core/ViewGeometry.h"
 #include "editor/LevelEditor.h"
+#include "play/PlayChoice.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 
 // The game as the player meets it: the window, the keyboard, the mouse and the gamepads, and the frame that turns
 // measured time into the session's simulation steps. The entry point and the tests share it: they feed it events
@@ -75,16 +77,37 @@ public:
     // Where a test play's level is written: the editor's document as it stands, under the state folder.
     static constexpr const char* kTestPlayFile = "test-play.level";
 
-    sf::RenderWindow window;              // created first, destroyed last
-    std::unique_ptr<Session> session;     // the game being played in the window; null while editing
-    std::unique_ptr<LevelEditor> editor;  // the level editor (`--edit`), shown instead of the game; else null
+    sf::RenderWindow window;  // created first, destroyed last
+
+    // What the window shows: the game, the level editor (`--edit`, or a level of the player's own from the level
+    // select, which it then returns to), or the editor's test play, a game on the edited level with the editor kept
+    // behind it. Each holds what it shows, and nothing else exists.
+    struct Playing {
+        std::unique_ptr<Session> session;
+    };
+    struct Editing {
+        std::unique_ptr<LevelEditor> editor;
+        bool returnsToSelect = false;  // opened from the level select: its end builds the game again there
+    };
+    struct TestPlaying {
+        std::unique_ptr<LevelEditor> editor;
+        std::unique_ptr<Session> session;  // destroyed before the editor
+        bool returnsToSelect = false;
+    };
+    using Mode = std::variant<Playing, Editing, TestPlaying>;
+    const Mode& mode() const { return shown; }
+
+    // The game being played in the window (also in a test play); null while editing.
+    Session* session() const;
+    // The level editor, while it is shown or its test play runs; else null.
+    LevelEditor* editor() const;
 
     // Called after the game builds its session anew, coming back from the editor to the level select: what the
     // entry point hooked to the first session (the best runs) is hooked again. Empty: nothing.
     std::function<void()> sessionRebuilt;
 
     // The editor's test play is running: a session on the edited level, with the editor kept behind it.
-    bool testPlaying() const { return editor != nullptr && session != nullptr; }
+    bool testPlaying() const { return std::holds_alternative<TestPlaying>(shown); }
 
     // False while a replay plays: the keyboard and the mouse are not read, only the window's close button.
     bool liveInput = true;
@@ -111,7 +134,7 @@ private:
     bool testPlayOver() const;
     // The level select's EDIT and NEW LEVEL: the session gives way to the editor on the level, and the editor's
     // end builds the session again, on the select's own world.
-    void openEditorFromSelect();
+    void openEditorFromSelect(const PlayChoice& choice);
     void backToSelect();
     LevelEditor::Folders editorFolders() const;
     // The options screen's window and settings file are the game's.
@@ -132,13 +155,13 @@ private:
     // wobbles does not set again a press that a reader consumed (the pause).
     void updatePadActions();
 
-    Gamepad pads[sf::Joystick::Count];   // by joystick number
-    double unsimulated = 0.0;            // measured seconds not yet run as steps
-    std::string shownTitle;              // the window's title as last set
-    Settings startSettings;              // the settings the game started with, for a test play's game
-    std::string levelToPlay;             // the level the session was built on, to build it again
-    bool editorReturnsToSelect = false;  // the editor was opened from the level select
-    bool paced = false;                  // see setPaced
+    Mode shown;                         // see mode()
+    Gamepad pads[sf::Joystick::Count];  // by joystick number
+    double unsimulated = 0.0;           // measured seconds not yet run as steps
+    std::string shownTitle;             // the window's title as last set
+    Settings startSettings;             // the settings the game started with, for a test play's game
+    std::string levelToPlay;            // the level the session was built on, to build it again
+    bool paced = false;                 // see setPaced
     Settings::FramePacing pacedMode = Settings::FramePacing::Off;  // the mode the window was last told
     FramePacing::Plan pacingPlan;                                  // and what it was told
 };

@@ -106,7 +106,7 @@ void run(Game& game, const ReplayPlayer* player, bool fast) {
 int takeScreenshots(Game& game, const ReplayPlayer& player, std::vector<CommandLine::Screenshot> shots) {
     std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.step < b.step; });
     for (const CommandLine::Screenshot& shot : shots) {
-        while (game.window.isOpen() && game.session->stepsRun < shot.step && player.wantsMoreSteps()) {
+        while (game.window.isOpen() && game.session()->stepsRun < shot.step && player.wantsMoreSteps()) {
             pollEvents(game);
             game.frame(Game::kStep, false);
         }
@@ -167,7 +167,7 @@ Settings playerSettings(const std::string& path) {
 // "Start game" in the game's session plays `world`, when there is one to play.
 void playTheWorld(Game& game, const std::optional<World>& world) {
     if (world) {
-        game.session->playWorld(*world);
+        game.session()->playWorld(*world);
     }
 }
 
@@ -241,14 +241,14 @@ PersonalBests loadBest(const std::string& levelFile, GhostPath& bestPath) {
 // player's own play. Only the player's own runs are kept: a replay's run is someone's old one.
 void attach(Game& game, ReplayPlayer* player, ReplayRecorder* recorder, PersonalBests& bests) {
     if (player != nullptr) {
-        game.session->stepHook = player;
+        game.session()->stepHook = player;
         game.liveInput = false;
         return;
     }
-    game.session->timeAttack->keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {
+    game.session()->timeAttack->keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {
         return bests.offer(BestRun{runSteps, run}, std::cerr);
     };
-    game.session->stepHook = recorder;
+    game.session()->stepHook = recorder;
 }
 
 // Without a display the window library aborts; say why instead.
@@ -291,7 +291,7 @@ int pictureEditor(Game& game, const CommandLine::Options& options) {
     // A proof asked for (F5) is pictured with what it found: the frames go on until its search has ended, or until
     // SIGINT or SIGTERM asks the game to stop (the picture is then of the search still running).
     const sf::Clock waited;
-    while (game.editor->proof().state == ProofSearch::State::Searching && stopAsked == 0 &&
+    while (game.editor()->proof().state == ProofSearch::State::Searching && stopAsked == 0 &&
            waited.getElapsedTime() < sf::seconds(kProofPictureWait)) {
         sf::sleep(sf::milliseconds(kProofPicturePoll));
         game.frame(Game::kStep);
@@ -375,5 +375,5 @@ int main(int argc, char** argv) {
     if (player) {
         return reportReplay(*player);
     }
-    return recorder ? writeRecording(*recorder, options.recordFile, game.session->settings.gameSpeed) : 0;
+    return recorder ? writeRecording(*recorder, options.recordFile, game.session()->settings.gameSpeed) : 0;
 }

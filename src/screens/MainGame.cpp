@@ -10,8 +10,12 @@
 #include "items/Block.h"
 #include "level/GameItemsManager.h"
 #include "level/MapLoader.h"
+#include "play/SelectPlay.h"
+#include "play/SingleLevelPlay.h"
+#include "play/TestPlay.h"
+#include "play/TimeAttackPlay.h"
+#include "play/WorldPlay.h"
 #include "powerups/MoveablesManager.h"
-#include "replay/Replay.h"
 #include "screens/GameOver.h"
 #include "screens/Letterbox.h"
 #include "screens/LevelSelect.h"
@@ -96,6 +100,7 @@ void shiftX(sf::Transformable& element, float x) {
 MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile)
     : Level(window, input), levelFile(std::move(levelFile)) {
     homeLevelFile = this->levelFile;
+    playAs(std::make_unique<SingleLevelPlay>(customLevel()));
     // The time attack's texts, outlined in ink like the rest of the HUD: the split's green and red must read over the
     // sky and the clouds alike.
     for (sf::Text* text : {&runText, &gapText}) {
@@ -249,14 +254,22 @@ void MainGame::handleInput(float) {
         quitFromPause();
         return;
     }
-    if (timeAttack && input->keys[KeyCode::F5]) {
-        input->keys[KeyCode::F5] = false;  // consumed: one restart per press
-        startAttempt();
-        return;
-    }
-    if (customLevel() && input->keys[KeyCode::F5]) {
-        input->keys[KeyCode::F5] = false;  // consumed: one restart per press
-        restartLevel();
+    // In play or paused, a restart that needs no menu: a new attempt, or the level read again. The pause menu's
+    // restart is the pause's.
+    if (input->keys[KeyCode::F5]) {
+        switch (playing->restart(paused)) {
+        case WayOfPlaying::Restart::NewAttempt:
+            input->keys[KeyCode::F5] = false;  // consumed: one restart per press
+            startAttempt();
+            return;
+        case WayOfPlaying::Restart::ReadAgain:
+            input->keys[KeyCode::F5] = false;
+            restartLevel();
+            break;
+        case WayOfPlaying::Restart::LoseALife:
+        case WayOfPlaying::Restart::Nothing:
+            break;
+        }
     }
     if (input->keys[KeyCode::Escape]) {
         AudioManager::playSoundbyName("Pause");
@@ -311,13 +324,17 @@ void MainGame::readPauseMenu() {
 }
 
 void MainGame::restartFromPause() {
-    if (timeAttack) {
+    switch (playing->restart(true)) {
+    case WayOfPlaying::Restart::NewAttempt:
         startAttempt();
         return;
-    }
-    if (customLevel()) {
+    case WayOfPlaying::Restart::ReadAgain:
         restartLevel();
         return;
+    case WayOfPlaying::Restart::Nothing:
+        return;
+    case WayOfPlaying::Restart::LoseALife:
+        break;
     }
     // The level starts again as after any death: a life is lost, then the lives screen or the game-over screen.
     // A hero already dying, or at the end of the level, goes on as he was. The end begins at the pole's first touch,
@@ -341,10 +358,9 @@ void MainGame::quitFromPause() {
     if (currentLevel == levelSelect) {
         levelSelect->enter();
     }
-    // Lives, coins and score as after a game.
-    player.lifeCount = Pemble::kStartLives;
-    player.coins = 0;
-    player.score = 0;
+    if (playing->quit().tally == Turn::Tally::Fresh) {
+        freshTally();
+    }
 }
 
 void MainGame::pause() {
@@ -412,38 +428,24 @@ void MainGame::update(float dt) {
 }
 
 void MainGame::updateDeathWait(float dt) {
-    if (timeAttack) {
-        startAttempt();  // no lives screen: straight back to the start
-        return;
+    if (playing->waitsAfterDeath()) {
+        if (!sharedTimerReaches(dt, kDeathWait)) {
+            return;
+        }
+        // The clock runs once more on the way to the lives screen: it decides between that and the time-up screen.
+        if (player.lifeCount > 0) {
+            clock.run(dt);
+        }
     }
-    if (!sharedTimerReaches(dt, kDeathWait)) {
-        return;
-    }
-    if (player.lifeCount <= 0) {
-        leaveFor(gameOver);
-        player.lifeCount = Pemble::kStartLives;
-        player.coins = 0;
-        player.score = 0;
-        AudioManager::playSoundbyName("GameOver");
-        return;
-    }
-    clock.run(dt);
-    if (static_cast<int>(levelTime) > 0) {
-        leaveFor(Lives::readyFor(player));
-    } else {
-        leaveFor(timeUp);
-    }
+    take(playing->death(player.lifeCount, static_cast<int>(levelTime)));
 }
 
 void MainGame::updateLevelEnd(float dt) {
     if (!player.walkToCastle()) {
         return;
     }
-    if (timeAttack) {
-        // The run ended at the pole; no time bonus in a time attack.
-        leaveFor(timeAttackResults);
-        timeAttackResults->show(run.runSteps, run.bestSteps);
-        run.end();
+    if (!playing->timeBonus()) {
+        take(playing->levelEnd(levelFile));
         return;
     }
     clock.run(dt);
@@ -459,59 +461,98 @@ void MainGame::updateLevelEnd(float dt) {
         return;
     }
     if (sharedTimerReaches(dt, kFinalWait)) {
-        if (worldRun != nullptr && goOnInWorld()) {
-            return;
+        take(playing->levelEnd(levelFile));
+    }
+}
+
+void MainGame::take(const Turn& turn) {
+    switch (turn.screen) {
+    case Turn::Screen::NewAttempt:
+        startAttempt();  // no lives screen: straight back to the start
+        return;
+    case Turn::Screen::Lives:
+        if (!turn.nextLevel.empty()) {
+            // The next level of the world: its lives screen, built for it, instead of the victory.
+            window->setView(window->getDefaultView());
+            playLevel(turn.nextLevel);
+            lives->showLevel(levelInfo.name);
+            currentLevel = Lives::readyFor(player);
+        } else {
+            leaveFor(Lives::readyFor(player));
         }
+        break;
+    case Turn::Screen::GameOver:
+        leaveFor(gameOver);
+        break;
+    case Turn::Screen::TimeUp:
+        leaveFor(timeUp);
+        break;
+    case Turn::Screen::YouWin:
         leaveFor(youWin);
-        player.lifeCount = Pemble::kStartLives;
-        player.coins = 0;
-        player.score = 0;
+        break;
+    case Turn::Screen::Title:
+        leaveFor(mainMenu);
+        break;
+    case Turn::Screen::Select:
+        leaveFor(levelSelect);
+        levelSelect->refresh();
+        levelSelect->enter();
+        break;
+    case Turn::Screen::Results:
+        leaveFor(timeAttackResults);
+        timeAttackResults->show(run.runSteps, run.bestSteps);
+        run.end();
+        break;
+    }
+    if (turn.tally == Turn::Tally::Fresh) {
+        freshTally();
+    }
+    if (turn.screen == Turn::Screen::GameOver) {
+        AudioManager::playSoundbyName("GameOver");
+    } else if (turn.screen == Turn::Screen::YouWin) {
         AudioManager::playMusicbyName("Victory", false);
     }
 }
 
-bool MainGame::goOnInWorld() {
-    const std::optional<std::string> next = worldRun->finishLevel(Replay::hashFile(levelFile), std::cerr);
-    if (next) {
-        // The next level's lives screen instead of the victory: lives, score and coins carry over.
-        window->setView(window->getDefaultView());
-        playLevel(*next);
-        lives->showLevel(levelInfo.name);
-        currentLevel = Lives::readyFor(player);
-        return true;
-    }
-    if (worldRun->origin() == WorldRun::Origin::Select) {
-        // A level chosen in the select: back there, with a fresh game's lives, score and coins.
-        leaveFor(levelSelect);
-        levelSelect->refresh();
-        levelSelect->enter();
-        player.lifeCount = Pemble::kStartLives;
-        player.coins = 0;
-        player.score = 0;
-        return true;
-    }
-    return false;  // the world's last level: the victory, as after the one level
-}
-
-void MainGame::startGame() {
-    worldRun = titleWorld;
-    if (worldRun != nullptr) {
-        worldRun->startFromTitle();
-        playLevel(worldRun->levelFile());
-        lives->showLevel(levelInfo.name);
-    }
-    currentLevel = Lives::readyFor(player);
-}
-
-void MainGame::startFromSelect(WorldRun& run, std::size_t index) {
-    worldRun = &run;
-    run.startFromSelect(index);
-    playLevel(run.levelFile());
-    lives->showLevel(levelInfo.name);
+void MainGame::freshTally() {
     player.lifeCount = Pemble::kStartLives;
     player.coins = 0;
     player.score = 0;
+}
+
+void MainGame::playAs(std::unique_ptr<WayOfPlaying> way) {
+    playing = std::move(way);
+    timeAttack = playing->timeAttack();
+}
+
+void MainGame::startGame() {
+    selectRun = nullptr;
+    if (titleWorld != nullptr) {
+        playAs(std::make_unique<WorldPlay>(*titleWorld, std::cerr));
+        titleWorld->startFromTitle();
+        playLevel(titleWorld->levelFile());
+        lives->showLevel(levelInfo.name);
+    } else {
+        playAs(std::make_unique<SingleLevelPlay>(levelFile != kLevelFile));
+    }
     currentLevel = Lives::readyFor(player);
+}
+
+void MainGame::startFromSelect(WorldRun& run) {
+    selectRun = &run;
+    playAs(std::make_unique<SelectPlay>(run, std::cerr));
+    playLevel(run.levelFile());
+    lives->showLevel(levelInfo.name);
+    freshTally();
+    currentLevel = Lives::readyFor(player);
+}
+
+void MainGame::startTestPlay(std::optional<sf::Vector2f> heroAt) {
+    selectRun = nullptr;
+    playAs(std::make_unique<TestPlay>());
+    heroStart = heroAt;
+    resetLevel();
+    currentLevel = this;
 }
 
 void MainGame::playLevel(const std::string& file) {
@@ -523,7 +564,7 @@ void MainGame::playLevel(const std::string& file) {
 }
 
 Level* MainGame::menuToReturnTo() const {
-    if (worldRun != nullptr && worldRun->origin() == WorldRun::Origin::Select) {
+    if (playing->menu() == Turn::Screen::Select) {
         return levelSelect;
     }
     return mainMenu;
@@ -637,7 +678,10 @@ int MainGame::updateLevelTime(float dt) {
 }
 
 bool MainGame::customLevel() const {
-    return worldRun == nullptr && levelFile != kLevelFile;
+    if (!playing) {
+        return levelFile != kLevelFile;  // the way of playing is being chosen from it
+    }
+    return playing->restart(true) == WayOfPlaying::Restart::ReadAgain;
 }
 
 void MainGame::restartLevel() {
@@ -666,27 +710,14 @@ void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f positi
     text.setPosition(position);
 }
 
-void MainGame::startTimeAttack() {
-    worldRun = nullptr;
-    playLevel(homeLevelFile);
-    if (beforeTimeAttack) {
-        beforeTimeAttack(levelFile);
-    }
-    timeAttack = true;
+void MainGame::startTimeAttack(WorldRun* fromSelect) {
+    selectRun = fromSelect;
+    playLevel(fromSelect != nullptr ? fromSelect->levelFile() : homeLevelFile);
+    playAs(std::make_unique<TimeAttackPlay>(fromSelect != nullptr ? Turn::Screen::Select : Turn::Screen::Title));
     currentLevel = this;
     startAttempt();
-}
-
-void MainGame::startTimeAttackFromSelect(WorldRun& run, std::size_t index) {
-    worldRun = &run;
-    run.startFromSelect(index);
-    playLevel(run.levelFile());
-    if (beforeTimeAttack) {
-        beforeTimeAttack(levelFile);
-    }
-    timeAttack = true;
-    currentLevel = this;
-    startAttempt();
+    // The step that chose has run to its end: nothing of it is left to skip.
+    freshAttempt = false;
 }
 
 void MainGame::startAttempt() {
@@ -706,15 +737,18 @@ void MainGame::startAttempt() {
 }
 
 void MainGame::endTimeAttack() {
-    timeAttack = false;
     run.leave();
-    player.lifeCount = Pemble::kStartLives;
-    player.coins = 0;
-    player.score = 0;
+    freshTally();
     currentLevel = menuToReturnTo();
     if (currentLevel == levelSelect) {
         levelSelect->refresh();
         levelSelect->enter();
+    }
+    // Between games the level is the one alone, or the select's, as before the time attack.
+    if (selectRun != nullptr) {
+        playAs(std::make_unique<SelectPlay>(*selectRun, std::cerr));
+    } else {
+        playAs(std::make_unique<SingleLevelPlay>(levelFile != kLevelFile));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/ViewGeometry.h"
+#include "play/Turn.h"
+#include "play/WayOfPlaying.h"
 #include "screens/Level.h"
 #include "screens/LevelClock.h"
 #include "screens/PauseMenu.h"
@@ -10,7 +12,7 @@
 #include "world/WorldRun.h"
 
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -52,26 +54,26 @@ public:
     // Runs the clock unless it is stopped; the clock's whole value.
     int updateLevelTime(float dt);
     // The world that "start game" plays level after level (the session's; null when one level is played alone, as
-    // the designed game plays it), and the run being played now: that world's, the level select's, or none.
+    // the designed game plays it).
     WorldRun* titleWorld = nullptr;
-    WorldRun* worldRun = nullptr;
     // The level the session was started with: the title's time attack plays it.
     std::string homeLevelFile;
-    // Called as a time attack begins, with the level it is run on (the session readies its best and recording).
-    std::function<void(const std::string& levelFile)> beforeTimeAttack;
 
     // "start game": the title's world from its first level, or the one level; then its lives screen.
     void startGame();
-    // A level chosen in the level select, played with lives (`run` is the select's) and then back to the select.
-    void startFromSelect(WorldRun& run, std::size_t index);
-    // The same as a time attack.
-    void startTimeAttackFromSelect(WorldRun& run, std::size_t index);
+    // A level chosen in the level select, played with lives (`run` is the select's, started at the level) and then
+    // back to the select.
+    void startFromSelect(WorldRun& run);
+    // The editor's test play: the level at once, every life of the hero starting at `heroAt` (the level's start
+    // when none).
+    void startTestPlay(std::optional<sf::Vector2f> heroAt);
     // Plays `file` from now on, rebuilt at once when it is not the level already built.
     void playLevel(const std::string& file);
     // Where a game ends or is left for: the level select when the level was chosen there, else the title.
     Level* menuToReturnTo() const;
 
-    // A level other than the shipped one is played alone; F5 then restarts it from its file, read anew.
+    // A level other than the shipped one is played alone (or in a test play); F5 then restarts it from its file,
+    // read anew.
     bool customLevel() const;
     // The F5 restart: the level rebuilt from its file, the hero at the start, unpaused, the clock full. A file that
     // can no longer be read leaves the level as it is, with one line on standard output.
@@ -89,19 +91,21 @@ public:
     // The colour the scenery, the ground and the stair blocks are tinted with in a look; white by day.
     static sf::Color lookTint(LevelLook look);
 
-    // Time attack, from the title: the level from its start with the normal rules and one life. A death, the clock
+    // Time attack, from the title (the session's own level) or from the level select (`fromSelect`, the select's
+    // run started at the level): the level from its start with the normal rules and one life. A death, the clock
     // running out or the restart action start the attempt again at once; the hero's touch of the pole ends the
     // run, and after his walk into the castle the results screen shows its time. The designed game is untouched.
-    void startTimeAttack();
+    // It is started between steps, once the step that chose it has run: the attempt's first step is the next one.
+    void startTimeAttack(WorldRun* fromSelect = nullptr);
     // A new attempt: everything that plays a part in the rules starts as at start-up (a new hero, the shared
     // values, the level), so that an attempt plays the same step for step whatever came before it. The step in
     // which it starts runs nothing more; the attempt's first step is the next one.
     void startAttempt();
-    // Back to the title; lives, coins and score as after a game.
+    // Back to where the time attack was chosen; lives, coins and score as after a game.
     void endTimeAttack();
 
-    bool timeAttack = false;
-    bool showGhost = true;  // the player's choice; the ghost never touches the game
+    bool timeAttack = false;  // the way of playing is a time attack
+    bool showGhost = true;    // the player's choice; the ghost never touches the game
     // How far through the last step the next frame is drawn: 1 draws the world as the step left it (a whole step's
     // picture, or smooth motion off); set by the session before it draws.
     float intoLastStep = 1.f;
@@ -141,9 +145,11 @@ private:
 
     void updateDeathWait(float dt);
     void updateLevelEnd(float dt);
-    // At a level's end in a world run: the next level's lives screen, or back to the level select; false when the
-    // world's last level ends as the one level does, with the victory.
-    bool goOnInWorld();
+    // Goes on as the way of playing said: to its screen, with its tally and its level.
+    void take(const Turn& turn);
+    // A new game's lives, coins and score.
+    void freshTally();
+    void playAs(std::unique_ptr<WayOfPlaying> way);
     void updatePlaying(float dt);
     void followHero();
     // The camera and the HUD with the view's middle at `middleX`.
@@ -157,6 +163,10 @@ private:
     void drawGhost();
     void drawRunTimer();
 
+    // How the level is being played: what a death, the level's end, a restart and a quit lead to. One level alone
+    // until a game is started.
+    std::unique_ptr<WayOfPlaying> playing;
+    WorldRun* selectRun = nullptr;  // the select's run of the level played from there; null for the title's
     BeforePause beforePause;
     LevelClock clock;           // runs `levelTime`
     StepStart cameraStart;      // the camera's middle as the last step began

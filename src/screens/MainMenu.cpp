@@ -56,6 +56,9 @@ void MainMenu::handleInput(float) {
 }
 
 void MainMenu::update(float) {
+    if (chosen.what != PlayChoice::What::Nothing) {
+        return;  // chosen in this step's input: the title is left after the step
+    }
     MenuButton::followMouse(cursor, *input, window->getSize());
     const int touched = buttonUnderCursor();
     focus.followPointer(cursor.getPosition(), touched);
@@ -103,15 +106,16 @@ void MainMenu::choose(int button) {
         currentLevel = optionsMenu;
         break;
     case TimeAttack:
-        mainGame->startTimeAttack();
+        chosen = PlayChoice{PlayChoice::What::TimeAttack};
         break;
     case Levels:
         levelSelect->enter();
         currentLevel = levelSelect;
         break;
     case Quit:
-        // As the window's close button: the frame loop ends, and the game closes as it always does.
-        window->close();
+        // The game closes the window as its close button does: the frame loop ends, and the game closes as it
+        // always does.
+        chosen = PlayChoice{PlayChoice::What::Quit};
         break;
     default:
         break;

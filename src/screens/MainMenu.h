@@ -1,5 +1,6 @@
 #pragma once
 
+#include "play/PlayChoice.h"
 #include "screens/FocusList.h"
 #include "screens/Level.h"
 
@@ -29,6 +30,9 @@ public:
     sf::Texture quitTexture;
     MySprite quitButton;  // closes the window: the game ends as by the window's close button
     FocusList focus;
+    // The time attack or quit chosen in this step, for the session's step to give; the game acts on it after the
+    // step. Nothing else is read from the title until it is taken.
+    PlayChoice chosen;
 
 private:
     void choose(int button);

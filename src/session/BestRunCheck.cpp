@@ -5,12 +5,14 @@
 #include "screens/MainGame.h"
 #include "session/Session.h"
 
-BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint64_t runSteps, const Replay& replay) {
-    Result result;
-    if (const std::string mismatch = replay.levelMismatch(levelFile); !mismatch.empty()) {
-        result.problem = mismatch;
-        return result;
-    }
+#include <exception>
+#include <string>
+#include <thread>
+
+namespace {
+
+BestRunCheck::Result checkHere(const std::string& levelFile, std::uint64_t runSteps, const Replay& replay) {
+    BestRunCheck::Result result;
     Session session(nullptr, levelFile);
     ReplayPlayer player(replay);
     // The run is over at the pole; the walk into the castle adds nothing to check.
@@ -25,6 +27,30 @@ BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint
             "it reaches the pole in " + std::to_string(run.runSteps) + " steps, not " + std::to_string(runSteps);
     } else {
         result.path = run.path;
+    }
+    return result;
+}
+
+}  // namespace
+
+BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint64_t runSteps, const Replay& replay) {
+    if (const std::string mismatch = replay.levelMismatch(levelFile); !mismatch.empty()) {
+        Result result;
+        result.problem = mismatch;
+        return result;
+    }
+    Result result;
+    std::exception_ptr failed;
+    std::thread game([&] {
+        try {
+            result = checkHere(levelFile, runSteps, replay);
+        } catch (...) {
+            failed = std::current_exception();
+        }
+    });
+    game.join();
+    if (failed) {
+        std::rethrow_exception(failed);
     }
     return result;
 }

@@ -7,8 +7,9 @@
 #include <string>
 
 // Checks a stored time-attack run by playing its replay through the game's own rules, in a game of its own that
-// has no window and no sound, and gives the path of its hero for the ghost. The rules are global to the program:
-// call it while no other game exists (at start-up, before the player's game is built).
+// has no window and no sound, and gives the path of its hero for the ghost. The game's names are each thread's own:
+// the check's game is played on a thread of its own while the caller waits, so a game on the caller's thread (the
+// player's, at the level select) is left as it was.
 class BestRunCheck {
 public:
     struct Result {

@@ -3,7 +3,6 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundDevice.h"
 #include "core/Globals.h"
-#include "core/GlobalsStash.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
@@ -159,7 +158,6 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     timeAttack.emplace(Replay::hashFile(levelFile), timeAttackOpening(), mainGame->run, &Session::outcome);
     timeAttackLevel = levelFile;
     enteredLevel = levelFile;
-    mainGame->beforeTimeAttack = [this](const std::string& level) { prepareTimeAttack(level); };
     own.building.reset();
 }
 
@@ -169,27 +167,51 @@ void Session::playWorld(World world) {
     mainGame->titleWorld = &*titleRun;
 }
 
-void Session::takeSelectChoice() {
-    if (levelSelect == nullptr || mainGame == nullptr || !levelSelect->chosen) {
+PlayChoice Session::takeChoice() {
+    PlayChoice choice;
+    if (mainMenu != nullptr && mainMenu->chosen.what != PlayChoice::What::Nothing) {
+        choice = mainMenu->chosen;
+        mainMenu->chosen = PlayChoice();
+    }
+    if (levelSelect != nullptr && levelSelect->chosen) {
+        using Mode = LevelSelect::Choice::Mode;
+        const LevelSelect::Choice chosen = *levelSelect->chosen;
+        levelSelect->chosen.reset();
+        const PlayChoice::What what = chosen.mode == Mode::Lives        ? PlayChoice::What::Play
+                                      : chosen.mode == Mode::TimeAttack ? PlayChoice::What::TimeAttack
+                                      : chosen.mode == Mode::Edit       ? PlayChoice::What::Edit
+                                                                        : PlayChoice::What::NewLevel;
+        choice = PlayChoice{what, true, chosen.world, chosen.level};
+    }
+    return choice;
+}
+
+void Session::actOn(const PlayChoice& choice) {
+    if (mainGame == nullptr) {
         return;
     }
-    // Making a level is the game's: it leaves the session for the editor.
-    const LevelSelect::Choice::Mode mode = levelSelect->chosen->mode;
-    if (mode != LevelSelect::Choice::Mode::Lives && mode != LevelSelect::Choice::Mode::TimeAttack) {
+    const bool starts = choice.what == PlayChoice::What::Play || choice.what == PlayChoice::What::TimeAttack;
+    if (!starts) {
+        return;  // making a level or quitting is the game's: it leaves the session
+    }
+    if (!choice.fromSelect) {
+        prepareTimeAttack(mainGame->homeLevelFile);
+        mainGame->startTimeAttack();
         return;
     }
-    const LevelSelect::Choice choice = *levelSelect->chosen;
-    levelSelect->chosen.reset();
-    if (choice.world >= levelSelect->worlds.size()) {
+    if (levelSelect == nullptr || choice.world >= levelSelect->worlds.size()) {
         return;
     }
-    mainGame->worldRun = nullptr;  // the run it pointed at is replaced here
+    // The game's way of playing may hold the run replaced here; it is replaced as the level starts.
     selectRun.emplace(levelSelect->worlds[choice.world], progress.get());
-    if (choice.mode == LevelSelect::Choice::Mode::TimeAttack) {
-        mainGame->startTimeAttackFromSelect(*selectRun, choice.level);
-    } else {
-        mainGame->startFromSelect(*selectRun, choice.level);
+    selectRun->startFromSelect(choice.level);
+    if (choice.what == PlayChoice::What::Play) {
+        mainGame->startFromSelect(*selectRun);
+        return;
     }
+    // A level the select cannot play is not played: the time attack stays on the level built.
+    prepareTimeAttack(selectRun->atALevel() ? selectRun->levelFile() : mainGame->levelFile);
+    mainGame->startTimeAttack(&*selectRun);
 }
 
 void Session::noteLevelEntered() {
@@ -234,17 +256,14 @@ void Session::prepareTimeAttack(const std::string& levelFile) {
     }
     levelBests.emplace(PersonalBests::defaultFolder(), Replay::hashFile(levelFile));
     GhostPath bestPath;
-    {
-        // The check plays the stored run in a game of its own, while this one waits.
-        GlobalsStash stash;
-        levelBests->load(
-            [&](const BestRun& run) {
-                BestRunCheck::Result checked = BestRunCheck::check(levelFile, run.runSteps, run.replay);
-                bestPath = std::move(checked.path);
-                return checked.problem;
-            },
-            std::cerr);
-    }
+    // The check plays the stored run in a game of its own, on a thread of its own, while this one waits.
+    levelBests->load(
+        [&](const BestRun& run) {
+            BestRunCheck::Result checked = checkBest(levelFile, run.runSteps, run.replay);
+            bestPath = std::move(checked.path);
+            return checked.problem;
+        },
+        std::cerr);
     if (levelBests->best()) {
         mainGame->run.setBest(levelBests->best()->runSteps, std::move(bestPath));
     }
@@ -284,7 +303,7 @@ Session::~Session() {
     }
 }
 
-void Session::step() {
+PlayChoice Session::step() {
     InMemory in(own.memory.get());
     ++stepsBegun;
     if (mainGame != nullptr) {
@@ -313,7 +332,9 @@ void Session::step() {
     dispatcher->handleInput(t);
     dispatcher->update(t);
     dropUntakenPresses();
-    takeSelectChoice();
+    // Every screen's method has returned: a time attack's stored best is checked from here, in a game of its own.
+    const PlayChoice choice = takeChoice();
+    actOn(choice);
     noteLevelEntered();
     if (stepHook != nullptr) {
         GameMemory::Outside hooks;
@@ -321,6 +342,7 @@ void Session::step() {
     }
     timeAttack->afterStep(stepsRun, input);
     ++stepsRun;
+    return choice;
 }
 
 std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()>& done) {

@@ -3,8 +3,10 @@
 #include "core/GameMemory.h"
 #include "core/Input.h"
 #include "core/SimulationStep.h"
+#include "play/PlayChoice.h"
 #include "replay/Replay.h"
 #include "replay/StepHook.h"
+#include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
 #include "settings/Settings.h"
 #include "timeattack/GhostPath.h"
@@ -62,9 +64,11 @@ public:
     Session& operator=(const Session&) = delete;
 
     // One simulation step of the current screen: the step hooks before, the screen's input and update (with no time
-    // while the game is paused), then the presses no screen took are dropped, and the hooks after. As it begins,
-    // what is drawn between steps notes where it stands.
-    void step();
+    // while the game is paused), then the presses no screen took are dropped, what the player chose is acted on,
+    // and the hooks after. As it begins, what is drawn between steps notes where it stands. Gives what the player
+    // chose in the step: a level to play or a time attack has started by then (its stored best checked first, with
+    // no screen's method under way); an edit, a new level or a quit is the game's to act on.
+    PlayChoice step();
     // Steps while `player` has steps to give and `done`, when given, says false after a step. Gives the steps run.
     std::uint64_t playBack(ReplayPlayer& player, const std::function<bool()>& done = {});
     // Draws the current screen into the window (the session's own window draws nowhere) and shows it. The frame
@@ -106,6 +110,11 @@ public:
     // session marks a level finished in it.
     std::unique_ptr<Progress> progress;
 
+    // How a stored best of a level chosen in the select is checked before its time attack starts: by playing it in a
+    // game of its own, from the step's end, with no screen's method under way.
+    std::function<BestRunCheck::Result(const std::string& levelFile, std::uint64_t runSteps, const Replay& replay)>
+        checkBest = &BestRunCheck::check;
+
     // "start game" plays `world` level after level from now on; without it, the session's one level is played alone.
     void playWorld(World world);
     // Why the game had to stop: it went on to a level the replay driving it never went to. Empty while it can go on.
@@ -114,8 +123,10 @@ public:
 private:
     // After every step: the menu presses and the pressed key no screen took are dropped.
     void dropUntakenPresses();
-    // A level chosen in the level select starts: with lives, or as a time attack.
-    void takeSelectChoice();
+    // What the title or the level select chose in the step, taken from it: each choice is given once.
+    PlayChoice takeChoice();
+    // A level to play or a time attack starts: from the title, or the level chosen in the level select.
+    void actOn(const PlayChoice& choice);
     // Tells the step hook when the game has gone on to another level.
     void noteLevelEntered();
     // Makes the time attack's recording, best and ghost those of `levelFile`. The level the session was started

@@ -303,7 +303,7 @@ std::vector<float> drawnRun(float hertz, bool smooth, int count) {
     const float frameTime = 1.f / hertz;
     stepAt(harness, frameTime, 0.5f);
     const float startX = hero.getPosition().x;
-    const std::uint64_t startStep = harness.game().session->stepsRun;
+    const std::uint64_t startStep = harness.game().session()->stepsRun;
     std::vector<float> drawn;
     for (int frame = 0; frame < count; ++frame) {
         harness.frames(1, frameTime);
@@ -313,7 +313,7 @@ std::vector<float> drawnRun(float hertz, bool smooth, int count) {
         EXPECT_GE(mainGame->heroDrawnAt.x, hero.getPosition().x - Pemble::kWalkSpeed * kStep - 0.01f);
     }
     // At full speed all along: the walk's speed at every step.
-    const auto steps = static_cast<float>(harness.game().session->stepsRun - startStep);
+    const auto steps = static_cast<float>(harness.game().session()->stepsRun - startStep);
     EXPECT_NEAR(hero.getPosition().x - startX, Pemble::kWalkSpeed * kStep * steps, 0.05f);
     return drawn;
 }
@@ -397,7 +397,7 @@ class PacedSmoothMotionTest : public testing::TestWithParam<PacedDisplay> {};
 TEST_P(PacedSmoothMotionTest, TheStepsAreTheMeasuredTimesAndTheHeroIsDrawnWhereThatTimePutsHim) {
     const PacedDisplay& c = GetParam();
     GameHarness harness;
-    ASSERT_TRUE(harness.game().session->settings.smoothMotion);
+    ASSERT_TRUE(harness.game().session()->settings.smoothMotion);
     enterEmptyLevel();
     const Pemble& hero = mainGame->player;
     harness.hold(KeyCode::Right);
@@ -405,7 +405,7 @@ TEST_P(PacedSmoothMotionTest, TheStepsAreTheMeasuredTimesAndTheHeroIsDrawnWhereT
 
     const int count = static_cast<int>(c.hertz);
     const std::vector<float> times = pacedFrameTimes(c, count, count / 2);
-    const std::uint64_t startStep = harness.game().session->stepsRun;
+    const std::uint64_t startStep = harness.game().session()->stepsRun;
     harness.frames(1, times[0]);
     const float firstDrawn = mainGame->heroDrawnAt.x;
     double gameTime = 0.0;  // since the first frame
@@ -416,7 +416,7 @@ TEST_P(PacedSmoothMotionTest, TheStepsAreTheMeasuredTimesAndTheHeroIsDrawnWhereT
         ASSERT_NEAR(mainGame->heroDrawnAt.x, expected, 0.05f) << "frame " << frame << " of " << times[frame] << " s";
     }
     gameTime += std::min(times[0], Game::kMaxFrameTime);
-    const double steps = static_cast<double>(harness.game().session->stepsRun - startStep);
+    const double steps = static_cast<double>(harness.game().session()->stepsRun - startStep);
     EXPECT_NEAR(steps, gameTime / Game::kStepSeconds, 1.0);
     EXPECT_LE(mainGame->heroDrawnAt.x, hero.getPosition().x);
     EXPECT_GE(mainGame->heroDrawnAt.x, hero.getPosition().x - Pemble::kWalkSpeed * kStep - 0.01f);

@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 using namespace testing_support;
@@ -179,7 +180,7 @@ TEST(Game, StartUpBuildsEverythingAndShutdownClearsEveryGlobal) {
         GameHarness harness;
         for (const void* global : std::initializer_list<const void*>{
                  mainGame, mainMenu, lives, howToPlay, gameOver, timeUp, youWin, audioManager, enemyManager, gameItems,
-                 moveablesManager, harness.game().session->dispatcher.get()}) {
+                 moveablesManager, harness.game().session()->dispatcher.get()}) {
             EXPECT_NE(global, nullptr);
         }
         EXPECT_EQ(currentLevel, mainMenu);
@@ -209,7 +210,7 @@ TEST(Game, OnlyThePlayersOwnGameSetsADamagedProgressAside) {
         }
         {
             GameHarness harness(options);
-            EXPECT_TRUE(harness.game().session->progress->finished("0123456789abcdef"));
+            EXPECT_TRUE(harness.game().session()->progress->finished("0123456789abcdef"));
         }
         const bool setAside =
             std::filesystem::exists(folder / (std::string(Progress::kFileName) + Progress::kAsideSuffix));
@@ -379,17 +380,17 @@ TEST(Game, WithAFileToEditTheWindowShowsTheEditorAndClosesWhenItIsDone) {
     CommandLine::Options options;
     options.editFile = (temporary.path / "new.level").string();
     Game game(options);
-    ASSERT_NE(game.editor, nullptr);
-    EXPECT_EQ(game.session, nullptr);
+    ASSERT_NE(game.editor(), nullptr);
+    EXPECT_EQ(game.session(), nullptr);
     EXPECT_EQ(mainGame, nullptr);  // no game is built behind the editor
 
     // A click in the window places the palette's first kind, ground, in the cell under it.
-    const std::size_t before = game.editor->document().markers().size();
+    const std::size_t before = game.editor()->document().markers().size();
     for (const sf::Event& event : {scripted_events::mouseMove(302, 300), scripted_events::mouseButton(true, 302, 300),
                                    scripted_events::mouseButton(false, 302, 300)}) {
         game.handleEvent(event);
     }
-    EXPECT_EQ(game.editor->document().markers().size(), before + 1);
+    EXPECT_EQ(game.editor()->document().markers().size(), before + 1);
     game.frame(kDt);
     EXPECT_TRUE(game.window.isOpen());
 
@@ -399,7 +400,7 @@ TEST(Game, WithAFileToEditTheWindowShowsTheEditorAndClosesWhenItIsDone) {
     game.handleEvent(closed);
     game.frame(kDt);
     EXPECT_TRUE(game.window.isOpen());
-    EXPECT_EQ(game.editor->question, LevelEditor::Question::Leave);
+    EXPECT_EQ(game.editor()->question, LevelEditor::Question::Leave);
     game.handleEvent(press(sf::Keyboard::D));
     game.frame(kDt);
     EXPECT_FALSE(game.window.isOpen());
@@ -441,7 +442,7 @@ TEST(Game, TestPlayPlaysTheEditedLevelFromTheStartOrTheCursorAndEscapeComesBackA
     CommandLine::Options options;
     options.editFile = (temporary.path / "new.level").string();
     Game game(options);
-    ASSERT_NE(game.editor, nullptr);
+    ASSERT_NE(game.editor(), nullptr);
     // Two blocks placed and one undone: there is an undo and a redo to keep. Nothing is saved.
     for (const int x : {302, 402}) {
         for (const sf::Event& event : {scripted_events::mouseMove(x, 300), scripted_events::mouseButton(true, x, 300),
@@ -454,9 +455,9 @@ TEST(Game, TestPlayPlaysTheEditedLevelFromTheStartOrTheCursorAndEscapeComesBackA
     game.handleEvent(releaseKey(sf::Keyboard::LControl));
     game.handleEvent(scripted_events::mouseMove(502, 200));
     game.frame(kDt);
-    const EditorAsLeft before(*game.editor);
+    const EditorAsLeft before(*game.editor());
     ASSERT_TRUE(before.canUndo && before.canRedo);
-    const sf::Vector2f cursor = game.editor->view.levelAt({502.f, 200.f});
+    const sf::Vector2f cursor = game.editor()->view.levelAt({502.f, 200.f});
 
     const struct {
         const char* name;
@@ -487,17 +488,17 @@ TEST(Game, TestPlayPlaysTheEditedLevelFromTheStartOrTheCursorAndEscapeComesBackA
         game.handleEvent(press(sf::Keyboard::Escape));
         game.frame(kDt);
         EXPECT_FALSE(game.testPlaying());
-        EXPECT_EQ(game.session, nullptr);
+        EXPECT_EQ(game.session(), nullptr);
         EXPECT_EQ(mainGame, nullptr);
         EXPECT_TRUE(game.window.isOpen());
-        EXPECT_TRUE(EditorAsLeft(*game.editor) == before);
-        EXPECT_EQ(game.editor->question, LevelEditor::Question::None);
+        EXPECT_TRUE(EditorAsLeft(*game.editor()) == before);
+        EXPECT_EQ(game.editor()->question, LevelEditor::Question::None);
     }
     // The history still works: the redo puts the second block back.
-    const std::size_t markers = game.editor->document().markers().size();
+    const std::size_t markers = game.editor()->document().markers().size();
     game.handleEvent(press(sf::Keyboard::LControl));
     game.handleEvent(press(sf::Keyboard::Y));
-    EXPECT_EQ(game.editor->document().markers().size(), markers + 1);
+    EXPECT_EQ(game.editor()->document().markers().size(), markers + 1);
 }
 
 TEST(Game, TestPlayEndsAtAGameOverAndTheCursorOutsideTheLevelPlaysNothing) {
@@ -506,13 +507,13 @@ TEST(Game, TestPlayEndsAtAGameOverAndTheCursorOutsideTheLevelPlaysNothing) {
     CommandLine::Options options;
     options.editFile = (temporary.path / "new.level").string();
     Game game(options);
-    ASSERT_NE(game.editor, nullptr);
+    ASSERT_NE(game.editor(), nullptr);
     // Under the palette is no level to start in.
     game.handleEvent(scripted_events::mouseMove(300, 740));
     game.handleEvent(shiftedPress(sf::Keyboard::T));
     game.frame(kDt);
     EXPECT_FALSE(game.testPlaying());
-    EXPECT_NE(game.editor->message.find("cursor"), std::string::npos);
+    EXPECT_NE(game.editor()->message.find("cursor"), std::string::npos);
 
     // A pit dug under the cursor (Shift and a right drag over the ground's two rows), the hero started over it with
     // one life left: he falls, and the game over ends the test play.
@@ -541,7 +542,7 @@ TEST(Game, TestPlayEndsAtAGameOverAndTheCursorOutsideTheLevelPlaysNothing) {
         game.frame(kDt, false);
     }
     EXPECT_FALSE(game.testPlaying());
-    EXPECT_NE(game.editor, nullptr);
+    EXPECT_NE(game.editor(), nullptr);
     EXPECT_TRUE(game.window.isOpen());
 }
 
@@ -594,17 +595,17 @@ TEST(Game, MyLevelsNewLevelOpensTheEditorOnANewFileAndEditOpensAnOwnLevelBothCom
 
     // The world has no level yet: its only row is NEW LEVEL, and choosing it asks nothing.
     sendAll(game, {press(sf::Keyboard::Enter), releaseKey(sf::Keyboard::Enter)});
-    ASSERT_NE(game.editor, nullptr);
-    EXPECT_EQ(game.session, nullptr);
+    ASSERT_NE(game.editor(), nullptr);
+    EXPECT_EQ(game.session(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(own / "level-1.level"));
     EXPECT_NE(testing_support::readFile(own / "world.pack").find("level = level-1.level"), std::string::npos);
-    EXPECT_EQ(game.editor->document().text(), testing_support::readFile(own / "level-1.level"));
-    EXPECT_FALSE(game.editor->unsaved());
+    EXPECT_EQ(game.editor()->document().text(), testing_support::readFile(own / "level-1.level"));
+    EXPECT_FALSE(game.editor()->unsaved());
 
     // Escape, with nothing to save, comes back to the select on the player's world, which now lists the level.
     sendAll(game, {press(sf::Keyboard::Escape), releaseKey(sf::Keyboard::Escape)});
-    ASSERT_EQ(game.editor, nullptr);
-    ASSERT_NE(game.session, nullptr);
+    ASSERT_EQ(game.editor(), nullptr);
+    ASSERT_NE(game.session(), nullptr);
     EXPECT_TRUE(game.window.isOpen());
     EXPECT_EQ(currentLevel, levelSelect);
     EXPECT_EQ(levelSelect->world, levelSelect->ownWorld);
@@ -616,17 +617,57 @@ TEST(Game, MyLevelsNewLevelOpensTheEditorOnANewFileAndEditOpensAnOwnLevelBothCom
     ASSERT_TRUE(levelSelect->asking);
     sendAll(game, {press(sf::Keyboard::Down), releaseKey(sf::Keyboard::Down), press(sf::Keyboard::Down),
                    releaseKey(sf::Keyboard::Down), press(sf::Keyboard::Enter), releaseKey(sf::Keyboard::Enter)});
-    ASSERT_NE(game.editor, nullptr);
-    EXPECT_NE(game.editor->title().find("level-1.level"), std::string::npos);
+    ASSERT_NE(game.editor(), nullptr);
+    EXPECT_NE(game.editor()->title().find("level-1.level"), std::string::npos);
     // With a change the editor asks first; D leaves without saving and the select comes back.
     game.handleEvent(scripted_events::mouseMove(302, 300));
     game.handleEvent(scripted_events::mouseButton(true, 302, 300));
     game.handleEvent(scripted_events::mouseButton(false, 302, 300));
     sendAll(game, {press(sf::Keyboard::Escape)});
-    ASSERT_NE(game.editor, nullptr);
-    EXPECT_EQ(game.editor->question, LevelEditor::Question::Leave);
+    ASSERT_NE(game.editor(), nullptr);
+    EXPECT_EQ(game.editor()->question, LevelEditor::Question::Leave);
     sendAll(game, {press(sf::Keyboard::D)});
-    EXPECT_EQ(game.editor, nullptr);
+    EXPECT_EQ(game.editor(), nullptr);
+    EXPECT_EQ(currentLevel, levelSelect);
+}
+
+// What the window shows is one value: the game, the editor opened from the select (which it returns to), its test
+// play (the editor kept behind it, still returning to the select), the editor again, and the game on the select.
+TEST(Game, TheWindowShowsOneModeAtATimeAndTheEditorFromTheSelectKeepsItsWayBackThroughATestPlay) {
+    TemporaryFolder temporary;
+    const ScopedVariable state("XDG_STATE_HOME", (temporary.path / "state").string());
+    const ScopedVariable data("XDG_DATA_HOME", (temporary.path / "data").string());
+    Game game;
+    ASSERT_TRUE(std::holds_alternative<Game::Playing>(game.mode()));
+    levelSelect->world = levelSelect->ownWorld;
+    levelSelect->enter();
+    currentLevel = levelSelect;
+    game.frame(kDt);
+
+    enum Shown { Playing, Editing, TestPlaying };
+    const struct {
+        const char* name;
+        std::initializer_list<sf::Event> events;
+        Shown shown;
+    } steps[] = {
+        {"NEW LEVEL", {press(sf::Keyboard::Enter), releaseKey(sf::Keyboard::Enter)}, Editing},
+        {"T", {press(sf::Keyboard::T), releaseKey(sf::Keyboard::T)}, TestPlaying},
+        {"Escape from the test play", {press(sf::Keyboard::Escape), releaseKey(sf::Keyboard::Escape)}, Editing},
+        {"Escape from the editor", {press(sf::Keyboard::Escape), releaseKey(sf::Keyboard::Escape)}, Playing},
+    };
+    for (const auto& step : steps) {
+        sendAll(game, step.events);
+        ASSERT_EQ(game.mode().index(), static_cast<std::size_t>(step.shown)) << step.name;
+        EXPECT_EQ(game.session() != nullptr, step.shown != Editing) << step.name;
+        EXPECT_EQ(game.editor() != nullptr, step.shown != Playing) << step.name;
+        EXPECT_EQ(game.testPlaying(), step.shown == TestPlaying) << step.name;
+        if (const auto* editing = std::get_if<Game::Editing>(&game.mode())) {
+            EXPECT_TRUE(editing->returnsToSelect) << step.name;
+        } else if (const auto* testPlay = std::get_if<Game::TestPlaying>(&game.mode())) {
+            EXPECT_TRUE(testPlay->returnsToSelect) << step.name;
+        }
+    }
+    EXPECT_TRUE(game.window.isOpen());
     EXPECT_EQ(currentLevel, levelSelect);
 }
 

@@ -10,7 +10,7 @@
 // would pause or switch.
 class RecordingLevel final : public Level {
 public:
-    explicit RecordingLevel(Game& game) : Level(&game.window, &game.session->input) {}
+    explicit RecordingLevel(Game& game) : Level(&game.window, &game.session()->input) {}
 
     void handleInput(float dt) override {
         inputTimes.push_back(dt);

@@ -75,18 +75,18 @@ Played play(const Replay& replay, PersonalBests* bests = nullptr, bool ghost = t
     GameHarness harness(CommandLine::Options(), settings);
     Game& game = harness.game();
     ReplayPlayer player(replay);
-    game.session->stepHook = &player;
+    game.session()->stepHook = &player;
     game.liveInput = false;
     if (bestSteps) {
         mainGame->run.setBest(*bestSteps, bestPath);
     }
-    game.session->timeAttack->keepRun = [&](std::uint64_t runSteps, const Replay& run) {
+    game.session()->timeAttack->keepRun = [&](std::uint64_t runSteps, const Replay& run) {
         played.kept = run;
         played.runSteps = runSteps;
         return bests != nullptr && bests->offer(BestRun{runSteps, run}, std::cerr);
     };
     for (std::uint64_t frame = 0; player.wantsMoreSteps() && frame < frameBound(replay); ++frame) {
-        game.frame(Game::kStep, drawEvery > 0 && game.session->stepsRun % drawEvery == 0);
+        game.frame(Game::kStep, drawEvery > 0 && game.session()->stepsRun % drawEvery == 0);
     }
     EXPECT_TRUE(player.finished()) << "stopped at step " << player.stepsDone() << " of " << replay.stepCount << " "
                                    << player.levelProblem();
@@ -174,10 +174,10 @@ TEST(TimeAttack, ARunAtLessThanFullSpeedIsNeverKeptAndItsResultsSaySo) {
         Game& game = harness.game();
         const Replay run = load(kRunFile);
         ReplayPlayer player(run);
-        game.session->stepHook = &player;
+        game.session()->stepHook = &player;
         game.liveInput = false;
         bool offered = false;
-        game.session->timeAttack->keepRun = [&](std::uint64_t runSteps, const Replay& run) {
+        game.session()->timeAttack->keepRun = [&](std::uint64_t runSteps, const Replay& run) {
             offered = true;
             return bests.offer(BestRun{runSteps, run}, std::cerr);
         };
@@ -261,9 +261,9 @@ TEST(TimeAttack, AnAttemptPlaysTheSameWhateverCameBeforeIt) {
         GameHarness harness;
         Game& game = harness.game();
         ReplayPlayer player(*session.replay);
-        game.session->stepHook = &player;
+        game.session()->stepHook = &player;
         game.liveInput = false;
-        game.session->timeAttack->keepRun = [&](std::uint64_t steps, const Replay& replay) {
+        game.session()->timeAttack->keepRun = [&](std::uint64_t steps, const Replay& replay) {
             kept = replay;
             runSteps = steps;
             return false;

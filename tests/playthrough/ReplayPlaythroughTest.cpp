@@ -53,7 +53,7 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
         GameHarness harness;
         ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
         PositionTap tap(recorder);
-        harness.game().session->stepHook = &tap;
+        harness.game().session()->stepHook = &tap;
         std::mt19937 random(5);
         std::uniform_real_distribution<float> frameTime(1.f / 500.f, 1.f / 20.f);
         Runner runner;
@@ -83,7 +83,7 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
     GameHarness harness;
     ReplayPlayer player(recorded);
     PositionTap tap(player);
-    harness.game().session->stepHook = &tap;
+    harness.game().session()->stepHook = &tap;
     harness.game().liveInput = false;
     harness.hold(KeyCode::Left);  // live input plays no part
     bool won = false;
@@ -93,7 +93,7 @@ TEST(ReplayPlaythrough, AVictoryRecordedAtRandomFrameTimesPlaysBackTheSameAtAnot
     }
     ASSERT_TRUE(player.finished());
     EXPECT_TRUE(won);
-    EXPECT_EQ(harness.game().session->stepsRun, recorded.stepCount);
+    EXPECT_EQ(harness.game().session()->stepsRun, recorded.stepCount);
     EXPECT_EQ(Session::outcome(), recorded.outcome)
         << Replay::describe(Session::outcome()) << " vs " << Replay::describe(recorded.outcome);
     ASSERT_EQ(tap.positions.size(), recordedPositions.size());
@@ -110,7 +110,7 @@ TEST(ReplayPlaythrough, TheCommittedRecordingOfARealGamePlaysBackToItsEnd) {
     ASSERT_TRUE(loaded.replay) << loaded.error;
     GameHarness harness;
     ReplayPlayer player(*loaded.replay);
-    harness.game().session->stepHook = &player;
+    harness.game().session()->stepHook = &player;
     harness.game().liveInput = false;
     for (int frame = 0; !player.finished() && frame < 60 * 60; ++frame) {
         harness.game().frame(1.f / 60.f, frame % 10 == 0);
@@ -139,7 +139,7 @@ TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame
     {
         GameHarness harness(options);
         ReplayRecorder recorder(Replay::hashFile(options.levelFile));
-        harness.game().session->stepHook = &recorder;
+        harness.game().session()->stepHook = &recorder;
         harness.input().padChoose = true;
         runUntil(harness, 1.f / 60.f, 60, [] { return currentLevel != mainMenu; });
         harness.input().padChoose = false;
@@ -168,7 +168,7 @@ TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame
 
     GameHarness harness(options);
     ReplayPlayer player(recorded);
-    harness.game().session->stepHook = &player;
+    harness.game().session()->stepHook = &player;
     harness.game().liveInput = false;
     runUntil(harness, 1.f / 144.f, 60 * 144, [&player] { return player.finished(); });
     ASSERT_TRUE(player.finished());
@@ -189,7 +189,7 @@ SpeedRecording recordAtSpeed(int gameSpeed) {
     GameHarness harness(CommandLine::Options(), settings);
     ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
     recorder.gameSpeed = gameSpeed;
-    Session& session = *harness.game().session;
+    Session& session = *harness.game().session();
     session.stepHook = &recorder;
     // Every step a multiple of four, where the frames of both speeds end.
     const struct {
@@ -246,7 +246,7 @@ TEST(ReplayPlaythrough, AGameAtHalfSpeedIsTheSameStepForStepAndPlaysBackAtAnySpe
         settings.gameSpeed = 70;
         GameHarness harness(CommandLine::Options(), settings);
         ReplayPlayer player(recording->replay);
-        harness.game().session->stepHook = &player;
+        harness.game().session()->stepHook = &player;
         harness.game().liveInput = false;
         runUntil(harness, 1.f / 144.f, 60 * 144, [&player] { return player.finished(); });
         ASSERT_TRUE(player.finished());

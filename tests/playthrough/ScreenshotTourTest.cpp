@@ -74,7 +74,7 @@ TEST(ScreenshotTour, EveryPicturedStepShowsWhatItsNameSays) {
 
     GameHarness harness;
     ReplayPlayer player(*loaded.replay);
-    harness.game().session->stepHook = &player;
+    harness.game().session()->stepHook = &player;
     harness.game().liveInput = false;
     int bricksAtStart = 0;
     const std::map<std::string, std::function<void()>> expectations = {
@@ -106,12 +106,12 @@ TEST(ScreenshotTour, EveryPicturedStepShowsWhatItsNameSays) {
         {"victory", [] { EXPECT_EQ(currentLevel, youWin); }},
     };
     for (const Shot& shot : shots) {
-        ASSERT_GE(shot.step, harness.game().session->stepsRun)
+        ASSERT_GE(shot.step, harness.game().session()->stepsRun)
             << "the script lists its pictures in the order of their steps";
-        while (harness.game().session->stepsRun < shot.step && !player.finished()) {
+        while (harness.game().session()->stepsRun < shot.step && !player.finished()) {
             harness.game().frame(Game::kStep, false);
         }
-        ASSERT_EQ(harness.game().session->stepsRun, shot.step) << shot.name << " lies past the tour's end";
+        ASSERT_EQ(harness.game().session()->stepsRun, shot.step) << shot.name << " lies past the tour's end";
         const auto expectation = expectations.find(shot.name);
         ASSERT_NE(expectation, expectations.end()) << "no expectation for the picture " << shot.name;
         SCOPED_TRACE(shot.name + " at step " + std::to_string(shot.step));

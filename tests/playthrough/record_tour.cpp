@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     GameHarness harness;
     Game& game = harness.game();
     ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
-    game.session->stepHook = &recorder;
+    game.session()->stepHook = &recorder;
     Input& input = harness.input();
     Pemble& hero = mainGame->player;
     const auto step = [&] { game.frame(Game::kStep, false); };
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     while (currentLevel != mainGame) {
         step();
     }
-    std::cout << "level start: " << game.session->stepsRun << "\n";
+    std::cout << "level start: " << game.session()->stepsRun << "\n";
     stepFor(kSecond);
 
     input.keys[KeyCode::Right] = true;
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
     for (std::uint64_t i = 0; i < kSecond / 2 && itemsLeft() == items; ++i) {
         step();
     }
-    std::cout << "brick broken: " << game.session->stepsRun << "\n";
+    std::cout << "brick broken: " << game.session()->stepsRun << "\n";
     stepFor(kSecond / 4);
     input.keys[KeyCode::Up] = false;
     while (hero.airborne) {
@@ -138,18 +138,18 @@ int main(int argc, char** argv) {
     Runner runner;
     std::vector<const Enemy*> flattened;
     bool grabbed = false;
-    while (!hero.levelEnd && hero.alive && game.session->stepsRun < 300 * kSecond) {
+    while (!hero.levelEnd && hero.alive && game.session()->stepsRun < 300 * kSecond) {
         runner.steer(harness);
         step();
         for (const auto& enemy : enemyManager->enemies) {
             if (enemy->dying && std::find(flattened.begin(), flattened.end(), enemy.get()) == flattened.end()) {
                 flattened.push_back(enemy.get());
-                std::cout << "stomp: " << game.session->stepsRun << "\n";
+                std::cout << "stomp: " << game.session()->stepsRun << "\n";
             }
         }
         if (flagSliding && !grabbed) {
             grabbed = true;
-            std::cout << "pole grab: " << game.session->stepsRun << "\n";
+            std::cout << "pole grab: " << game.session()->stepsRun << "\n";
         }
     }
     input.keys[KeyCode::Right] = input.keys[KeyCode::Up] = false;
@@ -157,10 +157,10 @@ int main(int argc, char** argv) {
         std::cerr << "the runner did not reach the pole\n";
         return 1;
     }
-    while (currentLevel != youWin && game.session->stepsRun < 400 * kSecond) {
+    while (currentLevel != youWin && game.session()->stepsRun < 400 * kSecond) {
         step();
     }
-    std::cout << "victory screen: " << game.session->stepsRun << "\n";
+    std::cout << "victory screen: " << game.session()->stepsRun << "\n";
     stepFor(kSecond * 5 / 2);
 
     std::string error;

@@ -37,9 +37,9 @@ struct Keys {
 // Starts the game from the title with the keyboard, runs right with two jumps, pauses and resumes, and runs on.
 Replay playAndRecord(const Bindings& bindings, const Keys& keys) {
     GameHarness harness;
-    harness.game().session->settings.bindings = bindings;
+    harness.game().session()->settings.bindings = bindings;
     ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
-    harness.game().session->stepHook = &recorder;
+    harness.game().session()->stepHook = &recorder;
     const auto send = [&](bool pressed, int key) {
         sf::Event event;
         event.type = pressed ? sf::Event::KeyPressed : sf::Event::KeyReleased;
@@ -108,9 +108,9 @@ TEST(ReplayBindings, AReplayPlaysBackTheSameUnderAnyBindings) {
     const Replay recorded = playAndRecord(letters(), {K::D, K::W, K::P});
     for (const Bindings& watching : {Bindings::defaults(), letters()}) {
         GameHarness harness;
-        harness.game().session->settings.bindings = watching;
+        harness.game().session()->settings.bindings = watching;
         ReplayPlayer player(recorded);
-        harness.game().session->stepHook = &player;
+        harness.game().session()->stepHook = &player;
         harness.game().liveInput = false;
         for (int frame = 0; !player.finished() && frame < 60 * 60; ++frame) {
             harness.game().frame(1.f / 60.f, frame % 10 == 0);

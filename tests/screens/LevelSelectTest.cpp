@@ -289,7 +289,7 @@ TEST_F(LevelSelectScreen, ALevelThatFailsTheCheckIsPassedOverAtOnceAndPlaysOnceM
     const fs::path alpha = temp.path / "pellimor" / World::kWorldsFolder / "alpha";
     writeLevel(alpha / "a2.png", 2, false);
     std::ostringstream log;
-    harness->game().session->progress->markFinished(Replay::hashFile((alpha / "a1.png").string()), log);
+    harness->game().session()->progress->markFinished(Replay::hashFile((alpha / "a1.png").string()), log);
     const auto allPicturesMade = [&] {
         for (int frame = 0; frame < 20 && levelSelect->picturesMade(1) < 4; ++frame) {
             harness->frames(1, kStep);
@@ -349,7 +349,7 @@ TEST_F(LevelSelectScreen, AFullMyLevelsSaysWhyOnItsNewLevelRowAndMakesNoLevel) {
     std::cerr.rdbuf(before);
     EXPECT_EQ(errors.str().find("cannot make a new level"), std::string::npos) << errors.str();
     EXPECT_FALSE(levelSelect->chosen);
-    EXPECT_EQ(harness->game().editor, nullptr);
+    EXPECT_EQ(harness->game().editor(), nullptr);
     EXPECT_EQ(current(), levelSelect);
     EXPECT_FALSE(fs::exists(own / "level-100.level"));
     EXPECT_EQ(testing_support::readFile(own / World::kPackFile), pack);
@@ -363,7 +363,7 @@ TEST_F(LevelSelectScreen, FinishedLevelsAndBestsAreReadAgainByRefresh) {
     ASSERT_FALSE(first.hash.empty());
 
     std::ostringstream log;
-    harness->game().session->progress->markFinished(first.hash, log);
+    harness->game().session()->progress->markFinished(first.hash, log);
     BestRun best;
     best.runSteps = 4321;
     best.replay.levelHash = first.hash;
@@ -610,7 +610,7 @@ TEST_F(HostilePackSelect, EveryHostileLevelIsARowWithItsReasonThatTheLockPassesO
     // Nothing locks the second good level but the first: every row between is passed over.
     EXPECT_EQ(shown.back().access, Access::Locked);
     std::ostringstream log;
-    harness->game().session->progress->markFinished(shown.front().hash, log);
+    harness->game().session()->progress->markFinished(shown.front().hash, log);
     levelSelect->refresh();
     EXPECT_EQ(levelSelect->shownLevels().back().access, Access::Open);
 

@@ -83,7 +83,7 @@ TEST(Level, DispatcherRenderWithoutAScreenClearsToBlackAndDisplays) {
     window.clear(sf::Color::Red);
     ASSERT_EQ(pixelAt(window, 5, 5), sf::Color::Red);
 
-    harness.game().session->dispatcher->render();
+    harness.game().session()->dispatcher->render();
 
     EXPECT_EQ(pixelAt(window, 5, 5), sf::Color::Black);
 }
@@ -91,7 +91,7 @@ TEST(Level, DispatcherRenderWithoutAScreenClearsToBlackAndDisplays) {
 // A screen that looks at the window when it is asked to draw.
 class ProbeLevel final : public Level {
 public:
-    explicit ProbeLevel(Game& game) : Level(&game.window, &game.session->input) {}
+    explicit ProbeLevel(Game& game) : Level(&game.window, &game.session()->input) {}
     void handleInput(float) override {}
     void update(float) override {}
     void render() override { seen = pixelAt(*window, 5, 5); }
@@ -105,7 +105,7 @@ TEST(Level, DispatcherClearsBeforeTheScreenDraws) {
     currentLevel = &probe;
     harness.game().window.clear(sf::Color::Red);
 
-    harness.game().session->dispatcher->render();
+    harness.game().session()->dispatcher->render();
 
     EXPECT_EQ(probe.seen, sf::Color::Black);
     currentLevel = nullptr;

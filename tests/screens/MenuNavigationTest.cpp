@@ -170,7 +170,7 @@ protected:
     void SetUp() override {
         harness->game().handleEvent(unplugged());
         harness->input() = Input();
-        harness->game().session->settings = Settings();
+        harness->game().session()->settings = Settings();
         timer = 0.f;
     }
     static std::unique_ptr<GameHarness> harness;
@@ -352,7 +352,7 @@ TEST_F(MenuPresses, AGamepadAloneReachesEveryScreenAndTheGame) {
     ASSERT_EQ(current(), optionsMenu);
     press(lean(J::PovX, 100.f));  // nothing to the right of the music volume: stays at 100
     press(lean(J::PovX, -100.f));
-    EXPECT_EQ(harness.game().session->settings.musicVolume, 90);
+    EXPECT_EQ(harness.game().session()->settings.musicVolume, 90);
     press(padTap(Gamepad::kEastButton));
     ASSERT_EQ(current(), mainMenu);
     press(lean(J::Y, -100.f));

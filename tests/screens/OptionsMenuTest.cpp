@@ -43,7 +43,7 @@ protected:
         }
     }
     void focusOn(int row, int column = 0) { optionsMenu->focus.focus = OptionsMenu::placeOf(row, column); }
-    Bindings& bindings() { return harness.game().session->settings.bindings; }
+    Bindings& bindings() { return harness.game().session()->settings.bindings; }
 
     GameHarness harness;
 };
@@ -237,10 +237,10 @@ TEST_F(OptionsScreen, AGamepadButtonIsCapturedTheSameWay) {
 TEST_F(OptionsScreen, VolumesChangeInTensAndAreHeardAtOnce) {
     focusOn(OptionsMenu::MusicRow);
     tap(K::Right);  // already at the top
-    EXPECT_EQ(harness.game().session->settings.musicVolume, 100);
+    EXPECT_EQ(harness.game().session()->settings.musicVolume, 100);
     tap(K::Left);
     tap(K::Left);
-    EXPECT_EQ(harness.game().session->settings.musicVolume, 80);
+    EXPECT_EQ(harness.game().session()->settings.musicVolume, 80);
     EXPECT_FLOAT_EQ(audioManager->music.getVolume(), AudioManager::kMusicVolume * 0.8f);
 
     focusOn(OptionsMenu::EffectsRow);
@@ -248,12 +248,12 @@ TEST_F(OptionsScreen, VolumesChangeInTensAndAreHeardAtOnce) {
     for (int i = 0; i < 12; ++i) {
         tap(K::Left);  // stops at 0
     }
-    EXPECT_EQ(harness.game().session->settings.effectsVolume, 0);
+    EXPECT_EQ(harness.game().session()->settings.effectsVolume, 0);
     for (const AudioManager::SoundEntry& entry : audioManager->sounds) {
         EXPECT_FLOAT_EQ(entry.sound.getVolume(), 0.f) << entry.name;
     }
     tap(K::Enter);  // choosing steps up too
-    EXPECT_EQ(harness.game().session->settings.effectsVolume, 10);
+    EXPECT_EQ(harness.game().session()->settings.effectsVolume, 10);
     EXPECT_FLOAT_EQ(audioManager->sounds.front().sound.getVolume(), 10.f);
     EXPECT_TRUE(testing_support::isPlaying(OptionsMenu::kSampleEffect));  // the player hears the new level
 }
@@ -261,20 +261,20 @@ TEST_F(OptionsScreen, VolumesChangeInTensAndAreHeardAtOnce) {
 TEST_F(OptionsScreen, FullscreenAndGhostSwitch) {
     focusOn(OptionsMenu::GhostRow);
     tap(K::Enter);
-    EXPECT_FALSE(harness.game().session->settings.ghost);
+    EXPECT_FALSE(harness.game().session()->settings.ghost);
     tap(K::Right);
-    EXPECT_TRUE(harness.game().session->settings.ghost);
+    EXPECT_TRUE(harness.game().session()->settings.ghost);
     focusOn(OptionsMenu::FullscreenRow);
     tap(K::Enter);
     EXPECT_TRUE(harness.game().fullscreen);
-    EXPECT_TRUE(harness.game().session->settings.fullscreen);
+    EXPECT_TRUE(harness.game().session()->settings.fullscreen);
     tap(K::Enter);
     EXPECT_FALSE(harness.game().fullscreen);
-    EXPECT_FALSE(harness.game().session->settings.fullscreen);
+    EXPECT_FALSE(harness.game().session()->settings.fullscreen);
 }
 
 TEST_F(OptionsScreen, SmoothMotionSwitchesAndTheGameSpeedStepsInTensFromHalfToFull) {
-    Settings& settings = harness.game().session->settings;
+    Settings& settings = harness.game().session()->settings;
     focusOn(OptionsMenu::SmoothMotionRow);
     tap(K::Enter);
     EXPECT_FALSE(settings.smoothMotion);
@@ -302,7 +302,7 @@ TEST_F(OptionsScreen, SmoothMotionSwitchesAndTheGameSpeedStepsInTensFromHalfToFu
 TEST_F(OptionsScreen, TheFramePacingStepsThroughItsModesAndThePacedWindowFollows) {
     using Mode = Settings::FramePacing;
     using Plan = FramePacing::Plan;
-    Settings& settings = harness.game().session->settings;
+    Settings& settings = harness.game().session()->settings;
     ASSERT_EQ(settings.framePacing, Mode::VerticalSync);
     EXPECT_EQ(harness.game().pacing(), Plan()) << "a game is paced only when asked";
     harness.game().setPaced(true);
@@ -340,13 +340,13 @@ TEST_F(OptionsScreen, AClickChoosesOnceWhereAHeldButtonWouldRepeat) {
     harness.mouse(x, y, true);
     optionsMenu->enter();
     harness.frames(5, kStep);
-    EXPECT_TRUE(harness.game().session->settings.ghost);
+    EXPECT_TRUE(harness.game().session()->settings.ghost);
     EXPECT_EQ(optionsMenu->focus.focus, OptionsMenu::placeOf(OptionsMenu::GhostRow));  // the focus follows it
     harness.mouse(x, y, false);
     harness.frames(1, kStep);
     harness.mouse(x, y, true);
     harness.frames(5, kStep);
-    EXPECT_FALSE(harness.game().session->settings.ghost);
+    EXPECT_FALSE(harness.game().session()->settings.ghost);
 }
 
 // Settings written as the screen closes, read at the next start.
@@ -396,7 +396,7 @@ TEST_F(OptionsKept, TheFullscreenOptionOverridesTheSavedWindowForOneRun) {
     fullscreen.fullscreen = true;
     GameHarness harness(fullscreen, Settings(), path);
     EXPECT_TRUE(harness.game().fullscreen);
-    EXPECT_FALSE(harness.game().session->settings.fullscreen);
+    EXPECT_FALSE(harness.game().session()->settings.fullscreen);
     harness.game().saveSettings();
     Settings read;
     std::ostringstream log;

@@ -307,7 +307,8 @@ TEST_F(WorldFlow, ASelectedLevelsTimeAttackKeepsItsOwnBestAndNeverOffersItToTheT
     session.step();
 
     currentLevel = mainMenu;
-    mainGame->startTimeAttack();
+    mainMenu->chosen = PlayChoice{PlayChoice::What::TimeAttack};  // the title's time attack
+    session.step();
     ASSERT_EQ(mainGame->levelFile, file("a.level"));
     ASSERT_TRUE(playToTheEnd(session));
     ASSERT_EQ(currentLevel, timeAttackResults);

@@ -70,7 +70,7 @@ public:
     void mouse(int x, int y, bool leftHeld);
 
     Game& game() { return *instance; }
-    Input& input() { return instance->session->input; }
+    Input& input() { return instance->session()->input; }
 
 private:
     ScopedGlobals globals;

@@ -1,0 +1,5 @@
+#include "play/TestPlay.h"
+
+WayOfPlaying::Restart TestPlay::restart(bool) const {
+    return Restart::ReadAgain;
+}
