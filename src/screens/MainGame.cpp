@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "core/TableTypes.h"
 #include "core/TextReader.h"
 #include "enemies/EnemyManager.h"
@@ -242,26 +243,23 @@ void MainGame::resetHero() {
 void MainGame::handleInput(float) {
     // Paused in a time attack, Backspace or a gamepad's east button gives the attempt up for the title. Escape's
     // own press unpauses: it is the pause key's.
-    if (timeAttack && paused && !input->keys[KeyCode::Escape] &&
-        (input->keys[KeyCode::Backspace] || input->menu.back)) {
-        input->keys[KeyCode::Backspace] = false;
-        input->menu.back = false;
+    if (timeAttack && paused && !presses->waiting(Input::Pause) &&
+        (presses->waiting(Input::Backspace) || presses->waiting(Input::MenuBack))) {
+        presses->take(Input::Backspace);
+        presses->take(Input::MenuBack);
         quitFromPause();
         return;
     }
-    if (timeAttack && input->keys[KeyCode::F5]) {
-        input->keys[KeyCode::F5] = false;  // consumed: one restart per press
-        startAttempt();
+    if (timeAttack && presses->take(Input::Restart)) {
+        startAttempt();  // one restart per press
         return;
     }
-    if (customLevel() && input->keys[KeyCode::F5]) {
-        input->keys[KeyCode::F5] = false;  // consumed: one restart per press
-        restartLevel();
+    if (customLevel() && presses->take(Input::Restart)) {
+        restartLevel();  // one restart per press
     }
-    if (input->keys[KeyCode::Escape]) {
+    // One press toggles once (a held key toggles again at the platform's key-repeat rate).
+    if (presses->take(Input::Pause)) {
         AudioManager::playSoundbyName("Pause");
-        // Consumed: one press toggles once (a held key toggles again at the platform's key-repeat rate).
-        input->keys[KeyCode::Escape] = false;
         if (paused) {
             // The step that unpauses still runs with no time, and a jump started where nothing moves would find
             // the hero inside the floor: the keys are read again from the next step on.
@@ -281,12 +279,11 @@ void MainGame::handleInput(float) {
 
 void MainGame::readPauseMenu() {
     // The restart action works while paused as the menu's restart does.
-    if (input->keys[KeyCode::F5]) {
-        input->keys[KeyCode::F5] = false;
+    if (presses->take(Input::Restart)) {
         restartFromPause();
         return;
     }
-    switch (pauseMenu.read(*input, window->getSize())) {
+    switch (pauseMenu.read(*presses, window->getSize())) {
     case PauseMenu::Choice::Resume:
     case PauseMenu::Choice::Back:
         AudioManager::playSoundbyName("Pause");

@@ -107,6 +107,7 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     levelSelect = new LevelSelect(window, &input, mainMenu->font, std::move(worlds), progress.get(), dataFolder);
 
     dispatcher = std::make_unique<Level>(window, &input);
+    handPressesToScreens();
     currentLevel = mainMenu;
     timeAttack.emplace(Replay::hashFile(levelFile), timeAttackOpening(), mainGame->run, &Session::outcome);
     timeAttackLevel = levelFile;
@@ -230,6 +231,8 @@ void Session::step() {
     if (mainGame != nullptr) {
         mainGame->noteStepStart();
     }
+    // The record is for this step from here on: what the hook puts in place is stamped for it.
+    input.step = stepsRun;
     // Read before every step: a pause asked for in one step's input takes effect from the next step.
     if (stepHook != nullptr) {
         stepHook->beforeStep(stepsRun, input);
@@ -237,7 +240,7 @@ void Session::step() {
     // A gamepad's choose taken up is a menu's choose press, whoever set it: the pad itself, or a replay recorded
     // before the menus read presses, which starts the game from the title this way.
     if (input.padChoose && !padChoseBefore) {
-        input.menu.choose = true;
+        input.press(Input::MenuChoose);
     }
     padChoseBefore = input.padChoose;
     timeAttack->beforeStep(stepsRun, input);
@@ -251,7 +254,6 @@ void Session::step() {
     const float t = paused ? 0.f : kStep;
     dispatcher->handleInput(t);
     dispatcher->update(t);
-    dropUntakenPresses();
     takeSelectChoice();
     noteLevelEntered();
     if (stepHook != nullptr) {
@@ -259,6 +261,7 @@ void Session::step() {
     }
     timeAttack->afterStep(stepsRun, input);
     ++stepsRun;
+    dropUntakenPresses();
 }
 
 std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()>& done) {
@@ -291,9 +294,17 @@ void Session::drawFrame() {
 }
 
 void Session::dropUntakenPresses() {
-    input.menu = Input::MenuPresses();
-    input.pressedKey = -1;
-    input.pressedButton = -1;
+    // A press is for the step it was stamped for alone: the record moving on to the next step leaves behind what no
+    // screen took, and the presses the frame loop makes from now on are for the next step.
+    input.step = stepsRun;
+}
+
+void Session::handPressesToScreens() {
+    Level* const screens[] = {mainGame, mainMenu,    lives,       howToPlay,        gameOver,         timeUp,
+                              youWin,   optionsMenu, levelSelect, dispatcher.get(), timeAttackResults};
+    for (Level* screen : screens) {
+        screen->presses = &presses;
+    }
 }
 
 Replay::Outcome Session::outcome() {

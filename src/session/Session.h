@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "core/SimulationStep.h"
 #include "replay/Replay.h"
 #include "replay/StepHook.h"
@@ -69,7 +70,8 @@ public:
     static std::vector<Replay::Step> timeAttackOpening();
 
     Input input;
-    Settings settings;  // what the options screen shows and changes; the bindings act at once
+    Presses presses{input};  // what the screens took of this step's presses
+    Settings settings;       // what the options screen shows and changes; the bindings act at once
     // Watches or drives the input around every step (a replay being recorded or played); not owned.
     StepHook* stepHook = nullptr;
     std::uint64_t stepsRun = 0;  // simulation steps since start-up
@@ -86,8 +88,10 @@ public:
     const std::string& levelRefusal() const { return refusal; }
 
 private:
-    // After every step: the menu presses and the pressed key no screen took are dropped.
+    // After every step: the presses no screen took are dropped, and the record is for the next step.
     void dropUntakenPresses();
+    // Every screen takes its presses from the session's one ledger, so a press one screen took is gone for all.
+    void handPressesToScreens();
     // A level chosen in the level select starts: with lives, or as a time attack.
     void takeSelectChoice();
     // Tells the step hook when the game has gone on to another level.
