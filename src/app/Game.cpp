@@ -467,8 +467,8 @@ void Game::updatePadActions() {
             held = held || each.holdsButton(button) ||
                    (kSteering[action] != Gamepad::kDirectionCount && each.leans(kSteering[action]));
         }
-        // Only a change is passed on, like a key's press or release: a stick that wobbles while held must not set
-        // again a slot that a reader has consumed (the pause), and letting go keeps what the keyboard holds.
+        // Only a change is passed on, like a key's press or release: a stick that wobbles while held is not a press
+        // again (the pause), and letting go keeps what the keyboard holds.
         const int slot = Bindings::slotOf(action);
         if (held != session->input.padKeys[slot]) {
             session->input.padKeys[slot] = held;
