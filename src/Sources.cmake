@@ -11,6 +11,8 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/audio/SoundDevice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/AtomicFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/FileStamp.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/GameMemory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/GameState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/GlobalsStash.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/OutsideFile.cpp

@@ -1,5 +1,7 @@
 #include "core/AtomicFile.h"
 
+#include "core/GameMemory.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -54,6 +56,7 @@ bool readOnly(const fs::path& file, const struct stat& status) {
 bool firstWriteIn(const fs::path& folder) {
     static std::mutex lock;
     static std::set<std::string> cleaned;
+    GameMemory::Outside outside;  // the list is the process's, whichever game writes first
     std::error_code ignored;
     fs::path key = fs::absolute(folder, ignored).lexically_normal();
     std::lock_guard<std::mutex> guard(lock);

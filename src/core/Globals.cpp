@@ -1,29 +1,31 @@
 #include "core/Globals.h"
 
-Level* currentLevel = nullptr;
-MainGame* mainGame = nullptr;
-MainMenu* mainMenu = nullptr;
-Lives* lives = nullptr;
-HowToPlay* howToPlay = nullptr;
-GameOver* gameOver = nullptr;
-TimeUp* timeUp = nullptr;
-YouWin* youWin = nullptr;
-OptionsMenu* optionsMenu = nullptr;
-TimeAttackResults* timeAttackResults = nullptr;
-LevelSelect* levelSelect = nullptr;
+thread_local GameState gameState;
 
-AudioManager* audioManager = nullptr;
-EnemyManager* enemyManager = nullptr;
-GameItemsManager* gameItems = nullptr;
-MoveablesManager* moveablesManager = nullptr;
-MapLoader* mapLoader = nullptr;
-GameItems* currentItem = nullptr;
+thread_local Level*& currentLevel = gameState.currentLevel;
+thread_local MainGame*& mainGame = gameState.mainGame;
+thread_local MainMenu*& mainMenu = gameState.mainMenu;
+thread_local Lives*& lives = gameState.lives;
+thread_local HowToPlay*& howToPlay = gameState.howToPlay;
+thread_local GameOver*& gameOver = gameState.gameOver;
+thread_local TimeUp*& timeUp = gameState.timeUp;
+thread_local YouWin*& youWin = gameState.youWin;
+thread_local OptionsMenu*& optionsMenu = gameState.optionsMenu;
+thread_local TimeAttackResults*& timeAttackResults = gameState.timeAttackResults;
+thread_local LevelSelect*& levelSelect = gameState.levelSelect;
 
-float timer = 0.f;
-float levelTime = 0.f;
-bool timeStopped = false;
-bool flagSliding = false;
-std::uint64_t stepsBegun = 0;
+thread_local AudioManager*& audioManager = gameState.audioManager;
+thread_local EnemyManager*& enemyManager = gameState.enemyManager;
+thread_local GameItemsManager*& gameItems = gameState.gameItems;
+thread_local MoveablesManager*& moveablesManager = gameState.moveablesManager;
+thread_local MapLoader*& mapLoader = gameState.mapLoader;
+thread_local GameItems*& currentItem = gameState.currentItem;
+
+thread_local float& timer = gameState.timer;
+thread_local float& levelTime = gameState.levelTime;
+thread_local bool& timeStopped = gameState.timeStopped;
+thread_local bool& flagSliding = gameState.flagSliding;
+thread_local std::uint64_t& stepsBegun = gameState.stepsBegun;
 
 bool sharedTimerReaches(float dt, float limit) {
     timer += dt;

@@ -1,8 +1,11 @@
 #include "level/LevelMarkers.h"
 
+#include "core/GameMemory.h"
+
 #include "core/FileStamp.h"
 
 #include <SFML/Graphics/Image.hpp>
+#include <mutex>
 
 #include <cstddef>
 
@@ -19,6 +22,12 @@ struct KeptLevel {
 KeptLevel& kept() {
     static KeptLevel level;
     return level;
+}
+
+// Games on several threads read the same kept level.
+std::recursive_mutex& keptLock() {
+    static std::recursive_mutex lock;
+    return lock;
 }
 
 }  // namespace
@@ -49,6 +58,8 @@ void LevelMarkers::scan(const sf::Image& image, std::vector<Marker>& markers) {
 }
 
 const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& fileName) {
+    GameMemory::Outside outside;  // the markers are the process's, kept for every game
+    std::lock_guard<std::recursive_mutex> held(keptLock());
     KeptLevel& level = kept();
     // The stamp is taken before the file is decoded: a file rebuilt in between is read again next time.
     FileStamp stamp;
@@ -68,6 +79,8 @@ const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& f
 }
 
 void LevelMarkers::forget() {
+    GameMemory::Outside outside;
+    std::lock_guard<std::recursive_mutex> held(keptLock());
     KeptLevel& level = kept();
     level.valid = false;
     level.stamp = FileStamp();

@@ -1,5 +1,7 @@
 #include "levelsource/MarkerCatalog.h"
 
+#include "core/GameMemory.h"
+
 #include "enemies/EnemyFrames.h"
 #include "items/BlockKinds.h"
 #include "items/PoleLayout.h"
@@ -48,28 +50,33 @@ const std::vector<MarkerCatalog::Entry>& table() {
     constexpr int kMedium = SizeVariant::kMedium;
     constexpr int kBig = SizeVariant::kBig;
     // The sketch colours are the tool's own and only need to read well in the overview picture.
-    static const std::vector<MarkerCatalog::Entry> entries = {
-        kindEntry(K::Floor, "ground", "#", "ground block", kBlock, sf::Color(150, 80, 40)),
-        kindEntry(K::Brick, "brick", "B", "brick", kBlock, sf::Color(200, 100, 50)),
-        kindEntry(K::CoinQuestion, "coin question", "?", "coin block", kBlock, sf::Color(250, 200, 40)),
-        kindEntry(K::MushroomQuestion, "mushroom question", "M", "mushroom block", kBlock, sf::Color(230, 30, 30)),
-        seeThrough(kindEntry(K::HiddenOneUp, "hidden one-up", "U", "hidden one-up block", kBlock, sf::Color())),
-        kindEntry(K::PipeSmall, "small pipe", "11", "small pipe", kPipe[kSmall].size, sf::Color(20, 160, 20)),
-        kindEntry(K::PipeMedium, "medium pipe", "22", "medium pipe", kPipe[kMedium].size, sf::Color(20, 160, 20)),
-        kindEntry(K::PipeBig, "big pipe", "33", "big pipe", kPipe[kBig].size, sf::Color(20, 160, 20)),
-        kindEntry(K::Stair, "stair", "S", "stair block", kBlock, sf::Color(120, 110, 100)),
-        kindEntry(K::Pole, "pole", "", "flag pole", PoleLayout::kPoleSize, sf::Color(230, 230, 230)),
-        kindEntry(K::Glumpet, "glumpet", "", "Glumpet start", EnemyFrames::kGlumpetSize, sf::Color(110, 50, 10)),
-        kindEntry(K::Torvik, "torvik", "", "Torvik start", EnemyFrames::kTorvikWalkerSize, sf::Color(0, 120, 60)),
-        kindEntry(K::CloudSmall, "cloud small", "", "small cloud", kCloud[kSmall].size, sf::Color(250, 250, 255)),
-        kindEntry(K::CloudMedium, "cloud medium", "", "medium cloud", kCloud[kMedium].size, sf::Color(250, 250, 255)),
-        kindEntry(K::CloudBig, "cloud big", "", "big cloud", kCloud[kBig].size, sf::Color(250, 250, 255)),
-        kindEntry(K::BushSmall, "bush small", "", "small bush", kBush[kSmall].size, sf::Color(60, 190, 60)),
-        kindEntry(K::BushMedium, "bush medium", "", "medium bush", kBush[kMedium].size, sf::Color(60, 190, 60)),
-        kindEntry(K::BushBig, "bush big", "", "big bush", kBush[kBig].size, sf::Color(60, 190, 60)),
-        kindEntry(K::HillSmall, "hill small", "", "small hill", kHill[kSmall].size, sf::Color(90, 150, 70)),
-        kindEntry(K::HillBig, "hill big", "", "big hill", kHill[kBig].size, sf::Color(90, 150, 70)),
-    };
+    // Made once for the process, whichever game asks first.
+    static const std::vector<MarkerCatalog::Entry> entries = [&] {
+        GameMemory::Outside outside;
+        return std::vector<MarkerCatalog::Entry>{
+            kindEntry(K::Floor, "ground", "#", "ground block", kBlock, sf::Color(150, 80, 40)),
+            kindEntry(K::Brick, "brick", "B", "brick", kBlock, sf::Color(200, 100, 50)),
+            kindEntry(K::CoinQuestion, "coin question", "?", "coin block", kBlock, sf::Color(250, 200, 40)),
+            kindEntry(K::MushroomQuestion, "mushroom question", "M", "mushroom block", kBlock, sf::Color(230, 30, 30)),
+            seeThrough(kindEntry(K::HiddenOneUp, "hidden one-up", "U", "hidden one-up block", kBlock, sf::Color())),
+            kindEntry(K::PipeSmall, "small pipe", "11", "small pipe", kPipe[kSmall].size, sf::Color(20, 160, 20)),
+            kindEntry(K::PipeMedium, "medium pipe", "22", "medium pipe", kPipe[kMedium].size, sf::Color(20, 160, 20)),
+            kindEntry(K::PipeBig, "big pipe", "33", "big pipe", kPipe[kBig].size, sf::Color(20, 160, 20)),
+            kindEntry(K::Stair, "stair", "S", "stair block", kBlock, sf::Color(120, 110, 100)),
+            kindEntry(K::Pole, "pole", "", "flag pole", PoleLayout::kPoleSize, sf::Color(230, 230, 230)),
+            kindEntry(K::Glumpet, "glumpet", "", "Glumpet start", EnemyFrames::kGlumpetSize, sf::Color(110, 50, 10)),
+            kindEntry(K::Torvik, "torvik", "", "Torvik start", EnemyFrames::kTorvikWalkerSize, sf::Color(0, 120, 60)),
+            kindEntry(K::CloudSmall, "cloud small", "", "small cloud", kCloud[kSmall].size, sf::Color(250, 250, 255)),
+            kindEntry(K::CloudMedium, "cloud medium", "", "medium cloud", kCloud[kMedium].size,
+                      sf::Color(250, 250, 255)),
+            kindEntry(K::CloudBig, "cloud big", "", "big cloud", kCloud[kBig].size, sf::Color(250, 250, 255)),
+            kindEntry(K::BushSmall, "bush small", "", "small bush", kBush[kSmall].size, sf::Color(60, 190, 60)),
+            kindEntry(K::BushMedium, "bush medium", "", "medium bush", kBush[kMedium].size, sf::Color(60, 190, 60)),
+            kindEntry(K::BushBig, "bush big", "", "big bush", kBush[kBig].size, sf::Color(60, 190, 60)),
+            kindEntry(K::HillSmall, "hill small", "", "small hill", kHill[kSmall].size, sf::Color(90, 150, 70)),
+            kindEntry(K::HillBig, "hill big", "", "big hill", kHill[kBig].size, sf::Color(90, 150, 70)),
+        };
+    }();
     return entries;
 }
 

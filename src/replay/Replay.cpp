@@ -1,5 +1,6 @@
 #include "replay/Replay.h"
 
+#include "core/GameMemory.h"
 #include "core/Input.h"
 #include "core/OutsideFile.h"
 #include "core/TextReader.h"
@@ -473,15 +474,19 @@ std::string Replay::hashFile(const std::string& path) {
     // A level file is hashed only as a plain file within the longest a level can be: a named pipe or a device has
     // no hash, and asking for one never blocks or runs on without end. Only the player's own choice of level
     // reaches here through a link; a pack's links were refused when the pack was read.
-    OutsideFile file;
-    if (!file.read(path, kMaxLevelFileBytes, OutsideFile::Links::Follow)) {
-        return "";
-    }
     // 64-bit FNV-1a: enough to tell one level image from another, which is all the header promises.
     std::uint64_t hash = 14695981039346656037ull;
-    for (const char byte : file.bytes()) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ull;
+    {
+        // The file's bytes are only looked at: read outside the game's memory, they leave no hole in it.
+        GameMemory::Outside outside;
+        OutsideFile file;
+        if (!file.read(path, kMaxLevelFileBytes, OutsideFile::Links::Follow)) {
+            return std::string();
+        }
+        for (const char byte : file.bytes()) {
+            hash ^= static_cast<unsigned char>(byte);
+            hash *= 1099511628211ull;
+        }
     }
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));

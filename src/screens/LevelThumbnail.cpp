@@ -1,5 +1,7 @@
 #include "screens/LevelThumbnail.h"
 
+#include "core/GameMemory.h"
+
 #include "core/ViewGeometry.h"
 #include "enemies/EnemyFrames.h"
 #include "enemies/EnemyManager.h"
@@ -174,6 +176,9 @@ bool LevelThumbnail::make(const std::string& file) {
     std::vector<LevelMarkers::Marker> markers;
     LevelMarkers::scan(firstScreen, markers);
 
+    // A drawing target registers itself with the graphics library for the whole process: it is made outside the
+    // game's memory, and only the picture it leaves is the game's.
+    GameMemory::Outside outside;
     sf::RenderTexture target;
     if (!target.create(kWidth, kHeight)) {
         return false;
@@ -206,6 +211,7 @@ bool LevelThumbnail::make(const std::string& file) {
 }
 
 void LevelThumbnail::makePlaceholder() {
+    GameMemory::Outside outside;
     sf::RenderTexture target;
     made = true;
     readable = false;

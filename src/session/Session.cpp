@@ -29,7 +29,13 @@
 #include "world/Progress.h"
 #include "world/World.h"
 
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Err.hpp>
+
+#include <atomic>
+#include <cstring>
 #include <iostream>
+#include <stdexcept>
 
 namespace {
 
@@ -56,11 +62,54 @@ const char* screenName(const Level* screen) {
     return "none";
 }
 
+// Sessions alive in the process, on every thread: what the process keeps for them goes with the last.
+std::atomic<int> sessionsAlive{0};
+std::atomic<std::uint64_t> sessionsMade{0};
+
+// The graphics library keeps state of its own for the whole process, made when it is first needed: its error
+// stream, and a context shared by every picture, made with the first picture and dropped with the last. Made while a
+// game's memory is current, they would be allocated there and lost with the game; so they are made first, outside,
+// and one picture is kept for the rest of the run so that the shared context is never made again.
+void prepareTheLibrary() {
+    GameMemory::Outside outside;
+    static const sf::Texture* const keptPicture = [] {
+        sf::err().flush();
+        return new sf::Texture();
+    }();
+    (void)keptPicture;
+}
+
+// While one lives, this thread allocates in the session's memory, when it has one.
+class InMemory {
+public:
+    explicit InMemory(GameMemory* memory) {
+        if (memory != nullptr) {
+            use.emplace(*memory);
+        }
+    }
+
+private:
+    std::optional<GameMemory::Use> use;
+};
+
 }  // namespace
+
+Session::OwnMemory::OwnMemory(bool ownMemory) : serial(++sessionsMade) {
+    if (!ownMemory) {
+        return;
+    }
+    prepareTheLibrary();
+    {
+        GameMemory::Outside outside;  // the memory's own book-keeping is not a part of any game
+        memory = std::make_unique<GameMemory>();
+    }
+    building.emplace(*memory);
+}
 
 Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, const Settings& settings, Sound sound,
                  Progress::Access progressAccess)
-    : settings(settings), window(shownWindow) {
+    : own(shownWindow == nullptr && sound == Sound::Off), settings(settings), window(shownWindow) {
+    ++sessionsAlive;
     if (window == nullptr) {
         unshownWindow = std::make_unique<sf::RenderWindow>();
         window = unshownWindow.get();
@@ -113,9 +162,11 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     timeAttackLevel = levelFile;
     enteredLevel = levelFile;
     mainGame->beforeTimeAttack = [this](const std::string& level) { prepareTimeAttack(level); };
+    own.building.reset();
 }
 
 void Session::playWorld(World world) {
+    InMemory in(own.memory.get());
     titleRun.emplace(std::move(world), progress.get());
     mainGame->titleWorld = &*titleRun;
 }
@@ -148,7 +199,12 @@ void Session::noteLevelEntered() {
         return;
     }
     enteredLevel = mainGame->levelFile;
-    if (stepHook != nullptr && !stepHook->levelEntered(Replay::hashFile(enteredLevel)) && refusal.empty()) {
+    bool known = true;
+    if (stepHook != nullptr) {
+        GameMemory::Outside hooks;
+        known = stepHook->levelEntered(Replay::hashFile(enteredLevel));
+    }
+    if (!known && refusal.empty()) {
         refusal =
             "the game went on to the level " + TextReader::quoted(enteredLevel) + ", which the replay never names";
     }
@@ -200,6 +256,7 @@ void Session::prepareTimeAttack(const std::string& levelFile) {
 }
 
 Session::~Session() {
+    InMemory in(own.memory.get());
     timeAttack.reset();
     currentLevel = nullptr;
     destroy(mainGame);
@@ -218,15 +275,19 @@ Session::~Session() {
     destroy(mapLoader);
     destroy(audioManager);
     dispatcher.reset();
-    resetSharedValues();
-    // The pictures and the level's markers are kept for the session, which ends here; the window's graphics context
-    // is still there to free the textures.
-    TextureCache::clear();
-    LevelMarkers::forget();
-    LevelFile::forget();
+    gameState.clearGame();
+    // The pictures and the levels' markers are kept while any session lives; the last one's window's graphics
+    // context is still there to free the textures.
+    if (--sessionsAlive == 0) {
+        GameMemory::Outside outside;
+        TextureCache::clear();
+        LevelMarkers::forget();
+        LevelFile::forget();
+    }
 }
 
 void Session::step() {
+    InMemory in(own.memory.get());
     ++stepsBegun;
     if (mainGame != nullptr) {
         mainGame->noteStepStart();
@@ -235,6 +296,7 @@ void Session::step() {
     input.step = stepsRun;
     // Read before every step: a pause asked for in one step's input takes effect from the next step.
     if (stepHook != nullptr) {
+        GameMemory::Outside hooks;  // a recording grows in its owner's memory
         stepHook->beforeStep(stepsRun, input);
     }
     // A gamepad's choose taken up is a menu's choose press, whoever set it: the pad itself, or a replay recorded
@@ -257,6 +319,7 @@ void Session::step() {
     takeSelectChoice();
     noteLevelEntered();
     if (stepHook != nullptr) {
+        GameMemory::Outside hooks;
         stepHook->afterStep(stepsRun, input);
     }
     timeAttack->afterStep(stepsRun, input);
@@ -280,6 +343,7 @@ std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()
 }
 
 void Session::render(float intoLastStep) {
+    InMemory in(own.memory.get());
     if (mainGame != nullptr) {
         mainGame->intoLastStep = settings.smoothMotion ? intoLastStep : 1.f;
     }
@@ -287,6 +351,7 @@ void Session::render(float intoLastStep) {
 }
 
 void Session::drawFrame() {
+    InMemory in(own.memory.get());
     if (mainGame != nullptr) {
         mainGame->intoLastStep = 1.f;
     }
@@ -305,6 +370,38 @@ void Session::handPressesToScreens() {
     for (Level* screen : screens) {
         screen->presses = &presses;
     }
+}
+
+void Session::snapshot(GameSnapshot& into) const {
+    if (own.memory == nullptr) {
+        throw std::logic_error("a session shown or heard lives in the heap and cannot be copied");
+    }
+    into.owner = own.serial;
+    own.memory->copyOut(into.memory);
+    into.fields.resize(sizeof(Session));
+    std::memcpy(into.fields.data(), static_cast<const void*>(this), sizeof(Session));
+    into.state = gameState;
+}
+
+GameSnapshot Session::snapshot() const {
+    GameSnapshot taken;
+    snapshot(taken);
+    return taken;
+}
+
+void Session::restore(const GameSnapshot& from) {
+    if (from.owner != own.serial || own.memory == nullptr) {
+        throw std::logic_error("a snapshot is put back only into the session it was taken from");
+    }
+    StepHook* const hook = stepHook;
+    sf::RenderWindow* const shownIn = window;
+    own.memory->copyIn(from.memory);
+    // The session's fields point into its memory, put back above, or at what it was handed: their bytes are the
+    // game's as they stood, and the memory they lead to stands as it did then.
+    std::memcpy(static_cast<void*>(this), from.fields.data(), sizeof(Session));
+    stepHook = hook;
+    window = shownIn;
+    gameState = from.state;
 }
 
 Replay::Outcome Session::outcome() {

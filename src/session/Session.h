@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/GameMemory.h"
 #include "core/Input.h"
 #include "core/Presses.h"
 #include "core/SimulationStep.h"
 #include "replay/Replay.h"
 #include "replay/StepHook.h"
+#include "session/GameSnapshot.h"
 #include "settings/Settings.h"
 #include "timeattack/GhostPath.h"
 #include "timeattack/PersonalBests.h"
@@ -29,9 +31,22 @@ class ReplayPlayer;
 // without a window to draw into: the game hands it the window and its steps; a check of a stored run, the level
 // solver, the benchmark and the tests drive one without a window.
 //
-// The screens and managers are the game's globals, so one session exists at a time: it builds them and the shared
-// values at construction and takes them all down at destruction, leaving every global null.
+// The screens and managers are the game's globals, which are its thread's: one session exists at a time on a
+// thread, and others may run beside it on other threads. It builds them and the shared values at construction and
+// takes them all down at destruction, leaving every global of its thread null.
+//
+// A session that is never shown and plays no sound lives in a game memory of its own (GameMemory): everything it
+// builds is allocated there, so the whole game can be copied in memory (`snapshot`) and put back (`restore`).
 class Session {
+    // Declared first, so built before every other field: they, and everything the session builds, live in it.
+    struct OwnMemory {
+        explicit OwnMemory(bool own);
+        std::unique_ptr<GameMemory> memory;       // null for a session shown or heard: it lives in the heap
+        std::optional<GameMemory::Use> building;  // the thread allocates in it until the constructor ends
+        std::uint64_t serial = 0;                 // told apart from every other session of the run, by number
+    };
+    OwnMemory own;
+
 public:
     enum class Sound { On, Off };
     static constexpr float kStep = static_cast<float>(SimulationStep::kSeconds);
@@ -59,6 +74,17 @@ public:
     void render(float intoLastStep = 1.f);
     // Draws the current screen as the last step left it, without showing it: the picture of a whole step.
     void drawFrame();
+
+    // True for a session in a game memory of its own: one never shown that plays no sound.
+    bool canSnapshot() const { return own.memory != nullptr; }
+    // Copies the whole game into `into` (reusing its buffers): the game memory's used bytes, the thread's names and
+    // the session's fields. Only a session that can snapshot; between steps, on the session's own thread.
+    void snapshot(GameSnapshot& into) const;
+    GameSnapshot snapshot() const;
+    // Puts the game back as `from`, taken from this session, holds it: every screen, sprite, value and the step
+    // count, so the next steps are those that followed the snapshot. What was handed to the session from outside
+    // stays as it is now: the window and the step hook.
+    void restore(const GameSnapshot& from);
 
     // The screen, score, coins, lives and level clock of the game as it stands: how a recording ends, and what a
     // playback is compared with.

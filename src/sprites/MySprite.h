@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Globals.h"
 #include "sprites/StepStart.h"
 #include "sprites/TypeCode.h"
 
@@ -18,9 +19,9 @@ public:
     MySprite();
     ~MySprite() override = default;
 
-    // Sprites that exist right now, of every kind. A level reset must bring it back to the same figure each time,
-    // so the reliability checks read it to see that nothing piles up from life to life.
-    static long liveCount() { return live; }
+    // Sprites that exist right now on this thread, of every kind. A level reset must bring it back to the same
+    // figure each time, so the reliability checks read it to see that nothing piles up from life to life.
+    static long liveCount() { return gameState.liveSprites; }
 
     // World collision box: `collisionBox` offset by the current position.
     sf::FloatRect getCollisionBox() const;
@@ -49,11 +50,10 @@ public:
 private:
     // Counts itself in and out, so a sprite is counted however it is made, copied or destroyed.
     struct Census {
-        Census() { ++live; }
-        Census(const Census&) { ++live; }
+        Census() { ++gameState.liveSprites; }
+        Census(const Census&) { ++gameState.liveSprites; }
         Census& operator=(const Census&) { return *this; }
-        ~Census() { --live; }
+        ~Census() { --gameState.liveSprites; }
     };
-    static inline long live = 0;
     Census census;
 };

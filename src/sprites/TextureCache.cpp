@@ -1,7 +1,11 @@
 #include "sprites/TextureCache.h"
 
+#include "core/GameMemory.h"
+
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -11,28 +15,57 @@ std::string keyFor(const std::string& fileName) {
     return error ? fileName : absolute.string();
 }
 
+struct Kept {
+    std::mutex lock;
+    std::map<std::string, SharedTexture> entries;
+    // Pictures let go of while a game in memory of its own lived: its sprites hold them without owning them.
+    std::vector<SharedTexture> retired;
+    SharedTexture empty;  // what a file that cannot be read gives a game in memory of its own
+};
+
+Kept& kept() {
+    static Kept* cache = new Kept();  // never destroyed: sprites may outlive the program's static objects
+    return *cache;
+}
+
 }  // namespace
 
 SharedTexture TextureCache::load(const std::string& fileName) {
-    auto& cache = entries();
+    const bool inGame = GameMemory::current() != nullptr;
+    GameMemory::Outside outside;
+    Kept& cache = kept();
     const std::string key = keyFor(fileName);
-    auto found = cache.find(key);
-    if (found != cache.end()) {
-        return found->second;
+    std::lock_guard<std::mutex> held(cache.lock);
+    auto found = cache.entries.find(key);
+    // A game in memory of its own is copied and put back bitwise, which would upset a count of owners: it gets the
+    // picture without a share in it, and the cache keeps the picture for as long as any such game lives.
+    if (found != cache.entries.end()) {
+        return inGame ? SharedTexture(SharedTexture(), found->second.get()) : found->second;
     }
     auto texture = std::make_shared<sf::Texture>();
     if (!texture->loadFromFile(fileName)) {
-        return texture;
+        if (!inGame) {
+            return texture;
+        }
+        if (cache.empty == nullptr) {
+            cache.empty = std::make_shared<sf::Texture>();
+        }
+        return SharedTexture(SharedTexture(), cache.empty.get());
     }
-    cache.emplace(key, texture);
-    return texture;
+    cache.entries.emplace(key, texture);
+    return inGame ? SharedTexture(SharedTexture(), texture.get()) : SharedTexture(texture);
 }
 
 void TextureCache::clear() {
-    entries().clear();
-}
-
-std::map<std::string, SharedTexture>& TextureCache::entries() {
-    static std::map<std::string, SharedTexture> cache;
-    return cache;
+    GameMemory::Outside outside;
+    Kept& cache = kept();
+    std::lock_guard<std::mutex> held(cache.lock);
+    if (GameMemory::gamesAlive() > 0) {
+        for (auto& entry : cache.entries) {
+            cache.retired.push_back(std::move(entry.second));
+        }
+    } else {
+        cache.retired.clear();
+    }
+    cache.entries.clear();
 }

@@ -17,8 +17,7 @@ class TextureCache {
 public:
     static SharedTexture load(const std::string& fileName);
     // Lets go of every kept picture (sprites that still show one keep it); the next request decodes again.
+    // A picture handed to a game in memory of its own (GameMemory) carries no share: it is kept until this is called
+    // with no such game alive. Safe from any thread.
     static void clear();
-
-private:
-    static std::map<std::string, SharedTexture>& entries();
 };

@@ -1,5 +1,7 @@
 #include "world/LevelFile.h"
 
+#include "core/GameMemory.h"
+
 #include "core/FileStamp.h"
 #include "core/TextReader.h"
 #include "level/MapLoader.h"
@@ -11,6 +13,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
+#include <mutex>
 
 #include <algorithm>
 #include <filesystem>
@@ -93,6 +96,12 @@ bool decode(const std::string& fileName, LevelFile& file) {
     return true;
 }
 
+// Games on several threads read the same kept level.
+std::recursive_mutex& keptLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 bool LevelFile::isSource(const std::string& fileName) {
@@ -100,6 +109,8 @@ bool LevelFile::isSource(const std::string& fileName) {
 }
 
 const LevelFile* LevelFile::read(const std::string& fileName) {
+    GameMemory::Outside outside;  // the decoded level is the process's, kept for every game
+    std::lock_guard<std::recursive_mutex> held(keptLock());
     KeptFile& level = kept();
     // The stamp is taken before the file is read: a file saved in between is read again next time.
     FileStamp stamp;
@@ -118,6 +129,8 @@ const LevelFile* LevelFile::read(const std::string& fileName) {
 }
 
 void LevelFile::forget() {
+    GameMemory::Outside outside;
+    std::lock_guard<std::recursive_mutex> held(keptLock());
     KeptFile& level = kept();
     level.valid = false;
     level.stamp = FileStamp();

@@ -9,140 +9,80 @@
 
 #include <cstdint>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
 namespace {
 
-// One global of Globals.h, read and written as a number: a pointer by its address (never followed here), a time
-// by its value, a flag as 0 or 1.
-struct Global {
-    const char* name;
-    void (*set)(std::uint64_t value);
-    std::uint64_t (*get)();
-    bool putAside;  // false: the stash leaves it as it runs
-};
-
-template <auto& global>
-Global pointer(const char* name) {
-    using Pointer = std::remove_reference_t<decltype(global)>;
-    return {name, [](std::uint64_t value) { global = reinterpret_cast<Pointer>(static_cast<std::uintptr_t>(value)); },
-            [] { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(global)); }, true};
-}
-
-template <auto& global>
-Global value(const char* name, bool putAside = true) {
-    using Value = std::remove_reference_t<decltype(global)>;
-    return {name, [](std::uint64_t number) { global = static_cast<Value>(number); },
-            [] { return static_cast<std::uint64_t>(global); }, putAside};
-}
-
-// Every global the game declares, with what the stash does with it: the screens, the managers and the item being
-// tested are put aside and back, as are the shared values of the timed rules; the count of steps begun only ever
-// counts up, so an inner game's steps stay counted.
-const std::vector<Global>& everyGlobal() {
-    static const std::vector<Global> globals = {
-        pointer<currentLevel>("currentLevel"),
-        pointer<mainGame>("mainGame"),
-        pointer<mainMenu>("mainMenu"),
-        pointer<lives>("lives"),
-        pointer<howToPlay>("howToPlay"),
-        pointer<gameOver>("gameOver"),
-        pointer<timeUp>("timeUp"),
-        pointer<youWin>("youWin"),
-        pointer<optionsMenu>("optionsMenu"),
-        pointer<timeAttackResults>("timeAttackResults"),
-        pointer<levelSelect>("levelSelect"),
-        pointer<audioManager>("audioManager"),
-        pointer<enemyManager>("enemyManager"),
-        pointer<gameItems>("gameItems"),
-        pointer<moveablesManager>("moveablesManager"),
-        pointer<mapLoader>("mapLoader"),
-        pointer<currentItem>("currentItem"),
-        value<timer>("timer"),
-        value<levelTime>("levelTime"),
-        value<timeStopped>("timeStopped"),
-        value<flagSliding>("flagSliding"),
-        value<stepsBegun>("stepsBegun", false),
+// Every name the game reads, with the field of this thread's game it must be: a name bound to another field, or
+// to a value of its own, would be left out of every copy of the game.
+TEST(GameState, EveryNameIsAFieldOfTheThreadsGame) {
+    const struct {
+        const char* name;
+        const void* global;
+        const void* field;
+    } names[] = {
+        {"currentLevel", &currentLevel, &gameState.currentLevel},
+        {"mainGame", &mainGame, &gameState.mainGame},
+        {"mainMenu", &mainMenu, &gameState.mainMenu},
+        {"lives", &lives, &gameState.lives},
+        {"howToPlay", &howToPlay, &gameState.howToPlay},
+        {"gameOver", &gameOver, &gameState.gameOver},
+        {"timeUp", &timeUp, &gameState.timeUp},
+        {"youWin", &youWin, &gameState.youWin},
+        {"optionsMenu", &optionsMenu, &gameState.optionsMenu},
+        {"timeAttackResults", &timeAttackResults, &gameState.timeAttackResults},
+        {"levelSelect", &levelSelect, &gameState.levelSelect},
+        {"audioManager", &audioManager, &gameState.audioManager},
+        {"enemyManager", &enemyManager, &gameState.enemyManager},
+        {"gameItems", &gameItems, &gameState.gameItems},
+        {"moveablesManager", &moveablesManager, &gameState.moveablesManager},
+        {"mapLoader", &mapLoader, &gameState.mapLoader},
+        {"currentItem", &currentItem, &gameState.currentItem},
+        {"timer", &timer, &gameState.timer},
+        {"levelTime", &levelTime, &gameState.levelTime},
+        {"timeStopped", &timeStopped, &gameState.timeStopped},
+        {"flagSliding", &flagSliding, &gameState.flagSliding},
+        {"stepsBegun", &stepsBegun, &gameState.stepsBegun},
     };
-    return globals;
+    for (const auto& entry : names) {
+        EXPECT_EQ(entry.global, entry.field) << entry.name;
+    }
+    // Another thread has a game of its own.
+    const void* elsewhere = nullptr;
+    std::thread([&] { elsewhere = &mainGame; }).join();
+    EXPECT_NE(elsewhere, static_cast<const void*>(&mainGame));
 }
 
-// The names Globals.h declares as `extern`, one a line.
-std::set<std::string> declaredGlobals() {
-    std::ifstream header(PELLIMOR_SOURCE_DIR "/src/core/Globals.h");
-    EXPECT_TRUE(header) << "cannot read Globals.h";
-    const std::regex declaration(R"(^\s*extern\s+[^;(]*?\b(\w+)\s*;)");
-    std::set<std::string> names;
-    std::string line;
-    std::smatch match;
-    while (std::getline(header, line)) {
-        if (std::regex_search(line, match, declaration)) {
-            names.insert(match[1]);
-        }
-    }
-    return names;
-}
-
-// The table above is the whole of Globals.h: a global added there and not here fails, so it cannot be left out of
-// the stash unseen.
-TEST(GlobalsStash, TheTableNamesEveryGlobalTheGameDeclares) {
-    std::set<std::string> table;
-    for (const Global& global : everyGlobal()) {
-        table.insert(global.name);
-    }
-    EXPECT_EQ(table.size(), everyGlobal().size()) << "a global listed twice";
-    EXPECT_EQ(table, declaredGlobals());
-    EXPECT_EQ(table.size(), 22u);  // 17 pointers and 5 shared values
-}
-
-// Each global set to a value of its own; the stash gives the values of program start (the steps begun go on), an
-// inner game changes them all, and the stash's end gives back every one of the outer game's.
-TEST(GlobalsStash, PutsEveryGlobalAsideAndBack) {
-    const std::vector<Global>& globals = everyGlobal();
-    const auto outerValue = [](std::size_t i) { return 0x10000u + 0x100u * i; };
-    const auto innerValue = [](std::size_t i) { return 0x90000u + 0x100u * i; };
-    // As at program start; the flags can only be set or not: the outer game's are set, the inner game's not.
-    for (const Global& global : globals) {
-        global.set(0);
-    }
-    resetSharedValues();
-    std::vector<std::uint64_t> atStart;
-    for (const Global& global : globals) {
-        atStart.push_back(global.get());
-    }
-    for (std::size_t i = 0; i < globals.size(); ++i) {
-        globals[i].set(outerValue(i));
-    }
+// The stash gives the values a new game starts from (the step count goes on) and gives the outer game's back.
+TEST(GlobalsStash, PutsTheWholeGameAsideAndBack) {
+    const GameState before = gameState;
+    mainGame = reinterpret_cast<MainGame*>(std::uintptr_t{0x1000});
+    currentItem = reinterpret_cast<GameItems*>(std::uintptr_t{0x2000});
+    timer = 1.5f;
+    levelTime = 99.f;
     timeStopped = true;
-    flagSliding = true;
-    std::vector<std::uint64_t> outer;
-    for (const Global& global : globals) {
-        outer.push_back(global.get());
-    }
     {
         GlobalsStash stash;
-        for (std::size_t i = 0; i < globals.size(); ++i) {
-            const std::uint64_t expected = globals[i].putAside ? atStart[i] : outer[i];
-            EXPECT_EQ(globals[i].get(), expected) << globals[i].name << " while the stash lives";
-        }
-        for (std::size_t i = 0; i < globals.size(); ++i) {
-            globals[i].set(innerValue(i));
-        }
-        timeStopped = false;
-        flagSliding = false;
+        EXPECT_EQ(mainGame, nullptr);
+        EXPECT_EQ(currentItem, nullptr);
+        EXPECT_EQ(timer, 0.f);
+        EXPECT_EQ(levelTime, 0.f);
+        EXPECT_FALSE(timeStopped);
+        mainGame = reinterpret_cast<MainGame*>(std::uintptr_t{0x3000});
+        timer = 7.f;
+        ++stepsBegun;
     }
-    for (std::size_t i = 0; i < globals.size(); ++i) {
-        const std::uint64_t expected = globals[i].putAside ? outer[i] : innerValue(i);
-        EXPECT_EQ(globals[i].get(), expected) << globals[i].name << " after the stash";
-    }
-    for (const Global& global : globals) {
-        global.set(0);
-    }
-    resetSharedValues();
+    EXPECT_EQ(mainGame, reinterpret_cast<MainGame*>(std::uintptr_t{0x1000}));
+    EXPECT_EQ(currentItem, reinterpret_cast<GameItems*>(std::uintptr_t{0x2000}));
+    EXPECT_EQ(timer, 1.5f);
+    EXPECT_EQ(levelTime, 99.f);
+    EXPECT_TRUE(timeStopped);
+    EXPECT_EQ(stepsBegun, before.stepsBegun + 1);
+    gameState = before;
 }
 
 // A game built and taken down inside another leaves the outer one exactly as it was, and the pictures, markers and
