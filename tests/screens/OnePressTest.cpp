@@ -214,23 +214,52 @@ const Pacing kPacings[] = {
 
 constexpr float kHeldSeconds = 0.5f;
 
-class OnePressTest : public testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {};
+// The event that lets go of what `pressed` pressed.
+sf::Event letGo(const sf::Event& pressed) {
+    switch (pressed.type) {
+    case sf::Event::KeyPressed:
+        return keyEvent(false, pressed.key.code);
+    case sf::Event::JoystickButtonPressed:
+        return padButton(false, pressed.joystickButton.button);
+    default:
+        return padAxis(pressed.joystickMove.axis, 0.f);
+    }
+}
+
+class OnePressTest : public testing::TestWithParam<std::tuple<std::size_t, std::size_t>> {
+protected:
+    // Makes the case's press, let go at once when `tapped` (before any step has seen it held), and runs half a second
+    // of frames at the pacing; the state the screens show then.
+    std::string pressAndRun(bool tapped) {
+        const OnePress& press = onePresses()[std::get<0>(GetParam())];
+        const Pacing& pacing = kPacings[std::get<1>(GetParam())];
+        GameHarness harness;
+        press.setUp(harness);
+        const std::uint64_t pressStep = session(harness).stepsRun;
+        for (const sf::Event& event : press.press) {
+            harness.game().handleEvent(event);
+        }
+        if (tapped) {
+            for (const sf::Event& event : press.press) {
+                harness.game().handleEvent(letGo(event));
+            }
+        }
+        harness.frames(1, pacing.firstFrame);
+        for (float held = pacing.firstFrame; held < kHeldSeconds; held += pacing.frame) {
+            harness.frames(1, pacing.frame);
+        }
+        EXPECT_GE(session(harness).stepsRun, pressStep + stepsIn(kHeldSeconds)) << "the frames ran too few steps";
+        return press.state(harness, pressStep);
+    }
+};
 
 TEST_P(OnePressTest, ActsOnceOnOneScreen) {
-    const OnePress& press = onePresses()[std::get<0>(GetParam())];
-    const Pacing& pacing = kPacings[std::get<1>(GetParam())];
-    GameHarness harness;
-    press.setUp(harness);
-    const std::uint64_t pressStep = session(harness).stepsRun;
-    for (const sf::Event& event : press.press) {
-        harness.game().handleEvent(event);
-    }
-    harness.frames(1, pacing.firstFrame);
-    for (float held = pacing.firstFrame; held < kHeldSeconds; held += pacing.frame) {
-        harness.frames(1, pacing.frame);
-    }
-    ASSERT_GE(session(harness).stepsRun, pressStep + stepsIn(kHeldSeconds)) << "the frames ran too few steps";
-    EXPECT_EQ(press.state(harness, pressStep), press.once);
+    EXPECT_EQ(pressAndRun(false), onePresses()[std::get<0>(GetParam())].once);
+}
+
+// Pressed and let go between two steps, the press is still made, once.
+TEST_P(OnePressTest, ActsOnceWhenLetGoBeforeItsStep) {
+    EXPECT_EQ(pressAndRun(true), onePresses()[std::get<0>(GetParam())].once);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryPressAtEveryPacing, OnePressTest,
