@@ -16,6 +16,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/OutsideFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/PngEncoder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/Presses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/TextReader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/XdgFolder.cpp

@@ -356,7 +356,11 @@ void Game::handleKey(int code, bool pressed) {
     // A held key repeats its press: the menus and the options screen take only the first.
     if (pressed && !wasHeld) {
         pressMenuKey(code);
-        session()->input.pressedKey = code;
+        session()->input.pressKey(code);
+    }
+    // Backspace gives a paused time attack up at every press, a held key's repeats included, as it always did.
+    if (pressed && code == KeyCode::Backspace) {
+        session()->input.press(Input::Backspace);
     }
     handleKeyboardActions(code, pressed);
     if (code != kKeyA && !isActionSlot(code)) {
@@ -370,26 +374,26 @@ void Game::handleKey(int code, bool pressed) {
 }
 
 void Game::pressMenuKey(int code) {
-    Input::MenuPresses& menu = session()->input.menu;
+    Input& input = session()->input;
     switch (code) {
     case KeyCode::Up:
-        menu.up = true;
+        input.press(Input::MenuUp);
         break;
     case KeyCode::Down:
-        menu.down = true;
+        input.press(Input::MenuDown);
         break;
     case KeyCode::Left:
-        menu.left = true;
+        input.press(Input::MenuLeft);
         break;
     case KeyCode::Right:
-        menu.right = true;
+        input.press(Input::MenuRight);
         break;
     case KeyCode::Enter:
     case KeyCode::Space:
-        menu.choose = true;
+        input.press(Input::MenuChoose);
         break;
     case KeyCode::Escape:
-        menu.back = true;
+        input.press(Input::MenuBack);
         break;
     default:
         break;
@@ -408,6 +412,18 @@ void Game::handleKeyboardActions(int code, bool pressed) {
         // gamepad still holds stays down.
         const int slot = Bindings::slotOf(action);
         session()->input.keys[slot] = pressed || keyboardHolds(action) || session()->input.padKeys[slot];
+        if (pressed) {
+            pressAction(action);
+        }
+    }
+}
+
+void Game::pressAction(int action) {
+    // The two actions that act once per press; the others are read as held.
+    if (action == Bindings::Pause) {
+        session()->input.press(Input::Pause);
+    } else if (action == Bindings::Restart) {
+        session()->input.press(Input::Restart);
     }
 }
 
@@ -432,10 +448,13 @@ void Game::handleGamepad(const sf::Event& event) {
         const unsigned button = event.joystickButton.button;
         pad.pressButton(button);
         if (!before.holdsButton(static_cast<int>(button))) {
-            session()->input.pressedButton = static_cast<int>(button);
-            session()->input.menu.choose =
-                session()->input.menu.choose || button == Gamepad::kSouthButton || button == Gamepad::kStartButton;
-            session()->input.menu.back = session()->input.menu.back || button == Gamepad::kEastButton;
+            session()->input.pressButton(static_cast<int>(button));
+            if (button == Gamepad::kSouthButton || button == Gamepad::kStartButton) {
+                session()->input.press(Input::MenuChoose);
+            }
+            if (button == Gamepad::kEastButton) {
+                session()->input.press(Input::MenuBack);
+            }
         }
         break;
     }
@@ -451,12 +470,12 @@ void Game::handleGamepad(const sf::Event& event) {
     }
 
     // A lean past the dead zone is one press for the menus; the stick must come back before it counts again.
-    bool* const menuDirections[Gamepad::kDirectionCount] = {&session()->input.menu.left, &session()->input.menu.right,
-                                                            &session()->input.menu.up, &session()->input.menu.down};
+    constexpr Input::Press kMenuDirections[Gamepad::kDirectionCount] = {Input::MenuLeft, Input::MenuRight,
+                                                                        Input::MenuUp, Input::MenuDown};
     for (int direction = 0; direction < Gamepad::kDirectionCount; ++direction) {
         const auto way = static_cast<Gamepad::Direction>(direction);
         if (pad.leans(way) && !before.leans(way)) {
-            *menuDirections[direction] = true;
+            session()->input.press(kMenuDirections[direction]);
         }
     }
 
@@ -475,12 +494,15 @@ void Game::updatePadActions() {
             held = held || each.holdsButton(button) ||
                    (kSteering[action] != Gamepad::kDirectionCount && each.leans(kSteering[action]));
         }
-        // Only a change is passed on, like a key's press or release: a stick that wobbles while held must not set
-        // again a slot that a reader has consumed (the pause), and letting go keeps what the keyboard holds.
+        // Only a change is passed on, like a key's press or release: a stick that wobbles while held is not a press
+        // again (the pause), and letting go keeps what the keyboard holds.
         const int slot = Bindings::slotOf(action);
         if (held != session()->input.padKeys[slot]) {
             session()->input.padKeys[slot] = held;
             session()->input.keys[slot] = held || keyboardHolds(action);
+            if (held) {
+                pressAction(action);
+            }
         }
     }
 }

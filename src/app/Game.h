@@ -150,9 +150,11 @@ private:
     void pressMenuKey(int code);
     // Sets the slots of the actions bound to the key.
     void handleKeyboardActions(int code, bool pressed);
+    // Stamps the press of an action that acts once per press (the pause, the restart).
+    void pressAction(int action);
     bool keyboardHolds(int action) const;
     // Sets the slots of the actions the gamepads hold now; only a change is passed on, so that a stick that
-    // wobbles does not set again a press that a reader consumed (the pause).
+    // wobbles is not a press again (the pause).
     void updatePadActions();
 
     Mode shown;                         // see mode()

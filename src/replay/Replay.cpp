@@ -17,8 +17,8 @@ namespace {
 struct FieldName {
     Replay::Field field;
     const char* name;
-    int keyCode;                                // for the action fields: the slot in Input::keys
-    bool Input::MenuPresses::*press = nullptr;  // for the menu presses
+    int keyCode;     // for the action fields: the slot in Input::keys
+    int press = -1;  // for the presses: the Input::Press, which `=1` makes and, on an action, holds the slot too
 };
 
 constexpr FieldName kFields[] = {
@@ -26,17 +26,17 @@ constexpr FieldName kFields[] = {
     {Replay::Field::Right, "right", KeyCode::Right},
     {Replay::Field::Up, "up", KeyCode::Up},
     {Replay::Field::Down, "down", KeyCode::Down},
-    {Replay::Field::Escape, "escape", KeyCode::Escape},
-    {Replay::Field::Reload, "reload", KeyCode::F5},
+    {Replay::Field::Escape, "escape", KeyCode::Escape, Input::Pause},
+    {Replay::Field::Reload, "reload", KeyCode::F5, Input::Restart},
     {Replay::Field::Mouse, "mouse", -1},
     {Replay::Field::Button, "button", -1},
     {Replay::Field::Choose, "choose", -1},
-    {Replay::Field::MenuUp, "menu-up", -1, &Input::MenuPresses::up},
-    {Replay::Field::MenuDown, "menu-down", -1, &Input::MenuPresses::down},
-    {Replay::Field::MenuLeft, "menu-left", -1, &Input::MenuPresses::left},
-    {Replay::Field::MenuRight, "menu-right", -1, &Input::MenuPresses::right},
-    {Replay::Field::MenuChoose, "menu-choose", -1, &Input::MenuPresses::choose},
-    {Replay::Field::MenuBack, "menu-back", -1, &Input::MenuPresses::back},
+    {Replay::Field::MenuUp, "menu-up", -1, Input::MenuUp},
+    {Replay::Field::MenuDown, "menu-down", -1, Input::MenuDown},
+    {Replay::Field::MenuLeft, "menu-left", -1, Input::MenuLeft},
+    {Replay::Field::MenuRight, "menu-right", -1, Input::MenuRight},
+    {Replay::Field::MenuChoose, "menu-choose", -1, Input::MenuChoose},
+    {Replay::Field::MenuBack, "menu-back", -1, Input::MenuBack},
 };
 
 const FieldName* fieldNamed(const std::string& name) {
@@ -398,10 +398,22 @@ void Replay::write(std::ostream& out) const {
 }
 
 std::vector<Replay::Change> Replay::differences(const Input& before, const Input& after) {
+    // A press made for `after`'s step is written as the field set (an action's press holds its slot too); a slot
+    // let go as the field cleared. A slot held without a press of its own has nothing for a press to do.
+    const auto pressedNow = [&](const FieldName& field) {
+        const auto press = static_cast<Input::Press>(field.press);
+        return field.press >= 0 && after.pressedNow(press) && after.stamps[press] != before.stamps[press];
+    };
     std::vector<Change> changes;
     for (const FieldName& field : kFields) {
-        if (field.keyCode >= 0 && before.keys[field.keyCode] != after.keys[field.keyCode]) {
-            changes.push_back({field.field, after.keys[field.keyCode] ? 1 : 0, 0});
+        if (field.keyCode < 0) {
+            continue;
+        }
+        const bool held = after.keys[field.keyCode];
+        if (pressedNow(field)) {
+            changes.push_back({field.field, 1, 0});
+        } else if (before.keys[field.keyCode] != held && (field.press < 0 || !held)) {
+            changes.push_back({field.field, held ? 1 : 0, 0});
         }
     }
     if (before.mouseX != after.mouseX || before.mouseY != after.mouseY) {
@@ -414,8 +426,8 @@ std::vector<Replay::Change> Replay::differences(const Input& before, const Input
         changes.push_back({Field::Choose, after.padChoose ? 1 : 0, 0});
     }
     for (const FieldName& field : kFields) {
-        if (field.press != nullptr && before.menu.*field.press != after.menu.*field.press) {
-            changes.push_back({field.field, after.menu.*field.press ? 1 : 0, 0});
+        if (field.keyCode < 0 && pressedNow(field)) {
+            changes.push_back({field.field, 1, 0});
         }
     }
     return changes;
@@ -423,6 +435,7 @@ std::vector<Replay::Change> Replay::differences(const Input& before, const Input
 
 void Replay::apply(const std::vector<Change>& changes, Input& input) {
     for (const Change& change : changes) {
+        const FieldName& field = nameOf(change.field);
         switch (change.field) {
         case Field::Mouse:
             input.mouseX = change.value;
@@ -434,16 +447,18 @@ void Replay::apply(const std::vector<Change>& changes, Input& input) {
         case Field::Choose:
             input.padChoose = change.value != 0;
             break;
-        case Field::MenuUp:
-        case Field::MenuDown:
-        case Field::MenuLeft:
-        case Field::MenuRight:
-        case Field::MenuChoose:
-        case Field::MenuBack:
-            input.menu.*nameOf(change.field).press = change.value != 0;
-            break;
         default:
-            input.keys[nameOf(change.field).keyCode] = change.value != 0;
+            if (field.keyCode >= 0) {
+                input.keys[field.keyCode] = change.value != 0;
+            }
+            if (field.press >= 0) {
+                const auto press = static_cast<Input::Press>(field.press);
+                if (change.value != 0) {
+                    input.press(press);
+                } else if (input.pressedNow(press)) {
+                    input.stamps[press] = 0;  // a menu press taken back within its step: none was made
+                }
+            }
             break;
         }
     }

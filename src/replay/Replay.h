@@ -23,8 +23,9 @@ struct Input;
 //     130 menu-down=1                      a menu press: menu-up, -down, -left, -right, -choose or -back
 //     end 5400 screen=main-game score=200 coins=1 lives=3 clock=389.917
 //
-// Each change line names only the fields that changed since the end of the step before, as the screens left them
-// (the main game consumes an Escape press; a menu press lasts one step); step numbers increase. The fields are the
+// Each change line names only the fields that changed since the step before; step numbers increase. A press is a
+// field set: `escape=1` and `reload=1` press the pause and the restart action in that step (each repeat of a held
+// key again) and hold the slot until `=0`; a menu press is for its step alone. The fields are the
 // game's actions (`up` is the jump, whatever key the player bound to it) and the menus' presses, never keys, so a
 // replay plays the same under any bindings. The end line gives the number of steps and the
 // outcome the recording ended with, which a playback compares against. The steps are the same at any game speed, so

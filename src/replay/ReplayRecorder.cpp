@@ -12,17 +12,18 @@ void ReplayRecorder::beforeStep(std::uint64_t step, Input& input) {
     if (full()) {
         return;
     }
-    std::vector<Replay::Change> changes = Replay::differences(afterLastStep, input);
+    std::vector<Replay::Change> changes = Replay::differences(played, input);
+    played.step = step;
+    Replay::apply(changes, played);
     if (!changes.empty()) {
         replay.steps.push_back({step, std::move(changes)});
     }
 }
 
-void ReplayRecorder::afterStep(std::uint64_t step, const Input& input) {
+void ReplayRecorder::afterStep(std::uint64_t step, const Input&) {
     if (full()) {
         return;
     }
-    afterLastStep = input;
     replay.stepCount = step + 1;
 }
 

@@ -33,5 +33,7 @@ public:
 
 private:
     Replay replay;
-    Input afterLastStep;  // the record as the last step left it: all clear at start-up, like the game's own
+    // The record as a playback of what is recorded so far puts it in place: all clear at start-up, like the game's
+    // own. Each step's changes are what the game's record has that this lacks.
+    Input played;
 };

@@ -12,7 +12,7 @@ public:
     virtual ~StepHook() = default;
     // Before the step's input and update run.
     virtual void beforeStep(std::uint64_t step, Input& input) = 0;
-    // After them; the screens may have changed the record (a consumed key press).
+    // After them; the screens only read the record, and take presses elsewhere (Presses).
     virtual void afterStep(std::uint64_t step, const Input& input) = 0;
     // False once the hook has no more steps to give (a replay that has ended); the game then stands still.
     virtual bool wantsMoreSteps() const { return true; }

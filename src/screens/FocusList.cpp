@@ -1,6 +1,7 @@
 #include "screens/FocusList.h"
 
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "screens/Letterbox.h"
 #include "screens/MenuText.h"
 
@@ -9,6 +10,27 @@
 #include <algorithm>
 
 namespace {
+
+// The menus' six presses of one step.
+struct MenuPresses {
+    bool up;
+    bool down;
+    bool left;
+    bool right;
+    bool choose;
+    bool back;
+
+    static MenuPresses take(Presses& presses) {
+        MenuPresses taken{};
+        taken.up = presses.take(Input::MenuUp);
+        taken.down = presses.take(Input::MenuDown);
+        taken.left = presses.take(Input::MenuLeft);
+        taken.right = presses.take(Input::MenuRight);
+        taken.choose = presses.take(Input::MenuChoose);
+        taken.back = presses.take(Input::MenuBack);
+        return taken;
+    }
+};
 
 // The frame around a place: an ink line outside a gold one, this far from the place's box.
 constexpr float kFrameGap = 6.f;
@@ -48,9 +70,9 @@ int FocusList::columnOf(int place) const {
     return place - firstOfRow(places[place].row);
 }
 
-FocusList::Command FocusList::read(Input& input) {
-    Input::MenuPresses presses = input.menu;
-    input.menu = Input::MenuPresses();
+FocusList::Command FocusList::read(Presses& taken) {
+    // All six are taken at once, whichever of them the menu acts on: a menu reads the step's presses as a whole.
+    const MenuPresses presses = MenuPresses::take(taken);
     if (places.empty()) {
         return presses.back ? Command::Back : Command::None;
     }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class Presses;
 struct Input;
 
 // The focus of a menu, for players without a mouse: the places a player can choose, in rows, one of them in
@@ -33,8 +34,8 @@ public:
 
     // Rows are added from the top, the places of a row from the left; places of one row are added together.
     void add(sf::FloatRect box, int row);
-    // Takes and clears the menu presses of `input`, moves the focus, and says what the screen has to do.
-    Command read(Input& input);
+    // Takes this step's menu presses, moves the focus, and says what the screen has to do.
+    Command read(Presses& presses);
     // Puts the focus on `place` (or leaves it, for -1) when the pointer has moved since the last call, so that a
     // pointer lying still does not take the focus back from the keys.
     void followPointer(sf::Vector2f pointer, int place);

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
@@ -51,7 +52,7 @@ std::string HowToPlay::shownFor(int action) const {
 }
 
 void HowToPlay::handleInput(float) {
-    switch (focus.read(*input)) {
+    switch (focus.read(*presses)) {
     case FocusList::Command::Choose:
         start();
         break;

@@ -9,14 +9,14 @@
 #include <iostream>
 #include <string>
 
-Level::Level(sf::RenderWindow* window, Input* input) : window(window), input(input) {
+Level::Level(sf::RenderWindow* window, const Input* input) : window(window), input(input) {
     if (!font.loadFromFile(kFontFile)) {
         std::cout << "Error loading ZUB Font!" << std::endl;
     }
     registerSoundTable();
 }
 
-Level::Level(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont)
+Level::Level(sf::RenderWindow* window, const Input* input, const sf::Font& loadedFont)
     : window(window), input(input), font(loadedFont) {}
 
 void Level::handleInput(float dt) {

@@ -12,6 +12,7 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/View.hpp>
 
+class Presses;
 struct Input;
 
 // Base of every screen, and, as a plain Level, the frame loop's dispatcher: the base operations forward to the
@@ -20,7 +21,7 @@ class Level {
 public:
     static constexpr const char* kFontFile = "Assets/Font/zub.ttf";
 
-    Level(sf::RenderWindow* window, Input* input);
+    Level(sf::RenderWindow* window, const Input* input);
     virtual ~Level() = default;
 
     // The dispatcher's versions forward to `currentLevel`; every screen overrides all three.
@@ -35,7 +36,8 @@ public:
     Pemble player;
     bool paused = false;  // main game only; read by the frame loop every frame
     sf::RenderWindow* window = nullptr;
-    Input* input = nullptr;
+    const Input* input = nullptr;  // read only: the held keys, the mouse, and through `presses` the presses
+    Presses* presses = nullptr;    // the session's: a press one screen took is taken for every screen
     sf::Font font;
     Cursor cursor;
     sf::View view;  // the main game's camera
@@ -59,7 +61,7 @@ protected:
     // For the screens built after the first seven (the options, the time attack's results): it shares a font that
     // another screen has loaded and registers no sounds, so the start-up keeps its eight loads of the font and its
     // eight copies of the sound table.
-    Level(sf::RenderWindow* window, Input* input, const sf::Font& loadedFont);
+    Level(sf::RenderWindow* window, const Input* input, const sf::Font& loadedFont);
 
     // Loads `backgroundTexture` (through the texture cache) and stretches it over the whole window.
     void loadBackground(const char* fileName);

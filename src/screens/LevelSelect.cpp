@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "core/TextReader.h"
 #include "core/ViewGeometry.h"
 #include "replay/Replay.h"
@@ -383,7 +384,7 @@ void LevelSelect::placeRows() {
 
 void LevelSelect::handleInput(float) {
     if (asking) {
-        switch (panel.read(*input)) {
+        switch (panel.read(*presses)) {
         case FocusList::Command::Choose:
             answer(panel.focus);
             break;
@@ -395,13 +396,14 @@ void LevelSelect::handleInput(float) {
         }
         return;
     }
-    const bool previous = input->menu.left || input->pressedButton == kPreviousWorldButton;
-    const bool next = input->menu.right || input->pressedButton == kNextWorldButton;
-    if (input->pressedButton == kPreviousWorldButton || input->pressedButton == kNextWorldButton) {
-        input->pressedButton = -1;
+    const int button = presses->waiting(Input::Button) ? input->pressedButton : -1;
+    const bool previous = presses->waiting(Input::MenuLeft) || button == kPreviousWorldButton;
+    const bool next = presses->waiting(Input::MenuRight) || button == kNextWorldButton;
+    if (button == kPreviousWorldButton || button == kNextWorldButton) {
+        presses->take(Input::Button);
     }
     // Left and Right on a list of one place per row come back as Less and More; they switch worlds here.
-    const FocusList::Command command = focus.read(*input);
+    const FocusList::Command command = focus.read(*presses);
     if (previous) {
         switchWorld(-1);
     } else if (next) {

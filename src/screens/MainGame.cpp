@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "core/PoleLayout.h"
+#include "core/Presses.h"
 #include "core/TableTypes.h"
 #include "core/TextReader.h"
 #include "enemies/EnemyManager.h"
@@ -247,23 +248,23 @@ void MainGame::resetHero() {
 void MainGame::handleInput(float) {
     // Paused in a time attack, Backspace or a gamepad's east button gives the attempt up for the title. Escape's
     // own press unpauses: it is the pause key's.
-    if (timeAttack && paused && !input->keys[KeyCode::Escape] &&
-        (input->keys[KeyCode::Backspace] || input->menu.back)) {
-        input->keys[KeyCode::Backspace] = false;
-        input->menu.back = false;
+    if (timeAttack && paused && !presses->waiting(Input::Pause) &&
+        (presses->waiting(Input::Backspace) || presses->waiting(Input::MenuBack))) {
+        presses->take(Input::Backspace);
+        presses->take(Input::MenuBack);
         quitFromPause();
         return;
     }
     // In play or paused, a restart that needs no menu: a new attempt, or the level read again. The pause menu's
     // restart is the pause's.
-    if (input->keys[KeyCode::F5]) {
+    if (presses->waiting(Input::Restart)) {
         switch (playing->restart(paused)) {
         case WayOfPlaying::Restart::NewAttempt:
-            input->keys[KeyCode::F5] = false;  // consumed: one restart per press
+            presses->take(Input::Restart);  // one restart per press
             startAttempt();
             return;
         case WayOfPlaying::Restart::ReadAgain:
-            input->keys[KeyCode::F5] = false;
+            presses->take(Input::Restart);
             restartLevel();
             break;
         case WayOfPlaying::Restart::LoseALife:
@@ -271,10 +272,9 @@ void MainGame::handleInput(float) {
             break;
         }
     }
-    if (input->keys[KeyCode::Escape]) {
+    // One press toggles once (a held key toggles again at the platform's key-repeat rate).
+    if (presses->take(Input::Pause)) {
         AudioManager::playSoundbyName("Pause");
-        // Consumed: one press toggles once (a held key toggles again at the platform's key-repeat rate).
-        input->keys[KeyCode::Escape] = false;
         if (paused) {
             // The step that unpauses still runs with no time, and a jump started where nothing moves would find
             // the hero inside the floor: the keys are read again from the next step on.
@@ -294,12 +294,11 @@ void MainGame::handleInput(float) {
 
 void MainGame::readPauseMenu() {
     // The restart action works while paused as the menu's restart does.
-    if (input->keys[KeyCode::F5]) {
-        input->keys[KeyCode::F5] = false;
+    if (presses->take(Input::Restart)) {
         restartFromPause();
         return;
     }
-    switch (pauseMenu.read(*input, window->getSize())) {
+    switch (pauseMenu.read(*presses, window->getSize())) {
     case PauseMenu::Choice::Resume:
     case PauseMenu::Choice::Back:
         AudioManager::playSoundbyName("Pause");

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "screens/HowToPlay.h"
 #include "screens/LevelSelect.h"
 #include "screens/Lives.h"
@@ -35,7 +36,7 @@ MainMenu::MainMenu(sf::RenderWindow* window, Input* input) : Level(window, input
 
 void MainMenu::handleInput(float) {
     // The title has nowhere to go back to.
-    switch (focus.read(*input)) {
+    switch (focus.read(*presses)) {
     case FocusList::Command::Choose:
         choose(focus.focus);
         break;

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "screens/MainMenu.h"
 #include "screens/MenuText.h"
 #include "settings/KeyNames.h"
@@ -144,7 +145,7 @@ void OptionsMenu::handleInput(float) {
     if (takeCapture()) {
         return;
     }
-    switch (focus.read(*input)) {
+    switch (focus.read(*presses)) {
     case FocusList::Command::Choose:
         choose(focus.focus);
         break;
@@ -180,13 +181,11 @@ bool OptionsMenu::takeCapture() {
     const int row = focus.rowOf(capturing);
     const int action = row - FirstActionRow;
     const int column = focus.columnOf(capturing);
-    const int key = input->pressedKey;
-    const int button = input->pressedButton;
-    const bool back = input->menu.back;
+    const int key = presses->waiting(Input::Key) ? input->pressedKey : -1;
+    const int button = presses->waiting(Input::Button) ? input->pressedButton : -1;
+    const bool back = presses->waiting(Input::MenuBack);
     // The presses that answer "press the new key" move and choose nothing.
-    input->menu = Input::MenuPresses();
-    input->pressedKey = -1;
-    input->pressedButton = -1;
+    presses->takeAll();
     if (column == ButtonColumn && button != -1) {
         bind(action, column, button);  // any button, the east one too
     } else if (key == KeyCode::Escape || (back && column != ButtonColumn)) {
@@ -299,8 +298,8 @@ void OptionsMenu::close() {
         save();
     }
     if (returnTo != nullptr) {
-        // Escape closes the options and is the pause key too: that press must not unpause the game below.
-        input->keys[Bindings::slotOf(Bindings::Pause)] = false;
+        // Escape closes the options and is the pause key too: that press is for this step alone, so the game below,
+        // from the next step on, does not unpause with it.
         currentLevel = returnTo;
         return;
     }

@@ -1,6 +1,7 @@
 #include "screens/PauseMenu.h"
 
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "screens/MenuText.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -47,11 +48,11 @@ void PauseMenu::open(const Input& input) {
     focus.holdMouse(input);
 }
 
-PauseMenu::Choice PauseMenu::read(Input& input, sf::Vector2u windowSize) {
+PauseMenu::Choice PauseMenu::read(Presses& presses, sf::Vector2u windowSize) {
     // As on the options screen, a click chooses once: the button held on would choose again at every step.
-    const int clicked = focus.clicked(input, windowSize);
+    const int clicked = focus.clicked(presses.input(), windowSize);
     int chosen = -1;
-    switch (focus.read(input)) {
+    switch (focus.read(presses)) {
     case FocusList::Command::Choose:
         chosen = focus.focus;
         break;

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/Vector2.hpp>
 
+class Presses;
 struct Input;
 
 // The menu on a panel under "GAME PAUSED": resume, restart the level, the options, quit to the title. Chosen like
@@ -22,7 +23,7 @@ public:
     // clicks here.
     void open(const Input& input);
     // Takes this step's menu presses and the mouse, in a window of `windowSize`, and says what was chosen.
-    Choice read(Input& input, sf::Vector2u windowSize);
+    Choice read(Presses& presses, sf::Vector2u windowSize);
     // The panel and its choices, in the unscrolled picture's pixels.
     void draw(sf::RenderTarget& target, const sf::Font& font) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "core/ViewGeometry.h"
 #include "screens/MainGame.h"
 #include "screens/MenuText.h"
@@ -51,12 +52,11 @@ void TimeAttackResults::show(std::uint64_t steps, std::optional<std::uint64_t> b
 
 void TimeAttackResults::handleInput(float) {
     // The restart action tries again from here too, so a player can keep a thumb on it.
-    if (input->keys[KeyCode::F5]) {
-        input->keys[KeyCode::F5] = false;
+    if (presses->take(Input::Restart)) {
         choose(TryAgain);
         return;
     }
-    switch (focus.read(*input)) {
+    switch (focus.read(*presses)) {
     case FocusList::Command::Choose:
         choose(focus.focus);
         break;

@@ -154,6 +154,7 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     levelSelect = new LevelSelect(window, &input, mainMenu->font, std::move(worlds), progress.get(), dataFolder);
 
     dispatcher = std::make_unique<Level>(window, &input);
+    handPressesToScreens();
     currentLevel = mainMenu;
     timeAttack.emplace(Replay::hashFile(levelFile), timeAttackOpening(), mainGame->run, &Session::outcome);
     timeAttackLevel = levelFile;
@@ -309,6 +310,8 @@ PlayChoice Session::step() {
     if (mainGame != nullptr) {
         mainGame->noteStepStart();
     }
+    // The record is for this step from here on: what the hook puts in place is stamped for it.
+    input.step = stepsRun;
     // Read before every step: a pause asked for in one step's input takes effect from the next step.
     if (stepHook != nullptr) {
         GameMemory::Outside hooks;  // a recording grows in its owner's memory
@@ -317,7 +320,7 @@ PlayChoice Session::step() {
     // A gamepad's choose taken up is a menu's choose press, whoever set it: the pad itself, or a replay recorded
     // before the menus read presses, which starts the game from the title this way.
     if (input.padChoose && !padChoseBefore) {
-        input.menu.choose = true;
+        input.press(Input::MenuChoose);
     }
     padChoseBefore = input.padChoose;
     timeAttack->beforeStep(stepsRun, input);
@@ -331,7 +334,6 @@ PlayChoice Session::step() {
     const float t = paused ? 0.f : kStep;
     dispatcher->handleInput(t);
     dispatcher->update(t);
-    dropUntakenPresses();
     // Every screen's method has returned: a time attack's stored best is checked from here, in a game of its own.
     const PlayChoice choice = takeChoice();
     actOn(choice);
@@ -342,6 +344,7 @@ PlayChoice Session::step() {
     }
     timeAttack->afterStep(stepsRun, input);
     ++stepsRun;
+    dropUntakenPresses();
     return choice;
 }
 
@@ -377,9 +380,17 @@ void Session::drawFrame() {
 }
 
 void Session::dropUntakenPresses() {
-    input.menu = Input::MenuPresses();
-    input.pressedKey = -1;
-    input.pressedButton = -1;
+    // A press is for the step it was stamped for alone: the record moving on to the next step leaves behind what no
+    // screen took, and the presses the frame loop makes from now on are for the next step.
+    input.step = stepsRun;
+}
+
+void Session::handPressesToScreens() {
+    Level* const screens[] = {mainGame, mainMenu,    lives,       howToPlay,        gameOver,         timeUp,
+                              youWin,   optionsMenu, levelSelect, dispatcher.get(), timeAttackResults};
+    for (Level* screen : screens) {
+        screen->presses = &presses;
+    }
 }
 
 void Session::snapshot(GameSnapshot& into) const {

@@ -2,6 +2,7 @@
 
 #include "core/GameMemory.h"
 #include "core/Input.h"
+#include "core/Presses.h"
 #include "core/SimulationStep.h"
 #include "play/PlayChoice.h"
 #include "replay/Replay.h"
@@ -99,7 +100,8 @@ public:
     static std::vector<Replay::Step> timeAttackOpening();
 
     Input input;
-    Settings settings;  // what the options screen shows and changes; the bindings act at once
+    Presses presses{input};  // what the screens took of this step's presses
+    Settings settings;       // what the options screen shows and changes; the bindings act at once
     // Watches or drives the input around every step (a replay being recorded or played); not owned.
     StepHook* stepHook = nullptr;
     std::uint64_t stepsRun = 0;  // simulation steps since start-up
@@ -121,12 +123,14 @@ public:
     const std::string& levelRefusal() const { return refusal; }
 
 private:
-    // After every step: the menu presses and the pressed key no screen took are dropped.
+    // After every step: the presses no screen took are dropped, and the record is for the next step.
     void dropUntakenPresses();
     // What the title or the level select chose in the step, taken from it: each choice is given once.
     PlayChoice takeChoice();
     // A level to play or a time attack starts: from the title, or the level chosen in the level select.
     void actOn(const PlayChoice& choice);
+    // Every screen takes its presses from the session's one ledger, so a press one screen took is gone for all.
+    void handPressesToScreens();
     // Tells the step hook when the game has gone on to another level.
     void noteLevelEntered();
     // Makes the time attack's recording, best and ghost those of `levelFile`. The level the session was started

@@ -38,7 +38,7 @@ public:
     bool alive = false;            // takes part in the game; clearing it collects, breaks or uses the sprite up
     sf::FloatRect collisionBox;    // left/top offsets from the position, then width and height
     bool collidable = false;       // the item store calls collisionResponse only when set
-    Input* input = nullptr;        // keyboard and mouse, for the sprites that read them
+    const Input* input = nullptr;  // keyboard and mouse, for the sprites that read them
     float baseSpeed = kBaseSpeed;  // scalar for jumps, bounces and slides
     float gravity = kGravity;      // pixels per second squared
     int typeCode = TypeCode::Hero;

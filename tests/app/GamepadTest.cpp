@@ -222,7 +222,7 @@ TEST_F(PadPlay, StartPausesOncePerPressAndAgainUnpauses) {
     send(padButton(true, Gamepad::kStartButton));
     harness.frames(1, kStep);
     EXPECT_TRUE(mainGame->paused);
-    // Still held, with the stick wobbling: the pause was consumed and stays.
+    // Still held, with the stick wobbling: the pause was taken and stays.
     send(padAxis(sf::Joystick::X, 10.f));
     harness.frames(3, kStep);
     EXPECT_TRUE(mainGame->paused);

@@ -151,7 +151,7 @@ TEST(ReplayPlaythrough, AGameStartedWithThePadAndRestartedWithF5PlaysBackTheSame
         ASSERT_GT(mainGame->player.getPosition().x, MainGame::kHeroStartX + 100.f);
         harness.hold(KeyCode::F5);
         harness.frames(1, 1.f / 60.f);
-        harness.release(KeyCode::F5);  // the main game consumes the press: no "reload=0" follows
+        harness.release(KeyCode::F5);
         harness.hold(KeyCode::Right);
         harness.frames(20, 1.f / 60.f);
         harness.release(KeyCode::Right);

@@ -14,8 +14,10 @@
 #include "session/Session.h"
 #include "world/World.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -55,8 +57,8 @@ bool readProof(const World::Entry& level, LevelInput& out) {
             out.steps.push_back({step.step - begun, step.changes});
         }
     }
-    // The menus' presses last a step each; none is held into the level.
-    out.atStart.menu = Input::MenuPresses();
+    // Presses are for their step alone; none is held into the level.
+    std::fill(std::begin(out.atStart.stamps), std::end(out.atStart.stamps), 0);
     out.atStart.padChoose = false;
     return true;
 }
@@ -69,7 +71,7 @@ public:
 
     void beforeStep(std::uint64_t step, Input& input) override {
         if (step == kStartPress) {
-            input.menu.choose = true;
+            input.press(Input::MenuChoose);
         }
         const bool inLevel = currentLevel == mainGame;
         if (inLevel && !playing) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <set>
 #include <sstream>
@@ -224,35 +225,68 @@ TEST(Replay, ALevelImageOtherThanTheRecordedOneIsRefused) {
     EXPECT_EQ(replay.levelMismatch("no/such/level.png"), "the level image no/such/level.png cannot be read");
 }
 
-TEST(Replay, TheRecorderKeepsWhatChangedSinceTheScreensLastTouchedTheRecord) {
+// What a recording holds of the pause action, step by step: the live record at the step, and whether the pause was
+// pressed for it.
+struct PauseAtStep {
+    bool held;
+    bool pressed;
+};
+
+// A press, the key held on (nothing to write), a repeat of the held key (a press again), the key let go, and a tap
+// pressed and let go between two steps: played back, the pause is pressed at the same steps and held as the game
+// held it, once the tap's letting go is written a step later.
+TEST(Replay, TheRecorderWritesEachPressAndEachLettingGo) {
+    constexpr PauseAtStep kSteps[] = {
+        {false, false}, {true, true}, {true, false}, {true, true}, {false, false}, {false, true}, {false, false},
+    };
     ReplayRecorder recorder("0123456789abcdef");
-    Input input;
-    recorder.beforeStep(0, input);
-    recorder.afterStep(0, input);
-    input.keys[KeyCode::Escape] = true;
-    recorder.beforeStep(1, input);
-    input.keys[KeyCode::Escape] = false;  // the main game consumes the press
-    recorder.afterStep(1, input);
-    input.keys[KeyCode::Escape] = true;  // pressed again
-    recorder.beforeStep(2, input);
-    recorder.afterStep(2, input);
+    Input live;
+    for (std::uint64_t step = 0; step < std::size(kSteps); ++step) {
+        live.step = step;
+        live.keys[KeyCode::Escape] = kSteps[step].held;
+        if (kSteps[step].pressed) {
+            live.press(Input::Pause);
+        }
+        recorder.beforeStep(step, live);
+        recorder.afterStep(step, live);
+    }
+    std::ostringstream file;
+    recorder.finish({"main-game", 0, 0, 3, 400.f}).write(file);
+    EXPECT_NE(file.str().find("\n1 escape=1\n3 escape=1\n4 escape=0\n5 escape=1\n6 escape=0\n"), std::string::npos)
+        << file.str();
 
-    const Replay& replay = recorder.recorded();
-    EXPECT_EQ(replay.stepCount, 3u);
-    ASSERT_EQ(replay.steps.size(), 2u);
-    EXPECT_EQ(replay.steps[0].step, 1u);
-    EXPECT_EQ(replay.steps[1].step, 2u);
-
-    // Played back onto a record that the screens change the same way, it gives the same input at every step.
-    ReplayPlayer player(replay);
+    const Replay::ReadResult back = readText(file.str());
+    ASSERT_TRUE(back.replay) << back.error;
+    ReplayPlayer player(*back.replay);
     Input played;
-    for (std::uint64_t step = 0; step < 3; ++step) {
+    for (std::uint64_t step = 0; step < std::size(kSteps); ++step) {
+        played.step = step;
         player.beforeStep(step, played);
-        EXPECT_EQ(played.keys[KeyCode::Escape], step != 0) << "step " << step;
-        played.keys[KeyCode::Escape] = false;
+        EXPECT_EQ(played.pressedNow(Input::Pause), kSteps[step].pressed) << "step " << step;
+        // The tap's step holds the key in the playback: it was let go before the game saw it held.
+        EXPECT_EQ(played.keys[KeyCode::Escape], kSteps[step].held || step == 5) << "step " << step;
         player.afterStep(step, played);
     }
     EXPECT_TRUE(player.finished());
+}
+
+// A file that sets a press twice with no letting go between presses twice, and a menu press is for its step alone.
+TEST(Replay, APressSetAgainWithoutLettingGoIsAPressAgain) {
+    const Replay::ReadResult read = readText(
+        "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n"
+        "2 reload=1 menu-down=1\n5 reload=1\nend 8 screen=main-game score=0 "
+        "coins=0 lives=3 clock=400\n");
+    ASSERT_TRUE(read.replay) << read.error;
+    ReplayPlayer player(*read.replay);
+    Input played;
+    for (std::uint64_t step = 0; step < 8; ++step) {
+        played.step = step;
+        player.beforeStep(step, played);
+        EXPECT_EQ(played.pressedNow(Input::Restart), step == 2 || step == 5) << "step " << step;
+        EXPECT_EQ(played.pressedNow(Input::MenuDown), step == 2) << "step " << step;
+        EXPECT_EQ(played.keys[KeyCode::F5], step >= 2) << "step " << step;
+        player.afterStep(step, played);
+    }
 }
 
 // One change of the input record, made at its own step.
@@ -266,8 +300,22 @@ constexpr FieldChange kEveryField[] = {
     {"right", [](Input& input) { input.keys[KeyCode::Right] = true; }},
     {"up", [](Input& input) { input.keys[KeyCode::Up] = true; }},
     {"down", [](Input& input) { input.keys[KeyCode::Down] = true; }},
-    {"escape", [](Input& input) { input.keys[KeyCode::Escape] = true; }},
-    {"reload", [](Input& input) { input.keys[KeyCode::F5] = true; }},
+    {"escape",
+     [](Input& input) {
+         input.keys[KeyCode::Escape] = true;
+         input.press(Input::Pause);
+     }},
+    {"reload",
+     [](Input& input) {
+         input.keys[KeyCode::F5] = true;
+         input.press(Input::Restart);
+     }},
+    {"menu-up", [](Input& input) { input.press(Input::MenuUp); }},
+    {"menu-down", [](Input& input) { input.press(Input::MenuDown); }},
+    {"menu-left", [](Input& input) { input.press(Input::MenuLeft); }},
+    {"menu-right", [](Input& input) { input.press(Input::MenuRight); }},
+    {"menu-choose", [](Input& input) { input.press(Input::MenuChoose); }},
+    {"menu-back", [](Input& input) { input.press(Input::MenuBack); }},
     {"mouse",
      [](Input& input) {
          input.mouseX = 400;
@@ -284,6 +332,12 @@ bool sameAsTheGameReadsIt(const Input& a, const Input& b) {
             return false;
         }
     }
+    for (Input::Press press : {Input::MenuUp, Input::MenuDown, Input::MenuLeft, Input::MenuRight, Input::MenuChoose,
+                               Input::MenuBack, Input::Pause, Input::Restart}) {
+        if (a.pressedNow(press) != b.pressedNow(press)) {
+            return false;
+        }
+    }
     return a.mouseX == b.mouseX && a.mouseY == b.mouseY && a.mouseLeft == b.mouseLeft && a.padChoose == b.padChoose;
 }
 
@@ -294,15 +348,18 @@ TEST(Replay, EveryInputFieldSurvivesRecordingWritingReadingAndPlayback) {
     std::vector<Input> recordedInput;
     Input live;
     for (const FieldChange& change : kEveryField) {
-        change.change(live);
         const std::uint64_t step = recordedInput.size();
+        live.step = step;
+        change.change(live);
+        live.step = step;  // what the session keeps, whatever the change did to the record
         recorder.beforeStep(step, live);
         recorder.afterStep(step, live);
         recordedInput.push_back(live);
     }
     std::ostringstream file;
     recorder.finish({"main-menu", 0, 0, 3, 400.f}).write(file);
-    for (const char* field : {"left=1", "right=1", "up=1", "down=1", "escape=1", "reload=1", "mouse=400,510",
+    for (const char* field : {"left=1", "right=1", "up=1", "down=1", "escape=1", "reload=1", "menu-up=1", "menu-down=1",
+                              "menu-left=1", "menu-right=1", "menu-choose=1", "menu-back=1", "mouse=400,510",
                               "button=1", "choose=1", "reload=0", "choose=0"}) {
         EXPECT_NE(file.str().find(field), std::string::npos) << field << " missing from\n" << file.str();
     }
@@ -312,6 +369,7 @@ TEST(Replay, EveryInputFieldSurvivesRecordingWritingReadingAndPlayback) {
     ReplayPlayer player(*back.replay);
     Input played;
     for (std::uint64_t step = 0; step < recordedInput.size(); ++step) {
+        played.step = step;
         player.beforeStep(step, played);
         EXPECT_TRUE(sameAsTheGameReadsIt(played, recordedInput[step])) << "after " << kEveryField[step].field;
         player.afterStep(step, played);

@@ -86,7 +86,14 @@ TEST_F(CustomLevel, F5ReadsTheFileAgainAndRestartsTheLevel) {
     EXPECT_TRUE(enemyManager->spawns.empty());
     EXPECT_FLOAT_EQ(hero.getPosition().x, MainGame::kHeroStartX);
     EXPECT_NEAR(levelTime, MainGame::kLevelTimeAtStart, 0.1f);
-    EXPECT_FALSE(harness->input().keys[KeyCode::F5]);  // one press, one restart
+
+    // One press, one restart: F5 held on restarts nothing more, and the clock runs on.
+    harness->game().handleEvent(f5(true));
+    harness->frames(1, kStep);
+    const float restartedAt = levelTime;
+    harness->frames(10, kStep);
+    harness->game().handleEvent(f5(false));
+    EXPECT_LT(levelTime, restartedAt);
 }
 
 TEST_F(CustomLevel, F5OnADamagedFileKeepsTheLevelAndSaysSo) {

@@ -84,7 +84,7 @@ TEST(MainGame, EscapePausesEverythingAndAgainRestartsTheTheme) {
     harness.hold(KeyCode::Escape);
     harness.frames(1, kStep);
     EXPECT_TRUE(mainGame->paused);
-    EXPECT_FALSE(harness.input().keys[KeyCode::Escape]);  // consumed: one press, one toggle
+    EXPECT_TRUE(harness.input().keys[KeyCode::Escape]);  // still held: the game only read it
     EXPECT_TRUE(isPlaying("Pause"));
     EXPECT_TRUE(timeStopped);
 
@@ -116,7 +116,7 @@ TEST(MainGame, EscapePausesEverythingAndAgainRestartsTheTheme) {
     harness.hold(KeyCode::Escape);
     harness.frames(1, kStep);
     EXPECT_FALSE(mainGame->paused);
-    EXPECT_FALSE(harness.input().keys[KeyCode::Escape]);
+    EXPECT_TRUE(harness.input().keys[KeyCode::Escape]);
     EXPECT_TRUE(isPlaying("Pause"));
     EXPECT_FALSE(timeStopped);
     EXPECT_TRUE(musicPlaying());

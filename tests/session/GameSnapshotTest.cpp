@@ -137,7 +137,9 @@ void disturb(Session& game, int step) {
     game.input.keys[KeyCode::Right] = step < kDisturbingSteps / 2;
     game.input.keys[KeyCode::Left] = step >= kDisturbingSteps / 2;
     game.input.keys[KeyCode::Up] = step % 40 < 12;
-    game.input.menu.choose = step % 60 == 0;
+    if (step % 60 == 0) {
+        game.input.press(Input::MenuChoose);
+    }
 }
 
 class EveryCommittedReplay : public testing::TestWithParam<Case> {};

@@ -53,7 +53,7 @@ TEST(Session, StepsWithTheMainGameNotBuilt) {
     Session session(nullptr, MainGame::kLevelFile);
     MainGame* const built = mainGame;
     mainGame = nullptr;
-    session.input.menu.down = true;
+    session.input.press(Input::MenuDown);
     session.step();
     session.step();
     const Replay::Outcome outcome = Session::outcome();

@@ -105,7 +105,7 @@ TEST_F(WorldFlow, EachLevelLeadsToTheNextAndTheLastToTheVictory) {
         ReplayRecorder recorder(Replay::hashFile(file("a.level")));
         session.stepHook = &recorder;
 
-        session.input.menu.choose = true;  // "start game"
+        session.input.press(Input::MenuChoose);  // "start game"
         session.step();
         ASSERT_EQ(currentLevel, lives);
         EXPECT_EQ(lives->levelShown(), "A1");
@@ -168,7 +168,7 @@ TEST_F(WorldFlow, EachLevelLeadsToTheNextAndTheLastToTheVictory) {
 // The level alone, as --level plays it: its end is the designed victory.
 TEST_F(WorldFlow, WithoutAWorldTheOneLevelEndsInTheVictory) {
     Session session(nullptr, file("a.level"));
-    session.input.menu.choose = true;
+    session.input.press(Input::MenuChoose);
     session.step();
     ASSERT_TRUE(playToTheEnd(session));
     EXPECT_EQ(currentLevel, youWin);
@@ -179,7 +179,7 @@ TEST_F(WorldFlow, WithoutAWorldTheOneLevelEndsInTheVictory) {
 TEST_F(WorldFlow, GameOverGoesToTheTitleAndTheNextGameStartsAtTheFirstLevel) {
     Session session(nullptr, file("a.level"));
     session.playWorld(world());
-    session.input.menu.choose = true;
+    session.input.press(Input::MenuChoose);
     session.step();
     ASSERT_TRUE(playToTheEnd(session));
     ASSERT_EQ(mainGame->levelFile, file("b.level"));
@@ -187,7 +187,7 @@ TEST_F(WorldFlow, GameOverGoesToTheTitleAndTheNextGameStartsAtTheFirstLevel) {
     ASSERT_TRUE(stepUntil(session, [] { return currentLevel == mainGame; }));
     mainGame->player.die();
     ASSERT_TRUE(stepUntil(session, [] { return currentLevel == mainMenu; }));
-    session.input.menu.choose = true;
+    session.input.press(Input::MenuChoose);
     session.step();
     EXPECT_EQ(currentLevel, lives);
     EXPECT_EQ(mainGame->levelFile, file("a.level"));
@@ -246,6 +246,7 @@ TEST_F(WorldFlow, AnAttemptAtFullSpeedAfterASlowOneIsABestAgain) {
             EXPECT_FALSE(mainGame->run.atFullSpeed()) << name;
             session.settings.gameSpeed = Settings::kFullGameSpeed;
             session.input.keys[KeyCode::F5] = true;
+            session.input.press(Input::Restart);
             session.step();
             ASSERT_EQ(mainGame->player.getPosition().x, MainGame::kHeroStartX) << name << ": not a new attempt";
         } else {
@@ -257,6 +258,7 @@ TEST_F(WorldFlow, AnAttemptAtFullSpeedAfterASlowOneIsABestAgain) {
             session.settings.gameSpeed = Settings::kFullGameSpeed;
             if (next == Next::TryAgain) {
                 session.input.keys[KeyCode::F5] = true;  // the restart action tries again from the results
+                session.input.press(Input::Restart);
                 session.step();
             } else {
                 mainGame->endTimeAttack();
