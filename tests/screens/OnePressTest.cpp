@@ -23,7 +23,7 @@ using K = sf::Keyboard;
 namespace {
 
 Session& session(GameHarness& harness) {
-    return *harness.game().session;
+    return *harness.game().session();
 }
 
 // A key pressed and let go, with a step after each.

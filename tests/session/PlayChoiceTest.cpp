@@ -77,12 +77,11 @@ protected:
     }
     // Pauses, and chooses the pause menu's quit (Up goes round to it).
     static void quitFromThePause(Session& session) {
-        session.input.keys[KeyCode::Escape] = true;
+        session.input.press(Input::Pause);
         session.step();
-        session.input.keys[KeyCode::Escape] = false;
-        session.input.menu.up = true;
+        session.input.press(Input::MenuUp);
         session.step();
-        session.input.menu.choose = true;
+        session.input.press(Input::MenuChoose);
         session.step();
     }
 
@@ -143,10 +142,10 @@ TEST_F(PlayChoices, TheTitlesTimeAttackChosenWithTheKeysIsGivenByItsStep) {
     Session session(nullptr, file("a.level"));
     std::vector<What> given;
     for (std::uint64_t step = 0; step < MainMenu::TimeAttack; ++step) {
-        session.input.menu.down = true;
+        session.input.press(Input::MenuDown);
         given.push_back(session.step().what);
     }
-    session.input.menu.choose = true;
+    session.input.press(Input::MenuChoose);
     given.push_back(session.step().what);
     std::vector<What> expected(MainMenu::TimeAttack, What::Nothing);
     expected.push_back(What::TimeAttack);
@@ -298,7 +297,7 @@ TEST_F(PlayChoices, EachWayOfPlayingLeadsOnInAGame) {
                 if (c.way == Way::Alone) {
                     mainGame->titleWorld = nullptr;
                 }
-                session.input.menu.choose = true;  // "start game"
+                session.input.press(Input::MenuChoose);  // "start game"
                 session.step();
                 break;
             case Way::Select:
