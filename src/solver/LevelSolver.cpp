@@ -8,6 +8,7 @@
 #include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 #include "screens/YouWin.h"
+#include "session/GameSnapshot.h"
 #include "session/Session.h"
 
 #include <sched.h>
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -175,40 +175,62 @@ bool enterLevel(Session& game) {
     return inLevel();
 }
 
-// One worker's game, standing at the level's first step when made, and the way back to a place it passed.
+// A copy of the game kept at a depth of the way.
+struct KeptCopy {
+    std::size_t depth = 0;
+    GameSnapshot copy;
+};
+
+// One worker's game, on its own thread, standing at the level's first step when made, and the copies it keeps:
+// the level's start first, then those along the way being searched, their buffers used again from one way to the
+// next (a copy made anew costs twenty times one made again).
 class WorkerGame {
 public:
-    // Where the game stood: the moves from the level's first step.
-    struct Copy {
-        std::vector<std::uint8_t> way;
-    };
-
-    explicit WorkerGame(const std::string& levelPath) : level(levelPath) { reached = start(); }
+    // `recorder`, when given, hears the steps from start-up to the level: the way found is recorded after them.
+    WorkerGame(const std::string& levelPath, ReplayRecorder* recorder) : copies(1) {
+        game = quietGame(levelPath);
+        game->stepHook = recorder;
+        reached = enterLevel(*game);
+        game->stepHook = nullptr;
+        if (reached) {
+            game->snapshot(copies.front().copy);
+        }
+    }
 
     bool reachedLevel() const { return reached; }
     Session& session() { return *game; }
 
-    Copy keep(const std::vector<std::uint8_t>& way, std::size_t depth) const {
-        return {std::vector<std::uint8_t>(way.begin(), way.begin() + static_cast<std::ptrdiff_t>(depth))};
+    // Back at the level's first step, with no copy kept along the way.
+    void backToStart() {
+        game->restore(copies.front().copy);
+        kept = 1;
     }
-    // Puts the game back as it stood when `copy` was kept.
-    void putBack(const Copy& copy) {
-        start();
-        std::uint64_t levelSteps = 0;
-        for (std::uint8_t move : copy.way) {
-            playMove(*game, kMoves[move], levelSteps, nullptr);
+    // Keeps a copy of the game at `depth` of the way, below every copy kept before.
+    void keep(std::size_t depth) {
+        if (kept == copies.size()) {
+            copies.emplace_back();
+        }
+        copies[kept].depth = depth;
+        game->snapshot(copies[kept].copy);
+        ++kept;
+    }
+    // Lets go of the copies kept below `depth`; the one at `depth` stays.
+    void dropBelow(std::size_t depth) {
+        while (copies[kept - 1].depth > depth) {
+            --kept;
         }
     }
+    // Puts the game back as it stood at the last copy kept, and gives that copy's depth.
+    std::size_t backToLastCopy() {
+        game->restore(copies[kept - 1].copy);
+        return copies[kept - 1].depth;
+    }
+    std::size_t lastCopyDepth() const { return copies[kept - 1].depth; }
 
 private:
-    bool start() {
-        game.reset();
-        game = quietGame(level);
-        return enterLevel(*game);
-    }
-
-    std::string level;
     std::unique_ptr<Session> game;
+    std::vector<KeptCopy> copies;
+    std::size_t kept = 1;
     bool reached = false;
 };
 
@@ -243,16 +265,10 @@ bool stopped(Shared& shared, int top) {
     return shared.outOfTime.load();
 }
 
-// A copy of the game kept at a depth of the way.
-struct KeptCopy {
-    std::size_t depth;
-    WorkerGame::Copy copy;
-};
-
 // Depth first from the level's start through first move `top`, with places of its own.
-void searchTop(WorkerGame& worker, const WorkerGame::Copy& levelStart, Shared& shared, int top) {
+void searchTop(WorkerGame& worker, Shared& shared, int top) {
     TopSearch& found = shared.tops[static_cast<std::size_t>(top)];
-    worker.putBack(levelStart);
+    worker.backToStart();
     found.furthest.note();
     if (nextMove(top) != top) {
         return;  // a jump, and the hero starts in the air
@@ -262,7 +278,6 @@ void searchTop(WorkerGame& worker, const WorkerGame::Copy& levelStart, Shared& s
     std::vector<std::uint8_t> way(kMaxMoves);
     std::vector<float> wayFurthest(kMaxMoves + 1);
     wayFurthest[0] = mainGame->player.getPosition().x;
-    std::vector<KeptCopy> copies{{0, levelStart}};
     std::size_t depth = 0;
     int move = top;
     bool standsAtDepth = true;
@@ -273,9 +288,8 @@ void searchTop(WorkerGame& worker, const WorkerGame::Copy& levelStart, Shared& s
         }
         if (!standsAtDepth) {
             // Back to the way's place at `depth`: the last copy above it, then the moves from there.
-            worker.putBack(copies.back().copy);
             std::uint64_t levelSteps = 0;
-            for (std::size_t d = copies.back().depth; d < depth; ++d) {
+            for (std::size_t d = worker.backToLastCopy(); d < depth; ++d) {
                 playMove(worker.session(), kMoves[way[d]], levelSteps, nullptr);
             }
             standsAtDepth = true;
@@ -288,13 +302,11 @@ void searchTop(WorkerGame& worker, const WorkerGame::Copy& levelStart, Shared& s
             --depth;
             move = way[depth] + 1;
             standsAtDepth = false;
-            while (copies.back().depth > depth) {
-                copies.pop_back();
-            }
+            worker.dropBelow(depth);
             continue;
         }
-        if (depth % LevelSolver::kMovesPerCopy == 0 && copies.back().depth != depth) {
-            copies.push_back({depth, worker.keep(way, depth)});
+        if (depth % LevelSolver::kMovesPerCopy == 0 && worker.lastCopyDepth() != depth) {
+            worker.keep(depth);
         }
         ++found.moves;
         way[depth] = static_cast<std::uint8_t>(move);
@@ -324,38 +336,40 @@ void searchTop(WorkerGame& worker, const WorkerGame::Copy& levelStart, Shared& s
     }
 }
 
-// One worker: a game of its own, then first moves in order until none is left or none can matter.
-void work(const std::string& levelPath, Shared& shared, std::string& error) {
-    WorkerGame worker(levelPath);
+// Searches first moves in order until none is left or none can matter.
+void work(WorkerGame& worker, Shared& shared, std::string& error) {
     if (!worker.reachedLevel()) {
         error = "the game did not reach the level from its menu";
         shared.failed = true;
         return;
     }
-    const WorkerGame::Copy levelStart = worker.keep({}, 0);
     for (int top = shared.next++; top < kMoveCount && !stopped(shared, top); top = shared.next++) {
-        searchTop(worker, levelStart, shared, top);
+        searchTop(worker, shared, top);
     }
 }
 
-// Plays the way found in a game of its own from start-up with the recorder on, then lets it run on to its end
-// screen. The recording, from start-up.
-Replay recordWayFound(const std::string& levelPath, const std::vector<std::uint8_t>& way) {
-    std::unique_ptr<Session> game = quietGame(levelPath);
-    ReplayRecorder recorder(Replay::hashFile(levelPath));
-    game->stepHook = &recorder;
-    enterLevel(*game);
+// A worker on a thread of its own, with a game of its own.
+void workOnThread(const std::string& levelPath, Shared& shared, std::string& error) {
+    WorkerGame worker(levelPath, nullptr);
+    work(worker, shared, error);
+}
+
+// Plays the way found from the level's start with the recorder on, then lets the game run on to its end screen.
+// The recording, from start-up: the recorder heard the steps that led to the level.
+Replay recordWayFound(WorkerGame& worker, ReplayRecorder& recorder, const std::vector<std::uint8_t>& way) {
+    worker.backToStart();
+    Session& game = worker.session();
+    game.stepHook = &recorder;
     std::uint64_t levelSteps = 0;
     for (std::uint8_t move : way) {
-        playMove(*game, kMoves[move], levelSteps, nullptr);
+        playMove(game, kMoves[move], levelSteps, nullptr);
     }
-    holdKeys(game->input, {false, false, false}, 0);
+    holdKeys(game.input, {false, false, false}, 0);
     for (std::uint64_t i = 0; i < kMaxStepsToEndScreen && currentLevel != youWin; ++i) {
-        game->step();
+        game.step();
     }
-    Replay replay = recorder.finish(Session::outcome());
-    game.reset();
-    return replay;
+    game.stepHook = nullptr;
+    return recorder.finish(Session::outcome());
 }
 
 }  // namespace
@@ -377,18 +391,18 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
         started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
     // More workers than first moves would have nothing to search.
     result.workers = std::clamp(workers > 0 ? workers : coresAvailable(), 1, kMoveCount);
-    result.workers = 1;  // the game's globals are the process's: one game at a time for now
     std::vector<std::string> errors(static_cast<std::size_t>(result.workers));
-    if (result.workers == 1) {
-        work(levelPath, shared, errors[0]);
-    } else {
-        std::vector<std::thread> threads;
-        for (std::size_t w = 0; w < errors.size(); ++w) {
-            threads.emplace_back(work, std::cref(levelPath), std::ref(shared), std::ref(errors[w]));
-        }
-        for (std::thread& thread : threads) {
-            thread.join();
-        }
+    // The others start first, so that their games are built while this thread's searches.
+    std::vector<std::thread> threads;
+    for (std::size_t w = 1; w < errors.size(); ++w) {
+        threads.emplace_back(workOnThread, std::cref(levelPath), std::ref(shared), std::ref(errors[w]));
+    }
+    // This thread's worker is the one that records: its game heard the way to the level.
+    ReplayRecorder recorder(Replay::hashFile(levelPath));
+    WorkerGame worker(levelPath, &recorder);
+    work(worker, shared, errors[0]);
+    for (std::thread& thread : threads) {
+        thread.join();
     }
     for (const std::string& error : errors) {
         if (!error.empty()) {
@@ -412,7 +426,7 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     if (result.found) {
         const TopSearch& top = shared.tops[static_cast<std::size_t>(found)];
         result.poleSteps = top.poleSteps;
-        result.replay = recordWayFound(levelPath, top.way);
+        result.replay = recordWayFound(worker, recorder, top.way);
     }
     result.peakKilobytes = ProcessMemory::peakResidentKilobytes();
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
