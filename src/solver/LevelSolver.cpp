@@ -17,8 +17,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -252,6 +254,11 @@ struct Shared {
     std::atomic<bool> outOfTime{false};
     std::atomic<bool> failed{false};
     std::vector<TopSearch> tops = std::vector<TopSearch>(kMoveCount);
+    // The workers on threads of their own still searching: the way found is known once none is, while their games
+    // are still being taken down.
+    std::mutex searchingMutex;
+    std::condition_variable searchEnded;
+    std::size_t searching = 0;
 };
 
 // Whether the search of first move `top` is to stop: its answer can no longer matter, or the time is up.
@@ -352,6 +359,9 @@ void work(WorkerGame& worker, Shared& shared, std::string& error) {
 void workOnThread(const std::string& levelPath, Shared& shared, std::string& error) {
     WorkerGame worker(levelPath, nullptr);
     work(worker, shared, error);
+    std::lock_guard<std::mutex> lock(shared.searchingMutex);
+    --shared.searching;
+    shared.searchEnded.notify_one();
 }
 
 // Plays the way found from the level's start with the recorder on, then lets the game run on to its end screen.
@@ -392,23 +402,33 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     // More workers than first moves would have nothing to search.
     result.workers = std::clamp(workers > 0 ? workers : coresAvailable(), 1, kMoveCount);
     std::vector<std::string> errors(static_cast<std::size_t>(result.workers));
-    // The others start first, so that their games are built while this thread's searches.
+    // This thread's worker is the one that records: its game heard the way to the level. Its game is built first,
+    // alone: the others' then find the pictures it loaded, and take a few milliseconds.
+    ReplayRecorder recorder(Replay::hashFile(levelPath));
+    WorkerGame worker(levelPath, &recorder);
     std::vector<std::thread> threads;
+    shared.searching = errors.size() - 1;
     for (std::size_t w = 1; w < errors.size(); ++w) {
         threads.emplace_back(workOnThread, std::cref(levelPath), std::ref(shared), std::ref(errors[w]));
     }
-    // This thread's worker is the one that records: its game heard the way to the level.
-    ReplayRecorder recorder(Replay::hashFile(levelPath));
-    WorkerGame worker(levelPath, &recorder);
     work(worker, shared, errors[0]);
+    {
+        std::unique_lock<std::mutex> lock(shared.searchingMutex);
+        shared.searchEnded.wait(lock, [&] { return shared.searching == 0; });
+    }
+    const int found = shared.firstFound.load();
+    const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::string& e) { return !e.empty(); });
+    if (failed != errors.end()) {
+        result.error = *failed;
+    } else if (found < kMoveCount) {
+        // Recorded while the other workers' games are taken down.
+        const TopSearch& top = shared.tops[static_cast<std::size_t>(found)];
+        result.found = true;
+        result.poleSteps = top.poleSteps;
+        result.replay = recordWayFound(worker, recorder, top.way);
+    }
     for (std::thread& thread : threads) {
         thread.join();
-    }
-    for (const std::string& error : errors) {
-        if (!error.empty()) {
-            result.error = error;
-            return result;
-        }
     }
     Furthest furthest{0.f, 0.f};
     bool first = true;
@@ -420,14 +440,7 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
         }
     }
     result.furthest = {furthest.x, furthest.y};
-    const int found = shared.firstFound.load();
-    result.found = found < kMoveCount;
-    result.outOfTime = shared.outOfTime.load() && !result.found;
-    if (result.found) {
-        const TopSearch& top = shared.tops[static_cast<std::size_t>(found)];
-        result.poleSteps = top.poleSteps;
-        result.replay = recordWayFound(worker, recorder, top.way);
-    }
+    result.outOfTime = shared.outOfTime.load() && !result.found && result.error.empty();
     result.peakKilobytes = ProcessMemory::peakResidentKilobytes();
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return result;
