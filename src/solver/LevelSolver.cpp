@@ -183,9 +183,24 @@ struct KeptCopy {
     GameSnapshot copy;
 };
 
+// How far apart the copies of the way stand: every kMovesPerCopy moves over the last kDenseMoves of the way, and
+// further up twice as far apart for each doubling of the distance. A long way keeps a few dozen copies, not one per
+// kMovesPerCopy moves (a copy grows with the level, so that would grow with the square of its length); a way back
+// far up, rare in a search that goes forwards first, plays more moves again.
+constexpr std::size_t kDenseMoves = 8 * LevelSolver::kMovesPerCopy;
+
+// Whether the copy at depth `copy` is kept while the way stands at depth `depth`.
+bool keptAt(std::size_t copy, std::size_t depth) {
+    std::size_t spacing = LevelSolver::kMovesPerCopy;
+    for (std::size_t reach = kDenseMoves; depth - copy > reach; reach *= 2) {
+        spacing *= 2;
+    }
+    return copy % spacing == 0;
+}
+
 // One worker's game, on its own thread, standing at the level's first step when made, and the copies it keeps:
-// the level's start first, then those along the way being searched, their buffers used again from one way to the
-// next (a copy made anew costs twenty times one made again).
+// the level's start first, then those along the way being searched. The buffers of copies let go are used again
+// (a copy made into fresh memory costs ten times one made again).
 class WorkerGame {
 public:
     // `recorder`, when given, hears the steps from start-up to the level: the way found is recorded after them.
@@ -205,34 +220,43 @@ public:
     // Back at the level's first step, with no copy kept along the way.
     void backToStart() {
         game->restore(copies.front().copy);
-        kept = 1;
+        dropBelow(0);
     }
-    // Keeps a copy of the game at `depth` of the way, below every copy kept before.
+    // Keeps a copy of the game at `depth` of the way, below every copy kept before, and lets go of those above
+    // that now stand too close together.
     void keep(std::size_t depth) {
-        if (kept == copies.size()) {
-            copies.emplace_back();
+        copies.emplace_back();
+        copies.back().depth = depth;
+        if (!spare.empty()) {
+            copies.back().copy = std::move(spare.back());
+            spare.pop_back();
         }
-        copies[kept].depth = depth;
-        game->snapshot(copies[kept].copy);
-        ++kept;
+        game->snapshot(copies.back().copy);
+        for (std::size_t i = copies.size() - 1; i-- > 1;) {
+            if (!keptAt(copies[i].depth, depth)) {
+                spare.push_back(std::move(copies[i].copy));
+                copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
     }
     // Lets go of the copies kept below `depth`; the one at `depth` stays.
     void dropBelow(std::size_t depth) {
-        while (copies[kept - 1].depth > depth) {
-            --kept;
+        while (copies.back().depth > depth) {
+            spare.push_back(std::move(copies.back().copy));
+            copies.pop_back();
         }
     }
     // Puts the game back as it stood at the last copy kept, and gives that copy's depth.
     std::size_t backToLastCopy() {
-        game->restore(copies[kept - 1].copy);
-        return copies[kept - 1].depth;
+        game->restore(copies.back().copy);
+        return copies.back().depth;
     }
-    std::size_t lastCopyDepth() const { return copies[kept - 1].depth; }
+    std::size_t lastCopyDepth() const { return copies.back().depth; }
 
 private:
     std::unique_ptr<Session> game;
     std::vector<KeptCopy> copies;
-    std::size_t kept = 1;
+    std::vector<GameSnapshot> spare;
     bool reached = false;
 };
 
