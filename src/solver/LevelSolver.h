@@ -13,10 +13,11 @@
 // as a replay that starts at the main menu, so the game itself can play it back.
 //
 // The search tries short moves (run right, jump right, stand, jump straight up, run left, jump left; each
-// kStepsPerMove steps) depth first, in that order. Every kMovesPerCopy moves along the way it keeps a copy of the
-// game in memory; to try another move at a depth, it puts the last copy above it back and plays the way again from
-// there. Places already reached (the hero's position, fall speed and state and the enemies near him, in coarse
-// cells) are not searched again, nor ways that turn back far behind where they had come.
+// kStepsPerMove steps) depth first, in that order. Along the way it keeps copies of the game in memory, every
+// kMovesPerCopy moves near the end of the way and further apart above; to try another move at a depth, it puts the
+// last copy above it back and plays the way again from there. Places already reached (the hero's position, fall speed
+// and state and the enemies near him, in coarse cells) are not searched again, nor ways that turn back far behind where
+// they had come.
 //
 // The search runs on several workers at once, each a thread with a game of its own. The tree is split at its top:
 // the first moves from the level's start, in their order, are as many searches of their own, each with its own
@@ -27,7 +28,7 @@ class LevelSolver {
 public:
     static constexpr int kStepsPerMove = 30;
     static constexpr int kJumpKeySteps = 6;  // a jumping move holds Up this long, then lets go for the next jump
-    static constexpr int kMovesPerCopy = 8;  // the search keeps a copy of the game every so many moves
+    static constexpr int kMovesPerCopy = 8;  // the closest the copies of the game along the way stand, in moves
     static constexpr double kDefaultBudgetSeconds = 600.0;
 
     struct Result {
