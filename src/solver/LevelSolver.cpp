@@ -166,6 +166,15 @@ int nextMove(int move) {
     return move;
 }
 
+// How many moves nextMove() would try where the hero stands.
+int firstMovesWorthTrying() {
+    int count = 0;
+    for (int move = nextMove(0); move < kMoveCount; move = nextMove(move + 1)) {
+        ++count;
+    }
+    return count;
+}
+
 // From start-up to the level's first step: the gamepad's start button on the menu, then the lives screen's wait.
 bool enterLevel(Session& game) {
     game.input.padChoose = true;
@@ -423,13 +432,15 @@ LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budg
     Shared shared;
     shared.deadline =
         started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
-    // More workers than first moves would have nothing to search.
-    result.workers = std::clamp(workers > 0 ? workers : coresAvailable(), 1, kMoveCount);
-    std::vector<std::string> errors(static_cast<std::size_t>(result.workers));
     // This thread's worker is the one that records: its game heard the way to the level. Its game is built first,
     // alone: the others' then find the pictures it loaded, and take a few milliseconds.
     ReplayRecorder recorder(Replay::hashFile(levelPath));
     WorkerGame worker(levelPath, &recorder);
+    // More workers than first moves worth trying would have nothing to search: a hero who starts in the air, as on
+    // every shipped level, has three.
+    result.workers =
+        std::clamp(workers > 0 ? workers : coresAvailable(), 1, worker.reachedLevel() ? firstMovesWorthTrying() : 1);
+    std::vector<std::string> errors(static_cast<std::size_t>(result.workers));
     std::vector<std::thread> threads;
     shared.searching = errors.size() - 1;
     for (std::size_t w = 1; w < errors.size(); ++w) {

@@ -40,12 +40,13 @@ public:
         bool outOfTime = false;           // the budget ended the search
         std::uint64_t movesTried = 0;     // moves every worker played, the ways cut short by a way found included
         std::uint64_t peakKilobytes = 0;  // the process's peak memory, its workers' games and copies with it
-        int workers = 0;                  // how many searched at once
+        int workers = 0;                  // how many searched at once, each on a thread with a game of its own
         std::string error;                // why the game could not be run; empty otherwise
     };
 
     // Searches the level at `levelPath` (the working folder must hold the game's Assets/) with `workers` workers
-    // at once; 0 for one on every core this process may run on.
+    // at once, 0 for one on every core this process may run on; never more than the first moves worth trying from
+    // the level's start (a jump is not, for a hero in the air), as each is one worker's search.
     static Result solve(const std::string& levelPath, double budgetSeconds, int workers = 0);
 
     // The cores this process may run on (its affinity mask, which a container or `taskset` may narrow); at least 1.

@@ -118,8 +118,12 @@ std::string replayText(const Replay& replay) {
     return text.str();
 }
 
+// The hero of every fixture starts in the air: running right, standing and running left are the first moves worth
+// trying, each searched on its own.
+constexpr int kFirstMoves = 3;
+
 // The way found is the first in the search's own order whatever the number of workers and whichever of them
-// finishes first: one worker, two sharing the six first moves, and one for each first move give the same replay.
+// finishes first: one worker, two sharing the three first moves, and one for each give the same replay.
 TEST(LevelSolverTest, TheSameLevelGivesTheSameReplayOnAnyNumberOfWorkers) {
     level_fixture::keepGraphicsContext();
     for (const char* name : {"pit", "enemy"}) {
@@ -131,19 +135,20 @@ TEST(LevelSolverTest, TheSameLevelGivesTheSameReplayOnAnyNumberOfWorkers) {
         for (int workers : {2, 6}) {
             const LevelSolver::Result together = LevelSolver::solve(level.path, kBudgetSeconds, workers);
             ASSERT_TRUE(together.found) << workers << " workers: " << together.error;
-            EXPECT_EQ(together.workers, workers);
+            EXPECT_EQ(together.workers, std::min(workers, kFirstMoves));
             EXPECT_EQ(replayText(together.replay), replayText(alone.replay)) << workers << " workers";
             EXPECT_EQ(together.poleSteps, alone.poleSteps) << workers << " workers";
         }
     }
 }
 
-// Asked for more workers than there are first moves, or for every core, the search sizes itself.
+// Asked for more workers than there are first moves worth trying, or for every core, the search sizes itself.
 TEST(LevelSolverTest, TheWorkersAreTheCoresAvailableAtMostOnePerFirstMove) {
     level_fixture::keepGraphicsContext();
     const BuiltLevel level("pit");
-    EXPECT_EQ(LevelSolver::solve(level.path, kBudgetSeconds, 40).workers, 6);
-    EXPECT_EQ(LevelSolver::solve(level.path, kBudgetSeconds).workers, std::min(LevelSolver::coresAvailable(), 6));
+    EXPECT_EQ(LevelSolver::solve(level.path, kBudgetSeconds, 40).workers, kFirstMoves);
+    EXPECT_EQ(LevelSolver::solve(level.path, kBudgetSeconds).workers,
+              std::min(LevelSolver::coresAvailable(), kFirstMoves));
 }
 
 // The cores counted are those this process may run on, not the machine's.
