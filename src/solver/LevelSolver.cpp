@@ -286,6 +286,7 @@ struct Shared {
     std::atomic<int> firstFound{kMoveCount};
     std::atomic<bool> outOfTime{false};
     std::atomic<bool> failed{false};
+    const LevelSolver::Watch* watch = nullptr;
     std::vector<TopSearch> tops = std::vector<TopSearch>(kMoveCount);
     // The workers on threads of their own still searching: the way found is known once none is, while their games
     // are still being taken down.
@@ -384,7 +385,13 @@ void work(WorkerGame& worker, Shared& shared, std::string& error) {
         return;
     }
     for (int top = shared.next++; top < kMoveCount && !stopped(shared, top); top = shared.next++) {
+        if (shared.watch->starting) {
+            shared.watch->starting(top);
+        }
         searchTop(worker, shared, top);
+        if (shared.watch->ended) {
+            shared.watch->ended(top, shared.tops[static_cast<std::size_t>(top)].found);
+        }
     }
 }
 
@@ -426,10 +433,12 @@ int LevelSolver::coresAvailable() {
     return std::max(1, CPU_COUNT(&cores));
 }
 
-LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds, int workers) {
+LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds, int workers,
+                                       const Watch& watch) {
     Result result;
     const auto started = Clock::now();
     Shared shared;
+    shared.watch = &watch;
     shared.deadline =
         started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
     // This thread's worker is the one that records: its game heard the way to the level. Its game is built first,

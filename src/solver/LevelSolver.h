@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,17 @@ public:
         std::string error;                // why the game could not be run; empty otherwise
     };
 
+    // What a test sees of the workers: each first move's search as it starts and as it ends (whether it found a
+    // way), on the worker's thread. A test holds one back to see that the way found does not follow the clock.
+    struct Watch {
+        std::function<void(int firstMove)> starting;
+        std::function<void(int firstMove, bool found)> ended;
+    };
+
     // Searches the level at `levelPath` (the working folder must hold the game's Assets/) with `workers` workers
     // at once, 0 for one on every core this process may run on; never more than the first moves worth trying from
     // the level's start (a jump is not, for a hero in the air), as each is one worker's search.
-    static Result solve(const std::string& levelPath, double budgetSeconds, int workers = 0);
+    static Result solve(const std::string& levelPath, double budgetSeconds, int workers = 0, const Watch& watch = {});
 
     // The cores this process may run on (its affinity mask, which a container or `taskset` may narrow); at least 1.
     static int coresAvailable();

@@ -10,9 +10,12 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -140,6 +143,38 @@ TEST(LevelSolverTest, TheSameLevelGivesTheSameReplayOnAnyNumberOfWorkers) {
             EXPECT_EQ(together.poleSteps, alone.poleSteps) << workers << " workers";
         }
     }
+}
+
+// The first move searched first in order is held back until a later one has found its way: the way found is
+// still the first one's, as on one worker, not the one found first by the clock.
+TEST(LevelSolverTest, TheWayFoundIsTheFirstInOrderNotTheFirstInTime) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level("pit");
+    const LevelSolver::Result alone = LevelSolver::solve(level.path, kBudgetSeconds, 1);
+    ASSERT_TRUE(alone.found) << alone.error;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool laterFound = false;
+    LevelSolver::Watch watch;
+    watch.starting = [&](int firstMove) {
+        if (firstMove == 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            // Bounded: a search in which no later first move finds a way fails the test below, not by hanging.
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return laterFound; });
+        }
+    };
+    watch.ended = [&](int firstMove, bool found) {
+        if (firstMove > 0 && found) {
+            std::lock_guard<std::mutex> lock(mutex);
+            laterFound = true;
+            changed.notify_all();
+        }
+    };
+    const LevelSolver::Result held = LevelSolver::solve(level.path, kBudgetSeconds, kFirstMoves, watch);
+    ASSERT_TRUE(held.found) << held.error;
+    EXPECT_TRUE(laterFound);
+    EXPECT_EQ(replayText(held.replay), replayText(alone.replay));
+    EXPECT_EQ(held.poleSteps, alone.poleSteps);
 }
 
 // Asked for more workers than there are first moves worth trying, or for every core, the search sizes itself.
