@@ -9,8 +9,6 @@
 namespace {
 
 constexpr const char* kStatus = "/proc/self/status";
-// The process's memory summed over all its mappings in one file, cheaper to read than the per-mapping smaps.
-constexpr const char* kMappingsSummed = "/proc/self/smaps_rollup";
 constexpr const char* kUnit = " kB";  // every figure of these files ends in it
 
 // The figure of a line's field, "   123 kB"; 0 for a field that is not one.
@@ -32,10 +30,6 @@ std::uint64_t ProcessMemory::residentKilobytes() {
 
 std::uint64_t ProcessMemory::peakResidentKilobytes() {
     return kilobytesIn(kStatus, {"VmHWM:"});
-}
-
-std::uint64_t ProcessMemory::privateKilobytes() {
-    return kilobytesIn(kMappingsSummed, {"Private_Clean:", "Private_Dirty:"}) + kilobytesIn(kStatus, {"VmPTE:"});
 }
 
 std::uint64_t ProcessMemory::kilobytesIn(const char* file, std::initializer_list<const char*> names) {

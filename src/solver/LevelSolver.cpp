@@ -8,23 +8,23 @@
 #include "replay/ReplayRecorder.h"
 #include "screens/MainGame.h"
 #include "screens/YouWin.h"
+#include "session/GameSnapshot.h"
 #include "session/Session.h"
-#include "solver/ParentDeath.h"
 
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sched.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
+#include <condition_variable>
 #include <cstdlib>
-#include <cstring>
-#include <iostream>
 #include <memory>
-#include <new>
-#include <sstream>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,13 +43,11 @@ constexpr int kMoveCount = static_cast<int>(std::size(kMoves));
 
 // A way that goes back further than this behind the furthest point it reached is not followed.
 constexpr float kMaxWayBack = 220.f;  // pixels, a few moves' walk
-// Copying the memory figures of a process costs more than a move; every so many moves is enough.
-constexpr std::uint64_t kMovesPerMemoryNote = 16;
 // A search deeper than this many moves (the level clock runs out well before) is not followed further.
 constexpr std::size_t kMaxMoves = 2048;
-// Places reached, as their hashes; a full neighbourhood counts as reached, so the table bounds the search.
-constexpr std::size_t kPlaceSlots = std::size_t{1} << 21;
-constexpr std::size_t kProbes = 64;
+// Places one search of the tree's top keeps; past this every place counts as reached, so the table bounds the
+// search and its memory (a few tens of MB).
+constexpr std::size_t kMaxPlaces = std::size_t{1} << 20;
 
 // The coarse cells a place is told apart by.
 constexpr float kHeroCell = 32.f;        // pixels
@@ -62,36 +60,7 @@ constexpr std::uint64_t kMaxStepsToEndScreen = std::uint64_t{SimulationStep::kSt
 // From start-up to the level: the menu's start and the lives screen's wait, at most this long.
 constexpr std::uint64_t kMaxStepsToLevel = std::uint64_t{SimulationStep::kStepsPerSecond} * 30;
 
-// What every process of one search shares: a mapping made before the first fork. Only one process runs at a time
-// (each waits for the process it forked), so no locking is needed. `path` is the way being searched: the move
-// tried at each depth.
-struct Shared {
-    bool found;
-    bool outOfTime;
-    // A copy that could not be started or waited for ends the search; the call that failed and its errno.
-    const char* failedCall;  // a string literal: the same in every process forked from the first
-    int failedErrno;
-    std::uint32_t pathLength;
-    std::uint8_t path[kMaxMoves];
-    float wayFurthest[kMaxMoves + 1];  // by depth: the furthest x the way reached up to there
-    // Where the search goes on when a process ends: the depth and the first move still to try there; a depth
-    // below 0 when every way has been tried.
-    std::int64_t resumeDepth;
-    int resumeMove;
-    std::uint64_t poleSteps;
-    float furthestX;
-    float furthestY;
-    std::uint64_t moves;
-    std::chrono::steady_clock::rep deadline;
-    std::uint64_t rootKilobytes;
-    std::uint64_t privateKilobytes[kMaxMoves / LevelSolver::kMovesPerCopy + 2];  // by copy, the first process 0
-    std::uint64_t peakKilobytes;
-    std::uint64_t places[kPlaceSlots];
-};
-
-std::chrono::steady_clock::rep now() {
-    return std::chrono::steady_clock::now().time_since_epoch().count();
-}
+using Clock = std::chrono::steady_clock;
 
 // The game of `levelPath`, with no window and no sound: neither changes a rule.
 std::unique_ptr<Session> quietGame(const std::string& levelPath) {
@@ -145,54 +114,37 @@ std::uint64_t placeKey() {
             key = mix(key, enemy->velocity.x > 0.f ? 1 : 0);
         }
     }
-    return key == 0 ? 1 : key;
+    return key;
 }
 
-// True when the place was not reached before (and is now recorded).
-bool firstVisit(Shared& shared, std::uint64_t key) {
-    for (std::size_t probe = 0; probe < kProbes; ++probe) {
-        std::uint64_t& slot = shared.places[(key + probe) % kPlaceSlots];
-        if (slot == key) {
-            return false;
+// The places one search has reached. True when `key` was not reached before (and is now).
+bool firstVisit(std::unordered_set<std::uint64_t>& places, std::uint64_t key) {
+    return places.size() < kMaxPlaces && places.insert(key).second;
+}
+
+// The furthest point reached: the first attempt to reach the greatest x keeps it.
+struct Furthest {
+    float x;
+    float y;
+    void note() {
+        const Pemble& hero = mainGame->player;
+        if (hero.getPosition().x > x) {
+            x = hero.getPosition().x;
+            y = hero.getPosition().y + hero.getSize().y;
         }
-        if (slot == 0) {
-            slot = key;
-            return true;
-        }
     }
-    return false;
-}
-
-void noteFurthest(Shared& shared) {
-    const Pemble& hero = mainGame->player;
-    if (hero.getPosition().x > shared.furthestX) {
-        shared.furthestX = hero.getPosition().x;
-        shared.furthestY = hero.getPosition().y + hero.getSize().y;
-    }
-}
-
-// Notes what the copy number `copy` holds, now and then, and the peak of all copies alive with it.
-void noteMemory(Shared& shared, std::size_t copy) {
-    if (shared.moves % kMovesPerMemoryNote == 0 || shared.privateKilobytes[copy] == 0) {
-        shared.privateKilobytes[copy] = ProcessMemory::privateKilobytes();
-    }
-    std::uint64_t total = shared.rootKilobytes;
-    for (std::size_t c = 1; c <= copy; ++c) {
-        total += shared.privateKilobytes[c];
-    }
-    shared.peakKilobytes = std::max(shared.peakKilobytes, total);
-}
+};
 
 enum class MoveEnd { Going, Pole, Lost };
 
 // Plays one move through the game's frame; `levelSteps` counts the level's steps.
-MoveEnd playMove(Session& game, const MoveKeys& keys, std::uint64_t& levelSteps, Shared* shared) {
+MoveEnd playMove(Session& game, const MoveKeys& keys, std::uint64_t& levelSteps, Furthest* furthest) {
     for (int s = 0; s < LevelSolver::kStepsPerMove; ++s) {
         holdKeys(game.input, keys, s);
         game.step();
         ++levelSteps;
-        if (shared != nullptr && inLevel()) {
-            noteFurthest(*shared);
+        if (furthest != nullptr && inLevel()) {
+            furthest->note();
         }
         if (Session::heroTouchedPole()) {
             return MoveEnd::Pole;
@@ -202,10 +154,6 @@ MoveEnd playMove(Session& game, const MoveKeys& keys, std::uint64_t& levelSteps,
         }
     }
     return MoveEnd::Going;
-}
-
-void stopSearch(Shared& shared) {
-    shared.resumeDepth = -1;
 }
 
 // The first move at or after `move` worth trying where the hero stands: in the air Up starts nothing (short of
@@ -218,119 +166,13 @@ int nextMove(int move) {
     return move;
 }
 
-// Asks for the search to go on with the next move after the one tried at `depth`.
-void resumeAfter(Shared& shared, std::int64_t depth) {
-    shared.resumeDepth = depth;
-    shared.resumeMove = depth >= 0 ? shared.path[depth] + 1 : 0;
-}
-
-bool timeIsUp(Shared& shared) {
-    if (now() >= shared.deadline) {
-        shared.outOfTime = true;
+// How many moves nextMove() would try where the hero stands.
+int firstMovesWorthTrying() {
+    int count = 0;
+    for (int move = nextMove(0); move < kMoveCount; move = nextMove(move + 1)) {
+        ++count;
     }
-    return shared.found || shared.outOfTime || shared.failedCall != nullptr;
-}
-
-// Ends the search with the error of `call`, which failed with errno.
-void failSearch(Shared& shared, const char* call) {
-    shared.failedCall = call;
-    shared.failedErrno = errno;
-    stopSearch(shared);
-}
-
-// Waits for `child` to end, again when a signal cuts the wait short; false when it cannot be waited for.
-bool waitForCopy(const LevelSolver::ProcessCalls& calls, pid_t child, int& status) {
-    pid_t waited = -1;
-    do {
-        waited = calls.waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    return waited == child;
-}
-
-void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move, const LevelSolver::ProcessCalls& calls);
-
-// Depth first from `depth`, trying moves from `move` on, in this process, whose game stands at that depth. Every
-// move played changes the game for good, so when a way ends the process leaves where to go on in `shared` and
-// ends; the copy kept last goes on from there. At every kMovesPerCopy-th depth the process keeps itself as such a
-// copy.
-[[noreturn]] void searchOn(Session& game, Shared& shared, std::int64_t depth, int move, std::int64_t startDepth,
-                           const LevelSolver::ProcessCalls& calls) {
-    std::uint64_t levelSteps = static_cast<std::uint64_t>(depth) * LevelSolver::kStepsPerMove;
-    while (!timeIsUp(shared)) {
-        move = nextMove(move);
-        if (move >= kMoveCount) {
-            resumeAfter(shared, depth - 1);
-            _exit(0);
-        }
-        if (depth > startDepth && depth % LevelSolver::kMovesPerCopy == 0) {
-            keepCopy(game, shared, depth, move, calls);
-            _exit(0);
-        }
-        ++shared.moves;
-        shared.path[depth] = static_cast<std::uint8_t>(move);
-        const MoveEnd end = playMove(game, kMoves[move], levelSteps, &shared);
-        if (end == MoveEnd::Pole) {
-            shared.found = true;
-            shared.pathLength = static_cast<std::uint32_t>(depth + 1);
-            shared.poleSteps = levelSteps;
-            _exit(0);
-        }
-        const float x = mainGame->player.getPosition().x;
-        const float wayFurthest = std::max(shared.wayFurthest[depth], x);
-        const bool goOn = end == MoveEnd::Going && x >= wayFurthest - kMaxWayBack &&
-                          static_cast<std::size_t>(depth + 1) < kMaxMoves && firstVisit(shared, placeKey());
-        if (!goOn) {
-            resumeAfter(shared, depth);
-            _exit(0);
-        }
-        ++depth;
-        shared.wayFurthest[depth] = wayFurthest;
-        move = 0;
-    }
-    _exit(0);
-}
-
-// This process stands at `depth` (a multiple of kMovesPerCopy) and stays there, as the copy the search goes on
-// from: each time, a process forked from it plays the way again from here to where the search goes on and searches
-// on. Returns once the search goes on above this depth, or ends.
-void keepCopy(Session& game, Shared& shared, std::int64_t depth, int move, const LevelSolver::ProcessCalls& calls) {
-    const std::size_t copy = static_cast<std::size_t>(depth / LevelSolver::kMovesPerCopy);
-    noteMemory(shared, copy);
-    shared.resumeDepth = depth;
-    shared.resumeMove = move;
-    while (!timeIsUp(shared) && shared.resumeDepth >= depth) {
-        std::cout.flush();
-        std::cerr.flush();
-        std::fflush(nullptr);
-        const pid_t parent = ::getpid();
-        const pid_t child = calls.fork();
-        if (child < 0) {
-            failSearch(shared, "cannot start a copy of the game");
-            return;
-        }
-        if (child == 0) {
-            // A copy whose parent was killed has nobody to go on from it: it ends too, and so down the chain.
-            if (!ParentDeath::follow(parent)) {
-                _exit(1);
-            }
-            const std::int64_t resumeDepth = shared.resumeDepth;
-            std::uint64_t levelSteps = static_cast<std::uint64_t>(depth) * LevelSolver::kStepsPerMove;
-            for (std::int64_t d = depth; d < resumeDepth; ++d) {
-                playMove(game, kMoves[shared.path[d]], levelSteps, nullptr);
-            }
-            searchOn(game, shared, resumeDepth, shared.resumeMove, resumeDepth, calls);
-        }
-        int status = 0;
-        if (!waitForCopy(calls, child, status)) {
-            // Not known to have ended: it may still write the shared table, so nothing it left can be trusted.
-            failSearch(shared, "cannot wait for a copy of the game");
-            return;
-        }
-        if (!WIFEXITED(status)) {
-            stopSearch(shared);  // a copy that crashed leaves no sure place to go on from
-            return;
-        }
-    }
+    return count;
 }
 
 // From start-up to the level's first step: the gamepad's start button on the menu, then the lives screen's wait.
@@ -344,86 +186,307 @@ bool enterLevel(Session& game) {
     return inLevel();
 }
 
-// What the search found, as the result gives it.
-void takeFindings(const Shared& shared, LevelSolver::Result& result) {
-    result.found = shared.found;
-    result.outOfTime = shared.outOfTime && !shared.found;
-    result.furthest = {shared.furthestX, shared.furthestY};
-    result.movesTried = shared.moves;
-    result.peakKilobytes = shared.peakKilobytes;
-    result.poleSteps = shared.poleSteps;
+// A copy of the game kept at a depth of the way.
+struct KeptCopy {
+    std::size_t depth = 0;
+    GameSnapshot copy;
+};
+
+// How far apart the copies of the way stand: every kMovesPerCopy moves over the last kDenseMoves of the way, and
+// further up twice as far apart for each doubling of the distance. A long way keeps a few dozen copies, not one per
+// kMovesPerCopy moves (a copy grows with the level, so that would grow with the square of its length); a way back
+// far up, rare in a search that goes forwards first, plays more moves again.
+constexpr std::size_t kDenseMoves = 8 * LevelSolver::kMovesPerCopy;
+
+// Whether the copy at depth `copy` is kept while the way stands at depth `depth`.
+bool keptAt(std::size_t copy, std::size_t depth) {
+    std::size_t spacing = LevelSolver::kMovesPerCopy;
+    for (std::size_t reach = kDenseMoves; depth - copy > reach; reach *= 2) {
+        spacing *= 2;
+    }
+    return copy % spacing == 0;
 }
 
-// The root process still stands at the level's first step: plays the way found with the recorder on, then lets
-// the game run on to its end screen. The recording, from start-up.
-Replay recordWayFound(Session& game, const Shared& shared, ReplayRecorder& recorder) {
+// One worker's game, on its own thread, standing at the level's first step when made, and the copies it keeps:
+// the level's start first, then those along the way being searched. The buffers of copies let go are used again
+// (a copy made into fresh memory costs ten times one made again).
+class WorkerGame {
+public:
+    // `recorder`, when given, hears the steps from start-up to the level: the way found is recorded after them.
+    WorkerGame(const std::string& levelPath, ReplayRecorder* recorder) : copies(1) {
+        game = quietGame(levelPath);
+        game->stepHook = recorder;
+        reached = enterLevel(*game);
+        game->stepHook = nullptr;
+        if (reached) {
+            game->snapshot(copies.front().copy);
+        }
+    }
+
+    bool reachedLevel() const { return reached; }
+    Session& session() { return *game; }
+
+    // Back at the level's first step, with no copy kept along the way.
+    void backToStart() {
+        game->restore(copies.front().copy);
+        dropBelow(0);
+    }
+    // Keeps a copy of the game at `depth` of the way, below every copy kept before, and lets go of those above
+    // that now stand too close together.
+    void keep(std::size_t depth) {
+        copies.emplace_back();
+        copies.back().depth = depth;
+        if (!spare.empty()) {
+            copies.back().copy = std::move(spare.back());
+            spare.pop_back();
+        }
+        game->snapshot(copies.back().copy);
+        for (std::size_t i = copies.size() - 1; i-- > 1;) {
+            if (!keptAt(copies[i].depth, depth)) {
+                spare.push_back(std::move(copies[i].copy));
+                copies.erase(copies.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+    // Lets go of the copies kept below `depth`; the one at `depth` stays.
+    void dropBelow(std::size_t depth) {
+        while (copies.back().depth > depth) {
+            spare.push_back(std::move(copies.back().copy));
+            copies.pop_back();
+        }
+    }
+    // Puts the game back as it stood at the last copy kept, and gives that copy's depth.
+    std::size_t backToLastCopy() {
+        game->restore(copies.back().copy);
+        return copies.back().depth;
+    }
+    std::size_t lastCopyDepth() const { return copies.back().depth; }
+
+private:
+    std::unique_ptr<Session> game;
+    std::vector<KeptCopy> copies;
+    std::vector<GameSnapshot> spare;
+    bool reached = false;
+};
+
+// What the search of one first move found.
+struct TopSearch {
+    bool found = false;
+    bool cutOff = false;  // ended before it had searched all it could reach
+    std::vector<std::uint8_t> way;
+    std::uint64_t poleSteps = 0;
+    Furthest furthest{0.f, 0.f};
+    std::uint64_t moves = 0;
+};
+
+// What the workers share: which first move is searched next, the first in order found so far, and the clock.
+struct Shared {
+    Clock::time_point deadline;
+    std::atomic<int> next{0};
+    std::atomic<int> firstFound{kMoveCount};
+    std::atomic<bool> outOfTime{false};
+    std::atomic<bool> failed{false};
+    const LevelSolver::Watch* watch = nullptr;
+    std::vector<TopSearch> tops = std::vector<TopSearch>(kMoveCount);
+    // The workers on threads of their own still searching: the way found is known once none is, while their games
+    // are still being taken down.
+    std::mutex searchingMutex;
+    std::condition_variable searchEnded;
+    std::size_t searching = 0;
+};
+
+// Whether the search of first move `top` is to stop: its answer can no longer matter, or the time is up.
+bool stopped(Shared& shared, int top) {
+    if (shared.firstFound.load() < top || shared.failed.load()) {
+        return true;
+    }
+    if (Clock::now() >= shared.deadline) {
+        shared.outOfTime = true;
+    }
+    return shared.outOfTime.load();
+}
+
+// Depth first from the level's start through first move `top`, with places of its own.
+void searchTop(WorkerGame& worker, Shared& shared, int top) {
+    TopSearch& found = shared.tops[static_cast<std::size_t>(top)];
+    worker.backToStart();
+    found.furthest.note();
+    if (nextMove(top) != top) {
+        return;  // a jump, and the hero starts in the air
+    }
+    std::unordered_set<std::uint64_t> places;
+    firstVisit(places, placeKey());
+    std::vector<std::uint8_t> way(kMaxMoves);
+    std::vector<float> wayFurthest(kMaxMoves + 1);
+    wayFurthest[0] = mainGame->player.getPosition().x;
+    std::size_t depth = 0;
+    int move = top;
+    bool standsAtDepth = true;
+    while (true) {
+        if (stopped(shared, top)) {
+            found.cutOff = true;
+            return;
+        }
+        if (!standsAtDepth) {
+            // Back to the way's place at `depth`: the last copy above it, then the moves from there.
+            std::uint64_t levelSteps = 0;
+            for (std::size_t d = worker.backToLastCopy(); d < depth; ++d) {
+                playMove(worker.session(), kMoves[way[d]], levelSteps, nullptr);
+            }
+            standsAtDepth = true;
+        }
+        move = depth == 0 ? (move == top ? top : kMoveCount) : nextMove(move);
+        if (move >= kMoveCount) {
+            if (depth == 0) {
+                return;  // all that this first move leads to has been searched
+            }
+            --depth;
+            move = way[depth] + 1;
+            standsAtDepth = false;
+            worker.dropBelow(depth);
+            continue;
+        }
+        if (depth % LevelSolver::kMovesPerCopy == 0 && worker.lastCopyDepth() != depth) {
+            worker.keep(depth);
+        }
+        ++found.moves;
+        way[depth] = static_cast<std::uint8_t>(move);
+        std::uint64_t levelSteps = depth * LevelSolver::kStepsPerMove;
+        const MoveEnd end = playMove(worker.session(), kMoves[move], levelSteps, &found.furthest);
+        if (end == MoveEnd::Pole) {
+            found.found = true;
+            found.way.assign(way.begin(), way.begin() + static_cast<std::ptrdiff_t>(depth + 1));
+            found.poleSteps = levelSteps;
+            int first = shared.firstFound.load();
+            while (top < first && !shared.firstFound.compare_exchange_weak(first, top)) {
+            }
+            return;
+        }
+        const float x = mainGame->player.getPosition().x;
+        const float furthestOnWay = std::max(wayFurthest[depth], x);
+        const bool goOn = end == MoveEnd::Going && x >= furthestOnWay - kMaxWayBack && depth + 1 < kMaxMoves &&
+                          firstVisit(places, placeKey());
+        if (!goOn) {
+            ++move;
+            standsAtDepth = false;
+            continue;
+        }
+        ++depth;
+        wayFurthest[depth] = furthestOnWay;
+        move = 0;
+    }
+}
+
+// Searches first moves in order until none is left or none can matter.
+void work(WorkerGame& worker, Shared& shared, std::string& error) {
+    if (!worker.reachedLevel()) {
+        error = "the game did not reach the level from its menu";
+        shared.failed = true;
+        return;
+    }
+    for (int top = shared.next++; top < kMoveCount && !stopped(shared, top); top = shared.next++) {
+        if (shared.watch->starting) {
+            shared.watch->starting(top);
+        }
+        searchTop(worker, shared, top);
+        if (shared.watch->ended) {
+            shared.watch->ended(top, shared.tops[static_cast<std::size_t>(top)].found);
+        }
+    }
+}
+
+// A worker on a thread of its own, with a game of its own.
+void workOnThread(const std::string& levelPath, Shared& shared, std::string& error) {
+    WorkerGame worker(levelPath, nullptr);
+    work(worker, shared, error);
+    std::lock_guard<std::mutex> lock(shared.searchingMutex);
+    --shared.searching;
+    shared.searchEnded.notify_one();
+}
+
+// Plays the way found from the level's start with the recorder on, then lets the game run on to its end screen.
+// The recording, from start-up: the recorder heard the steps that led to the level.
+Replay recordWayFound(WorkerGame& worker, ReplayRecorder& recorder, const std::vector<std::uint8_t>& way) {
+    worker.backToStart();
+    Session& game = worker.session();
     game.stepHook = &recorder;
     std::uint64_t levelSteps = 0;
-    for (std::uint32_t i = 0; i < shared.pathLength; ++i) {
-        playMove(game, kMoves[shared.path[i]], levelSteps, nullptr);
+    for (std::uint8_t move : way) {
+        playMove(game, kMoves[move], levelSteps, nullptr);
     }
     holdKeys(game.input, {false, false, false}, 0);
     for (std::uint64_t i = 0; i < kMaxStepsToEndScreen && currentLevel != youWin; ++i) {
         game.step();
     }
+    game.stepHook = nullptr;
     return recorder.finish(Session::outcome());
-}
-
-void* mapShared() {
-    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    return memory == MAP_FAILED ? nullptr : memory;
 }
 
 }  // namespace
 
-LevelSolver::ProcessCalls LevelSolver::ProcessCalls::system() {
-    return {::fork, ::waitpid};
+int LevelSolver::coresAvailable() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) != 0) {
+        return 1;
+    }
+    return std::max(1, CPU_COUNT(&cores));
 }
 
-LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds, const ProcessCalls& calls) {
+LevelSolver::Result LevelSolver::solve(const std::string& levelPath, double budgetSeconds, int workers,
+                                       const Watch& watch) {
     Result result;
-    const auto started = std::chrono::steady_clock::now();
-    void* memory = mapShared();
-    if (memory == nullptr) {
-        result.error = "cannot map the search's shared memory";
-        return result;
-    }
-    auto* shared = new (memory) Shared;  // the mapping starts zeroed; the placement only gives it its type
-    shared->deadline = now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                   std::chrono::duration<double>(budgetSeconds))
-                                   .count();
-
-    std::unique_ptr<Session> game = quietGame(levelPath);
+    const auto started = Clock::now();
+    Shared shared;
+    shared.watch = &watch;
+    shared.deadline =
+        started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(budgetSeconds));
+    // This thread's worker is the one that records: its game heard the way to the level. Its game is built first,
+    // alone: the others' then find the pictures it loaded, and take a few milliseconds.
     ReplayRecorder recorder(Replay::hashFile(levelPath));
-    game->stepHook = &recorder;
-    if (!enterLevel(*game)) {
-        result.error = "the game did not reach the level from its menu";
-        munmap(memory, sizeof(Shared));
-        game.reset();
-        return result;
+    WorkerGame worker(levelPath, &recorder);
+    // More workers than first moves worth trying would have nothing to search: a hero who starts in the air, as on
+    // every shipped level, has three.
+    result.workers =
+        std::clamp(workers > 0 ? workers : coresAvailable(), 1, worker.reachedLevel() ? firstMovesWorthTrying() : 1);
+    std::vector<std::string> errors(static_cast<std::size_t>(result.workers));
+    std::vector<std::thread> threads;
+    shared.searching = errors.size() - 1;
+    for (std::size_t w = 1; w < errors.size(); ++w) {
+        threads.emplace_back(workOnThread, std::cref(levelPath), std::ref(shared), std::ref(errors[w]));
     }
-    // The moves are tried without the recorder; only the way found is played again with it.
-    game->stepHook = nullptr;
-    noteFurthest(*shared);
-    firstVisit(*shared, placeKey());
-    // The shared mapping is counted whole, though only the pages the search writes take memory.
-    shared->rootKilobytes = ProcessMemory::residentKilobytes() + sizeof(Shared) / 1024;
-    shared->peakKilobytes = shared->rootKilobytes;
-    shared->wayFurthest[0] = mainGame->player.getPosition().x;
-    keepCopy(*game, *shared, 0, 0, calls);
-    if (shared->failedCall != nullptr) {
-        result.error = std::string(shared->failedCall) + ": " + std::strerror(shared->failedErrno);
-    } else {
-        takeFindings(*shared, result);
+    work(worker, shared, errors[0]);
+    {
+        std::unique_lock<std::mutex> lock(shared.searchingMutex);
+        shared.searchEnded.wait(lock, [&] { return shared.searching == 0; });
     }
-    if (result.found) {
-        result.replay = recordWayFound(*game, *shared, recorder);
+    const int found = shared.firstFound.load();
+    const auto failed = std::find_if(errors.begin(), errors.end(), [](const std::string& e) { return !e.empty(); });
+    if (failed != errors.end()) {
+        result.error = *failed;
+    } else if (found < kMoveCount) {
+        // Recorded while the other workers' games are taken down.
+        const TopSearch& top = shared.tops[static_cast<std::size_t>(found)];
+        result.found = true;
+        result.poleSteps = top.poleSteps;
+        result.replay = recordWayFound(worker, recorder, top.way);
     }
-    munmap(memory, sizeof(Shared));
-    game.reset();
-    // The first process itself grows past its size at the search's start while it records the way found.
-    result.peakKilobytes = std::max(result.peakKilobytes, ProcessMemory::peakResidentKilobytes());
-    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    Furthest furthest{0.f, 0.f};
+    bool first = true;
+    for (const TopSearch& top : shared.tops) {
+        result.movesTried += top.moves;
+        if (first || top.furthest.x > furthest.x) {
+            furthest = top.furthest;
+            first = false;
+        }
+    }
+    result.furthest = {furthest.x, furthest.y};
+    result.outOfTime = shared.outOfTime.load() && !result.found && result.error.empty();
+    result.peakKilobytes = ProcessMemory::peakResidentKilobytes();
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return result;
 }
 

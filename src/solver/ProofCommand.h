@@ -24,7 +24,7 @@ public:
     // Whether the command line asks for this mode (its first argument is --solve).
     static bool asked(int argc, const char* const* argv);
     // Runs the search and prints its line to `out`; the working folder must hold the game's Assets/. The process
-    // and every copy of it the search forks end with the parent (see ParentDeath). The exit status is 0 when the
+    // ends with the parent (see ParentDeath). The exit status is 0 when the
     // search ran (found or not), 2 for a wrong command line, 1 for an error, or for a parent already gone.
     static int run(int argc, const char* const* argv, std::ostream& out);
 };

@@ -72,7 +72,7 @@ bool ProofSearch::start(const std::string& binary, const std::string& levelFile,
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    // A group of its own: the search forks copies of itself, and a cancel ends them all with one signal.
+    // A group of its own: a cancel ends the child and whatever it may have started with one signal.
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     const char* const argv[] = {binary.c_str(),           ProofCommand::kOption, levelFile.c_str(),
@@ -151,7 +151,7 @@ void ProofSearch::finish() {
 
 void ProofSearch::ended(const siginfo_t& how) {
     endGroup();
-    // What the child wrote before it ended is in the pipe: the copies that held it open are gone now.
+    // What the child wrote before it ended is in the pipe: whatever else held it open is gone now.
     readPipe();
     if (pipe >= 0) {
         ::close(pipe);

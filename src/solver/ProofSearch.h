@@ -13,11 +13,14 @@
 // ProofCommand) as a child process of its own process group, through posix_spawn (never a fork of the windowed
 // process), its one line read from a pipe that poll() never waits on. The level maker goes on drawing meanwhile.
 //
+// The search runs in a process of its own, though it needs no second process to copy the game: a level being made
+// may crash the game or run it out of memory, and the editor with it must not go.
+//
 // Nothing of a search outlives what it was for: the whole group is killed when the search is cancelled, replaced or
-// destroyed, and the child and its copies die with their parent (see ParentDeath) when it ends any other way: killed,
-// or ended by exit() without its destructors, as the window library does when the display goes away. The child's own
-// end is watched, not the pipe's: the copies it forked hold the pipe open, so a child that was killed or stopped is
-// seen at the next poll(), and its group killed with it.
+// destroyed, and the child dies with its parent (see ParentDeath) when it ends any other way: killed, or ended by
+// exit() without its destructors, as the window library does when the display goes away. The child's own end is
+// watched, not the pipe's: anything the child left in its group may hold the pipe open, so a child that was killed
+// or stopped is seen at the next poll(), and its group killed with it.
 class ProofSearch {
 public:
     enum class State {
@@ -29,7 +32,7 @@ public:
     };
 
     ProofSearch() = default;
-    // Ends a search still running, with every process it forked.
+    // Ends a search still running, with every process of its group.
     ~ProofSearch();
     ProofSearch(const ProofSearch&) = delete;
     ProofSearch& operator=(const ProofSearch&) = delete;

@@ -32,7 +32,7 @@ TEST(ProcessMemory, AddsUpTheNamedLinesOfAFile) {
     EXPECT_EQ(ProcessMemory::kilobytesIn((folder.path / "missing").c_str(), {"VmRSS:"}), 0u);
 }
 
-// Touching 64 MB of new memory shows in the resident set, its peak, and what only this process holds.
+// Touching 64 MB of new memory shows in the resident set and its peak.
 TEST(ProcessMemory, SeesMemoryThisProcessTouches) {
     constexpr std::size_t kBytes = std::size_t{64} << 20;
     // Half of it: the totals are read before and after, and meanwhile the kernel may take back some of the process's
@@ -40,7 +40,6 @@ TEST(ProcessMemory, SeesMemoryThisProcessTouches) {
     // sanitized run's memset), but never the 64 MB just written.
     constexpr std::uint64_t kAtLeastKilobytes = 32 * 1024;
     const std::uint64_t residentBefore = ProcessMemory::residentKilobytes();
-    const std::uint64_t privateBefore = ProcessMemory::privateKilobytes();
     ASSERT_GT(residentBefore, 0u);
 
     const std::unique_ptr<char[]> block(new char[kBytes]);
@@ -48,7 +47,6 @@ TEST(ProcessMemory, SeesMemoryThisProcessTouches) {
 
     EXPECT_GE(ProcessMemory::residentKilobytes(), residentBefore + kAtLeastKilobytes);
     EXPECT_GE(ProcessMemory::peakResidentKilobytes(), ProcessMemory::residentKilobytes());
-    EXPECT_GE(ProcessMemory::privateKilobytes(), privateBefore + kAtLeastKilobytes);
     EXPECT_EQ(block[kBytes - 1], 1);
 }
 

@@ -693,8 +693,8 @@ TEST_P(LevelEditorLeaving, LeavingEndsTheProofsWholeSearchAtOnce) {
     ASSERT_GT(group, 0) << editor.proof().error;
     ASSERT_TRUE(testing_support::within(std::chrono::seconds(10), [&] {
         editor.update(0.01f);
-        return testing_support::runningIn(group) >= 2;
-    })) << "the search forked no copy";
+        return testing_support::runningIn(group) >= 1;
+    })) << "the search's child does not run";
     if (GetParam().edited) {
         click(pointOfCell(2, 5));
     }
@@ -729,8 +729,8 @@ TEST_F(LevelEditorTest, ASearchKilledFromOutsideIsSaidSoWithinASecond) {
     ASSERT_GT(group, 0) << editor.proof().error;
     ASSERT_TRUE(testing_support::within(std::chrono::seconds(10), [&] {
         editor.update(0.01f);
-        return testing_support::runningIn(group) >= 2;
-    })) << "the search forked no copy";
+        return testing_support::runningIn(group) >= 1;
+    })) << "the search's child does not run";
     EXPECT_NE(editor.statusMessage().find("Searching..."), std::string::npos);
     ASSERT_EQ(::kill(group, SIGKILL), 0);
     EXPECT_TRUE(testing_support::within(std::chrono::seconds(1), [&] {

@@ -97,7 +97,7 @@ TEST(ProofSearch, ABinaryThatCannotStartAndAMissingLevelAreFailuresWithAReason) 
     EXPECT_FALSE(search.error.empty());
 }
 
-TEST(ProofSearch, ACancelEndsTheSearchAndItsCopies) {
+TEST(ProofSearch, ACancelEndsTheSearch) {
     TemporaryFolder temporary;
     ProofSearch search;
     ASSERT_TRUE(search.start(PELLIMOR_GAME_BINARY, std::string(PELLIMOR_SOURCE_DIR) + "/tools/level/1-1.level",
@@ -134,11 +134,11 @@ TEST(ProofSearch, ReadsTheChildsLine) {
 
 // A level whose search runs for minutes: a test ends it while it runs.
 const std::string kLongSearch = kFixtures + "long-field.level";
-// The search forks its first copy within a second of entering the level; a slow machine gets ten.
-constexpr auto kCopiesBound = 10s;
+// The child shows in the process table at once; a slow machine gets ten seconds.
+constexpr auto kStartBound = 10s;
 // What the status line promises: a child killed or stopped is reported within a second.
 constexpr auto kReportBound = 1s;
-// A process killed takes a moment to leave the table; the copies follow one another down their chain.
+// A process killed takes a moment to leave the table.
 constexpr auto kGoneBound = 3s;
 
 // Kills what is left of a search a test checked, so that the next test does not meet it (never a group below 1:
@@ -160,14 +160,14 @@ bool reapWithin(pid_t process, std::chrono::milliseconds bound) {
     return ended;
 }
 
-// Starts the long search and waits until it runs as a group of more than one process: the child and its copies.
-::testing::AssertionResult searchWithCopies(ProofSearch& search, const TemporaryFolder& temporary) {
+// Starts the long search and waits until its child runs in its group.
+::testing::AssertionResult searchRunning(ProofSearch& search, const TemporaryFolder& temporary) {
     if (!search.start(PELLIMOR_GAME_BINARY, kLongSearch, (temporary.path / "proof.replay").string())) {
         return ::testing::AssertionFailure() << "cannot start: " << search.error;
     }
     const pid_t group = search.group();
-    if (!within(kCopiesBound, [&] { return runningIn(group) >= 2; })) {
-        return ::testing::AssertionFailure() << "the search forked no copy; it says " << search.error;
+    if (!within(kStartBound, [&] { return runningIn(group) >= 1; })) {
+        return ::testing::AssertionFailure() << "the search's child does not run; it says " << search.error;
     }
     return ::testing::AssertionSuccess();
 }
@@ -180,11 +180,11 @@ struct Signalled {
 
 class ProofSearchSignalled : public ::testing::TestWithParam<Signalled> {};
 
-// The copies hold the pipe the child answers through: its end must be seen from the child itself, at once.
+// The child's end is seen from the child itself, at once, and nothing of its group is left.
 TEST_P(ProofSearchSignalled, TheChildsEndIsReportedWithinASecondAndNothingOfItsGroupIsLeft) {
     TemporaryFolder temporary;
     ProofSearch search;
-    ASSERT_TRUE(searchWithCopies(search, temporary));
+    ASSERT_TRUE(searchRunning(search, temporary));
     const pid_t group = search.group();
     ASSERT_EQ(::kill(group, GetParam().signal), 0);
     const bool reported = within(kReportBound, [&] {
@@ -206,8 +206,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProofSearchSignalled,
                                            Signalled{SIGSTOP, "stopped", "SIGSTOP"}),
                          [](const auto& info) { return std::string(info.param.name + 3); });
 
-// A stand-in for the game's binary, a shell script whose background job stays in the group and holds the pipe, as
-// the search's copies do, but without their parent-death signal: only the kill of the whole group ends it.
+// A stand-in for the game's binary, a shell script whose background job stays in the group and holds the pipe,
+// without the parent-death signal: only the kill of the whole group ends it.
 std::string standIn(const TemporaryFolder& temporary, const std::string& body) {
     const std::string file = (temporary.path / "stand-in.sh").string();
     std::ofstream(file) << "#!/bin/sh\nsleep 60 &\n" << body << "\n";
@@ -271,7 +271,7 @@ TEST(ProofSearch, ACancelANewSearchAndTheDestructorEachEndTheWholeGroup) {
         auto search = std::make_unique<ProofSearch>();
         ASSERT_TRUE(search->start(binary, level, replay)) << search->error;
         const pid_t group = search->group();
-        ASSERT_TRUE(within(kCopiesBound, [&] { return runningIn(group) >= 2; }));
+        ASSERT_TRUE(within(kStartBound, [&] { return runningIn(group) >= 2; }));
         way.end(search, binary, level, replay);
         EXPECT_TRUE(within(kGoneBound, [&] { return runningIn(group) == 0; })) << runningIn(group) << " left";
         killLeftovers(group);
@@ -281,7 +281,7 @@ TEST(ProofSearch, ACancelANewSearchAndTheDestructorEachEndTheWholeGroup) {
 TEST(ProofSearch, DestroyedWhileSearchingItEndsItsWholeGroup) {
     TemporaryFolder temporary;
     auto search = std::make_unique<ProofSearch>();
-    ASSERT_TRUE(searchWithCopies(*search, temporary));
+    ASSERT_TRUE(searchRunning(*search, temporary));
     const pid_t group = search->group();
     search.reset();
     EXPECT_TRUE(within(kGoneBound, [&] { return runningIn(group) == 0; })) << runningIn(group) << " left";
@@ -291,7 +291,7 @@ TEST(ProofSearch, DestroyedWhileSearchingItEndsItsWholeGroup) {
 TEST(ProofSearch, ANewSearchEndsTheWholeGroupOfTheOldOne) {
     TemporaryFolder temporary;
     ProofSearch search;
-    ASSERT_TRUE(searchWithCopies(search, temporary));
+    ASSERT_TRUE(searchRunning(search, temporary));
     const pid_t old = search.group();
     ASSERT_TRUE(search.start(PELLIMOR_GAME_BINARY, kFixtures + "pit.level", (temporary.path / "pit.replay").string()));
     EXPECT_NE(search.group(), old);
@@ -319,7 +319,7 @@ TEST(ProofSearch, ASearchEndsWithAKilledProcessThatStartedIt) {
         // Never deleted: only the end of this process may end its search.
         auto* search = new ProofSearch;
         pid_t group = -1;
-        if (searchWithCopies(*search, temporary)) {
+        if (searchRunning(*search, temporary)) {
             group = search->group();
         }
         (void)!::write(told[1], &group, sizeof(group));
@@ -330,11 +330,11 @@ TEST(ProofSearch, ASearchEndsWithAKilledProcessThatStartedIt) {
     ::close(told[1]);
     ::close(go[0]);
     pid_t group = -1;
-    // The starter answers once its search has copies, or has given up waiting for them.
+    // The starter answers once its search runs, or has given up waiting for it.
     struct pollfd answer {
         told[0], POLLIN, 0
     };
-    const int answerBound = static_cast<int>(std::chrono::milliseconds(kCopiesBound + kGoneBound).count());
+    const int answerBound = static_cast<int>(std::chrono::milliseconds(kStartBound + kGoneBound).count());
     const bool heard = ::poll(&answer, 1, answerBound) == 1 && ::read(told[0], &group, sizeof(group)) == sizeof(group);
     ::kill(starter, SIGKILL);
     ::close(go[1]);  // should the kill have failed, the starter leaves at its end of file
@@ -377,7 +377,7 @@ TEST_P(ProofSearchEditorEnd, TheEditorEndedMidProofTakesItsSearchAlong) {
     pid_t group = -1;
     const bool searching = within(20s, [&] {
         group = testing_support::childOf(editor);
-        return group > 0 && runningIn(group) >= 2;
+        return group > 0 && runningIn(group) >= 1;
     });
     ::kill(editor, GetParam());
     EXPECT_TRUE(reapWithin(editor, kGoneBound)) << "the editor outlived the signal by seconds";

@@ -7,15 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +29,8 @@ const std::string kFixtures = std::string(PELLIMOR_SOURCE_DIR) + "/tests/tools/s
 // Generous: each search ends in a few seconds on a quiet machine; the budget only keeps a broken search from
 // running on.
 constexpr double kBudgetSeconds = 300.0;
+// A level with no way through is searched to its end long before the budget: its places run out, not the clock.
+constexpr double kNoWaySeconds = 10.0;
 
 // A fixture source built into a level image in a private temporary folder, removed when the test ends.
 class BuiltLevel {
@@ -94,6 +100,7 @@ TEST_P(UnfinishableLevel, IsSearchedToTheEndAndReportsWhereAttemptsStop) {
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_FALSE(result.found);
     EXPECT_FALSE(result.outOfTime);
+    EXPECT_LT(result.seconds, kNoWaySeconds);
     EXPECT_EQ(columnOf(result.furthest.x), GetParam().column) << "x " << result.furthest.x;
 }
 
@@ -108,78 +115,114 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, UnfinishableLevel,
                              return name;
                          });
 
-// The same level and budget give the same replay, move for move.
-TEST(LevelSolverTest, SameLevelGivesTheSameReplay) {
+std::string replayText(const Replay& replay) {
+    std::ostringstream text;
+    replay.write(text);
+    return text.str();
+}
+
+// The hero of every fixture starts in the air: running right, standing and running left are the first moves worth
+// trying, each searched on its own.
+constexpr int kFirstMoves = 3;
+
+// The way found is the first in the search's own order whatever the number of workers and whichever of them
+// finishes first: one worker, two sharing the three first moves, and one for each give the same replay.
+TEST(LevelSolverTest, TheSameLevelGivesTheSameReplayOnAnyNumberOfWorkers) {
     level_fixture::keepGraphicsContext();
-    const BuiltLevel level("pit");
-    const LevelSolver::Result first = LevelSolver::solve(level.path, kBudgetSeconds);
-    const LevelSolver::Result second = LevelSolver::solve(level.path, kBudgetSeconds);
-    ASSERT_TRUE(first.found);
-    std::ostringstream a;
-    std::ostringstream b;
-    first.replay.write(a);
-    second.replay.write(b);
-    EXPECT_EQ(a.str(), b.str());
-}
-
-// Stand-ins for the process calls the search copies the game with.
-pid_t forkThatFails() {
-    errno = EAGAIN;
-    return -1;
-}
-
-// Every wait is interrupted once by a signal before it goes through, as the tool's own signal handling may.
-pid_t waitInterruptedOnce(pid_t child, int* status, int options) {
-    static bool interrupted = false;  // each process of the search has its own
-    interrupted = !interrupted;
-    if (interrupted) {
-        errno = EINTR;
-        return -1;
+    for (const char* name : {"pit", "enemy"}) {
+        SCOPED_TRACE(name);
+        const BuiltLevel level(name);
+        const LevelSolver::Result alone = LevelSolver::solve(level.path, kBudgetSeconds, 1);
+        ASSERT_TRUE(alone.found) << alone.error;
+        EXPECT_EQ(alone.workers, 1);
+        for (int workers : {2, 6}) {
+            const LevelSolver::Result together = LevelSolver::solve(level.path, kBudgetSeconds, workers);
+            ASSERT_TRUE(together.found) << workers << " workers: " << together.error;
+            EXPECT_EQ(together.workers, std::min(workers, kFirstMoves));
+            EXPECT_EQ(replayText(together.replay), replayText(alone.replay)) << workers << " workers";
+            EXPECT_EQ(together.poleSteps, alone.poleSteps) << workers << " workers";
+        }
     }
-    return ::waitpid(child, status, options);
 }
 
-// The copy ends, but the wait says it cannot wait for it.
-pid_t waitThatFails(pid_t child, int* status, int options) {
-    ::waitpid(child, status, options);
-    errno = ECHILD;
-    return -1;
-}
-
-// A wait cut short by a signal is waited again: the search finds the same way as one never interrupted.
-TEST(LevelSolverTest, AnInterruptedWaitIsWaitedAgain) {
+// The first move searched first in order is held back until a later one has found its way: the way found is
+// still the first one's, as on one worker, not the one found first by the clock.
+TEST(LevelSolverTest, TheWayFoundIsTheFirstInOrderNotTheFirstInTime) {
     level_fixture::keepGraphicsContext();
     const BuiltLevel level("pit");
-    const LevelSolver::Result plain = LevelSolver::solve(level.path, kBudgetSeconds);
-    const LevelSolver::Result interrupted =
-        LevelSolver::solve(level.path, kBudgetSeconds, {::fork, waitInterruptedOnce});
-    ASSERT_TRUE(plain.found);
-    ASSERT_TRUE(interrupted.error.empty()) << interrupted.error;
-    ASSERT_TRUE(interrupted.found);
-    std::ostringstream a;
-    std::ostringstream b;
-    plain.replay.write(a);
-    interrupted.replay.write(b);
-    EXPECT_EQ(a.str(), b.str());
-    EXPECT_EQ(interrupted.movesTried, plain.movesTried);
-}
-
-// A copy that cannot be started or waited for ends the search with that error, not as if the budget ran out.
-TEST(LevelSolverTest, AFailedForkOrWaitIsAnErrorOfItsOwn) {
-    level_fixture::keepGraphicsContext();
-    const BuiltLevel level("pit");
-    const struct {
-        LevelSolver::ProcessCalls calls;
-        std::string error;
-    } cases[] = {
-        {{forkThatFails, ::waitpid}, std::string("cannot start a copy of the game: ") + std::strerror(EAGAIN)},
-        {{::fork, waitThatFails}, std::string("cannot wait for a copy of the game: ") + std::strerror(ECHILD)},
+    const LevelSolver::Result alone = LevelSolver::solve(level.path, kBudgetSeconds, 1);
+    ASSERT_TRUE(alone.found) << alone.error;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool laterFound = false;
+    LevelSolver::Watch watch;
+    watch.starting = [&](int firstMove) {
+        if (firstMove == 0) {
+            std::unique_lock<std::mutex> lock(mutex);
+            // Bounded: a search in which no later first move finds a way fails the test below, not by hanging.
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return laterFound; });
+        }
     };
-    for (const auto& c : cases) {
-        const LevelSolver::Result result = LevelSolver::solve(level.path, kBudgetSeconds, c.calls);
-        EXPECT_EQ(result.error, c.error);
-        EXPECT_FALSE(result.found) << c.error;
-        EXPECT_FALSE(result.outOfTime) << c.error;
+    watch.ended = [&](int firstMove, bool found) {
+        if (firstMove > 0 && found) {
+            std::lock_guard<std::mutex> lock(mutex);
+            laterFound = true;
+            changed.notify_all();
+        }
+    };
+    const LevelSolver::Result held = LevelSolver::solve(level.path, kBudgetSeconds, kFirstMoves, watch);
+    ASSERT_TRUE(held.found) << held.error;
+    EXPECT_TRUE(laterFound);
+    EXPECT_EQ(replayText(held.replay), replayText(alone.replay));
+    EXPECT_EQ(held.poleSteps, alone.poleSteps);
+}
+
+// Asked for more workers than there are first moves worth trying, or for every core, the search sizes itself.
+TEST(LevelSolverTest, TheWorkersAreTheCoresAvailableAtMostOnePerFirstMove) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level("pit");
+    EXPECT_EQ(LevelSolver::solve(level.path, kBudgetSeconds, 40).workers, kFirstMoves);
+    EXPECT_EQ(LevelSolver::solve(level.path, kBudgetSeconds).workers,
+              std::min(LevelSolver::coresAvailable(), kFirstMoves));
+}
+
+// The cores counted are those this process may run on, not the machine's.
+TEST(LevelSolverTest, CoresAvailableFollowsTheAffinityMask) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    EXPECT_EQ(LevelSolver::coresAvailable(), CPU_COUNT(&all));
+    int first = 0;
+    while (!CPU_ISSET(first, &all)) {
+        ++first;
+    }
+    // A thread of its own narrows only itself: the test's other threads keep their cores.
+    int narrowed = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        if (sched_setaffinity(0, sizeof(one), &one) == 0) {
+            narrowed = LevelSolver::coresAvailable();
+        }
+    }).join();
+    EXPECT_EQ(narrowed, 1);
+}
+
+// The budget cuts a long search off: it ends not found, out of time, soon after the budget.
+TEST(LevelSolverTest, TheBudgetCutsTheSearchOff) {
+    level_fixture::keepGraphicsContext();
+    const std::string level = kFixtures + "long-field.level";
+    constexpr double kBudget = 0.5;
+    for (int workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        const LevelSolver::Result result = LevelSolver::solve(level, kBudget, workers);
+        ASSERT_TRUE(result.error.empty()) << result.error;
+        EXPECT_FALSE(result.found);
+        EXPECT_TRUE(result.outOfTime);
+        EXPECT_GE(result.seconds, kBudget);
+        // Each worker sees the clock between two moves: the search ends well within a second of it.
+        EXPECT_LT(result.seconds, kBudget + 1.0);
+        EXPECT_GT(result.movesTried, 0u);
     }
 }
 
