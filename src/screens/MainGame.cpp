@@ -141,7 +141,7 @@ void MainGame::rebuildLevel() {
 
     // The file is read at the first build and again only when it changes; every other reset builds from what was
     // kept. A level that cannot be read (reported by the read) is an empty one as wide as the shipped level.
-    const LevelFile* file = LevelFile::read(levelFile);
+    const std::shared_ptr<const LevelFile> file = LevelFile::read(levelFile);
     if (file == nullptr) {
         levelInfo = LevelInfo::ofImage(levelFile, ViewGeometry::kWorldWidth);
         return;

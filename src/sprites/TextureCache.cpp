@@ -1,38 +1,100 @@
 #include "sprites/TextureCache.h"
 
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace {
 
-std::string keyFor(const std::string& fileName) {
+// The working directory of a batch on this thread, when one is alive; read once as it begins.
+thread_local std::optional<std::string> batchDirectory;
+
+struct Pictures {
+    std::mutex lock;
+    // By absolute path: the one key that decides which loads share a picture.
+    std::map<std::string, SharedTexture> byPath;
+    // The same pictures by the working directory, then the name as given: a load of a name already seen from the
+    // same directory finds its picture without building a path or a key.
+    std::map<std::string, std::map<std::string, SharedTexture, std::less<>>, std::less<>> byName;
+};
+
+Pictures& pictures() {
+    static Pictures kept;
+    return kept;
+}
+
+std::string currentDirectory() {
     std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(fileName, error);
-    return error ? fileName : absolute.string();
+    std::string directory = std::filesystem::current_path(error).string();
+    return error ? std::string() : directory;
+}
+
+// The absolute path of `fileName` read from `directory`, as std::filesystem::absolute gives it from there; the
+// name itself when the directory could not be read.
+std::string keyFor(const std::string& directory, const std::string& fileName) {
+    const std::filesystem::path name(fileName);
+    if (name.is_absolute() || directory.empty()) {
+        return fileName;
+    }
+    return (std::filesystem::path(directory) / name).string();
 }
 
 }  // namespace
 
 SharedTexture TextureCache::load(const std::string& fileName) {
-    auto& cache = entries();
-    const std::string key = keyFor(fileName);
-    auto found = cache.find(key);
-    if (found != cache.end()) {
-        return found->second;
+    Pictures& kept = pictures();
+    std::string unbatched;
+    if (!batchDirectory) {
+        unbatched = currentDirectory();
     }
+    const std::string& directory = batchDirectory ? *batchDirectory : unbatched;
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        const auto folder = kept.byName.find(directory);
+        if (folder != kept.byName.end()) {
+            const auto found = folder->second.find(fileName);
+            if (found != folder->second.end()) {
+                return found->second;
+            }
+        }
+    }
+    const std::string key = keyFor(directory, fileName);
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        const auto found = kept.byPath.find(key);
+        if (found != kept.byPath.end()) {
+            kept.byName[directory].emplace(fileName, found->second);
+            return found->second;
+        }
+    }
+    // Decoded without the lock: another game's thread goes on loading what it has meanwhile.
     auto texture = std::make_shared<sf::Texture>();
     if (!texture->loadFromFile(fileName)) {
         return texture;
     }
-    cache.emplace(key, texture);
-    return texture;
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    // Another thread may have decoded the same picture meanwhile: everyone shares the one kept first.
+    const SharedTexture& shared = kept.byPath.emplace(key, std::move(texture)).first->second;
+    kept.byName[directory].emplace(fileName, shared);
+    return shared;
 }
 
 void TextureCache::clear() {
-    entries().clear();
+    Pictures& kept = pictures();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.byName.clear();
+    kept.byPath.clear();
 }
 
-std::map<std::string, SharedTexture>& TextureCache::entries() {
-    static std::map<std::string, SharedTexture> cache;
-    return cache;
+TextureCache::Batch::Batch() : outermost(!batchDirectory) {
+    if (outermost) {
+        batchDirectory = currentDirectory();
+    }
+}
+
+TextureCache::Batch::~Batch() {
+    if (outermost) {
+        batchDirectory.reset();
+    }
 }
