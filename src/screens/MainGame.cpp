@@ -590,7 +590,9 @@ void MainGame::render() {
     const sf::View world = Letterbox::fitted(drawnCamera(), window->getSize());
     const sf::View hud = Letterbox::fitted(view, window->getSize());
     window->setView(world);
-    window->draw(background);
+    // The sky pictures are opaque and the sky is drawn first, over the whole view: copied rather than blended, the
+    // picture is the same and the copy is cheaper.
+    window->draw(background, sf::RenderStates(sf::BlendNone));
     if (gameItems != nullptr) {
         gameItems->drawItems(window, intoLastStep);
     }
