@@ -126,8 +126,7 @@ std::string describe(const GameItems& item) {
     out << "type " << item.typeCode << " at (" << item.getPosition().x << ", " << item.getPosition().y << ")";
     switch (item.typeCode) {
     case TypeCode::Block:
-        out << " block " << static_cast<const Block&>(item).blockType << "/"
-            << static_cast<const Block&>(item).content;
+        out << " block " << static_cast<const Block&>(item).blockType << "/" << static_cast<const Block&>(item).content;
         break;
     case TypeCode::Pipe:
     case TypeCode::Castle:
