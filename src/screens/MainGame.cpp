@@ -105,7 +105,16 @@ MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile
         text->setOutlineColor(MenuText::kInk);
         text->setOutlineThickness(kOutline);
     }
+    // The title shows nothing of the level: the constructor's reset leaves it unread, for the first game to read.
+    readLater = true;
     resetLevel();
+    readLater = false;
+}
+
+void MainGame::readLevel() {
+    if (!levelRead) {
+        resetLevel();
+    }
 }
 
 void MainGame::resetLevel() {
@@ -138,6 +147,11 @@ void MainGame::rebuildLevel() {
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
     mapLoader = new MapLoader();
+    if (readLater) {
+        levelInfo = LevelInfo::ofImage(levelFile, ViewGeometry::kWorldWidth);
+        return;
+    }
+    levelRead = true;
 
     // The file is read at the first build and again only when it changes; every other reset builds from what was
     // kept. A level that cannot be read (reported by the read) is an empty one as wide as the shipped level.
@@ -496,6 +510,7 @@ void MainGame::startGame() {
         playLevel(worldRun->levelFile());
         lives->showLevel(levelInfo.name);
     }
+    readLevel();
     currentLevel = Lives::readyFor(player);
 }
 
@@ -512,6 +527,7 @@ void MainGame::startFromSelect(WorldRun& run, std::size_t index) {
 
 void MainGame::playLevel(const std::string& file) {
     if (file.empty() || file == levelFile) {
+        readLevel();
         return;
     }
     levelFile = file;

@@ -13,6 +13,8 @@
 #include <SFML/System/Err.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -42,6 +44,8 @@ KeptFiles& kept() {
     return levels;
 }
 
+std::atomic<std::uint64_t> decoded{0};
+
 // The source in `fileName`; none when it cannot be read or has a mistake, with `where` the file or the file and the
 // mistake's line ("levels/1-2.level:14") and `reason` what is wrong.
 std::optional<LevelSource> parseSource(const std::string& fileName, std::string& where, std::string& reason) {
@@ -62,6 +66,7 @@ std::optional<LevelSource> parseSource(const std::string& fileName, std::string&
 
 // Fills `file` from the level in `fileName`; false, with one line on standard output, when it cannot.
 bool decode(const std::string& fileName, LevelFile& file) {
+    ++decoded;
     if (LevelFile::isSource(fileName)) {
         std::string where;
         std::string reason;
@@ -139,6 +144,10 @@ std::shared_ptr<const LevelFile> LevelFile::read(const std::string& fileName) {
         levels.files[fileName] = KeptFile{stamp, file};
     }
     return file;
+}
+
+std::uint64_t LevelFile::decodes() {
+    return decoded.load();
 }
 
 void LevelFile::forget() {

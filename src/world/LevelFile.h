@@ -6,6 +6,7 @@
 #include "world/LevelInfo.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     static std::shared_ptr<const LevelFile> read(const std::string& fileName);
     // Drops what was kept (what was handed out stays with its holders): the next read opens its file again.
     static void forget();
+    // How many times a read has read and decoded a level file (an image decoded, a source parsed) in this run,
+    // whatever became of it: what the kept levels save.
+    static std::uint64_t decodes();
     // Whether `fileName` holds a level the game can play (an image it can decode, a source without a mistake); when
     // not, `reason` says why in a few words. Quiet: the caller reports it.
     static bool canRead(const std::string& fileName, std::string& reason);

@@ -149,6 +149,7 @@ TEST(GlobalsStash, PutsEveryGlobalAsideAndBack) {
 // level files the inner game let go of at its end are read again at the outer game's next level reset.
 TEST(GlobalsStash, AGameInsideAnotherLeavesItAsItWas) {
     Session outer(nullptr, MainGame::kLevelFile);
+    mainGame->readLevel();  // as the first game has it
     timer = 1.25f;
     levelTime = 321.f;
     timeStopped = true;
