@@ -54,6 +54,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelLook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSource.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceError.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceMarkers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/LevelSourceWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/levelsource/MarkerCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/player/Pemble.cpp

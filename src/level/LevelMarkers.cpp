@@ -1,33 +1,35 @@
 #include "level/LevelMarkers.h"
 
 #include "core/GameMemory.h"
-
 #include "core/FileStamp.h"
 
 #include <SFML/Graphics/Image.hpp>
-#include <mutex>
 
 #include <cstddef>
+#include <map>
+#include <mutex>
 
 namespace {
 
 constexpr std::size_t kChannels = 4;  // the decoded image is red, green, blue, alpha, one byte each
 
+// Shared by every game of the process under one lock; each holder keeps the list it was handed.
 struct KeptLevel {
-    bool valid = false;  // the markers belong to the file `stamp` describes
-    FileStamp stamp;
-    std::vector<LevelMarkers::Marker> markers;
+    FileStamp stamp;  // the file as it was when decoded
+    LevelMarkers::List markers;
 };
 
-KeptLevel& kept() {
-    static KeptLevel level;
-    return level;
-}
+struct KeptLevels {
+    std::mutex lock;
+    std::map<std::string, KeptLevel> levels;  // by the name as given; the stamp tells a changed or another file
+};
 
-// Games on several threads read the same kept level.
-std::recursive_mutex& keptLock() {
-    static std::recursive_mutex lock;
-    return lock;
+// A few images at a time (the level tool's, a test's); a few KB of markers each. Past this many the rest go.
+constexpr std::size_t kMaxKeptLevels = 16;
+
+KeptLevels& kept() {
+    static KeptLevels levels;
+    return levels;
 }
 
 }  // namespace
@@ -57,32 +59,44 @@ void LevelMarkers::scan(const sf::Image& image, std::vector<Marker>& markers) {
     }
 }
 
-const std::vector<LevelMarkers::Marker>* LevelMarkers::read(const std::string& fileName) {
-    GameMemory::Outside outside;  // the markers are the process's, kept for every game
-    std::lock_guard<std::recursive_mutex> held(keptLock());
-    KeptLevel& level = kept();
+LevelMarkers::List LevelMarkers::read(const std::string& fileName) {
+    GameMemory::Outside outside;  // what is kept is the process's, shared by every game
+    KeptLevels& kept = ::kept();
     // The stamp is taken before the file is decoded: a file rebuilt in between is read again next time.
     FileStamp stamp;
     const bool stamped = FileStamp::of(fileName, stamp);
-    if (stamped && level.valid && level.stamp == stamp) {
-        return &level.markers;
+    {
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        const auto found = kept.levels.find(fileName);
+        if (found != kept.levels.end()) {
+            if (stamped && found->second.stamp == stamp) {
+                return found->second.markers;
+            }
+            kept.levels.erase(found);
+        }
     }
-    forget();
-    sf::Image image;
-    if (!image.loadFromFile(fileName)) {
-        return nullptr;
+    // Decoded without the lock, and let go of as soon as it is scanned: only the markers are kept.
+    auto markers = std::make_shared<std::vector<Marker>>();
+    {
+        sf::Image image;
+        if (!image.loadFromFile(fileName)) {
+            return nullptr;
+        }
+        scan(image, *markers);
     }
-    scan(image, level.markers);
-    level.stamp = stamp;
-    level.valid = stamped;  // a file whose stamp cannot be read is decoded at every call
-    return &level.markers;
+    if (stamped) {  // a file whose stamp cannot be read is decoded at every call
+        const std::lock_guard<std::mutex> hold(kept.lock);
+        if (kept.levels.size() >= kMaxKeptLevels) {
+            kept.levels.clear();
+        }
+        kept.levels[fileName] = KeptLevel{stamp, markers};
+    }
+    return markers;
 }
 
 void LevelMarkers::forget() {
-    GameMemory::Outside outside;
-    std::lock_guard<std::recursive_mutex> held(keptLock());
-    KeptLevel& level = kept();
-    level.valid = false;
-    level.stamp = FileStamp();
-    std::vector<Marker>().swap(level.markers);
+    GameMemory::Outside outside;  // what is kept is the process's, shared by every game
+    KeptLevels& kept = ::kept();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.levels.clear();
 }

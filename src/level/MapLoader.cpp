@@ -14,6 +14,7 @@
 #include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
 #include "level/Pipe.h"
+#include "sprites/TextureCache.h"
 
 #include <iostream>
 #include <memory>
@@ -52,7 +53,7 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items,
                         std::vector<std::unique_ptr<EnemySpawn>>& spawns) {
     // The image is decoded at the first build and again only when its file changes; every other reset builds
     // from the markers kept from that decoding.
-    const std::vector<LevelMarkers::Marker>* markers = LevelMarkers::read(fileName);
+    const LevelMarkers::List markers = LevelMarkers::read(fileName);
     if (markers == nullptr) {
         reportUnreadable(fileName);
         return false;
@@ -64,6 +65,8 @@ bool MapLoader::loadMap(std::string fileName, GameItemsManager* items,
 
 void MapLoader::build(const std::vector<LevelMarkers::Marker>& markers, GameItemsManager& items,
                       std::vector<std::unique_ptr<EnemySpawn>>& spawns) {
+    // Every block asks for three pictures and every item for one: the working directory is read once for them all.
+    const TextureCache::Batch batch;
     for (const LevelMarkers::Marker& marker : markers) {
         const MarkerColour* row = marker.row;
         const sf::Vector2f at(static_cast<float>(marker.x), static_cast<float>(marker.y));

@@ -14,9 +14,9 @@
 #include "level/SizeVariants.h"
 #include "levelsource/LevelChecker.h"
 #include "levelsource/LevelImageHeader.h"
-#include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
+#include "levelsource/LevelSourceMarkers.h"
 #include "screens/MainGame.h"
 #include "screens/MenuText.h"
 #include "sprites/SizeableItem.h"
@@ -30,6 +30,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -115,7 +116,8 @@ void drawMarker(sf::RenderTarget& target, const LevelMarkers::Marker& marker) {
 
 }  // namespace
 
-bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image, std::string& reason) {
+bool LevelThumbnail::readMarkers(const std::string& file, std::vector<LevelMarkers::Marker>& markers, unsigned& width,
+                                 std::string& reason) {
     std::string bytes;
     if (!LevelFile::readBytes(file, bytes, reason, OutsideFile::Links::Refuse)) {
         return false;
@@ -126,16 +128,21 @@ bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image, s
             reason = "a " + size + " image, larger than any level";
             return false;
         }
+        sf::Image image;
         if (!LevelFile::decodeImage(bytes, image)) {
             reason = "not an image the game can read (damaged, or not a PNG)";
             return false;
         }
+        LevelMarkers::scan(image, markers);
+        width = image.getSize().x;
         return true;
     }
     std::istringstream in(std::move(bytes));
     // A source the game cannot play has no picture either; the reason is the level select's to show, not ours.
     try {
-        image = LevelImageWriter::render(LevelSource::parse(in));
+        const LevelSource level = LevelSource::parse(in);
+        LevelSourceMarkers::append(level, markers);
+        width = static_cast<unsigned>(level.width());
     } catch (const LevelSourceError& error) {
         reason = "line " + std::to_string(error.line()) + ": " + error.message();
         return false;
@@ -144,19 +151,18 @@ bool LevelThumbnail::readLevelImage(const std::string& file, sf::Image& image, s
 }
 
 bool LevelThumbnail::make(const std::string& file) {
-    sf::Image level;
+    std::vector<LevelMarkers::Marker> allMarkers;
+    unsigned width = 0;
     unreadable.clear();
     firstError.clear();
-    if (file.empty() || !readLevelImage(file, level, unreadable)) {
+    if (file.empty() || !readMarkers(file, allMarkers, width, unreadable)) {
         makePlaceholder();
         return false;
     }
     // The whole level is in hand here, once: the level check runs on its markers, so a level the game would build
     // wrongly is known before it is played.
-    std::vector<LevelMarkers::Marker> allMarkers;
-    LevelMarkers::scan(level, allMarkers);
     std::vector<LevelProblem> problems;
-    LevelChecker::check(allMarkers, level.getSize().x, problems);
+    LevelChecker::check(allMarkers, width, problems);
     firstError.clear();
     for (const LevelProblem& problem : problems) {
         if (problem.severity == LevelProblem::Severity::Error) {
@@ -166,14 +172,12 @@ bool LevelThumbnail::make(const std::string& file) {
         }
     }
     // Only the first screen is shown: the markers to its right are never looked at, and a marker's item is drawn
-    // from its top-left corner, so the cut loses nothing that would show.
-    const sf::Vector2u size = level.getSize();
-    const unsigned shownWidth = std::min(size.x, static_cast<unsigned>(ViewGeometry::kViewWidth));
-    sf::Image firstScreen;
-    firstScreen.create(shownWidth, size.y, sf::Color::Transparent);
-    firstScreen.copy(level, 0, 0, sf::IntRect(0, 0, static_cast<int>(shownWidth), static_cast<int>(size.y)));
+    // from its top-left corner, so the cut loses nothing that would show. Whether the scan reads a marker depends
+    // only on the markers to its left, so the first screen's are the level's up to its right edge.
+    const unsigned shownWidth = std::min(width, static_cast<unsigned>(ViewGeometry::kViewWidth));
     std::vector<LevelMarkers::Marker> markers;
-    LevelMarkers::scan(firstScreen, markers);
+    std::copy_if(allMarkers.begin(), allMarkers.end(), std::back_inserter(markers),
+                 [shownWidth](const LevelMarkers::Marker& marker) { return marker.x < shownWidth; });
 
     // A drawing target registers itself with the graphics library for the whole process: it is made outside the
     // game's memory, and only the picture it leaves is the game's.

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "level/LevelMarkers.h"
+
 #include <SFML/Graphics/Texture.hpp>
 
 #include <string>
-
-namespace sf {
-class Image;
-}
+#include <vector>
 
 // The small picture of a level on the level select: its first screen as the game shows it when the level starts
 // (the sky, the scenery, the blocks and pipes, the pole and its castle, the enemies at their starts), drawn with the
@@ -28,9 +27,11 @@ public:
     // Draws the placeholder alone, for a level that names no file.
     void makePlaceholder();
 
-    // Reads `file` as the game would play it: a level image as it is, a level source painted into one. The file is
-    // a pack's: a plain file within its bound, never read through a link. False, with `reason` set, when it cannot.
-    static bool readLevelImage(const std::string& file, sf::Image& image, std::string& reason);
+    // Reads the markers of `file` as the game would play it, appended to `markers`, and the level's width: a level
+    // image scanned, a level source's taken from it unpainted. The file is a pack's: a plain file within its bound,
+    // never read through a link. False, with `reason` set, when it cannot.
+    static bool readMarkers(const std::string& file, std::vector<LevelMarkers::Marker>& markers, unsigned& width,
+                            std::string& reason);
 
     bool made = false;      // make() or makePlaceholder() has run
     bool readable = false;  // the level's own picture, not the placeholder

@@ -111,7 +111,16 @@ MainGame::MainGame(sf::RenderWindow* window, Input* input, std::string levelFile
         text->setOutlineColor(MenuText::kInk);
         text->setOutlineThickness(kOutline);
     }
+    // The title shows nothing of the level: the constructor's reset leaves it unread, for the first game to read.
+    readLater = true;
     resetLevel();
+    readLater = false;
+}
+
+void MainGame::readLevel() {
+    if (!levelRead) {
+        resetLevel();
+    }
 }
 
 void MainGame::resetLevel() {
@@ -144,10 +153,15 @@ void MainGame::rebuildLevel() {
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
     mapLoader = new MapLoader();
+    if (readLater) {
+        levelInfo = LevelInfo::ofImage(levelFile, ViewGeometry::kWorldWidth);
+        return;
+    }
+    levelRead = true;
 
     // The file is read at the first build and again only when it changes; every other reset builds from what was
     // kept. A level that cannot be read (reported by the read) is an empty one as wide as the shipped level.
-    const LevelFile* file = LevelFile::read(levelFile);
+    const std::shared_ptr<const LevelFile> file = LevelFile::read(levelFile);
     if (file == nullptr) {
         levelInfo = LevelInfo::ofImage(levelFile, ViewGeometry::kWorldWidth);
         return;
@@ -534,6 +548,7 @@ void MainGame::startGame() {
     } else {
         playAs(std::make_unique<SingleLevelPlay>(levelFile != kLevelFile));
     }
+    readLevel();
     currentLevel = Lives::readyFor(player);
 }
 
@@ -556,6 +571,7 @@ void MainGame::startTestPlay(std::optional<sf::Vector2f> heroAt) {
 
 void MainGame::playLevel(const std::string& file) {
     if (file.empty() || file == levelFile) {
+        readLevel();
         return;
     }
     levelFile = file;
@@ -634,7 +650,9 @@ void MainGame::render() {
     const sf::View world = Letterbox::fitted(drawnCamera(), window->getSize());
     const sf::View hud = Letterbox::fitted(view, window->getSize());
     window->setView(world);
-    window->draw(background);
+    // The sky pictures are opaque and the sky is drawn first, over the whole view: copied rather than blended, the
+    // picture is the same and the copy is cheaper.
+    window->draw(background, sf::RenderStates(sf::BlendNone));
     if (gameItems != nullptr) {
         gameItems->drawItems(window, intoLastStep);
     }

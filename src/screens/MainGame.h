@@ -43,6 +43,9 @@ public:
     // Rebuilds the level and resets the hero, the HUD, the camera and the clock. Lives, coins and score stay. The
     // level's own info (name, clock, look, width, pole) is read with it and set where the game uses it.
     void resetLevel();
+    // The reset of the constructor builds nothing: the title does not show the level, and a game that never plays
+    // it never reads its file. This reads and builds it when no reset has yet (startGame and playLevel call it).
+    void readLevel();
     void handleInput(float dt) override;
     void update(float dt) override;
     // Draws the world `intoLastStep` through the last step: the hero, the camera and the moving sprites part of the
@@ -178,4 +181,6 @@ private:
     // the shared picture is left as every other user has it.
     sf::Texture tiledSky;
     std::optional<LevelLook> tiledSkyLook;  // the look `tiledSky` holds
+    bool readLater = false;                 // the reset under way leaves the level unread and empty (the constructor's)
+    bool levelRead = false;                 // some reset since the construction has read the level file
 };

@@ -12,7 +12,8 @@ using SharedTexture = std::shared_ptr<const sf::Texture>;
 // the same few pictures, and every level reset builds them all again: they share one texture, and a reset reads no
 // picture file. Files are told apart by their absolute path, so the same name read from another working directory
 // is another picture. A file that cannot be read is not remembered: every request tries again, gets an empty
-// texture and is reported by the library again, as an unshared load would be.
+// texture and is reported by the library again, as an unshared load would be. Safe to use from several threads at
+// once: a texture handed out is the holder's for as long as it holds it.
 class TextureCache {
 public:
     static SharedTexture load(const std::string& fileName);
@@ -20,4 +21,18 @@ public:
     // A picture handed to a game in memory of its own (GameMemory) carries no share: it is kept until this is called
     // with no such game alive. Safe from any thread.
     static void clear();
+
+    // While one is alive on a thread, that thread's loads take the working directory as it was when the batch
+    // began instead of asking the system at every load: a level build asks for its few pictures over a thousand
+    // times. A batch inside a batch changes nothing.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        bool outermost;  // this one read the working directory, and lets it go at its end
+    };
 };

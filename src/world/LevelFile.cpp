@@ -1,38 +1,51 @@
 #include "world/LevelFile.h"
 
 #include "core/GameMemory.h"
-
 #include "core/FileStamp.h"
 #include "core/TextReader.h"
 #include "level/MapLoader.h"
 #include "levelsource/LevelImageHeader.h"
-#include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
 #include "levelsource/LevelSourceError.h"
+#include "levelsource/LevelSourceMarkers.h"
 #include "replay/Replay.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>
-#include <mutex>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <sstream>
 
 namespace {
 
+// Several games may play in one process, each on its own thread: they share what was read, under one lock, and
+// each holds what it was handed for as long as it builds from it, whatever the others read meanwhile.
 struct KeptFile {
-    bool valid = false;  // `file` belongs to the file `stamp` describes
-    FileStamp stamp;
-    LevelFile file;
+    FileStamp stamp;  // the file as it was when read
+    std::shared_ptr<const LevelFile> file;
 };
 
-KeptFile& kept() {
-    static KeptFile level;
-    return level;
+struct KeptFiles {
+    std::mutex lock;
+    std::map<std::string, KeptFile> files;  // by the name as given; the stamp tells a changed or another file
+};
+
+// A world's levels and a few of the player's own: a few KB of markers each. Past this many every other is let go.
+constexpr std::size_t kMaxKeptFiles = 32;
+
+KeptFiles& kept() {
+    static KeptFiles levels;
+    return levels;
 }
+
+std::atomic<std::uint64_t> decoded{0};
 
 // The source in `fileName`; none when it cannot be read or has a mistake, with `where` the file or the file and the
 // mistake's line ("levels/1-2.level:14") and `reason` what is wrong.
@@ -54,7 +67,7 @@ std::optional<LevelSource> parseSource(const std::string& fileName, std::string&
 
 // Fills `file` from the level in `fileName`; false, with one line on standard output, when it cannot.
 bool decode(const std::string& fileName, LevelFile& file) {
-    sf::Image image;
+    ++decoded;
     if (LevelFile::isSource(fileName)) {
         std::string where;
         std::string reason;
@@ -63,11 +76,13 @@ bool decode(const std::string& fileName, LevelFile& file) {
             std::cout << where << ": " << reason << std::endl;
             return false;
         }
-        // Built into the very image `pellimor-level build` writes, and scanned as the game scans every image: a
-        // source and the image built from it are one level.
-        image = LevelImageWriter::render(*source);
+        // The markers the game's scan would read from the very image `pellimor-level build` writes, taken from
+        // the source without painting it: a source and the image built from it are one level.
+        LevelSourceMarkers::append(*source, file.markers);
         file.info = LevelFile::infoOf(fileName, *source);
     } else {
+        // Only the markers outlive this block: the picture is let go as soon as it is scanned.
+        sf::Image image;
         std::string bytes;
         std::string reason;
         OutsideFile level;
@@ -85,8 +100,8 @@ bool decode(const std::string& fileName, LevelFile& file) {
             return false;
         }
         file.info = LevelInfo::ofImage(fileName, static_cast<float>(image.getSize().x));
+        LevelMarkers::scan(image, file.markers);
     }
-    LevelMarkers::scan(image, file.markers);
     const auto pole = std::find_if(file.markers.begin(), file.markers.end(), [](const LevelMarkers::Marker& marker) {
         return marker.row->creates == MarkerColour::Creates::Pole;
     });
@@ -96,45 +111,52 @@ bool decode(const std::string& fileName, LevelFile& file) {
     return true;
 }
 
-// Games on several threads read the same kept level.
-std::recursive_mutex& keptLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}
-
 }  // namespace
 
 bool LevelFile::isSource(const std::string& fileName) {
     return std::filesystem::path(fileName).extension() == kSourceExtension;
 }
 
-const LevelFile* LevelFile::read(const std::string& fileName) {
-    GameMemory::Outside outside;  // the decoded level is the process's, kept for every game
-    std::lock_guard<std::recursive_mutex> held(keptLock());
-    KeptFile& level = kept();
+std::shared_ptr<const LevelFile> LevelFile::read(const std::string& fileName) {
+    GameMemory::Outside outside;  // what is kept is the process's, shared by every game
+    KeptFiles& levels = kept();
     // The stamp is taken before the file is read: a file saved in between is read again next time.
     FileStamp stamp;
     const bool stamped = FileStamp::of(fileName, stamp);
-    if (stamped && level.valid && level.stamp == stamp) {
-        return &level.file;
+    {
+        const std::lock_guard<std::mutex> hold(levels.lock);
+        const auto found = levels.files.find(fileName);
+        if (found != levels.files.end()) {
+            if (stamped && found->second.stamp == stamp) {
+                return found->second.file;
+            }
+            levels.files.erase(found);
+        }
     }
-    forget();
-    if (!decode(fileName, level.file)) {
-        level.file = LevelFile();
+    // Read without the lock, so a game that builds from what it has waits for no other game's file.
+    auto file = std::make_shared<LevelFile>();
+    if (!decode(fileName, *file)) {
         return nullptr;
     }
-    level.stamp = stamp;
-    level.valid = stamped;  // a file whose stamp cannot be read is read at every call
-    return &level.file;
+    if (stamped) {  // a file whose stamp cannot be read is read at every call
+        const std::lock_guard<std::mutex> hold(levels.lock);
+        if (levels.files.size() >= kMaxKeptFiles) {
+            levels.files.clear();
+        }
+        levels.files[fileName] = KeptFile{stamp, file};
+    }
+    return file;
+}
+
+std::uint64_t LevelFile::decodes() {
+    return decoded.load();
 }
 
 void LevelFile::forget() {
-    GameMemory::Outside outside;
-    std::lock_guard<std::recursive_mutex> held(keptLock());
-    KeptFile& level = kept();
-    level.valid = false;
-    level.stamp = FileStamp();
-    level.file = LevelFile();
+    GameMemory::Outside outside;  // what is kept is the process's, shared by every game
+    KeptFiles& levels = kept();
+    const std::lock_guard<std::mutex> hold(levels.lock);
+    levels.files.clear();
 }
 
 // A level the game can read has a hash, as the progress and the best runs keep it.

@@ -6,6 +6,8 @@
 #include "world/LevelInfo.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,10 +16,11 @@ namespace sf {
 class Image;
 }
 
-// A level file as the game plays it: a level image (`.png`), or a level source (`.level`) which is read and built
-// into its image in memory, so that both give their markers by the loader's one scan. What a file gives is kept
-// while the file stays the same, as LevelMarkers keeps an image's: every reset after the first opens no file, and a
-// level maker who saves the file gets the new level at the next reset.
+// A level file as the game plays it: a level image (`.png`), scanned by the loader's one scan, or a level source
+// (`.level`), whose markers are the ones that scan would read from the image the source builds, taken from the
+// source itself. What a file gives is kept while the file stays the same, as LevelMarkers keeps an image's: every
+// reset after the first opens no file, and a level maker who saves the file gets the new level at the next reset.
+// Safe to use from several threads at once.
 class LevelFile {
 public:
     static constexpr const char* kSourceExtension = ".level";
@@ -39,10 +42,13 @@ public:
     static bool isSource(const std::string& fileName);
     // The markers and the info of `fileName`. Null when it cannot be read, or is a source with a mistake; then one
     // line says so on standard output (the image library adds its own for an image), and the file is tried again
-    // at every call. The result stays valid until the next call.
-    static const LevelFile* read(const std::string& fileName);
-    // Drops what was kept: the next read opens its file again.
+    // at every call. What it hands out stays as it was for as long as it is held, whatever is read after it.
+    static std::shared_ptr<const LevelFile> read(const std::string& fileName);
+    // Drops what was kept (what was handed out stays with its holders): the next read opens its file again.
     static void forget();
+    // How many times a read has read and decoded a level file (an image decoded, a source parsed) in this run,
+    // whatever became of it: what the kept levels save.
+    static std::uint64_t decodes();
     // Whether `fileName` holds a level the game can play (an image it can decode, a source without a mistake); when
     // not, `reason` says why in a few words. Quiet: the caller reports it.
     static bool canRead(const std::string& fileName, std::string& reason);

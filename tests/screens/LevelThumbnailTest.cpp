@@ -4,6 +4,8 @@
 #include "screens/LevelThumbnail.h"
 
 #include "level/LevelFixture.h"
+#include "levelsource/LevelImageWriter.h"
+#include "levelsource/LevelSource.h"
 #include "support/TemporaryFolder.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -53,6 +55,39 @@ TEST(LevelThumbnail, ALevelPastTheBoundsIsThePlaceholderAtOnce) {
     LevelThumbnail sound;
     EXPECT_TRUE(sound.make(write(folder.path / "sound.level", "size 65536 256\ngrid 0\n3|#\nend\n")));
     EXPECT_TRUE(sound.readable);
+}
+
+// A source and the image built from it are one level, and their pictures one picture: the source's markers are
+// taken from it unpainted, the image's scanned, and the level check finds the same in both. (An image is played by
+// day: the sources here are.)
+TEST(LevelThumbnail, ASourceAndItsImageMakeTheSamePicture) {
+    level_fixture::keepGraphicsContext();
+    testing_support::TemporaryFolder folder;
+    const std::vector<std::string> sources = {"tools/level/1-1.level", "Assets/Sprites/Tile Maps/1-2.level",
+                                              "Assets/Sprites/Tile Maps/1-6.level"};
+    for (const std::string& source : sources) {
+        SCOPED_TRACE(source);
+        std::ifstream in(source, std::ios::binary);
+        const std::string image = (folder.path / "level.png").string();
+        std::string error;
+        ASSERT_TRUE(LevelImageWriter::save(LevelSource::parse(in), image, error)) << error;
+        LevelThumbnail fromSource;
+        LevelThumbnail fromImage;
+        ASSERT_TRUE(fromSource.make(source));
+        ASSERT_TRUE(fromImage.make(image));
+        EXPECT_EQ(fromSource.firstError, fromImage.firstError);
+        const sf::Image one = fromSource.texture.copyToImage();
+        const sf::Image other = fromImage.texture.copyToImage();
+        ASSERT_EQ(one.getSize(), sf::Vector2u(LevelThumbnail::kWidth, LevelThumbnail::kHeight));
+        ASSERT_EQ(one.getSize(), other.getSize());
+        int differing = 0;
+        for (unsigned y = 0; y < one.getSize().y; ++y) {
+            for (unsigned x = 0; x < one.getSize().x; ++x) {
+                differing += one.getPixel(x, y) != other.getPixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/XdgFolder.h"
 #include "screens/Level.h"
+#include "screens/MainGame.h"
 #include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,10 @@ bool musicLooping() {
 GameHarness::GameHarness(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
     : instance(std::make_unique<Game>(options, settings, std::move(settingsPath))) {
     holdEveryVoice();
+    // The tests play the level by making the main game current, without the title's start that reads it.
+    if (mainGame != nullptr) {
+        mainGame->readLevel();
+    }
 }
 
 GameHarness::~GameHarness() {

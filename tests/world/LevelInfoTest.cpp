@@ -219,11 +219,11 @@ TEST(LevelInfoTest, TheResetAfterTheFirstOpensNoFile) {
 TEST(LevelInfoTest, TheShippedSourceAndImageGiveTheSameMarkers) {
     level_fixture::keepGraphicsContext();
     LevelFile::forget();
-    const LevelFile* fromSource = LevelFile::read(kShippedSource);
+    const std::shared_ptr<const LevelFile> fromSource = LevelFile::read(kShippedSource);
     ASSERT_NE(fromSource, nullptr);
     const std::vector<LevelMarkers::Marker> sourceMarkers = fromSource->markers;
     const LevelInfo sourceInfo = fromSource->info;
-    const LevelFile* fromImage = LevelFile::read(MainGame::kLevelFile);
+    const std::shared_ptr<const LevelFile> fromImage = LevelFile::read(MainGame::kLevelFile);
     ASSERT_NE(fromImage, nullptr);
 
     ASSERT_EQ(sourceMarkers.size(), fromImage->markers.size());

@@ -44,7 +44,7 @@ TEST(ShippedWorld, EveryLevelChecksCleanAndHasAProofRecordedOnIt) {
     LevelFile::forget();
     for (const World::Entry& level : world.levels) {
         SCOPED_TRACE(level.file);
-        const LevelFile* file = LevelFile::read(level.file);
+        const std::shared_ptr<const LevelFile> file = LevelFile::read(level.file);
         ASSERT_NE(file, nullptr);
         // The HUD says what the level select says.
         EXPECT_EQ(file->info.name, level.name);

@@ -38,8 +38,10 @@
 #include "levelsource/LevelSourceError.h"
 #ifdef PELLIMOR_LEVEL_WITH_GAME
 #include "app/AssetLocator.h"
+#include "level/LevelMarkers.h"
 #include "level/MarkerColour.h"
 #include "levelsource/LevelChecker.h"
+#include "levelsource/LevelSourceMarkers.h"
 #include "replay/Replay.h"
 #include "world/LevelFile.h"
 #endif
@@ -236,16 +238,19 @@ int checkImage(const std::string& path, const std::string& shown) {
     return reportFindings(problems, *found, shown);
 }
 
-// Checks the image a source builds, in memory: the very image `build` writes, without the cost of writing and
-// reading it back, which is most of the time a check takes on a large level.
+// Checks the level a source builds: the markers the game reads from the very image `build` writes, taken from the
+// source without painting that image (a parsed source hides no marker and paints no colour the game ignores, so
+// the image's own pixel check has nothing to add).
 int checkSource(const std::string& source, const std::string& shown) {
     int status = kExitOk;
     const auto level = loadSource(source, status);
     if (!level) {
         return status;
     }
+    std::vector<LevelMarkers::Marker> markers;
+    LevelSourceMarkers::append(*level, markers);
     std::vector<LevelProblem> problems;
-    const std::size_t found = LevelChecker::check(LevelImageWriter::render(*level), problems);
+    const std::size_t found = LevelChecker::check(markers, static_cast<unsigned>(level->width()), problems);
     return reportFindings(problems, found, shown);
 }
 
