@@ -31,7 +31,7 @@ std::vector<LevelMarkers::Marker> RepeatedLevel::markers(const std::vector<Level
 
 void RepeatedLevel::rebuild(int factor) {
     // The reset just read the shipped level: the file's markers are kept, and reading them again opens nothing.
-    const LevelFile* shipped = LevelFile::read(mainGame->levelFile);
+    const std::shared_ptr<const LevelFile> shipped = LevelFile::read(mainGame->levelFile);
     if (shipped == nullptr || shipped->info.width <= 0.f) {
         throw std::runtime_error("the shipped level cannot be read");
     }

@@ -52,7 +52,7 @@ TEST(ResetFloor, ASourcesMarkersAreThoseTheGameScansFromItsPicture) {
         std::istringstream in(readText(c.source));
         const std::vector<LevelMarkers::Marker> floor = ResetFloor::markersOf(LevelSource::parse(in));
         testing::internal::CaptureStdout();
-        const LevelFile* played = LevelFile::read(c.played);
+        const std::shared_ptr<const LevelFile> played = LevelFile::read(c.played);
         testing::internal::GetCapturedStdout();
         ASSERT_NE(played, nullptr);
         ASSERT_GT(played->markers.size(), 100u);
