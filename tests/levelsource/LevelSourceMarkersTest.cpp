@@ -3,7 +3,7 @@
 
 #include "levelsource/LevelSourceMarkers.h"
 
-#include "enemies/EnemySpawn.h"
+#include "level/EnemySpawn.h"
 #include "items/Block.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelFixture.h"
