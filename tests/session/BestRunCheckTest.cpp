@@ -28,6 +28,7 @@ Replay standingStill(const std::string& levelFile, std::uint64_t steps) {
 
 TEST(BestRunCheck, ACheckWhileAGameRunsOnThisThreadLeavesThatGameAsItWas) {
     Session outer(nullptr, MainGame::kLevelFile);
+    mainGame->readLevel();  // as the title's start reads it
     timer = 1.25f;
     levelTime = 321.f;
     timeStopped = true;
