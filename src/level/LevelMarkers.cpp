@@ -1,7 +1,7 @@
 #include "level/LevelMarkers.h"
 
-#include "core/GameMemory.h"
 #include "core/FileStamp.h"
+#include "core/GameMemory.h"
 
 #include <SFML/Graphics/Image.hpp>
 

@@ -1,7 +1,7 @@
 #include "world/LevelFile.h"
 
-#include "core/GameMemory.h"
 #include "core/FileStamp.h"
+#include "core/GameMemory.h"
 #include "core/TextReader.h"
 #include "level/MapLoader.h"
 #include "levelsource/LevelImageHeader.h"

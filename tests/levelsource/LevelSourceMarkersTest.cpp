@@ -3,8 +3,8 @@
 
 #include "levelsource/LevelSourceMarkers.h"
 
-#include "level/EnemySpawn.h"
 #include "items/Block.h"
+#include "level/EnemySpawn.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelFixture.h"
 #include "level/LevelMarkers.h"
