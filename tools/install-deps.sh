@@ -16,7 +16,7 @@ packages=(cmake make g++ pkg-config libsfml-dev libopenal-dev libxrandr-dev libg
 
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -Eq "install ok (installed|triggers-pending|triggers-awaited)"; then
         missing+=("$package")
     fi
 done
