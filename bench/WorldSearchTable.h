@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// bench.sh's table of the world's search, one line a level, tab-separated: name, exit status, search seconds,
+// seconds to the pole, moves searched, peak memory in MB, whether the replay found is the committed proof; then the
+// same level searched by the tool of an earlier commit: its exit status, search seconds, moves searched and peak
+// memory. "-" stands for a figure a tool did not print. Read here into each level's two search times and their sums.
+class WorldSearchTable {
+public:
+    static constexpr double kNone = -1.0;  // a level on which a tool found no way, or gave no time
+
+    struct Level {
+        std::string name;
+        double today = kNone;    // seconds, by the search's own clock
+        double forking = kNone;  // the same by the earlier tool's
+        bool measured() const { return today >= 0.0 && forking >= 0.0; }
+    };
+
+    explicit WorldSearchTable(const std::string& text);
+
+    const std::vector<Level>& levels() const { return rows; }
+    // Both tools found a way on every level and gave its time, on at least one level: only then are the sums set
+    // against each other.
+    bool everyOneMeasured() const;
+    double todaySum() const;
+    double forkingSum() const;
+    // How many times faster the search is in sum than the earlier tool's; 0 unless every one was measured.
+    double speedUp() const;
+
+private:
+    std::vector<Level> rows;
+};
