@@ -52,9 +52,22 @@ cmake -S "$old_tree" -B "$old_tree-build" -DCMAKE_BUILD_TYPE=Release -DPELLIMOR_
     >/dev/null
 cmake --build "$old_tree-build" -j"$(nproc)" --target pellimor-level
 pack="Assets/Sprites/Tile Maps/world.pack"
+# Each tool's whole run, from its start to its exit, in wall time to the microsecond, timed inside the virtual
+# display (whose own start is left out): the search's own clock gives tenths of a second only.
+timed="$PWD/build-bench/timed-run.sh"
+cat >"$timed" <<'TIMED'
+#!/usr/bin/env bash
+start=$(date +%s%N)
+"$@"
+status=$?
+echo "whole run $(( ($(date +%s%N) - start) / 1000 )) microseconds"
+exit $status
+TIMED
+chmod +x "$timed"
 # The first level's report is the one the results have always carried; every level gets one row of the world's
 # table: name, exit status, search seconds, play seconds, moves searched, peak memory, proof; then the older tool's
-# exit status, search seconds, moves searched and peak memory on the same level.
+# exit status, search seconds, moves searched and peak memory on the same level; last, each tool's whole run in
+# microseconds (today's, then the older one's).
 solve_report=build-bench/solve-report.txt
 world_report=build-bench/world-solve.tsv
 : >"$world_report"
@@ -71,7 +84,7 @@ while read -r level <&3; do
     old_report="build-bench/solve-$name-$against.txt"
     solve_today() {
         set +e
-        tools/on-virtual-display.sh build-bench/tool/tools/level/pellimor-level solve \
+        tools/on-virtual-display.sh "$timed" build-bench/tool/tools/level/pellimor-level solve \
             "Assets/Sprites/Tile Maps/$level" --out "$solution" --budget 600 </dev/null >"$report" \
             2>>build-bench/solve-errors.txt
         solve_status=$?
@@ -80,7 +93,7 @@ while read -r level <&3; do
     solve_against() {
         set +e
         old_solution="$PWD/build-bench/$name-$against-solved.replay"
-        (cd "$old_tree" && tools/on-virtual-display.sh "$old_tree-build/tools/level/pellimor-level" solve \
+        (cd "$old_tree" && tools/on-virtual-display.sh "$timed" "$old_tree-build/tools/level/pellimor-level" solve \
             "Assets/Sprites/Tile Maps/$level" --out "$old_solution" --budget 600 </dev/null) >"$old_report" \
             2>>build-bench/solve-errors.txt
         old_status=$?
@@ -110,9 +123,11 @@ while read -r level <&3; do
     old_moves=$(sed -n 's/^searched \([0-9,]*\) moves in .*/\1/p' "$old_report")
     old_search=$(sed -n 's/^searched [0-9,]* moves in \([0-9.]*\) s;.*/\1/p' "$old_report")
     old_peak=$(sed -n 's/.*; peak memory \([0-9,]*\) MB$/\1/p' "$old_report")
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$solve_status" "${search:--}" "${play:--}" \
-        "${moves:--}" "${peak:--}" "$same" "$old_status" "${old_search:--}" "${old_moves:--}" "${old_peak:--}" \
-        >>"$world_report"
+    whole=$(sed -n 's/^whole run \([0-9]*\) microseconds$/\1/p' "$report")
+    old_whole=$(sed -n 's/^whole run \([0-9]*\) microseconds$/\1/p' "$old_report")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$solve_status" "${search:--}" \
+        "${play:--}" "${moves:--}" "${peak:--}" "$same" "$old_status" "${old_search:--}" "${old_moves:--}" \
+        "${old_peak:--}" "${whole:--}" "${old_whole:--}" >>"$world_report"
     if [ "$name" = 1-1 ]; then
         cp "$report" "$solve_report"
     fi

@@ -1485,21 +1485,27 @@ void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) 
     const WorldSearchTable search(worldSolveReport);
     const bool againstGiven = !againstCommit.empty();
     out << "\n| " << ReportRows::kWorldSearch << " | Forking (" << (againstGiven ? againstCommit : "—")
-        << ") | In one process | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n";
-    const auto secondsCell = [](double value) { return value < 0.0 ? std::string("—") : fixed(value, 1) + " s"; };
+        << "): search | In one process: search | Forking: whole run | In one process: whole run | Ratio of the runs "
+           "| Target | Result |\n|---|---:|---:|---:|---:|---:|---:|---|\n";
+    const auto secondsCell = [](double value, int decimals) {
+        return value < 0.0 ? std::string("—") : fixed(value, decimals) + " s";
+    };
     for (const WorldSearchTable::Level& level : search.levels()) {
-        out << "| " << level.name << " | " << secondsCell(level.forking) << " | " << secondsCell(level.today) << " | "
-            << (level.measured() && level.today > 0.0 ? fixed(level.forking / level.today, 1) : std::string("—"))
+        out << "| " << level.name << " | " << secondsCell(level.forking, 1) << " | " << secondsCell(level.today, 1)
+            << " | " << secondsCell(level.forkingRun, 3) << " | " << secondsCell(level.todayRun, 3) << " | "
+            << (level.measured() ? fixed(level.forkingRun / level.todayRun, 1) : std::string("—"))
             << " | — | shown |\n";
     }
     const bool everyOne = againstGiven && search.everyOneMeasured();
     const bool sumPass = everyOne && search.speedUp() >= kWorldSearchSpeedTarget;
     allPass = allPass && sumPass;
-    out << "| The " << search.levels().size() << " levels in sum | "
-        << (everyOne ? fixed(search.forkingSum(), 1) + " s" : "—") << " | "
-        << (everyOne ? fixed(search.todaySum(), 1) + " s" : "—") << " | "
-        << (everyOne ? fixed(search.speedUp(), 1) : std::string("—")) << " | ≥ " << fixed(kWorldSearchSpeedTarget, 0)
-        << " | " << verdict(sumPass) << " |\n";
+    const auto sumCell = [everyOne](double value, int decimals) {
+        return everyOne ? fixed(value, decimals) + " s" : std::string("—");
+    };
+    out << "| The " << search.levels().size() << " levels in sum | " << sumCell(search.forkingSum(), 1) << " | "
+        << sumCell(search.todaySum(), 1) << " | " << sumCell(search.forkingRunSum(), 3) << " | "
+        << sumCell(search.todayRunSum(), 3) << " | " << (everyOne ? fixed(search.speedUp(), 1) : std::string("—"))
+        << " | ≥ " << fixed(kWorldSearchSpeedTarget, 0) << " | " << verdict(sumPass) << " |\n";
 
     // A level three times as long: the search reads its level from a file, and no level file may be that large.
     std::uint64_t width = 0;
@@ -1509,11 +1515,15 @@ void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) 
         std::istringstream(shippedSourceText.substr(sizeAt + 6)) >> width >> height;
     }
     const std::uint64_t longerPixels = kLongerFactor * width * height;
-    out << "| " << ReportRows::kLongerSearch << " | not measured | not measured | — | ≤ "
+    out << "| " << ReportRows::kLongerSearch << " | not measured | not measured | not measured | not measured | — | ≤ "
         << fixed(kLongerSearchTarget, 1) << " | not measured |\n"
         << "\nEach level of `Assets/Sprites/Tile Maps/world.pack` is searched by both tools in the same run, one "
-           "after the other (the forking one first on odd levels, today's first on even ones), each by its own "
-           "clock, on the same level file; the forking tool is the level tool of commit "
+           "after the other (the forking one first on odd levels, today's first on even ones), on the same level "
+           "file. A search is the time the tool prints, by its own clock, in tenths of a second; a whole run is the "
+           "tool's process from its start to its exit in wall time (reading the level, the search, and playing the "
+           "way found through the game to confirm it), timed inside the virtual display, whose own start is left "
+           "out: the ratio judged is of the whole runs' sums, as a tenth of a second cannot tell today's searches "
+           "apart. The forking tool is the level tool of commit "
         << (againstCommit.empty() ? std::string("(none given)") : againstCommit)
         << ", built in Release from a worktree of its own under `build-bench/` and run there, with its own copy of "
            "the assets. The level "

@@ -19,6 +19,16 @@ double secondsFound(const std::vector<std::string>& fields, std::size_t at, std:
     return end == text || *end != '\0' || value < 0.0 ? WorldSearchTable::kNone : value;
 }
 
+constexpr double kMicrosPerSecond = 1e6;
+
+double sumOf(const std::vector<WorldSearchTable::Level>& levels, double WorldSearchTable::Level::*figure) {
+    double sum = 0.0;
+    for (const WorldSearchTable::Level& level : levels) {
+        sum += level.*figure >= 0.0 ? level.*figure : 0.0;
+    }
+    return sum;
+}
+
 }  // namespace
 
 WorldSearchTable::WorldSearchTable(const std::string& text) {
@@ -34,7 +44,12 @@ WorldSearchTable::WorldSearchTable(const std::string& text) {
         if (fields.empty() || fields[0].empty()) {
             continue;
         }
-        rows.push_back({fields[0], secondsFound(fields, 2, 1), secondsFound(fields, 8, 7)});
+        Level level{fields[0], secondsFound(fields, 2, 1), secondsFound(fields, 8, 7)};
+        const double todayRun = secondsFound(fields, 11, 1);
+        const double forkingRun = secondsFound(fields, 12, 7);
+        level.todayRun = todayRun >= 0.0 ? todayRun / kMicrosPerSecond : kNone;
+        level.forkingRun = forkingRun >= 0.0 ? forkingRun / kMicrosPerSecond : kNone;
+        rows.push_back(level);
     }
 }
 
@@ -48,22 +63,22 @@ bool WorldSearchTable::everyOneMeasured() const {
 }
 
 double WorldSearchTable::todaySum() const {
-    double sum = 0.0;
-    for (const Level& level : rows) {
-        sum += level.today >= 0.0 ? level.today : 0.0;
-    }
-    return sum;
+    return sumOf(rows, &Level::today);
 }
 
 double WorldSearchTable::forkingSum() const {
-    double sum = 0.0;
-    for (const Level& level : rows) {
-        sum += level.forking >= 0.0 ? level.forking : 0.0;
-    }
-    return sum;
+    return sumOf(rows, &Level::forking);
+}
+
+double WorldSearchTable::todayRunSum() const {
+    return sumOf(rows, &Level::todayRun);
+}
+
+double WorldSearchTable::forkingRunSum() const {
+    return sumOf(rows, &Level::forkingRun);
 }
 
 double WorldSearchTable::speedUp() const {
-    const double today = todaySum();
-    return everyOneMeasured() && today > 0.0 ? forkingSum() / today : 0.0;
+    const double today = todayRunSum();
+    return everyOneMeasured() && today > 0.0 ? forkingRunSum() / today : 0.0;
 }
