@@ -51,6 +51,7 @@
 #include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
 #include "session/Session.h"
+#include "solver/LevelSolver.h"
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
 #include "world/LevelFile.h"
@@ -132,6 +133,7 @@ constexpr std::uint64_t kSnapshotPlaySteps = 600;
 constexpr int kSnapshotRuns = 2000;
 // The world's search in one process against the search that forked at every branch, in sum over its levels.
 constexpr double kWorldSearchSpeedTarget = 10.0;
+constexpr int kWorldSearchRuns = 5;  // of each level, by the search's own clock; the median is its figure
 // A level three times as long searched against the shipped level.
 constexpr double kLongerSearchTarget = 3.5;
 constexpr int kLongerFactor = 3;
@@ -769,6 +771,30 @@ void snapshotRestore(benchmark::State& state) {
     state.counters["moved"] = static_cast<double>(moved) / iterations;
     state.counters["hero_walked"] = static_cast<double>(heroAt - heroFirst);
     played.reset();
+}
+
+// The world's search in one process, by the search's own clock to the nanosecond (the level tool prints tenths of a
+// second): each level of the shipped world searched as `pellimor-level solve` searches it, on every core this run
+// may use, kWorldSearchRuns times; the median of each level is its figure.
+void worldSearch(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    for (auto _ : state) {
+        for (const std::string& file : worldLevels) {
+            std::vector<double> seconds;
+            for (int run = 0; run < kWorldSearchRuns; ++run) {
+                const LevelSolver::Result result = LevelSolver::solve(file, LevelSolver::kDefaultBudgetSeconds);
+                if (!result.found) {
+                    state.SkipWithError(("no way found on " + file).c_str());
+                    return;
+                }
+                seconds.push_back(result.seconds);
+                state.counters["workers"] = static_cast<double>(result.workers);
+            }
+            std::sort(seconds.begin(), seconds.end());
+            state.counters["search:" + fs::path(file).stem().string()] = seconds[seconds.size() / 2];
+        }
+    }
 }
 
 // Rendered frames of the busiest stretch, in every other frame drawn halfway through the last step (smooth motion)
@@ -1484,28 +1510,43 @@ void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) 
     // The world's search, today's tool against the one that forked, level by level in the same run.
     const WorldSearchTable search(worldSolveReport);
     const bool againstGiven = !againstCommit.empty();
+    const auto preciseSearch = [&figures](const std::string& name) {
+        const auto& counters = figures.results.at("WorldSearch").counters;
+        const auto at = counters.find("search:" + name);
+        return at == counters.end() ? -1.0 : at->second;
+    };
     out << "\n| " << ReportRows::kWorldSearch << " | Forking (" << (againstGiven ? againstCommit : "—")
-        << "): search | In one process: search | Forking: whole run | In one process: whole run | Ratio of the runs "
-           "| Target | Result |\n|---|---:|---:|---:|---:|---:|---:|---|\n";
+        << "): search | In one process: search | In one process, in the bench | Ratio of the searches | Forking: "
+           "whole run | In one process: whole run | Ratio of the runs | Target | Result |\n"
+           "|---|---:|---:|---:|---:|---:|---:|---:|---|---|\n";
     const auto secondsCell = [](double value, int decimals) {
         return value < 0.0 ? std::string("—") : fixed(value, decimals) + " s";
     };
+    double preciseSum = 0.0;
+    bool everyPrecise = true;
     for (const WorldSearchTable::Level& level : search.levels()) {
+        const double precise = preciseSearch(level.name);
+        everyPrecise = everyPrecise && precise > 0.0;
+        preciseSum += std::max(precise, 0.0);
         out << "| " << level.name << " | " << secondsCell(level.forking, 1) << " | " << secondsCell(level.today, 1)
-            << " | " << secondsCell(level.forkingRun, 3) << " | " << secondsCell(level.todayRun, 3) << " | "
+            << " | " << secondsCell(precise, 3) << " | "
+            << (precise > 0.0 && level.forking >= 0.0 ? fixed(level.forking / precise, 1) : std::string("—")) << " | "
+            << secondsCell(level.forkingRun, 3) << " | " << secondsCell(level.todayRun, 3) << " | "
             << (level.measured() ? fixed(level.forkingRun / level.todayRun, 1) : std::string("—"))
             << " | — | shown |\n";
     }
-    const bool everyOne = againstGiven && search.everyOneMeasured();
-    const bool sumPass = everyOne && search.speedUp() >= kWorldSearchSpeedTarget;
+    const bool everyOne = againstGiven && search.everyOneMeasured() && everyPrecise;
+    const double searchRatio = everyOne ? search.forkingSum() / preciseSum : 0.0;
+    const bool sumPass = everyOne && searchRatio >= kWorldSearchSpeedTarget;
     allPass = allPass && sumPass;
     const auto sumCell = [everyOne](double value, int decimals) {
         return everyOne ? fixed(value, decimals) + " s" : std::string("—");
     };
     out << "| The " << search.levels().size() << " levels in sum | " << sumCell(search.forkingSum(), 1) << " | "
-        << sumCell(search.todaySum(), 1) << " | " << sumCell(search.forkingRunSum(), 3) << " | "
+        << sumCell(search.todaySum(), 1) << " | " << sumCell(preciseSum, 3) << " | "
+        << (everyOne ? fixed(searchRatio, 1) : std::string("—")) << " | " << sumCell(search.forkingRunSum(), 3) << " | "
         << sumCell(search.todayRunSum(), 3) << " | " << (everyOne ? fixed(search.speedUp(), 1) : std::string("—"))
-        << " | ≥ " << fixed(kWorldSearchSpeedTarget, 0) << " | " << verdict(sumPass) << " |\n";
+        << " | searches ≥ " << fixed(kWorldSearchSpeedTarget, 0) << " | " << verdict(sumPass) << " |\n";
 
     // A level three times as long: the search reads its level from a file, and no level file may be that large.
     std::uint64_t width = 0;
@@ -1515,15 +1556,21 @@ void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) 
         std::istringstream(shippedSourceText.substr(sizeAt + 6)) >> width >> height;
     }
     const std::uint64_t longerPixels = kLongerFactor * width * height;
-    out << "| " << ReportRows::kLongerSearch << " | not measured | not measured | not measured | not measured | — | ≤ "
+    out << "| " << ReportRows::kLongerSearch
+        << " | not measured | not measured | not measured | — | not measured | not measured | — | ≤ "
         << fixed(kLongerSearchTarget, 1) << " | not measured |\n"
         << "\nEach level of `Assets/Sprites/Tile Maps/world.pack` is searched by both tools in the same run, one "
            "after the other (the forking one first on odd levels, today's first on even ones), on the same level "
-           "file. A search is the time the tool prints, by its own clock, in tenths of a second; a whole run is the "
-           "tool's process from its start to its exit in wall time (reading the level, the search, and playing the "
-           "way found through the game to confirm it), timed inside the virtual display, whose own start is left "
-           "out: the ratio judged is of the whole runs' sums, as a tenth of a second cannot tell today's searches "
-           "apart. The forking tool is the level tool of commit "
+           "file. A search is the time the tool prints, by its own clock (wall time), in tenths of a second, which "
+           "cannot tell today's searches apart (most print 0.1 s); so the search in one process is also timed by "
+           "the same clock to the nanosecond in the benchmark program, after the tools' runs: `LevelSolver::solve` "
+           "on each level as the tool calls it, on the "
+        << static_cast<long>(figures.counter("WorldSearch", "workers")) << " workers this run's cores give, "
+        << kWorldSearchRuns
+        << " times a level, the median; the ratio judged is the forking searches' sum against the sum of those. A "
+           "whole run, shown, is each tool's process from its start to its exit in wall time (reading the level, "
+           "the search, and playing the way found through the game to confirm it), timed inside the virtual "
+           "display, whose own start is left out. The forking tool is the level tool of commit "
         << (againstCommit.empty() ? std::string("(none given)") : againstCommit)
         << ", built in Release from a worktree of its own under `build-bench/` and run there, with its own copy of "
            "the assets. The level "
@@ -1772,6 +1819,7 @@ void registerRendering() {
 // A game as a value (writeGameAsValue): the snapshot and its restore are registered here once the game can take one.
 void registerGameAsValue() {
     registerRuns("SnapshotRestore", snapshotRestore, kSnapshotRuns, benchmark::kMicrosecond);
+    registerRuns("WorldSearch", worldSearch, 1, benchmark::kMillisecond);
 }
 
 void registerEditor() {
