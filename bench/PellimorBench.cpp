@@ -1756,8 +1756,15 @@ std::string earlierFigures(const std::string& resultsFile) {
     static const std::string kHeading = "## Earlier figures";
     std::ifstream in(resultsFile);
     const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // bench.sh adds the real game at rest after the whole report, each run anew: that section of the old report is
+    // its run's, not an earlier figure, and carried over it would pile up one copy a run.
+    static const std::string kAtRest = "\n## The real game at rest";
     const auto at = old.find(kHeading);
-    return at == std::string::npos ? std::string() : "\n" + old.substr(at);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const auto rest = old.find(kAtRest, at);
+    return "\n" + old.substr(at, rest == std::string::npos ? std::string::npos : rest - at + 1);
 }
 
 // Every benchmark runs a fixed count of iterations, measured in the CPU time of the thread that runs it (the
