@@ -13,8 +13,24 @@
 # compared with the level's committed proof under tests/playthrough/replays (1-1-solved.replay for the first level,
 # world/NAME.replay for the others). Last, after a full run, the real game at rest: its frames a second and its CPU
 # at the title, paused and in the idle editor, unpaced as it once was and paced as it ships.
+#
+# --against COMMIT (default 48819bd, the last commit whose search forked at every branch) names the level tool the
+# world's search is set against: that commit's tree is checked out in a worktree under build-bench/, its level tool
+# built in Release there, and each level of the world searched by both tools in the same run, one after the other.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+against=48819bd
+pass_on=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --against) against="${2:?--against needs a commit}"; shift 2 ;;
+        --against=*) against="${1#--against=}"; shift ;;
+        *) pass_on+=("$1"); shift ;;
+    esac
+done
+set -- ${pass_on[@]+"${pass_on[@]}"}
+against=$(git rev-parse --short "$against^{commit}")
 
 tools/install-deps.sh libbenchmark-dev libgl-dev
 cmake -S bench -B build-bench -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -24,9 +40,34 @@ export ALSOFT_DRIVERS=null
 
 cmake -S . -B build-bench/tool -DCMAKE_BUILD_TYPE=Release -DPELLIMOR_TESTS=OFF -DPELLIMOR_TOOLS=ON >/dev/null
 cmake --build build-bench/tool -j"$(nproc)" --target pellimor-level pellimor
+# The tool to set the search against, from its own tree, which it runs in (the assets as that commit had them).
+old_tree="$PWD/build-bench/against-$against"
+if [ ! -e "$old_tree/.git" ]; then
+    git worktree add --detach "$old_tree" "$against" >/dev/null
+fi
+if [ "$(git -C "$old_tree" rev-parse --short HEAD)" != "$against" ]; then
+    git -C "$old_tree" checkout --detach "$against" >/dev/null
+fi
+cmake -S "$old_tree" -B "$old_tree-build" -DCMAKE_BUILD_TYPE=Release -DPELLIMOR_TESTS=OFF -DPELLIMOR_TOOLS=ON \
+    >/dev/null
+cmake --build "$old_tree-build" -j"$(nproc)" --target pellimor-level
 pack="Assets/Sprites/Tile Maps/world.pack"
+# Each tool's whole run, from its start to its exit, in wall time to the microsecond, timed inside the virtual
+# display (whose own start is left out): the search's own clock gives tenths of a second only.
+timed="$PWD/build-bench/timed-run.sh"
+cat >"$timed" <<'TIMED'
+#!/usr/bin/env bash
+start=$(date +%s%N)
+"$@"
+status=$?
+echo "whole run $(( ($(date +%s%N) - start) / 1000 )) microseconds"
+exit $status
+TIMED
+chmod +x "$timed"
 # The first level's report is the one the results have always carried; every level gets one row of the world's
-# table: name, exit status, search seconds, play seconds, moves searched, peak memory, proof.
+# table: name, exit status, search seconds, play seconds, moves searched, peak memory, proof; then the older tool's
+# exit status, search seconds, moves searched and peak memory on the same level; last, each tool's whole run in
+# microseconds (today's, then the older one's).
 solve_report=build-bench/solve-report.txt
 world_report=build-bench/world-solve.tsv
 : >"$world_report"
@@ -40,12 +81,33 @@ while read -r level <&3; do
     fi
     solution="build-bench/$name-solved.replay"
     report="build-bench/solve-$name.txt"
-    set +e
-    tools/on-virtual-display.sh build-bench/tool/tools/level/pellimor-level solve \
-        "Assets/Sprites/Tile Maps/$level" --out "$solution" --budget 600 </dev/null >"$report" \
-        2>>build-bench/solve-errors.txt
-    solve_status=$?
-    set -e
+    old_report="build-bench/solve-$name-$against.txt"
+    solve_today() {
+        set +e
+        tools/on-virtual-display.sh "$timed" build-bench/tool/tools/level/pellimor-level solve \
+            "Assets/Sprites/Tile Maps/$level" --out "$solution" --budget 600 </dev/null >"$report" \
+            2>>build-bench/solve-errors.txt
+        solve_status=$?
+        set -e
+    }
+    solve_against() {
+        set +e
+        old_solution="$PWD/build-bench/$name-$against-solved.replay"
+        (cd "$old_tree" && tools/on-virtual-display.sh "$timed" "$old_tree-build/tools/level/pellimor-level" solve \
+            "Assets/Sprites/Tile Maps/$level" --out "$old_solution" --budget 600 </dev/null) >"$old_report" \
+            2>>build-bench/solve-errors.txt
+        old_status=$?
+        set -e
+    }
+    # Both tools on each level, in turn first, so that neither always finds the machine as the other left it.
+    level_number=$((${level_number:-0} + 1))
+    if [ $((level_number % 2)) -eq 1 ]; then
+        solve_against
+        solve_today
+    else
+        solve_today
+        solve_against
+    fi
     echo "exit status $solve_status" >>"$report"
     if cmp -s "$solution" "$proof"; then
         echo "the replay found is the committed $proof" >>"$report"
@@ -58,13 +120,22 @@ while read -r level <&3; do
     moves=$(sed -n 's/^searched \([0-9,]*\) moves in .*/\1/p' "$report")
     search=$(sed -n 's/^searched [0-9,]* moves in \([0-9.]*\) s;.*/\1/p' "$report")
     peak=$(sed -n 's/.*; peak memory \([0-9,]*\) MB$/\1/p' "$report")
-    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$solve_status" "${search:--}" "${play:--}" "${moves:--}" \
-        "${peak:--}" "$same" >>"$world_report"
+    old_moves=$(sed -n 's/^searched \([0-9,]*\) moves in .*/\1/p' "$old_report")
+    old_search=$(sed -n 's/^searched [0-9,]* moves in \([0-9.]*\) s;.*/\1/p' "$old_report")
+    old_peak=$(sed -n 's/.*; peak memory \([0-9,]*\) MB$/\1/p' "$old_report")
+    whole=$(sed -n 's/^whole run \([0-9]*\) microseconds$/\1/p' "$report")
+    old_whole=$(sed -n 's/^whole run \([0-9]*\) microseconds$/\1/p' "$old_report")
+    printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$solve_status" "${search:--}" \
+        "${play:--}" "${moves:--}" "${peak:--}" "$same" "$old_status" "${old_search:--}" "${old_moves:--}" \
+        "${old_peak:--}" "${whole:--}" "${old_whole:--}" >>"$world_report"
     if [ "$name" = 1-1 ]; then
         cp "$report" "$solve_report"
     fi
     echo "== $level"
     cat "$report"
+    echo "== $level, the search of $against"
+    cat "$old_report"
+    echo "exit status $old_status"
 done 3< <(sed -n 's/^[[:space:]]*level[[:space:]]*=[[:space:]]*\([^[:space:]#]*\).*/\1/p' "$pack")
 PELLIMOR_COMMIT="$(git rev-parse --short HEAD 2>/dev/null || echo unknown)"
 if [ -n "$(git status --porcelain -- src bench ':!bench/RESULTS.md' 2>/dev/null)" ]; then
@@ -72,7 +143,8 @@ if [ -n "$(git status --porcelain -- src bench ':!bench/RESULTS.md' 2>/dev/null)
 fi
 export PELLIMOR_COMMIT
 tools/on-virtual-display.sh build-bench/pellimor_bench --results=bench/RESULTS.md --solve-report="$solve_report" \
-    --world-solve-report="$world_report" "$@"
+    --world-solve-report="$world_report" \
+    --against="$against" "$@"
 
 # The real game at rest (tests/playthrough/frame_pacing.sh, which checks the paced figures), added to the report
 # the benchmark wrote; a filtered run wrote none.

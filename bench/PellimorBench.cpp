@@ -17,6 +17,9 @@
 //   the level editor's frame, whole width  vs  the rendered frame at the busiest stretch
 //   and at 1:1 on the busiest stretch
 //   one block placed in the editor         vs  a level reset, and one 60 Hz frame
+//   a snapshot of the whole game and its   vs  50 µs, on the shipped level after some steps of play
+//   restore
+//   the world's search in one process      vs  the search that forked, an earlier commit's tool in the same run
 // and the rebuild and frame logic again on levels with 2, 4 and 8 times the items (see RepeatedLevel). Writes a
 // Markdown report, keeping the earlier figures that the old report carried.
 
@@ -28,6 +31,7 @@
 #include "ReportRows.h"
 #include "ResetFloor.h"
 #include "ThreadClock.h"
+#include "WorldSearchTable.h"
 
 #include "app/Game.h"
 #include "core/Globals.h"
@@ -45,7 +49,9 @@
 #include "screens/LevelSelect.h"
 #include "screens/MainGame.h"
 #include "session/BestRunCheck.h"
+#include "session/GameSnapshot.h"
 #include "session/Session.h"
+#include "solver/LevelSolver.h"
 #include "sprites/TextureCache.h"
 #include "sprites/TypeCode.h"
 #include "world/LevelFile.h"
@@ -121,6 +127,16 @@ constexpr double kGhostFrameTarget = 1.1;
 constexpr int kGhostPathRuns = 5;
 constexpr int kGhostFrames = 600;  // of each side: twenty seconds of the run at 60 Hz, the ghost in view throughout
 
+// A game as a value: a snapshot of the whole game and its restore, taken this many steps into the shipped level.
+constexpr double kSnapshotMicrosTarget = 50.0;
+constexpr std::uint64_t kSnapshotPlaySteps = 600;
+constexpr int kSnapshotRuns = 2000;
+// The world's search in one process against the search that forked at every branch, in sum over its levels.
+constexpr double kWorldSearchSpeedTarget = 10.0;
+constexpr int kWorldSearchRuns = 5;  // of each level, by the search's own clock; the median is its figure
+// A level three times as long searched against the shipped level.
+constexpr double kLongerSearchTarget = 3.5;
+constexpr int kLongerFactor = 3;
 // Smooth motion: the busiest stretch drawn halfway through the last step against drawn as the step ended.
 constexpr double kSmoothFrameTarget = 1.05;
 constexpr int kSmoothFrames = 300;  // of each side
@@ -166,6 +182,8 @@ std::string solveReport;  // what the level tool's search on the shipped level p
 // status, search seconds, seconds to the pole, moves searched, peak memory in MB, and whether the replay found is
 // the committed proof ("same" or "differs"); "-" where the search said nothing of it.
 std::string worldSolveReport;
+// The commit whose level tool, the search that forked at every branch, bench.sh ran beside today's on each level.
+std::string againstCommit;
 std::vector<std::string> worldLevels;  // the shipped world's level files, in play order
 // The source text of each of them (the shipped level's, a picture, from kShippedLevelSource), held in memory for
 // the floors that parse and build a level.
@@ -695,6 +713,90 @@ void ghostFrame(benchmark::State& state) {
     dropGame();
 }
 
+// A snapshot of the whole game in the shipped level and its restore: a game without window or sound, its best run
+// played kSnapshotPlaySteps steps into the level, copied into the same GameSnapshot each time (its buffers reused).
+// Between the two, outside the time, one step with nothing pressed moves the game on, so each restore puts back a
+// game that has changed; the game stays at the same step throughout.
+void snapshotRestore(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    const Replay run = loadReplay(kTimeAttackRun);
+    auto played = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+    if (!played->canSnapshot()) {
+        state.SkipWithError("a game without window or sound cannot take a snapshot");
+        return;
+    }
+    ReplayPlayer player(run);
+    std::uint64_t inLevel = 0;
+    float heroFirst = 0.f;  // where the hero stood at his first step of the run
+    played->playBack(player, [&inLevel, &heroFirst] {
+        const bool playing = currentLevel == mainGame && mainGame->timeAttack && !mainGame->paused;
+        heroFirst = playing && inLevel == 0 ? mainGame->player.getPosition().x : heroFirst;
+        inLevel += playing ? 1 : 0;
+        return inLevel >= kSnapshotPlaySteps;
+    });
+    played->stepHook = nullptr;
+    if (inLevel < kSnapshotPlaySteps) {
+        state.SkipWithError("the best run ended before its steps in the level");
+        return;
+    }
+    const std::uint64_t stepAt = played->stepsRun;
+    const float heroAt = mainGame->player.getPosition().x;
+    GameSnapshot snapshot;
+    double taking = 0.0;
+    double restoring = 0.0;
+    std::uint64_t moved = 0;  // restores that put back a game the step had changed
+    for (auto _ : state) {
+        double before = ThreadClock::nanos();
+        played->snapshot(snapshot);
+        taking += ThreadClock::nanos() - before;
+        state.PauseTiming();
+        played->input.keys[KeyCode::Right] = true;
+        played->step();
+        played->input.keys[KeyCode::Right] = false;
+        moved += played->stepsRun != stepAt ? 1 : 0;
+        state.ResumeTiming();
+        before = ThreadClock::nanos();
+        played->restore(snapshot);
+        restoring += ThreadClock::nanos() - before;
+    }
+    if (played->stepsRun != stepAt || mainGame->player.getPosition().x != heroAt) {
+        state.SkipWithError("the restored game is not the one the snapshot took");
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["snapshot_ns"] = taking / iterations;
+    state.counters["restore_ns"] = restoring / iterations;
+    state.counters["bytes"] = static_cast<double>(snapshot.size());
+    state.counters["step"] = static_cast<double>(stepAt);
+    state.counters["moved"] = static_cast<double>(moved) / iterations;
+    state.counters["hero_walked"] = static_cast<double>(heroAt - heroFirst);
+    played.reset();
+}
+
+// The world's search in one process, by the search's own clock to the nanosecond (the level tool prints tenths of a
+// second): each level of the shipped world searched as `pellimor-level solve` searches it, on every core this run
+// may use, kWorldSearchRuns times; the median of each level is its figure.
+void worldSearch(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    for (auto _ : state) {
+        for (const std::string& file : worldLevels) {
+            std::vector<double> seconds;
+            for (int run = 0; run < kWorldSearchRuns; ++run) {
+                const LevelSolver::Result result = LevelSolver::solve(file, LevelSolver::kDefaultBudgetSeconds);
+                if (!result.found) {
+                    state.SkipWithError(("no way found on " + file).c_str());
+                    return;
+                }
+                seconds.push_back(result.seconds);
+                state.counters["workers"] = static_cast<double>(result.workers);
+            }
+            std::sort(seconds.begin(), seconds.end());
+            state.counters["search:" + fs::path(file).stem().string()] = seconds[seconds.size() / 2];
+        }
+    }
+}
+
 // Rendered frames of the busiest stretch, in every other frame drawn halfway through the last step (smooth motion)
 // and in the rest as the step ended, so both sides share whatever else the machine was doing. One step runs first
 // with the hero walking, so that he, the camera, the enemies and the items near him are drawn between two places.
@@ -778,13 +880,18 @@ void nextLevel(benchmark::State& state) {
     int opensGoingOn = 0;
     int opensResetting = 0;
     std::size_t levelsRead = 0;
+    std::uint64_t decodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // What the game kept of the levels it read is forgotten, so that every step reads and decodes its file.
+        LevelFile::forget();
+        const std::uint64_t decodesBefore = LevelFile::decodes();
         FileLog::start();
         state.ResumeTiming();
         mainGame->playLevel(worldLevels[next]);
         state.PauseTiming();
         opensGoingOn += FileLog::opens();
+        decodes += LevelFile::decodes() - decodesBefore;
         levelsRead += mainGame->levelFile == worldLevels[next] && !gameItems->items.empty() ? 1 : 0;
         FileLog::start();
         mainGame->resetLevel();
@@ -797,6 +904,7 @@ void nextLevel(benchmark::State& state) {
     state.counters["opens_going_on"] = static_cast<double>(opensGoingOn) / iterations;
     state.counters["opens_resetting"] = static_cast<double>(opensResetting) / iterations;
     state.counters["levels_built"] = static_cast<double>(levelsRead) / iterations;
+    state.counters["decodes_going_on"] = static_cast<double>(decodes) / iterations;
     dropGame();  // the benchmarks after it play the shipped level
 }
 
@@ -1066,7 +1174,8 @@ void writeWorld(const Figures& figures, std::ostream& out, bool& allPass) {
     const bool nextPass = goingOn / kNanosPerMilli <= kNextLevelMillisTarget;
     const double opensResetting = figures.counter("NextLevel", "opens_resetting");
     const bool noOpens = opensResetting == 0.0;
-    const bool built = figures.counter("NextLevel", "levels_built") == 1.0;
+    const bool built =
+        figures.counter("NextLevel", "levels_built") == 1.0 && figures.counter("NextLevel", "decodes_going_on") == 1.0;
     allPass = allPass && startUpPass && nextPass && noOpens && built;
     out << "\n## The world\n\n"
         << "| Cost | Measured | Floor | Ratio | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
@@ -1088,9 +1197,12 @@ void writeWorld(const Figures& figures, std::ostream& out, bool& allPass) {
            "the shipped world in turn ("
         << worldLevels.size() << " levels, " << kNextLevelRounds
         << " times round, the last followed by the first), every picture already decoded as a game that has "
-           "played on has them; the game keeps only the last level it read, so each one is read anew ("
-        << fixed(figures.counter("NextLevel", "opens_going_on"), 1)
-        << " files opened per level: its own). A reset of the same level after each (as after a death) opened "
+           "played on has them; what the game kept of the levels it read is forgotten before each "
+           "(`LevelFile::forget()`, outside the time), "
+           "so each one is read and decoded anew ("
+        << fixed(figures.counter("NextLevel", "opens_going_on"), 1) << " files opened and "
+        << fixed(figures.counter("NextLevel", "decodes_going_on"), 1)
+        << " level files decoded per level: its own). A reset of the same level after each (as after a death) opened "
         << fixed(opensResetting, 1) << " files (target none: " << verdict(noOpens && built)
         << "). Its target is the time itself; its floor parses each level's source text, held in memory (the "
            "shipped level's from `"
@@ -1202,8 +1314,8 @@ void writeStepSpeed(const Figures& figures, std::ostream& out, bool& allPass) {
     }
     if (!solveReport.empty()) {
         out << "\n## Proof that the shipped level can be finished\n\n"
-            << "`pellimor-level solve` on the shipped level (its own time and its peak memory: the first process's "
-               "resident memory, the shared table of places and every forked copy alive at once):\n\n```\n"
+            << "`pellimor-level solve` on the shipped level (its own time and its peak memory: the one process's "
+               "resident memory at its peak, every worker thread's game and its copies with it):\n\n```\n"
             << solveReport << "```\n";
     }
 }
@@ -1365,18 +1477,179 @@ void writeFloorContents(const Figures& figures, std::ostream& out) {
 }
 
 // A game as a value: a snapshot of a whole game taken and restored in memory (at most 50 µs on the shipped level),
-// and the search of the shipped world in one process against the search that forks at every branch (the six levels
-// at least 10 times faster in sum than the sum writeWorldSolves gives). Their rows come with the code they measure,
-// written here and named in ReportRows, so that the committed results must then carry them: the snapshot as a
-// benchmark registered in registerGameAsValue, the one-process search as a column bench.sh adds to the world's solve
-// table. The game has neither yet, so the section has no row and says so.
+// and the search of the shipped world in one process against the search that forked at every branch, the tool of an
+// earlier commit that bench.sh builds and runs on each level beside today's, in the same run (the six levels at
+// least 10 times faster in sum); and a level three times as long, which no level file may be.
 void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) {
-    static_cast<void>(figures);
-    static_cast<void>(allPass);
+    const double taking = figures.counter("SnapshotRestore", "snapshot_ns");
+    const double restoring = figures.counter("SnapshotRestore", "restore_ns");
+    const double both = taking + restoring;
+    const bool snapshotPass =
+        both / kNanosPerMicro <= kSnapshotMicrosTarget && figures.counter("SnapshotRestore", "moved") == 1.0;
+    allPass = allPass && snapshotPass;
+    const double bytes = figures.counter("SnapshotRestore", "bytes");
     out << "\n## A game as a value\n\n"
-        << "A snapshot of a whole game and its restore (target ≤ 50 µs on the shipped level), and the world's "
-           "search in one process against the search that forks (target: the six levels' sum at least 10 "
-           "times faster), are measured here once the game has them; this commit has neither.\n";
+        << "| Cost | Measured | Snapshot | Restore | Bytes held | Target | Result "
+           "|\n|---|---:|---:|---:|---:|---:|---|\n"
+        << "| " << ReportRows::kSnapshot << " | " << fixed(both / kNanosPerMicro, 2) << " µs | "
+        << fixed(taking / kNanosPerMicro, 2) << " µs | " << fixed(restoring / kNanosPerMicro, 2) << " µs | "
+        << static_cast<long>(bytes) << " (" << fixed(bytes / 1024.0, 1) << " kB) | ≤ "
+        << fixed(kSnapshotMicrosTarget, 0) << " µs | " << verdict(snapshotPass) << " |\n"
+        << "\nA game without window or sound (`Session`, in a game memory of its own) plays `" << kTimeAttackRun
+        << "` from start-up until it has been " << kSnapshotPlaySteps << " steps in the shipped level (step "
+        << static_cast<long>(figures.counter("SnapshotRestore", "step")) << " of the game; the hero "
+        << static_cast<long>(figures.counter("SnapshotRestore", "hero_walked")) << " pixels on from his start); then, "
+        << kSnapshotRuns
+        << " times, the whole game is copied into the same `GameSnapshot` (its buffers reused) and put back, each "
+           "timed on its own in the main thread's CPU time. Between the two, outside the time, one step with the "
+           "hero running right moves the game on, so that every restore puts back a game that has changed (it did "
+           "in "
+        << fixed(100.0 * figures.counter("SnapshotRestore", "moved"), 0)
+        << " % of them); the game stood at the same step and place after the last.\n";
+
+    // The world's search, today's tool against the one that forked, level by level in the same run.
+    const WorldSearchTable search(worldSolveReport);
+    const bool againstGiven = !againstCommit.empty();
+    const auto preciseSearch = [&figures](const std::string& name) {
+        const auto& counters = figures.results.at("WorldSearch").counters;
+        const auto at = counters.find("search:" + name);
+        return at == counters.end() ? -1.0 : at->second;
+    };
+    out << "\n| " << ReportRows::kWorldSearch << " | Forking (" << (againstGiven ? againstCommit : "—")
+        << "): search | In one process: search | In one process, in the bench | Ratio of the searches | Forking: "
+           "whole run | In one process: whole run | Ratio of the runs | Target | Result |\n"
+           "|---|---:|---:|---:|---:|---:|---:|---:|---|---|\n";
+    const auto secondsCell = [](double value, int decimals) {
+        return value < 0.0 ? std::string("—") : fixed(value, decimals) + " s";
+    };
+    double preciseSum = 0.0;
+    bool everyPrecise = true;
+    for (const WorldSearchTable::Level& level : search.levels()) {
+        const double precise = preciseSearch(level.name);
+        everyPrecise = everyPrecise && precise > 0.0;
+        preciseSum += std::max(precise, 0.0);
+        out << "| " << level.name << " | " << secondsCell(level.forking, 1) << " | " << secondsCell(level.today, 1)
+            << " | " << secondsCell(precise, 3) << " | "
+            << (precise > 0.0 && level.forking >= 0.0 ? fixed(level.forking / precise, 1) : std::string("—")) << " | "
+            << secondsCell(level.forkingRun, 3) << " | " << secondsCell(level.todayRun, 3) << " | "
+            << (level.measured() ? fixed(level.forkingRun / level.todayRun, 1) : std::string("—"))
+            << " | — | shown |\n";
+    }
+    const bool everyOne = againstGiven && search.everyOneMeasured() && everyPrecise;
+    const double searchRatio = everyOne ? search.forkingSum() / preciseSum : 0.0;
+    const bool sumPass = everyOne && searchRatio >= kWorldSearchSpeedTarget;
+    allPass = allPass && sumPass;
+    const auto sumCell = [everyOne](double value, int decimals) {
+        return everyOne ? fixed(value, decimals) + " s" : std::string("—");
+    };
+    out << "| The " << search.levels().size() << " levels in sum | " << sumCell(search.forkingSum(), 1) << " | "
+        << sumCell(search.todaySum(), 1) << " | " << sumCell(preciseSum, 3) << " | "
+        << (everyOne ? fixed(searchRatio, 1) : std::string("—")) << " | " << sumCell(search.forkingRunSum(), 3) << " | "
+        << sumCell(search.todayRunSum(), 3) << " | " << (everyOne ? fixed(search.speedUp(), 1) : std::string("—"))
+        << " | searches ≥ " << fixed(kWorldSearchSpeedTarget, 0) << " | " << verdict(sumPass) << " |\n";
+
+    // A level three times as long: the search reads its level from a file, and no level file may be that large.
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    const auto sizeAt = shippedSourceText.find("\nsize ");
+    if (sizeAt != std::string::npos) {
+        std::istringstream(shippedSourceText.substr(sizeAt + 6)) >> width >> height;
+    }
+    const std::uint64_t longerPixels = kLongerFactor * width * height;
+    out << "| " << ReportRows::kLongerSearch
+        << " | not measured | not measured | not measured | — | not measured | not measured | — | ≤ "
+        << fixed(kLongerSearchTarget, 1) << " | not measured |\n"
+        << "\nEach level of `Assets/Sprites/Tile Maps/world.pack` is searched by both tools in the same run, one "
+           "after the other (the forking one first on odd levels, today's first on even ones), on the same level "
+           "file. A search is the time the tool prints, by its own clock (wall time), in tenths of a second, which "
+           "cannot tell today's searches apart (most print 0.1 s); so the search in one process is also timed by "
+           "the same clock to the nanosecond in the benchmark program, after the tools' runs: `LevelSolver::solve` "
+           "on each level as the tool calls it, on the "
+        << static_cast<long>(figures.counter("WorldSearch", "workers")) << " workers this run's cores give, "
+        << kWorldSearchRuns
+        << " times a level, the median; the ratio judged is the forking searches' sum against the sum of those. A "
+           "whole run, shown, is each tool's process from its start to its exit in wall time (reading the level, "
+           "the search, and playing the way found through the game to confirm it), timed inside the virtual "
+           "display, whose own start is left out. The forking tool is the level tool of commit "
+        << (againstCommit.empty() ? std::string("(none given)") : againstCommit)
+        << ", built in Release from a worktree of its own under `build-bench/` and run there, with its own copy of "
+           "the assets. The level "
+        << kLongerFactor << " times as long is not measured: the shipped level is " << width << " x " << height
+        << " pixels, so it is " << kLongerFactor * width << " x " << height << " = " << longerPixels
+        << " pixels, more than a level may be (" << LevelSource::kMaxPixels
+        << " pixels in all), and the search takes its level only from a file (`LevelSolver::solve` reads a path), so "
+           "it cannot be handed one built in memory without a change to the game's bounds or to the search.\n";
+}
+
+// Each figure the game's state in one place was to bring down, beside today's: the figures of the commit before it
+// (kept under "Earlier figures", commit kTodayCommit, in the whole process's CPU time and against the older floors),
+// or measured in this run where the bench has today's tool. Shown, each judged in its own section above.
+constexpr const char* kTodayCommit = "48819bd";
+constexpr double kTodayStartUpMillis = 123.69;
+constexpr double kTodayResetMillis = 1.85;
+constexpr double kTodayRenderedFrameMicros = 5534.67;
+constexpr double kTodayNextLevelMillis = 50.90;
+constexpr double kTodayPeakMegabytes = 150.7;
+constexpr double kTodayGhostPathMillis = 88.40;
+constexpr double kRenderedFrameAgainstTodayTarget = 0.8;
+
+void writeBesideToday(const Figures& figures, std::ostream& out, bool& allPass) {
+    out << "\n## Beside today's figures\n\n"
+        << "Today's are commit " << kTodayCommit
+        << "'s, from \"Earlier figures\" below (the whole process's CPU time; the floors of then), except the "
+           "world's search, whose today is the forking tool run in this run.\n\n"
+        << "| Figure | Today (" << kTodayCommit << ") | Now | Target | Result |\n|---|---:|---:|---|---|\n";
+    const auto ms = [](double nanos) { return fixed(nanos / kNanosPerMilli, 2) + " ms"; };
+    const double snapshot =
+        figures.counter("SnapshotRestore", "snapshot_ns") + figures.counter("SnapshotRestore", "restore_ns");
+    out << "| " << ReportRows::kSnapshot << " | — (a game could not be copied) | "
+        << fixed(snapshot / kNanosPerMicro, 2) << " µs | ≤ " << fixed(kSnapshotMicrosTarget, 0)
+        << " µs | see \"A game as a value\" |\n";
+    out << "| The world's search in sum | the forking tool, in this run | see \"A game as a value\" | ≥ "
+        << fixed(kWorldSearchSpeedTarget, 0) << " times faster | see \"A game as a value\" |\n";
+    const double nextLevel = figures.time("NextLevel");
+    out << "| Going on to the next level | " << fixed(kTodayNextLevelMillis, 2) << " ms | " << ms(nextLevel) << " | ≤ "
+        << fixed(kNextLevelMillisTarget, 0) << " ms | " << verdict(nextLevel / kNanosPerMilli <= kNextLevelMillisTarget)
+        << " |\n";
+    const double reset = figures.time("Reset/x1");
+    const double parseBuild = figures.time("ResetParseBuildFloor/x1");
+    out << "| Level reset after the first | " << fixed(kTodayResetMillis, 2) << " ms | " << ms(reset) << " ("
+        << fixed(reset / parseBuild, 2) << " of parse and build) | ≤ " << fixed(kResetParseBuildTarget, 1)
+        << " of parse and build | " << verdict(reset / parseBuild <= kResetParseBuildTarget) << " |\n";
+    if (memory.count("game_last_reset_peak_kb") != 0 && memory.count("floor_held_peak_kb") != 0) {
+        const double ratio = memory.at("game_last_reset_peak_kb") / memory.at("floor_held_peak_kb");
+        out << "| Peak memory in a level | " << fixed(kTodayPeakMegabytes, 1) << " MB | "
+            << fixed(memory.at("game_last_reset_peak_kb") / 1024.0, 1) << " MB (" << fixed(ratio, 2)
+            << " of the window with the pictures and sounds) | ≤ " << fixed(kMemoryTarget, 1) << " of it | "
+            << verdict(ratio <= kMemoryTarget) << " |\n";
+    }
+    for (const char* where : {"start", "busiest"}) {
+        const std::string name = std::string("FrameLogic/") + where;
+        const bool counted = instructions->available();
+        const double ratio = counted ? figures.counter(name + "/x8", "instructions_per_frame") /
+                                           figures.counter(name + "/x1", "instructions_per_frame")
+                                     : figures.time(name + "/x8") / figures.time(name + "/x1");
+        out << "| Step on the 8-times level against the shipped, " << where
+            << " | not comparable (an empty level then) | " << fixed(ratio, 2)
+            << (counted ? " (instructions)" : " (CPU time: no instruction counter)") << " | ≤ "
+            << fixed(kLongLevelStepRatioTarget, 1) << " | " << verdict(ratio <= kLongLevelStepRatioTarget) << " |\n";
+    }
+    const double frame = figures.time("RenderFrame/busiest");
+    const bool framePass = frame / kNanosPerMicro <= kRenderedFrameAgainstTodayTarget * kTodayRenderedFrameMicros;
+    allPass = allPass && framePass;
+    out << "| " << ReportRows::kFrameAgainstToday << " | " << fixed(kTodayRenderedFrameMicros, 2) << " µs | "
+        << fixed(frame / kNanosPerMicro, 2) << " µs (" << fixed(frame / kNanosPerMicro / kTodayRenderedFrameMicros, 2)
+        << " of today's) | ≤ " << fixed(kRenderedFrameAgainstTodayTarget, 1) << " of today's | " << verdict(framePass)
+        << " |\n";
+    const double ghost = figures.time("GhostPath");
+    out << "| Checking the best run and building its ghost | " << fixed(kTodayGhostPathMillis, 2) << " ms | "
+        << ms(ghost) << " (" << fixed(ghost / figures.time("GhostPathFloor"), 2) << " of its steps alone) | ≤ "
+        << fixed(kGhostPathTarget, 1) << " of its steps | "
+        << verdict(ghost / figures.time("GhostPathFloor") <= kGhostPathTarget) << " |\n";
+    const double startUp = figures.time("StartUp");
+    out << "| Start-up to the first displayed frame | " << fixed(kTodayStartUpMillis, 2) << " ms | " << ms(startUp)
+        << " (" << fixed(startUp / figures.time("StartUpFloor"), 2) << " of its floor) | ≤ " << fixed(kRatioTarget, 1)
+        << " of its floor | " << verdict(startUp / figures.time("StartUpFloor") <= kRatioTarget) << " |\n";
 }
 
 // A rendered frame drawn between steps against one drawn as the step ended.
@@ -1452,6 +1725,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeSmoothMotion(figures, out, allPass);
     writeEditor(figures, out, allPass);
     writeGameAsValue(figures, out, allPass);
+    writeBesideToday(figures, out, allPass);
     writeScaling(figures, out);
     writeFloorContents(figures, out);
     out << "Overall: " << (allPass ? "every target met" : "**some target missed**") << ".\n";
@@ -1465,7 +1739,7 @@ std::string partialReport(const std::map<std::string, Result>& results) {
     std::ostringstream out;
     bool allPass = true;
     for (Section section : {writeFloorCosts, writeLevelReset, writeWorld, writeFrameLogic, writeStepSpeed,
-                            writeTimeAttack, writeSmoothMotion, writeEditor}) {
+                            writeTimeAttack, writeSmoothMotion, writeEditor, writeGameAsValue}) {
         std::ostringstream text;
         try {
             section(figures, text, allPass);
@@ -1482,8 +1756,15 @@ std::string earlierFigures(const std::string& resultsFile) {
     static const std::string kHeading = "## Earlier figures";
     std::ifstream in(resultsFile);
     const std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // bench.sh adds the real game at rest after the whole report, each run anew: that section of the old report is
+    // its run's, not an earlier figure, and carried over it would pile up one copy a run.
+    static const std::string kAtRest = "\n## The real game at rest";
     const auto at = old.find(kHeading);
-    return at == std::string::npos ? std::string() : "\n" + old.substr(at);
+    if (at == std::string::npos) {
+        return std::string();
+    }
+    const auto rest = old.find(kAtRest, at);
+    return "\n" + old.substr(at, rest == std::string::npos ? std::string::npos : rest - at + 1);
 }
 
 // Every benchmark runs a fixed count of iterations, measured in the CPU time of the thread that runs it (the
@@ -1543,7 +1824,10 @@ void registerRendering() {
 }
 
 // A game as a value (writeGameAsValue): the snapshot and its restore are registered here once the game can take one.
-void registerGameAsValue() {}
+void registerGameAsValue() {
+    registerRuns("SnapshotRestore", snapshotRestore, kSnapshotRuns, benchmark::kMicrosecond);
+    registerRuns("WorldSearch", worldSearch, 1, benchmark::kMillisecond);
+}
 
 void registerEditor() {
     registerRuns("EditorFrame/whole", editorFrame, 2 * kEditorFrames, benchmark::kMicrosecond)->Arg(1);
@@ -1587,6 +1871,8 @@ int main(int argc, char** argv) {
         } else if (argument.rfind("--solve-report=", 0) == 0) {
             std::ifstream in(argument.substr(std::string("--solve-report=").size()));
             solveReport.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        } else if (argument.rfind("--against=", 0) == 0) {
+            againstCommit = argument.substr(std::string("--against=").size());
         } else if (argument.rfind("--world-solve-report=", 0) == 0) {
             std::ifstream in(argument.substr(std::string("--world-solve-report=").size()));
             worldSolveReport.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

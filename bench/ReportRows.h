@@ -29,12 +29,18 @@ inline constexpr const char* kEditorWhole = "Editor frame, the whole width";
 inline constexpr const char* kEditorBusiest = "Editor frame at 1:1, busiest stretch";
 inline constexpr const char* kPlacedBlock = "One placed block (the edit, its sprites, the level check)";
 inline constexpr const char* kPlacedBlockAgainstReset = "The same against a level reset after the first";
+inline constexpr const char* kSnapshot = "A snapshot of the whole game and its restore, shipped level";
+inline constexpr const char* kWorldSearch = "The world's search, level by level";
+inline constexpr const char* kLongerSearch = "A level three times as long, against the shipped level";
+inline constexpr const char* kFrameAgainstToday = "Rendered frame, busiest stretch, against today's";
 
 inline constexpr const char* kAll[] = {
-    kStartUp,        kReset,       kRenderedFrame, kWorldStartUp, kNextLevel,
-    kPeakMemory,     kResident,    kPeakResident,  kHeap,         kFrameAtStart,
-    kFrameAtBusiest, kStepAtStart, kStepAtBusiest, kGhostPath,    kGhostFrame,
-    kSmoothFrame,    kEditorWhole, kEditorBusiest, kPlacedBlock,  kPlacedBlockAgainstReset,
+    kStartUp,       kReset,         kRenderedFrame,  kWorldStartUp,
+    kNextLevel,     kPeakMemory,    kResident,       kPeakResident,
+    kHeap,          kFrameAtStart,  kFrameAtBusiest, kStepAtStart,
+    kStepAtBusiest, kGhostPath,     kGhostFrame,     kSmoothFrame,
+    kEditorWhole,   kEditorBusiest, kPlacedBlock,    kPlacedBlockAgainstReset,
+    kSnapshot,      kWorldSearch,   kLongerSearch,   kFrameAgainstToday,
 };
 
 }  // namespace ReportRows
