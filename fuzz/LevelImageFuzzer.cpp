@@ -10,6 +10,7 @@
 #include "core/PoleLayout.h"
 #include "enemies/EnemyManager.h"
 #include "level/GameItemsManager.h"
+#include "level/LevelImageRows.h"
 #include "level/LevelMarkers.h"
 #include "level/MapLoader.h"
 #include "sprites/MySprite.h"
@@ -139,6 +140,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkSpawns(*enemies, image);
     } else {
         require(items->items.empty() && enemies->spawns.empty(), "an unreadable image creates nothing");
+    }
+    // The game reads a PNG level a row at a time: what it reads that way must be what the whole decode gives.
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::vector<LevelMarkers::Marker> rows;
+    unsigned width = 0;
+    unsigned height = 0;
+    if (LevelImageRows::scan(bytes, rows, width, height)) {
+        require(readable, "a picture read a row at a time is one the image library reads");
+        std::vector<LevelMarkers::Marker> whole;
+        LevelMarkers::scan(image, whole);
+        require(width == image.getSize().x && height == image.getSize().y, "both readings see the same size");
+        require(rows.size() == whole.size(), "both readings find the same number of markers");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            require(rows[i].x == whole[i].x && rows[i].y == whole[i].y && rows[i].row == whole[i].row,
+                    "both readings find the same markers");
+        }
+    } else {
+        require(rows.empty(), "a picture not read a row at a time leaves no markers");
     }
 
     enemies.reset();

@@ -44,6 +44,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/level/Cloud.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/GameItemsManager.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/Hill.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/level/LevelImageRows.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/LevelMarkers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/MapLoader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/level/MarkerColour.cpp

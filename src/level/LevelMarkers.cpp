@@ -43,19 +43,22 @@ void LevelMarkers::scan(const sf::Image& image, std::vector<Marker>& markers) {
         return;
     }
     for (unsigned y = 0; y < size.y; ++y) {
-        const sf::Uint8* line = pixels + static_cast<std::size_t>(y) * size.x * kChannels;
-        for (unsigned x = 0; x < size.x; ++x) {
-            const sf::Uint8* pixel = line + static_cast<std::size_t>(x) * kChannels;
-            if ((pixel[0] | pixel[1] | pixel[2] | pixel[3]) == 0) {
-                continue;
-            }
-            const MarkerColour* row = MarkerColour::find(sf::Color(pixel[0], pixel[1], pixel[2], pixel[3]));
-            if (row == nullptr) {
-                continue;
-            }
-            markers.push_back({x, y, row});
-            x += row->skip;
+        scanRow(pixels + static_cast<std::size_t>(y) * size.x * kChannels, size.x, y, markers);
+    }
+}
+
+void LevelMarkers::scanRow(const unsigned char* line, unsigned width, unsigned y, std::vector<Marker>& markers) {
+    for (unsigned x = 0; x < width; ++x) {
+        const unsigned char* pixel = line + static_cast<std::size_t>(x) * kChannels;
+        if ((pixel[0] | pixel[1] | pixel[2] | pixel[3]) == 0) {
+            continue;
         }
+        const MarkerColour* row = MarkerColour::find(sf::Color(pixel[0], pixel[1], pixel[2], pixel[3]));
+        if (row == nullptr) {
+            continue;
+        }
+        markers.push_back({x, y, row});
+        x += row->skip;
     }
 }
 

@@ -35,4 +35,7 @@ public:
     static void forget();
     // Appends the markers of an image already decoded, in the same scan order; opens no file.
     static void scan(const sf::Image& image, std::vector<Marker>& markers);
+    // Appends the markers of one row `y` of a picture, `width` red, green, blue, alpha pixels: what `scan` does for
+    // each row, for a reader that never holds the whole picture.
+    static void scanRow(const unsigned char* line, unsigned width, unsigned y, std::vector<Marker>& markers);
 };

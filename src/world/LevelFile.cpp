@@ -3,6 +3,7 @@
 #include "core/FileStamp.h"
 #include "core/GameMemory.h"
 #include "core/TextReader.h"
+#include "level/LevelImageRows.h"
 #include "level/MapLoader.h"
 #include "levelsource/LevelImageHeader.h"
 #include "levelsource/LevelSource.h"
@@ -95,12 +96,21 @@ bool decode(const std::string& fileName, LevelFile& file) {
             return false;
         }
         bytes = level.takeBytes();
-        if (!LevelFile::decodeImage(bytes, image)) {
-            MapLoader::reportUnreadable(fileName);
-            return false;
+        // A PNG is read a row at a time, so the whole picture is never in memory; any other picture, or one that
+        // cannot be read that way, is decoded whole by the image library.
+        unsigned width = 0;
+        unsigned height = 0;
+        if (std::string size;
+            LevelImageHeader::fitsBounds(bytes, size) && LevelImageRows::scan(bytes, file.markers, width, height)) {
+            file.info = LevelInfo::ofImage(fileName, static_cast<float>(width));
+        } else {
+            if (!LevelFile::decodeImage(bytes, image)) {
+                MapLoader::reportUnreadable(fileName);
+                return false;
+            }
+            file.info = LevelInfo::ofImage(fileName, static_cast<float>(image.getSize().x));
+            LevelMarkers::scan(image, file.markers);
         }
-        file.info = LevelInfo::ofImage(fileName, static_cast<float>(image.getSize().x));
-        LevelMarkers::scan(image, file.markers);
     }
     const auto pole = std::find_if(file.markers.begin(), file.markers.end(), [](const LevelMarkers::Marker& marker) {
         return marker.row->creates == MarkerColour::Creates::Pole;
