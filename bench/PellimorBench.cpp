@@ -1011,7 +1011,7 @@ void survey() {
 }
 
 struct Result {
-    double nanos = 0.0;  // CPU time of the main thread per iteration
+    double nanos = 0.0;  // CPU time of the main thread per iteration (of the process, for the rows that ask)
     std::map<std::string, double> counters;
 };
 
@@ -1813,8 +1813,10 @@ void registerWorld() {
 }
 
 void registerGhost() {
-    registerRuns("GhostPathFloor", ghostPathFloor, kGhostPathRuns, benchmark::kMillisecond);
-    registerRuns("GhostPath", ghostPath, kGhostPathRuns, benchmark::kMillisecond);
+    // The check plays its game on a thread of its own: both rows count the CPU of every thread of the process, which
+    // holds no other (no window, no sound).
+    registerRuns("GhostPathFloor", ghostPathFloor, kGhostPathRuns, benchmark::kMillisecond)->MeasureProcessCPUTime();
+    registerRuns("GhostPath", ghostPath, kGhostPathRuns, benchmark::kMillisecond)->MeasureProcessCPUTime();
     registerRuns("GhostFrame", ghostFrame, 2 * kGhostFrames, benchmark::kMicrosecond);
 }
 
