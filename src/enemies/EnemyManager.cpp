@@ -132,6 +132,12 @@ void EnemyManager::removeEmptySlots() {
 
 void EnemyManager::spawn(Pemble* hero) {
     const float heroX = hero->getPosition().x;
+    // The same tests as the pass below makes of each point, made of the leftmost of each kind: when they fail, they
+    // fail for every point.
+    if (spawns.data() == spawnsSeen && spawns.size() == spawnsSeenCount && !(heroX + kSpawnAhead > leftmostWaiting) &&
+        !(heroX - kDropBehind > leftmostSpawned)) {
+        return;
+    }
     for (auto& record : spawns) {
         if (heroX + kSpawnAhead > record->position.x && !record->spawned) {
             record->spawned = true;
@@ -152,6 +158,18 @@ void EnemyManager::spawn(Pemble* hero) {
         }
     }
     spawns.erase(std::remove(spawns.begin(), spawns.end(), nullptr), spawns.end());
+    noteSpawns();
+}
+
+void EnemyManager::noteSpawns() {
+    leftmostWaiting = std::numeric_limits<float>::infinity();
+    leftmostSpawned = std::numeric_limits<float>::infinity();
+    for (const auto& record : spawns) {
+        float& leftmost = record->spawned ? leftmostSpawned : leftmostWaiting;
+        leftmost = std::min(leftmost, record->position.x);
+    }
+    spawnsSeen = spawns.data();
+    spawnsSeenCount = spawns.size();
 }
 
 void EnemyManager::cull(Pemble* hero) {

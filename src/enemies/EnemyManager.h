@@ -8,6 +8,7 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -48,4 +49,13 @@ private:
     void meetLevel(Enemy& enemy, Pemble* hero, float dt);
     void knockOutWithShell(std::size_t shellIndex);
     void removeEmptySlots();
+    // Notes where the start points stand after a pass over them.
+    void noteSpawns();
+
+    // The start points as the last pass over them left them. While the list is the same and the hero has not gone
+    // past either mark, no point can spawn or be dropped, and the pass over them is skipped: a level holds many.
+    const void* spawnsSeen = nullptr;
+    std::size_t spawnsSeenCount = 0;
+    float leftmostWaiting = std::numeric_limits<float>::infinity();  // x of the leftmost point not spawned yet
+    float leftmostSpawned = std::numeric_limits<float>::infinity();  // x of the leftmost point spawned and kept
 };
