@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Assists.h"
+
 #include <cstdint>
 
 class Level;
@@ -55,6 +57,8 @@ struct GameState {
     // last step.
     std::uint64_t stepsBegun = 0;
     long liveSprites = 0;  // sprites alive on this thread, in a game or not: what a leak check counts
+    // The help the player chose, read by the rules it changes; the designed rules in a new game.
+    Assists assists;
 
     // The values a game starts from, as a new session finds them: every screen and manager null, the shared values
     // as at program start. The step count and the sprite census go on across games.
