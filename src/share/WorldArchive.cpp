@@ -525,6 +525,7 @@ std::string WorldArchive::bytes() const {
     // No time of the maker's machine in the gzip header either, so the same world packs to the same bytes.
     archive_write_set_filter_option(archive.get(), "gzip", "timestamp", nullptr);
     archive_write_set_format_pax_restricted(archive.get());
+    archive_write_set_bytes_in_last_block(archive.get(), 1);  // no padding after the gzip stream's end
     const auto append = [](struct archive*, void* client, const void* buffer, size_t length) -> la_ssize_t {
         static_cast<std::string*>(client)->append(static_cast<const char*>(buffer), length);
         return static_cast<la_ssize_t>(length);
