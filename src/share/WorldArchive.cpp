@@ -31,6 +31,7 @@ namespace {
 constexpr std::size_t kTarBytesPerMember = 4 * 1024;
 constexpr std::size_t kTarEndBytes = 64 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr unsigned char kGzipMagic[] = {0x1f, 0x8b};
 constexpr mode_t kMemberMode = 0644;
 constexpr const char* kInstallInfix = ".install-";  // the temporary folder: ".TARGET.install-XXXXXX" beside it
 
@@ -90,17 +91,20 @@ std::size_t kindBound(const std::string& name, const WorldArchive::Limits& limit
 
 // The gzip stream of a world file, unpacked into memory, no longer than `most`: the tar is read from these bytes,
 // so nothing the tar holds (its own headers included) can make the reader unpack more.
-bool gunzip(const std::string& packed, std::size_t most, std::string& tar, std::string& refusal) {
+bool gunzip(const std::string& packed, std::size_t most, std::string& tar, std::string& refusal, bool& tooLong) {
     ArchivePointer archive(archive_read_new(), archive_read_free);
     archive_read_support_filter_gzip(archive.get());
     archive_read_support_format_raw(archive.get());
     struct archive_entry* entry = nullptr;
+    // A file that starts as a gzip stream and fails later is a world file damaged, not some other file.
+    const bool gzip = packed.size() >= 2 && static_cast<unsigned char>(packed[0]) == kGzipMagic[0] &&
+                      static_cast<unsigned char>(packed[1]) == kGzipMagic[1];
     if (archive_read_open_memory(archive.get(), packed.data(), packed.size()) != ARCHIVE_OK ||
         archive_read_next_header(archive.get(), &entry) != ARCHIVE_OK) {
-        refusal = "not a world file (" + libraryError(archive.get()) + ")";
+        refusal = (gzip ? "damaged or cut short (" : "not a world file (") + libraryError(archive.get()) + ")";
         return false;
     }
-    if (archive_filter_code(archive.get(), 0) != ARCHIVE_FILTER_GZIP) {
+    if (!gzip || archive_filter_code(archive.get(), 0) != ARCHIVE_FILTER_GZIP) {
         refusal = "not a world file (not gzip-compressed)";
         return false;
     }
@@ -115,11 +119,19 @@ bool gunzip(const std::string& packed, std::size_t most, std::string& tar, std::
             return true;
         }
         if (tar.size() + static_cast<std::size_t>(got) > most) {
-            refusal = "unpacks to more than a world file may (" + OutsideFile::sizeInWords(most) + ")";
+            tooLong = true;
             return false;
         }
         tar.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+std::string totalRefusal(const WorldArchive::Limits& limits) {
+    return "its members are longer than a world can be (" + OutsideFile::sizeInWords(limits.totalBytes) + ")";
+}
+
+std::string ratioRefusal(const WorldArchive::Limits& limits) {
+    return "unpacks to more than " + std::to_string(limits.ratio) + " times its size";
 }
 
 // Writes the whole of `bytes` to a new file `path` in a folder of the install's own, and pushes it to the disk.
@@ -253,8 +265,9 @@ bool WorldArchive::readBytes(const std::string& bytes, const Limits& limits) {
     const std::size_t memberBytes = std::min(limits.totalBytes, byRatio);
     std::string tar;
     std::string why;
-    if (!gunzip(bytes, memberBytes + limits.members * kTarBytesPerMember + kTarEndBytes, tar, why)) {
-        return refuse(why);
+    bool tooLong = false;
+    if (!gunzip(bytes, memberBytes + limits.members * kTarBytesPerMember + kTarEndBytes, tar, why, tooLong)) {
+        return refuse(!tooLong ? why : byRatio < limits.totalBytes ? ratioRefusal(limits) : totalRefusal(limits));
     }
 
     ArchivePointer archive(archive_read_new(), archive_read_free);
@@ -304,11 +317,10 @@ bool WorldArchive::readBytes(const std::string& bytes, const Limits& limits) {
         }
         total += static_cast<std::size_t>(size);
         if (total > limits.totalBytes) {
-            return refuse("its members are longer than a world can be (" + OutsideFile::sizeInWords(limits.totalBytes) +
-                          ")");
+            return refuse(totalRefusal(limits));
         }
         if (total > byRatio) {
-            return refuse("unpacks to more than " + std::to_string(limits.ratio) + " times its size");
+            return refuse(ratioRefusal(limits));
         }
         Member member;
         member.name = name;
