@@ -32,6 +32,7 @@ constexpr std::size_t kTarBytesPerMember = 4 * 1024;
 constexpr std::size_t kTarEndBytes = 64 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr unsigned char kGzipMagic[] = {0x1f, 0x8b};
+constexpr std::size_t kLibraryErrorLength = 60;  // of a library's complaint, quoted in a refusal
 constexpr mode_t kMemberMode = 0644;
 constexpr const char* kInstallInfix = ".install-";  // the temporary folder: ".TARGET.install-XXXXXX" beside it
 
@@ -48,7 +49,8 @@ bool isLevelName(const std::string& name) {
 // What a message says of a library's complaint: it may hold a member's name, so it is escaped and cut short.
 std::string libraryError(struct archive* archive) {
     const char* said = archive_error_string(archive);
-    return said == nullptr ? std::string("unknown error") : TextReader::escaped(std::string(said).substr(0, 80));
+    return said == nullptr ? std::string("unknown error")
+                           : TextReader::escaped(std::string(said).substr(0, kLibraryErrorLength));
 }
 
 // The kind of the entry, in a few words, when it is anything but a plain file; empty for a plain file.

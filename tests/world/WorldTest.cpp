@@ -94,6 +94,17 @@ TEST_F(WorldPack, TextFromThePackIsShownSafely) {
     EXPECT_NE(warnings.str().find("\\x1b"), std::string::npos);
 }
 
+// A stranger's long line is quoted as a short excerpt, never whole.
+TEST_F(WorldPack, ALongLineIsQuotedShort) {
+    const World world = pack("levle = " + std::string(5000, 'x') + "\nlevel = " + std::string(300, 'y') + ".level\n");
+    ASSERT_EQ(world.levels.size(), 2u);
+    for (const World::Entry& level : world.levels) {
+        EXPECT_LT(level.problem.size(), 150u) << level.problem;
+        EXPECT_NE(level.problem.find("..."), std::string::npos) << level.problem;
+    }
+    EXPECT_LT(warnings.str().size(), 500u) << warnings.str();
+}
+
 TEST_F(WorldPack, APackWithoutLevelsOrWithoutAFileSaysSo) {
     EXPECT_EQ(pack("name = Empty\n").problem, "the pack names no level");
     const World none = World::read((temp.path / "nowhere").string(), warnings);
