@@ -163,6 +163,27 @@ bool writeNewFile(const std::string& path, const std::string& bytes, std::string
     return ::close(fd) == 0 && synced;
 }
 
+// Where the file system cannot exchange two folders in one step: the old folder goes aside into the temporary
+// folder's name, the new one takes its place; only between the two renames is there no world at `target`.
+bool replaceInTwoSteps(const std::string& temporary, const std::string& target, std::string& error) {
+    const std::string aside = temporary + ".old";
+    if (::rename(target.c_str(), aside.c_str()) != 0) {
+        error = "cannot replace " + TextReader::quoted(target) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = "cannot replace " + TextReader::quoted(target) + ": " + std::strerror(errno);
+        ::rename(aside.c_str(), target.c_str());
+        return false;
+    }
+    // The caller removes what is at the temporary folder's name: the old world.
+    if (::rename(aside.c_str(), temporary.c_str()) != 0) {
+        std::error_code ignored;
+        fs::remove_all(aside, ignored);
+    }
+    return true;
+}
+
 void syncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -505,6 +526,44 @@ bool WorldArchive::fromFolder(const std::string& folder, WorldArchive& out, std:
     return true;
 }
 
+bool WorldArchive::describe(const World& fields, std::string& error) {
+    if (members_.empty()) {
+        error = "an empty archive";
+        return false;
+    }
+    if (!World::acceptedId(fields.id, error) || !World::acceptedVersion(fields.version, error)) {
+        return false;
+    }
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"name", &fields.name},
+        {"author", &fields.author},
+        {"licence", &fields.licence},
+        {"description", &fields.description},
+    };
+    for (const auto& [key, text] : texts) {
+        const std::size_t most = text == &fields.description ? World::kMaxDescriptionLength : World::kMaxFieldLength;
+        if (text->size() > most) {
+            error = std::string(key) + " is longer than " + std::to_string(most) + " bytes";
+            return false;
+        }
+        if (text->find_first_of("#\r\n") != std::string::npos || TextReader::trim(*text) != *text) {
+            error = std::string(key) +
+                    " cannot hold a '#', a line break or blanks at its ends: " + TextReader::excerpt(*text);
+            return false;
+        }
+    }
+    manifest_.id = fields.id;
+    manifest_.name = fields.name;
+    manifest_.author = fields.author;
+    manifest_.version = fields.version;
+    manifest_.licence = fields.licence;
+    manifest_.description = fields.description;
+    seal();
+    std::ostringstream unused;
+    manifest_ = World::parse(manifest_.folder, members_.front().bytes, unused);
+    return true;
+}
+
 bool WorldArchive::setProof(const std::string& levelFile, const std::string& replayBytes, std::string& error) {
     const std::string file = fs::path(levelFile).filename().string();
     const bool named = std::any_of(manifest_.levels.begin(), manifest_.levels.end(), [&](const World::Entry& level) {
@@ -611,8 +670,9 @@ bool WorldArchive::unpackInto(const std::string& target, Existing existing, std:
     syncFolder(temporary);
     if (present) {
         // One step: the new folder takes the old one's place, and the old is in the temporary folder's.
-        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0) {
-            return fail("cannot replace " + TextReader::quoted(where.string()) + ": " + std::strerror(errno));
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0 &&
+            !replaceInTwoSteps(temporary, where.string(), error)) {
+            return fail(error);
         }
         fs::remove_all(temporary, failed);
     } else if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, where.c_str(), RENAME_NOREPLACE) != 0) {

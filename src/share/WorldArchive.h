@@ -93,6 +93,12 @@ public:
     // with `error` set for a level the manifest does not name or bytes past kMaxProofBytes.
     bool setProof(const std::string& levelFile, const std::string& replayBytes, std::string& error);
 
+    // Sets what the manifest says of the world from `fields` (its id, name, author, version, licence and
+    // description; not its levels or checksums) and the pack member with it: an export names the world as its maker
+    // wants it known. False, with `error` in one line and the archive unchanged, for an id or a version that cannot
+    // be one, a field past its bound, or one holding a '#' or a line break (the pack would not read it back).
+    bool describe(const World& fields, std::string& error);
+
     // Writes the archive to `path` through AtomicFile (a failed write leaves what was there). False, `error` set.
     bool write(const std::string& path, std::string& error) const;
     // The world file's bytes, as write() writes them. The same archive gives the same bytes (no times, owners or

@@ -395,7 +395,9 @@ std::vector<World> World::installed(const std::string& dataFolder, std::ostream&
     std::vector<fs::path> folders;
     for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         std::error_code statusError;
-        if (it->is_directory(statusError) && fs::exists(it->path() / kPackFile, statusError)) {
+        // A hidden folder is no world: an install in progress (or one a killed process left) is unpacked there.
+        const bool hidden = it->path().filename().string().rfind('.', 0) == 0;
+        if (!hidden && it->is_directory(statusError) && fs::exists(it->path() / kPackFile, statusError)) {
             folders.push_back(it->path());
         }
     }

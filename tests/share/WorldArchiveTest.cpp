@@ -564,3 +564,51 @@ TEST(WorldArchiveNames, OnlyPlainNamesAreMembers) {
 }
 
 }  // namespace
+
+namespace {
+
+// An export names the world as its maker wants it known; what the pack could not read back is refused.
+TEST(WorldArchiveCard, DescribeSetsTheManifestsFields) {
+    WorldArchive archive;
+    ASSERT_TRUE(archive.readBytes(SmallWorld().bytes())) << archive.refusal();
+    World fields;
+    fields.id = "ada.sea-caves";
+    fields.name = "Sea Caves";
+    fields.author = "Ada";
+    fields.version = "3.1";
+    fields.licence = "CC BY 4.0";
+    fields.description = "Dark and wet.";
+    std::string error;
+    ASSERT_TRUE(archive.describe(fields, error)) << error;
+    WorldArchive read;
+    ASSERT_TRUE(read.readBytes(archive.bytes())) << read.refusal();
+    EXPECT_EQ(read.manifest().id, "ada.sea-caves");
+    EXPECT_EQ(read.manifest().name, "Sea Caves");
+    EXPECT_EQ(read.manifest().author, "Ada");
+    EXPECT_EQ(read.manifest().version, "3.1");
+    EXPECT_EQ(read.manifest().licence, "CC BY 4.0");
+    EXPECT_EQ(read.manifest().description, "Dark and wet.");
+    EXPECT_EQ(read.manifest().levels.size(), 2u);
+
+    struct Case {
+        std::function<void(World&)> change;
+        std::string error;
+    };
+    const Case cases[] = {
+        {[](World& w) { w.id = "Sea Caves"; }, "an id is a-z"},
+        {[](World& w) { w.version = "new"; }, "a version is whole numbers"},
+        {[](World& w) { w.name = "Sea # Caves"; }, "name cannot hold a '#'"},
+        {[](World& w) { w.description = "two\nlines"; }, "description cannot hold"},
+        {[](World& w) { w.author = std::string(World::kMaxFieldLength + 1, 'a'); }, "author is longer than 200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        World wrong = fields;
+        c.change(wrong);
+        EXPECT_FALSE(read.describe(wrong, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(read.manifest().name, "Sea Caves") << "left as it was";
+    }
+}
+
+}  // namespace

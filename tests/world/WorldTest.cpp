@@ -163,6 +163,7 @@ TEST_F(WorldPack, InstalledWorldsComeByFolderNameAndOnlyWithAPack) {
     write(worlds / "b-world" / World::kPackFile, "name = Second\nlevel = x.level\n");
     write(worlds / "a-world" / World::kPackFile, "name = First\nlevel = x.level\n");
     fs::create_directories(worlds / "not-a-world");
+    write(worlds / ".a-world.install-x1Y2z3" / World::kPackFile, "name = Half Installed\nlevel = x.level\n");
     const std::vector<World> found = World::installed((temp.path / "data").string(), warnings);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].name, "First");
