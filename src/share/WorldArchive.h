@@ -13,8 +13,10 @@
 // (sources or images) and each level's proof replay (`NAME.replay` for the level `NAME.level` or `NAME.png`).
 //
 // A world file comes from a stranger, so reading one trusts nothing in it. The file is opened as a plain file
-// only, never through a link, and no longer than kMaxFileBytes; every member is checked from its header before a
-// byte of it is held: a plain file (no link of either kind, no folder, no device, no FIFO), a plain name (no '/',
+// only, never through a link, and no longer than kMaxFileBytes; its gzip stream is unpacked into memory no further
+// than the total and the ratio allow (with room for the tar's own headers), and the tar is read from there, so
+// nothing in it can make the reader unpack more; every member is checked from its header before a byte of it is
+// held: a plain file (no link of either kind, no folder, no device, no FIFO), a plain name (no '/',
 // no "..", no leading '.'), within its kind's bound, within the count and the total and the ratio to the file's
 // size; then every member's SHA-256 is checked against the manifest, and a member the manifest does not name, or a
 // name it gives without a member, refuses the file. A refusal is one line that names at most a member's name,
