@@ -114,6 +114,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/Progress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world/ProofMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/World.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/WorldRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp
