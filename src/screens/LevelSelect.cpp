@@ -12,8 +12,8 @@
 #include "timeattack/PersonalBests.h"
 #include "world/LevelInfo.h"
 #include "world/MyLevels.h"
-#include "world/ProofMarks.h"
 #include "world/Progress.h"
+#include "world/ProofMarks.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -50,7 +50,7 @@ constexpr float kTextLeft = kPictureLeft + LevelThumbnail::kWidth + 24.f;
 constexpr float kNameTop = 10.f;
 constexpr float kStatusTop = 48.f;
 constexpr float kBestTop = 86.f;
-constexpr float kMarkWidth = 34.f;  // the tick or the lock before the status's words
+constexpr float kMarkWidth = 34.f;                 // the tick or the lock before the status's words
 constexpr float kProofLeft = 17.f * kLetterWidth;  // the proof's mark, right of the best time
 constexpr std::size_t kRowLetters = 40;
 // The marks of a list that goes on above or below its view, beside its right edge.
