@@ -98,6 +98,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldCard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldInstall.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/LevelSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ParentDeath.cpp

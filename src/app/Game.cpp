@@ -89,6 +89,11 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
         window.setTitle(editor()->title());
         return;
     }
+    if (!options.worldFile.empty()) {
+        shown = Carding{std::make_unique<WorldCard>(options.worldFile, XdgFolder::gameFolder(XdgFolder::kData))};
+        window.setTitle(kTitle);
+        return;
+    }
     // A game played back is someone's old one: what it finishes is not the player's to keep, and a damaged progress
     // file is the player's own game's to set aside.
     shown = Playing{
@@ -150,6 +155,40 @@ void Game::openEditorFromSelect(const PlayChoice& choice) {
     shown = Editing{std::make_unique<LevelEditor>(file, editorFolders(), std::cerr), true};
 }
 
+void Game::leaveCard() {
+    const std::string installed = std::get<Carding>(shown).card->installedFolder();
+    shown = Playing{};
+    window.setView(window.getDefaultView());
+    shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};
+    hookOptions();
+    if (sessionRebuilt) {
+        sessionRebuilt();
+    }
+    unsimulated = 0.0;
+    // The world just installed is shown at once, its first level in focus.
+    for (std::size_t i = 0; !installed.empty() && i < levelSelect->worlds.size(); ++i) {
+        std::error_code same;
+        if (std::filesystem::equivalent(levelSelect->worlds[i].folder, installed, same)) {
+            levelSelect->world = i;
+            levelSelect->enter();
+            currentLevel = levelSelect;
+        }
+    }
+}
+
+void Game::cardFrame(bool draw) {
+    WorldCard& card = *std::get<Carding>(shown).card;
+    card.update();
+    if (draw) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        card.draw(window);
+        window.display();
+    }
+    if (card.finished()) {
+        leaveCard();
+    }
+}
+
 void Game::backToSelect() {
     shown = Playing{};  // the editor goes before the game is built again
     shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};
@@ -192,6 +231,17 @@ void Game::handleEvent(const sf::Event& event) {
     }
     if (std::holds_alternative<Editing>(shown)) {
         handleEditorEvent(event);
+        return;
+    }
+    if (Carding* carding = std::get_if<Carding>(&shown)) {
+        if (event.type == sf::Event::Closed) {
+            window.close();
+        } else if (event.type == sf::Event::Resized) {
+            window.setView(sf::View(
+                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+        } else {
+            carding->card->handleEvent(event, window.getSize());
+        }
         return;
     }
     if (!liveInput && event.type != sf::Event::Closed && event.type != sf::Event::Resized) {
@@ -562,6 +612,10 @@ void Game::frame(float dt, bool draw) {
         editorFrame(dt, draw);
         return;
     }
+    if (std::holds_alternative<Carding>(shown)) {
+        cardFrame(draw);
+        return;
+    }
     // A clock that went backwards or a value that is not a number adds nothing.
     if (!(dt > 0.f)) {
         dt = 0.f;
@@ -601,6 +655,9 @@ void Game::frame(float dt, bool draw) {
 sf::Image Game::picture() {
     if (std::holds_alternative<Editing>(shown)) {
         drawEditor();
+    } else if (Carding* carding = std::get_if<Carding>(&shown)) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        carding->card->draw(window);
     } else {
         session()->drawFrame();
     }

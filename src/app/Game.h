@@ -10,6 +10,7 @@
 #include "play/PlayChoice.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
+#include "share/WorldCard.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -94,7 +95,12 @@ public:
         std::unique_ptr<Session> session;  // destroyed before the editor
         bool returnsToSelect = false;
     };
-    using Mode = std::variant<Playing, Editing, TestPlaying>;
+    // A world file's card, before any game is built: the session comes once the player is done with it, so that
+    // its level select lists the world just installed.
+    struct Carding {
+        std::unique_ptr<WorldCard> card;
+    };
+    using Mode = std::variant<Playing, Editing, TestPlaying, Carding>;
     const Mode& mode() const { return shown; }
 
     // The game being played in the window (also in a test play); null while editing.
@@ -136,6 +142,9 @@ private:
     // end builds the session again, on the select's own world.
     void openEditorFromSelect(const PlayChoice& choice);
     void backToSelect();
+    // The world card's end: the game is built, on the level select of the world installed if there is one.
+    void leaveCard();
+    void cardFrame(bool draw);
     LevelEditor::Folders editorFolders() const;
     // The options screen's window and settings file are the game's.
     void hookOptions();
