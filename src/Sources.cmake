@@ -97,8 +97,10 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/CardPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldCard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldInstall.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/LevelSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ParentDeath.cpp

@@ -4,9 +4,8 @@
 #include "screens/Letterbox.h"
 #include "screens/Level.h"
 #include "screens/MenuText.h"
+#include "share/CardPainter.h"
 
-#include <SFML/Graphics/ConvexShape.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,81 +13,22 @@
 
 namespace {
 
-constexpr float kLetterWidth = 18.f;  // the menus' font at its size
-constexpr float kLeft = 60.f;
 constexpr float kTop = 30.f;
-constexpr float kLine = 34.f;
-constexpr std::size_t kLetters = 50;
 constexpr float kLevelsTop = 290.f;
 constexpr float kLevelNameLetters = 16.f;
 constexpr float kBarTop = 600.f;
-constexpr float kBarWidth = 904.f;
-constexpr float kBarHeight = 20.f;
 constexpr float kQuestionTop = 632.f;
-constexpr float kButtonTop = 706.f;
-constexpr float kButtonWidth = 220.f;
-constexpr float kButtonHeight = 40.f;
-constexpr float kButtonPitch = 260.f;
-constexpr float kMarkWidth = 34.f;
 const char* const kLabels[] = {"INSTALL", "CANCEL", "CONTINUE"};
+constexpr float kLeft = CardPainter::kLeft;
+constexpr float kLine = CardPainter::kLine;
+constexpr std::size_t kLetters = CardPainter::kLetters;
 
-// For the font, which has capitals only and no double quote.
 std::string shown(const std::string& text) {
-    std::string out = MenuText::upper(text);
-    std::replace(out.begin(), out.end(), '"', '\'');
-    return out;
+    return CardPainter::shown(text);
 }
 
-// `text` in lines of at most `letters`, broken at spaces (a word longer than a line is cut), at most `most` lines.
 std::vector<std::string> wrapped(const std::string& text, std::size_t letters, std::size_t most) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size() && lines.size() < most) {
-        std::size_t end = text.find(' ', at);
-        std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? text.size() : end + 1;
-        word = word.substr(0, letters);
-        if (!line.empty() && line.size() + 1 + word.size() > letters) {
-            lines.push_back(line);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + word;
-    }
-    if (!line.empty() && lines.size() < most) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-void drawTick(sf::RenderTarget& target, sf::Vector2f corner) {
-    for (const auto& [length, degrees] : {std::pair{12.f, 225.f}, std::pair{26.f, 305.f}}) {
-        sf::RectangleShape stroke({length, 5.f});
-        stroke.setOrigin(0.f, 2.5f);
-        stroke.setPosition(corner);
-        stroke.setRotation(degrees);
-        stroke.setFillColor(MenuText::kAhead);
-        target.draw(stroke);
-    }
-}
-
-void drawWarning(sf::RenderTarget& target, sf::Vector2f at) {
-    constexpr float kSide = 26.f;
-    sf::ConvexShape sign(3);
-    sign.setPoint(0, {at.x + kSide / 2.f, at.y});
-    sign.setPoint(1, {at.x + kSide, at.y + kSide});
-    sign.setPoint(2, {at.x, at.y + kSide});
-    sign.setFillColor(MenuText::kGold);
-    sign.setOutlineColor(MenuText::kInk);
-    sign.setOutlineThickness(2.f);
-    target.draw(sign);
-    for (const sf::FloatRect& part :
-         {sf::FloatRect(kSide / 2.f - 2.f, 8.f, 4.f, 10.f), sf::FloatRect(kSide / 2.f - 2.f, 20.f, 4.f, 4.f)}) {
-        sf::RectangleShape piece({part.width, part.height});
-        piece.setPosition(at.x + part.left, at.y + part.top);
-        piece.setFillColor(MenuText::kInk);
-        target.draw(piece);
-    }
+    return CardPainter::wrapped(text, letters, most);
 }
 
 }  // namespace
@@ -118,7 +58,7 @@ std::vector<WorldCard::Button> WorldCard::buttons() const {
 }
 
 sf::FloatRect WorldCard::buttonBox(int place) {
-    return {kLeft + static_cast<float>(place) * kButtonPitch, kButtonTop, kButtonWidth, kButtonHeight};
+    return CardPainter::buttonBox(place);
 }
 
 std::string WorldCard::installedFolder() const {
@@ -284,15 +224,9 @@ std::vector<std::string> WorldCard::lines() const {
 }
 
 void WorldCard::draw(sf::RenderTarget& target) const {
-    target.clear(MenuText::kInk);
-    sf::RectangleShape panel({Letterbox::kPictureWidth - 2.f * (kLeft - 20.f), Letterbox::kPictureHeight - 20.f});
-    panel.setPosition(kLeft - 20.f, 10.f);
-    panel.setFillColor(MenuText::kPanel);
-    panel.setOutlineColor(MenuText::kGold);
-    panel.setOutlineThickness(3.f);
-    target.draw(panel);
+    CardPainter::panel(target);
     const auto text = [&](const std::string& line, float x, float y, const sf::Color& colour) {
-        MenuText::draw(target, font, line.substr(0, kLetters + 2), x, y, colour);
+        CardPainter::text(target, font, line, x, y, colour);
     };
     float y = kTop;
     if (!install.archive().members().empty()) {
@@ -315,15 +249,15 @@ void WorldCard::draw(sf::RenderTarget& target) const {
             const WorldInstall::Level& level = levels[i];
             text(shown(level.name).substr(0, static_cast<std::size_t>(kLevelNameLetters) - 1), kLeft, y,
                  MenuText::kWhite);
-            const float markX = kLeft + kLevelNameLetters * kLetterWidth;
+            const float markX = kLeft + kLevelNameLetters * CardPainter::kLetterWidth;
             if (level.proof == WorldInstall::Proof::Proven) {
-                drawTick(target, {markX + 10.f, y + 28.f});
-                text("FINISHABLE: PROVEN", markX + kMarkWidth, y, MenuText::kAhead);
+                CardPainter::tick(target, {markX + 10.f, y + 28.f});
+                text("FINISHABLE: PROVEN", markX + CardPainter::kMarkWidth, y, MenuText::kAhead);
             } else if (level.proof == WorldInstall::Proof::NotProven) {
-                drawWarning(target, {markX, y + 2.f});
-                text("NOT PROVEN: " + shown(level.why), markX + kMarkWidth, y, MenuText::kStone);
+                CardPainter::warning(target, {markX, y + 2.f});
+                text("NOT PROVEN: " + shown(level.why), markX + CardPainter::kMarkWidth, y, MenuText::kStone);
             } else {
-                text("BEING PROVEN...", markX + kMarkWidth, y, MenuText::kStone);
+                text("BEING PROVEN...", markX + CardPainter::kMarkWidth, y, MenuText::kStone);
             }
             y += kLine;
         }
@@ -331,16 +265,7 @@ void WorldCard::draw(sf::RenderTarget& target) const {
             text("AND " + std::to_string(levels.size() - kShownLevels) + " MORE LEVELS", kLeft, y, MenuText::kStone);
         }
         // How far the proofs have been played.
-        sf::RectangleShape bar({kBarWidth, kBarHeight});
-        bar.setPosition(kLeft, kBarTop);
-        bar.setFillColor(MenuText::kInk);
-        bar.setOutlineColor(MenuText::kStone);
-        bar.setOutlineThickness(2.f);
-        target.draw(bar);
-        sf::RectangleShape played({kBarWidth * install.progress(), kBarHeight});
-        played.setPosition(kLeft, kBarTop);
-        played.setFillColor(MenuText::kAhead);
-        target.draw(played);
+        CardPainter::bar(target, kBarTop, install.progress());
     } else {
         text("THIS WORLD FILE CANNOT BE INSTALLED", kLeft, y, MenuText::kClash);
     }
@@ -351,15 +276,7 @@ void WorldCard::draw(sf::RenderTarget& target) const {
     }
     const std::vector<Button> shownButtons = buttons();
     for (std::size_t place = 0; place < shownButtons.size(); ++place) {
-        const sf::FloatRect box = buttonBox(static_cast<int>(place));
-        sf::RectangleShape frame({box.width, box.height});
-        frame.setPosition(box.left, box.top);
-        frame.setFillColor(MenuText::kInk);
-        const bool focused = static_cast<int>(place) == focus;
-        frame.setOutlineColor(focused ? MenuText::kGold : MenuText::kStone);
-        frame.setOutlineThickness(focused ? 4.f : 2.f);
-        target.draw(frame);
-        text(kLabels[shownButtons[place]], box.left + 14.f, box.top + 2.f,
-             focused ? MenuText::kGold : MenuText::kWhite);
+        CardPainter::button(target, font, static_cast<int>(place), kLabels[shownButtons[place]],
+                            static_cast<int>(place) == focus);
     }
 }
