@@ -98,6 +98,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/CardPainter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/ExportCard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldCard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldExport.cpp

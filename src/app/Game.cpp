@@ -189,6 +189,34 @@ void Game::cardFrame(bool draw) {
     }
 }
 
+void Game::startExport(const PlayChoice& choice) {
+    if (choice.world >= levelSelect->worlds.size()) {
+        return;
+    }
+    const std::string folder = levelSelect->worlds[choice.world].folder;
+    Playing& playing = std::get<Playing>(shown);
+    auto card = std::make_unique<ExportCard>(folder, WorldExport::defaultFolder());
+    shown = Exporting{std::move(playing.session), std::move(card)};
+}
+
+void Game::exportFrame(bool draw) {
+    Exporting& exporting = std::get<Exporting>(shown);
+    exporting.card->update();
+    if (draw) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        exporting.card->draw(window);
+        window.display();
+    }
+    if (exporting.card->finished()) {
+        std::unique_ptr<Session> kept = std::move(exporting.session);
+        shown = Playing{std::move(kept)};
+        window.setView(window.getDefaultView());
+        unsimulated = 0.0;
+        // The press that ended the card must not choose in the select as it comes back.
+        levelSelect->enter();
+    }
+}
+
 void Game::backToSelect() {
     shown = Playing{};  // the editor goes before the game is built again
     shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};
@@ -233,14 +261,17 @@ void Game::handleEvent(const sf::Event& event) {
         handleEditorEvent(event);
         return;
     }
-    if (Carding* carding = std::get_if<Carding>(&shown)) {
+    // A card takes every event but the window's own.
+    if (std::holds_alternative<Carding>(shown) || std::holds_alternative<Exporting>(shown)) {
         if (event.type == sf::Event::Closed) {
             window.close();
         } else if (event.type == sf::Event::Resized) {
             window.setView(sf::View(
                 sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
-        } else {
+        } else if (Carding* carding = std::get_if<Carding>(&shown)) {
             carding->card->handleEvent(event, window.getSize());
+        } else {
+            std::get<Exporting>(shown).card->handleEvent(event, window.getSize());
         }
         return;
     }
@@ -616,6 +647,10 @@ void Game::frame(float dt, bool draw) {
         cardFrame(draw);
         return;
     }
+    if (std::holds_alternative<Exporting>(shown)) {
+        exportFrame(draw);
+        return;
+    }
     // A clock that went backwards or a value that is not a number adds nothing.
     if (!(dt > 0.f)) {
         dt = 0.f;
@@ -627,6 +662,7 @@ void Game::frame(float dt, bool draw) {
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
     std::optional<PlayChoice> toEdit;  // the level select's edit or new level, taken up once the frame is drawn
+    std::optional<PlayChoice> toExport;
     while (unsimulated + kRoundingSlack >= kStepSeconds &&
            (session()->stepHook == nullptr || session()->stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
@@ -636,6 +672,8 @@ void Game::frame(float dt, bool draw) {
             window.close();
         } else if (chosen.what == PlayChoice::What::Edit || chosen.what == PlayChoice::What::NewLevel) {
             toEdit = chosen;
+        } else if (chosen.what == PlayChoice::What::Export) {
+            toExport = chosen;
         }
     }
     if (draw) {
@@ -649,6 +687,8 @@ void Game::frame(float dt, bool draw) {
     }
     if (std::holds_alternative<Playing>(shown) && toEdit) {
         openEditorFromSelect(*toEdit);
+    } else if (std::holds_alternative<Playing>(shown) && toExport) {
+        startExport(*toExport);
     }
 }
 
@@ -658,6 +698,9 @@ sf::Image Game::picture() {
     } else if (Carding* carding = std::get_if<Carding>(&shown)) {
         window.setView(Letterbox::pictureView(window.getSize()));
         carding->card->draw(window);
+    } else if (Exporting* exporting = std::get_if<Exporting>(&shown)) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        exporting->card->draw(window);
     } else {
         session()->drawFrame();
     }

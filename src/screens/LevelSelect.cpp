@@ -68,6 +68,10 @@ constexpr float kBackWidth = 4.f * kLetterWidth + 16.f;
 constexpr float kCellPadX = 8.f;
 constexpr float kCellHeight = 34.f;
 const char* const kHint = "UP/DOWN: LEVEL  LEFT/RIGHT: WORLD  ENTER: CHOOSE";
+// Beside BACK: the shown world made into a world file to give away (X, or the gamepad's north button).
+const char* const kExportLabel = "X: EXPORT TO A FILE";
+constexpr float kExportX = 200.f;
+constexpr float kExportWidth = 19.f * kLetterWidth + 16.f;
 
 // The panel over the list that asks how to play the chosen level.
 constexpr float kPanelX = 292.f;
@@ -228,7 +232,7 @@ LevelSelect::LevelSelect(sf::RenderWindow* window, Input* input, const sf::Font&
     loadBackground(kBackgroundFile);
     focus.frame = FocusList::Frame::Within;
     panel.frame = FocusList::Frame::Within;
-    for (int place = PreviousWorldArrow; place <= BackPlace; ++place) {
+    for (int place = PreviousWorldArrow; place <= ExportPlace; ++place) {
         pointer.add(pointerBox(place), place);
     }
     for (int button = PlayButton; button <= PanelBackButton; ++button) {
@@ -246,6 +250,8 @@ sf::FloatRect LevelSelect::pointerBox(int place) {
         return {kPreviousArrowX, kArrowY, kArrowSize, kArrowSize};
     case NextWorldArrow:
         return {kNextArrowX, kArrowY, kArrowSize, kArrowSize};
+    case ExportPlace:
+        return {kExportX - kCellPadX, kBackY + 1.f, kExportWidth, kCellHeight};
     default:
         return {kFooterX - kCellPadX, kBackY + 1.f, kBackWidth, kCellHeight};
     }
@@ -434,8 +440,16 @@ void LevelSelect::handleInput(float) {
     const int button = presses->waiting(Input::Button) ? input->pressedButton : -1;
     const bool previous = presses->waiting(Input::MenuLeft) || button == kPreviousWorldButton;
     const bool next = presses->waiting(Input::MenuRight) || button == kNextWorldButton;
-    if (button == kPreviousWorldButton || button == kNextWorldButton) {
+    if (button == kPreviousWorldButton || button == kNextWorldButton || button == kExportButton) {
         presses->take(Input::Button);
+    }
+    const bool exportKey = presses->waiting(Input::Key) && input->pressedKey == kExportKey;
+    if (exportKey) {
+        presses->take(Input::Key);
+    }
+    if (exportKey || button == kExportButton) {
+        exportWorld();
+        return;
     }
     // Left and Right on a list of one place per row come back as Less and More; they switch worlds here.
     const FocusList::Command command = focus.read(*presses);
@@ -472,6 +486,14 @@ void LevelSelect::update(float) {
         switchWorld(1);
     } else if (place == BackPlace) {
         backToTitle();
+    } else if (place == ExportPlace) {
+        exportWorld();
+    }
+}
+
+void LevelSelect::exportWorld() {
+    if (world < worlds.size() && !worlds[world].levels.empty()) {
+        chosen = Choice{world, 0, Choice::Mode::Export};
     }
 }
 
@@ -770,6 +792,9 @@ void LevelSelect::render() {
     }
     drawText(lines.back(), kFooterX, kHintY, kStone);
     drawText("BACK", kFooterX, kBackY, kWhite);
+    if (!worlds[world].levels.empty()) {
+        drawText(kExportLabel, kExportX, kBackY, kWhite);
+    }
     if (!asking && rows > 0) {
         focus.draw(*window);
     }

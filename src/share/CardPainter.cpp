@@ -33,12 +33,18 @@ std::vector<std::string> CardPainter::wrapped(const std::string& text, std::size
         const std::size_t end = text.find(' ', at);
         std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
-        word = word.substr(0, letters);
         if (!line.empty() && line.size() + 1 + word.size() > letters) {
             lines.push_back(line);
             line.clear();
         }
-        line += (line.empty() ? "" : " ") + word;
+        // A word longer than a line (a folder's path) goes on over as many lines as it needs.
+        while (word.size() > letters - line.size() && lines.size() < most) {
+            const std::size_t room = letters - line.size() - (line.empty() ? 0 : 1);
+            lines.push_back(line + (line.empty() ? "" : " ") + word.substr(0, room));
+            line.clear();
+            word = word.substr(room);
+        }
+        line += (line.empty() || word.empty() ? "" : " ") + word;
     }
     if (!line.empty() && lines.size() < most) {
         lines.push_back(line);

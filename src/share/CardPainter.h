@@ -23,7 +23,8 @@ public:
 
     // `text` as the font can show it.
     static std::string shown(const std::string& text);
-    // `text` in lines of at most `letters`, broken at spaces (a longer word is cut), at most `most` lines.
+    // `text` in lines of at most `letters`, broken at spaces (a longer word goes on over the next lines), at most
+    // `most` lines.
     static std::vector<std::string> wrapped(const std::string& text, std::size_t letters, std::size_t most);
     // Where the button at `place` from the left is drawn, in picture pixels.
     static sf::FloatRect buttonBox(int place);

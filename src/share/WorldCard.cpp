@@ -6,7 +6,6 @@
 #include "screens/MenuText.h"
 #include "share/CardPainter.h"
 
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>

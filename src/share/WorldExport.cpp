@@ -105,6 +105,11 @@ void WorldExport::run() {
         std::string file;
         {
             std::lock_guard<std::mutex> guard(lock);
+            if (stopAsked) {
+                shown[i].proof = Proof::None;
+                shown[i].why = "not looked at: the export was stopped";
+                continue;
+            }
             file = shown[i].file;
             shown[i].proof = Proof::Searching;
         }
@@ -116,7 +121,9 @@ void WorldExport::run() {
             proof = Proof::Kept;
         } else {
             const std::string found = search(levelPath, why);
-            if (!found.empty() && archive_.setProof(file, found, why)) {
+            if (!found.empty() && !proofOfLevel(found, levelPath)) {
+                why = "the proof found is not one of this level";
+            } else if (!found.empty() && archive_.setProof(file, found, why)) {
                 proof = Proof::Found;
                 // Kept beside the level for the next export; a failure here costs only a search then.
                 AtomicFile keeper;

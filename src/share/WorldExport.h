@@ -56,6 +56,10 @@ public:
     // Reads the world and looks for every level's proof, on a thread of its own.
     void start();
     void wait();
+    // Stops after the level being searched (a search runs to its end or its budget); the levels after are named
+    // as not looked at.
+    void cancel() { stopAsked = true; }
+    bool cancelled() const { return stopAsked; }
     bool searching() const { return started && !over; }
     bool done() const { return over; }
     // Why the world could not be packed at all, in one line; empty when it could.
@@ -83,5 +87,6 @@ private:
     std::thread worker;
     std::atomic<bool> started{false};
     std::atomic<bool> over{false};
+    std::atomic<bool> stopAsked{false};
     std::atomic<std::size_t> looked{0};
 };
