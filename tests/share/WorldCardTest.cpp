@@ -127,8 +127,8 @@ TEST_F(WorldCardTest, TheCardShowsTheWorldAndEachLevelsProofThenInstallsByEachWa
         way.chooseInstall(card);
         ASSERT_TRUE(within([&] { return card.stage() == WorldCard::Stage::Installed; }, [&] { card.update(); }));
         const std::vector<std::string> lines = card.lines();
-        EXPECT_TRUE(hasLine(lines, "1-2             FINISHABLE: PROVEN"));
-        EXPECT_TRUE(hasLine(lines, "NOT PROVEN: ITS PROOF DOES NOT REACH THE POLE"));
+        EXPECT_TRUE(hasLine(lines, "1-2       FINISHABLE: PROVEN"));
+        EXPECT_TRUE(hasLine(lines, "NOT PROVEN: ITS PROOF MISSES THE POLE"));
         EXPECT_TRUE(hasLine(lines, "NOT PROVEN: IT HAS NO PROOF"));
         EXPECT_TRUE(hasLine(lines, "INSTALLED"));
         EXPECT_FLOAT_EQ(card.install.progress(), 1.f);

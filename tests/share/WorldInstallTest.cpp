@@ -67,7 +67,7 @@ TEST_F(WorldInstallTest, EveryLevelIsPlayedAndMarkedAndTheSelectListsThemAll) {
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_EQ(levels[0].proof, WorldInstall::Proof::Proven) << levels[0].why;
     EXPECT_EQ(levels[1].proof, WorldInstall::Proof::NotProven);
-    EXPECT_EQ(levels[1].why, "its proof does not reach the pole");
+    EXPECT_EQ(levels[1].why, "its proof misses the pole");
     EXPECT_EQ(levels[2].proof, WorldInstall::Proof::NotProven);
     EXPECT_EQ(levels[2].why, "it has no proof");
 
