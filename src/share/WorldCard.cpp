@@ -93,6 +93,16 @@ void WorldCard::handleEvent(const sf::Event& event, sf::Vector2u windowSize) {
     const std::vector<Button> shownButtons = buttons();
     focus = std::clamp(focus, 0, static_cast<int>(shownButtons.size()) - 1);
     const auto chooseFocus = [&] { choose(shownButtons[static_cast<std::size_t>(focus)]); };
+    // A held key's repeats are not presses: Enter held on INSTALL must not go on to CONTINUE as well.
+    if (event.type == sf::Event::KeyReleased && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
+        held[event.key.code] = false;
+    }
+    if (event.type == sf::Event::KeyPressed && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
+        if (held[event.key.code]) {
+            return;
+        }
+        held[event.key.code] = true;
+    }
     switch (event.type) {
     case sf::Event::KeyPressed:
         if (event.key.code == sf::Keyboard::Left) {
