@@ -177,3 +177,10 @@ for shot in "${editor_shots[@]}"; do
     edit_picture "${shot%%=*}" "$level_source" "${shot#*=}"
 done
 edit_picture editor-problem "$problem_level" "$problem_script"
+
+# The card of a world file opened in the game (pellimor FILE.pellimor-world --screenshot-card FILE.png), once its
+# proofs have been played, in a data folder of its own where nothing is installed. The world file is committed:
+# four of the shipped levels with their proofs, 1-4's made to stop short of the pole (its hero never runs).
+rm -rf "$home/config" "$home/data" "$home/state"
+mkdir -p "$home/config" "$home/data" "$home/state"
+data="$home/data" picture "$root/docs/screenshots/world-card.pellimor-world" --screenshot-card "$out/world-card.png"

@@ -6,6 +6,7 @@
 #include "editor/EditorScript.h"
 #include "screens/MainGame.h"
 #include "settings/Settings.h"
+#include "share/WorldArchive.h"
 #include "timeattack/PersonalBests.h"
 #include "world/LevelFile.h"
 #include "world/World.h"
@@ -140,6 +141,15 @@ bool chooseEditorScreenshot(CommandLine::Result& result, const std::string& valu
     return true;
 }
 
+bool chooseCardScreenshot(CommandLine::Result& result, const std::string& value, std::string& error) {
+    if (std::filesystem::path(value).extension() != ".png") {
+        error = "--screenshot-card needs a PNG file, not " + TextReader::quoted(value);
+        return false;
+    }
+    result.options.cardScreenshot = absolutePath(value);
+    return true;
+}
+
 bool chooseEditorScript(CommandLine::Result& result, const std::string& value, std::string& error) {
     // Read now, so that a word it does not know stops the game before its window opens.
     if (!EditorScript::parse(value, error)) {
@@ -173,6 +183,8 @@ const std::vector<Option>& optionTable() {
          chooseScreenshot},
         {"--screenshot-editor", "FILE", "with --edit: save the editor's picture to FILE, a PNG, and leave",
          chooseEditorScreenshot},
+        {"--screenshot-card", "FILE", "with a world file: save its card's picture to FILE, a PNG, and leave",
+         chooseCardScreenshot},
         {"--editor-script", "KEYS", "with --screenshot-editor: press these keys and move the pointer first",
          chooseEditorScript},
     };
@@ -204,6 +216,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                 option = &row;
                 break;
             }
+        }
+        // A world file stands alone, as the file manager gives it: its card asks the rest.
+        if (option == nullptr && word.rfind('-', 0) != 0 &&
+            std::filesystem::path(word).extension() == WorldArchive::kExtension && result.options.worldFile.empty()) {
+            result.options.worldFile = absolutePath(word);
+            continue;
         }
         if (option == nullptr) {
             const bool looksLikeOption = word.rfind('-', 0) == 0;
@@ -245,6 +263,14 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (!options.editorScreenshot.empty() && options.editFile.empty()) {
         return mistake("--screenshot-editor needs --edit FILE", true);
     }
+    if (!options.worldFile.empty() &&
+        (!options.editFile.empty() || !options.recordFile.empty() || !options.replayFile.empty() ||
+         !options.levelFile.empty() || !options.worldFolder.empty())) {
+        return mistake("a world file opens on its own, without --edit, --level, --world, --record or --replay", true);
+    }
+    if (!options.cardScreenshot.empty() && options.worldFile.empty()) {
+        return mistake("--screenshot-card needs a world file", true);
+    }
     if (!options.editorScript.empty() && options.editorScreenshot.empty()) {
         return mistake("--editor-script needs --screenshot-editor FILE", true);
     }
@@ -264,7 +290,8 @@ std::string CommandLine::Options::levelToPlay() const {
 
 std::string CommandLine::usage() {
     std::ostringstream text;
-    text << "usage: " << kProgram << " [options]\n\noptions:\n";
+    text << "usage: " << kProgram << " [options]\n       " << kProgram << " FILE" << WorldArchive::kExtension
+         << "   show a world file's card and offer to install it\n\noptions:\n";
     for (const Option& row : optionTable()) {
         std::string left = row.name;
         if (row.value != nullptr) {

@@ -14,6 +14,7 @@
 #include "screens/TextFormat.h"
 #include "session/BestRunCheck.h"
 #include "session/Session.h"
+#include "share/WorldCard.h"
 #include "solver/ProofCommand.h"
 #include "solver/ProofSearch.h"
 #include "timeattack/PersonalBests.h"
@@ -318,6 +319,25 @@ int edit(const CommandLine::Options& options) {
     return 0;
 }
 
+// The card of a world file once every proof has been played, saved to the file asked for; nothing is installed.
+constexpr float kCardPictureWait = 60.f;  // seconds: a world's proofs play in far less
+
+int pictureCard(const CommandLine::Options& options) {
+    Game game(options, Settings(), "");
+    const WorldCard& card = *std::get<Game::Carding>(game.mode()).card;
+    const sf::Clock waited;
+    while (card.stage() != WorldCard::Stage::Failed && !card.install.proved() && stopAsked == 0 &&
+           waited.getElapsedTime() < sf::seconds(kCardPictureWait)) {
+        sf::sleep(sf::milliseconds(kProofPicturePoll));
+        game.frame(Game::kStep);
+    }
+    if (!savePicture(game.picture(), options.cardScreenshot)) {
+        return 1;
+    }
+    std::cout << "card: " << options.cardScreenshot << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -339,6 +359,10 @@ int main(int argc, char** argv) {
     if (!options.editFile.empty()) {
         return edit(options);
     }
+    if (!options.cardScreenshot.empty()) {
+        stopOnSignals();
+        return pictureCard(options);
+    }
     int refused = 0;
     std::optional<ReplayPlayer> player = loadReplay(options, refused);
     if (refused != 0) {
@@ -357,17 +381,20 @@ int main(int argc, char** argv) {
     stopOnSignals();
     Game game(options, playerSettings(settingsPath), settingsPath);
     const std::optional<World> world = worldToPlay(options);
-    playTheWorld(game, world);
-    if (bests.best()) {
-        mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
-    }
-    attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
     // Back from the editor to the level select the session is a new one: it plays the same world, and the player's
-    // best runs are kept again (a recording ends where the editor opened).
+    // best runs are kept again (a recording ends where the editor opened). A world file's card comes before any
+    // session: the first is built as the card ends.
     game.sessionRebuilt = [&game, &bests, &world] {
         playTheWorld(game, world);
         attach(game, nullptr, nullptr, bests);
     };
+    if (game.session() != nullptr) {
+        playTheWorld(game, world);
+        if (bests.best()) {
+            mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
+        }
+        attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
+    }
     if (player && !options.screenshots.empty()) {
         return takeScreenshots(game, *player, options.screenshots);
     }

@@ -25,7 +25,8 @@ public:
         std::size_t world;  // index into `worlds`
         std::size_t level;  // index into that world's levels
         // Edit opens the editor on a level of the player's own; NewLevel (`level` past the last) makes one first.
-        enum class Mode { Lives, TimeAttack, Edit, NewLevel } mode;
+        // Export makes the whole world (`level` unused) into a world file, which the game does above the screens.
+        enum class Mode { Lives, TimeAttack, Edit, NewLevel, Export } mode;
     };
     // Whether a level can be chosen: the first playable level of a world and every one after a finished playable
     // level are open; a level whose file the game cannot play is never chosen, and is passed over by the rule.
@@ -36,15 +37,20 @@ public:
         bool finished = false;
         std::optional<std::uint64_t> bestSteps;  // the time attack's best, in simulation steps
         Access access = Access::Unplayable;
+        // An installed world file's levels carry a mark: whether the game played the level's proof to its pole
+        // as it installed the world (see ProofMarks). Other worlds' levels carry none.
+        enum class Proof { NoMark, Proven, NotProven } proof = Proof::NoMark;
     };
 
     static constexpr int kVisibleRows = 4;
     // The gamepad's shoulder buttons, numbered as the Linux joystick driver gives them for the common pad layout.
     static constexpr int kPreviousWorldButton = 4;
     static constexpr int kNextWorldButton = 5;
+    static constexpr int kExportButton = 3;  // the gamepad's north button: the shown world to a world file
+    static constexpr int kExportKey = 23;    // X, by the window library's key numbering
     static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Level Select/background.png";
-    // The pointer's places beside the list: the arrows beside the world's name and the back button.
-    enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace };
+    // The pointer's places beside the list: the arrows beside the world's name, the back and the export buttons.
+    enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace, ExportPlace };
     // The buttons of the panel that asks how to play a chosen level, from the top.
     // In the player's own world the panel also has EDIT, drawn above BACK.
     enum PanelButton { PlayButton, TimeAttackButton, PanelBackButton, EditButton };
@@ -114,6 +120,8 @@ private:
     int panelButtonAt(int place) const;
     void drawNewLevelRow(int visibleRow);
     void backToTitle();
+    // Asks the game to make the shown world into a world file (a world without levels has nothing to export).
+    void exportWorld();
     // Makes the next picture the shown world lacks, the visible ones first: at most one per frame.
     void makeNextPicture();
 
