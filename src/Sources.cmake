@@ -97,6 +97,9 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/IndexSignature.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldFetch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldIndex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/LevelSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ParentDeath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ProofCommand.cpp
@@ -133,5 +136,9 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PELLIMOR_XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 pkg_check_modules(PELLIMOR_OPENAL REQUIRED IMPORTED_TARGET openal)
+# A world index is fetched over https (libcurl) and read only when its Ed25519 signature checks (libsodium), both in
+# share/.
+pkg_check_modules(PELLIMOR_CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(PELLIMOR_SODIUM REQUIRED IMPORTED_TARGET libsodium)
 set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR
-    PkgConfig::PELLIMOR_OPENAL PNG::PNG Threads::Threads)
+    PkgConfig::PELLIMOR_OPENAL PNG::PNG Threads::Threads PkgConfig::PELLIMOR_CURL PkgConfig::PELLIMOR_SODIUM)

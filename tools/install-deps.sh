@@ -9,10 +9,12 @@ set -euo pipefail
 # package's dependencies; lintian: the check of the Debian package; x11-xserver-utils (xset): the window checks turn
 # the display's key repeat off; strace, faketime and procps (pgrep): the check that kills the game in the middle of
 # saving a best run; time (/usr/bin/time): the level tool's peak memory on hostile sources; libpng-dev: the
-# encoder of the pictures the game and the level tool save; man-db (man): the check of the manual pages.
+# encoder of the pictures the game and the level tool save; man-db (man): the check of the manual pages;
+# libcurl4-openssl-dev and libsodium-dev: fetching a world index over https and checking its signature; openssl (the
+# tests' certificate) and python3 (the tests' https server on the loopback address): the index's tests.
 packages=(cmake make g++ pkg-config libsfml-dev libopenal-dev libxrandr-dev libgtest-dev libx11-dev xvfb xauth xdotool
     imagemagick x11-utils x11-xserver-utils libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg-dev
-    lintian strace faketime procps time libpng-dev man-db "$@")
+    lintian strace faketime procps time libpng-dev man-db libcurl4-openssl-dev libsodium-dev openssl python3 "$@")
 
 missing=()
 for package in "${packages[@]}"; do
