@@ -28,8 +28,10 @@ std::string toBase64(const unsigned char* bytes, std::size_t length) {
     return text;
 }
 
-// The bytes of a base64 text that must decode to exactly `length` bytes.
-bool fromBase64(const std::string& text, unsigned char* bytes, std::size_t length) {
+// The bytes of a base64 line (blanks and a line break at its ends passed over) that must decode to exactly `length`
+// bytes.
+bool fromBase64(const std::string& line, unsigned char* bytes, std::size_t length) {
+    const std::string text = TextReader::trim(line.substr(0, line.find_last_not_of('\n') + 1));
     std::size_t decoded = 0;
     const char* end = nullptr;
     if (sodium_base642bin(bytes, length, text.data(), text.size(), nullptr, &decoded, &end, kVariant) != 0) {
@@ -52,13 +54,13 @@ IndexSignature::KeyPair IndexSignature::generate() {
 
 bool IndexSignature::isPublicKey(const std::string& text) {
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
-    return fromBase64(TextReader::trim(text), publicKey, sizeof publicKey);
+    return fromBase64(text, publicKey, sizeof publicKey);
 }
 
 std::string IndexSignature::sign(const std::string& message, const std::string& secretKey, std::string& error) {
     initOnce();
     unsigned char key[crypto_sign_SECRETKEYBYTES];
-    if (!fromBase64(TextReader::trim(secretKey), key, sizeof key)) {
+    if (!fromBase64(secretKey, key, sizeof key)) {
         error = "not a secret key (one line of base64 of 64 bytes)";
         return "";
     }
@@ -77,14 +79,13 @@ bool IndexSignature::verify(const std::string& message, const std::string& signa
         return false;
     }
     unsigned char signature[crypto_sign_BYTES];
-    if (signatureText.size() > kMaxSignatureFileBytes ||
-        !fromBase64(TextReader::trim(signatureText), signature, sizeof signature)) {
+    if (signatureText.size() > kMaxSignatureFileBytes || !fromBase64(signatureText, signature, sizeof signature)) {
         error = "the signature file is not a signature (one line of base64 of 64 bytes)";
         return false;
     }
     for (const std::string& trusted : trustedKeys) {
         unsigned char key[crypto_sign_PUBLICKEYBYTES];
-        if (!fromBase64(TextReader::trim(trusted), key, sizeof key)) {
+        if (!fromBase64(trusted, key, sizeof key)) {
             continue;
         }
         if (crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(message.data()),

@@ -145,19 +145,22 @@ void WorldFetch::run(std::string url, Limits limits) {
         finish(State::Failed, name + ": no such host, or no network to find it by");
     } else if (code == CURLE_COULDNT_CONNECT) {
         finish(State::Failed, name + ": nothing answers at that address");
+    } else if (code == CURLE_PARTIAL_FILE || code == CURLE_RECV_ERROR) {
+        finish(State::Failed, name + ": the server cut the connection before the end; refused");
     } else if (code == CURLE_PEER_FAILED_VERIFICATION || code == CURLE_SSL_CACERT_BADFILE) {
         finish(State::Failed, name + ": the host's certificate is not one to trust");
     } else if (code != CURLE_OK) {
-        finish(State::Failed, name + ": " + (curlError[0] != '\0' ? TextReader::escaped(curlError)
-                                                                    : std::string(curl_easy_strerror(code))));
+        finish(State::Failed,
+               name + ": " +
+                   (curlError[0] != '\0' ? TextReader::escaped(curlError) : std::string(curl_easy_strerror(code))));
     } else if (status >= kFirstRedirect && status <= kLastRedirect) {
-        finish(State::Failed, name + ": the server sends it elsewhere (" + std::to_string(status) +
-                                  "); redirects are never followed");
+        finish(State::Failed,
+               name + ": the server sends it elsewhere (" + std::to_string(status) + "); redirects are never followed");
     } else if (status != kOk) {
         finish(State::Failed, name + ": the server answered " + std::to_string(status));
     } else if (length_ == Length::Exactly && bytes_.size() != maxBytes_) {
         finish(State::Failed, name + ": " + std::to_string(bytes_.size()) + " bytes, not the " +
-                                  std::to_string(maxBytes_) + " its index says; the connection was cut");
+                                  std::to_string(maxBytes_) + " its index says; refused");
     } else {
         finish(State::Done, "");
     }
@@ -165,7 +168,8 @@ void WorldFetch::run(std::string url, Limits limits) {
 
 bool WorldFetch::loopbackHost(const std::string& url) {
     const std::string host = hostOf(url);
-    return host == "localhost" || host == "::1" || host.compare(0, 4, "127.") == 0;
+    const bool dotted = !host.empty() && host.find_first_not_of("0123456789.") == std::string::npos;
+    return host == "localhost" || host == "::1" || (dotted && host.compare(0, 4, "127.") == 0);
 }
 
 bool WorldFetch::networkUp() {

@@ -2,6 +2,7 @@
 
 #include "core/OutsideFile.h"
 #include "core/TextReader.h"
+#include "world/World.h"
 
 #include <algorithm>
 #include <set>
@@ -12,7 +13,6 @@ namespace {
 constexpr const char* kFormatKey = "format";
 constexpr const char* kTitleKey = "title";
 constexpr const char* kWorldKey = "world";
-constexpr const char* kDefaultLicence = "CC BY-SA 4.0";
 constexpr std::size_t kShaHexLength = 64;
 constexpr const char* kHttps = "https://";
 
@@ -64,10 +64,11 @@ std::string finish(Block& block) {
     }
     const bool picture = block.seen.count("picture") != 0;
     if (picture != (block.seen.count("picture_size") != 0) || picture != (block.seen.count("picture_sha256") != 0)) {
-        return "world " + TextReader::quoted(block.entry.id) + " wants picture, picture_size and picture_sha256 together";
+        return "world " + TextReader::quoted(block.entry.id) +
+               " wants picture, picture_size and picture_sha256 together";
     }
     if (block.seen.count("licence") == 0) {
-        block.entry.licence = kDefaultLicence;
+        block.entry.licence = World::kDefaultLicence;
     }
     return "";
 }
@@ -99,11 +100,10 @@ std::string applyField(Block& block, const std::string& key, const std::string& 
     }
     std::string reason;
     if (key == "version") {
-        std::uint64_t version = 0;
-        if (!TextReader::wholeNumber(value, version) || version > WorldIndex::kMaxVersion) {
-            return "version wants a whole number up to " + std::to_string(WorldIndex::kMaxVersion);
+        if (!World::acceptedVersion(value, reason)) {
+            return "version " + reason;
         }
-        entry.version = version;
+        entry.version = value;
     } else if (key == "file" || key == "picture") {
         if (!WorldIndex::acceptedAddress(value, reason)) {
             return key + " " + reason;
@@ -111,7 +111,8 @@ std::string applyField(Block& block, const std::string& key, const std::string& 
         (key == "file" ? entry.file : entry.picture) = value;
     } else if (key == "size") {
         if (!readSize(value, WorldIndex::kMaxWorldBytes, entry.size)) {
-            return "size wants a whole number of bytes from 1 to " + OutsideFile::sizeInWords(WorldIndex::kMaxWorldBytes);
+            return "size wants a whole number of bytes from 1 to " +
+                   OutsideFile::sizeInWords(WorldIndex::kMaxWorldBytes);
         }
     } else if (key == "picture_size") {
         if (!readSize(value, WorldIndex::kMaxPictureBytes, entry.pictureSize)) {
@@ -130,14 +131,6 @@ std::string applyField(Block& block, const std::string& key, const std::string& 
 }
 
 }  // namespace
-
-bool WorldIndex::acceptedId(const std::string& id) {
-    if (id.empty() || id.size() > kMaxIdLength || id.front() == '-') {
-        return false;
-    }
-    return std::all_of(id.begin(), id.end(),
-                       [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
-}
 
 bool WorldIndex::acceptedAddress(const std::string& address, std::string& reason) {
     if (address.empty() || address.size() > kMaxAddressLength) {
@@ -164,11 +157,11 @@ bool WorldIndex::acceptedAddress(const std::string& address, std::string& reason
     std::string part;
     bool any = false;
     while (std::getline(parts, part, '/')) {
-        const bool plain = !part.empty() && part != "." && part != ".." &&
-                           std::all_of(part.begin(), part.end(), [](char c) {
-                               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                      c == '.' || c == '-' || c == '_';
-                           });
+        const bool plain =
+            !part.empty() && part != "." && part != ".." && std::all_of(part.begin(), part.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                       c == '-' || c == '_';
+            });
         if (!plain) {
             reason = "is not a plain relative path (letters, digits, '.', '-', '_' between slashes; no \"..\")";
             return false;
@@ -238,9 +231,9 @@ bool WorldIndex::parse(const std::string& text, WorldIndex& out, std::string& er
             continue;
         }
         if (key == kWorldKey) {
-            if (!acceptedId(value)) {
-                error = lineError(number, "world " + TextReader::excerpt(value) +
-                                              " is not an id (1 to 40 of a-z, 0-9 and '-')");
+            std::string reason;
+            if (!World::acceptedId(value, reason)) {
+                error = lineError(number, "world " + reason);
                 return false;
             }
             if (!ids.insert(value).second) {

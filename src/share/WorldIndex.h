@@ -12,25 +12,23 @@
 // docs/world-index.md: `key = value` lines, a `world = ID` line opening each world's block.
 class WorldIndex {
 public:
-    static constexpr int kFormat = 1;                         // what this game writes; it reads every format from 1
-    static constexpr std::size_t kMaxBytes = 256 * 1024;      // an index is a short list; anything longer is not one
-    static constexpr std::size_t kMaxWorlds = 200;            // worlds past this are refused with the whole index
-    static constexpr std::size_t kMaxLineLength = 1000;       // a description fits with room to spare
-    static constexpr std::size_t kMaxIdLength = 40;           // a folder name: lower-case letters, digits and '-'
-    static constexpr std::size_t kMaxNameLength = 60;         // what a card line shows
-    static constexpr std::size_t kMaxDescriptionLength = 300; // three lines of a card
+    static constexpr int kFormat = 1;                          // what this game writes; it reads every format from 1
+    static constexpr std::size_t kMaxBytes = 256 * 1024;       // an index is a short list; anything longer is not one
+    static constexpr std::size_t kMaxWorlds = 200;             // worlds past this are refused with the whole index
+    static constexpr std::size_t kMaxLineLength = 1000;        // a description fits with room to spare
+    static constexpr std::size_t kMaxNameLength = 60;          // what a card line shows
+    static constexpr std::size_t kMaxDescriptionLength = 300;  // three lines of a card
     static constexpr std::size_t kMaxAddressLength = 500;
-    static constexpr std::uint64_t kMaxWorldBytes = 64ull * 1024 * 1024;  // a world file larger is not fetched
-    static constexpr std::uint64_t kMaxPictureBytes = 256 * 1024;          // a card's picture is small
-    static constexpr std::uint64_t kMaxVersion = 1000000;
+    static constexpr std::uint64_t kMaxWorldBytes = 64ull * 1024 * 1024;  // WorldArchive::kMaxFileBytes
+    static constexpr std::uint64_t kMaxPictureBytes = 256 * 1024;         // a card's picture is small
     static constexpr const char* kFileName = "index.txt";
     static constexpr const char* kSignatureSuffix = ".sig";  // index.txt.sig beside it
 
     struct Entry {
-        std::string id;           // also the folder it installs into: "meadow-isles"
-        std::string name;         // "Meadow Isles"
+        std::string id;    // the world's id (World::acceptedId), also its folder's name: "meadow-isles"
+        std::string name;  // "Meadow Isles"
         std::string author;
-        std::uint64_t version = 0;  // whole number; a larger one is newer
+        std::string version;      // World::acceptedVersion: "1.2"; a greater one is newer
         std::string licence;      // "CC BY-SA 4.0" when the index leaves it out
         std::string description;  // may be empty
         std::string file;         // the world file: relative to the index, or an absolute https address
@@ -41,7 +39,7 @@ public:
         std::string pictureSha256;
     };
 
-    int format = 0;  // the format the file says it is written in
+    int format = 0;     // the format the file says it is written in
     std::string title;  // what the index calls itself; may be empty
     std::vector<Entry> worlds;
 
@@ -53,9 +51,6 @@ public:
     // The text of `index`, which parse() reads back to the same index.
     static std::string text(const WorldIndex& index);
 
-    // Whether `id` may be a world's id (and so a folder's name): 1 to kMaxIdLength of a-z, 0-9 and '-', starting
-    // with a letter or digit.
-    static bool acceptedId(const std::string& id);
     // Whether `address` may name a file of the index: an absolute `https://` address, or a relative path of plain
     // names (letters, digits, '.', '-', '_' and '/' between names; never "..", never starting with '/'). When not,
     // `reason` says why.
