@@ -66,9 +66,11 @@ public:
 
     // Reads the world file at `path`; false with refusal() set, in one line, when it is not a sound world file.
     // What a refused file held is dropped: members() is then empty.
-    bool read(const std::string& path, const Limits& limits = {});
+    bool read(const std::string& path);
+    bool read(const std::string& path, const Limits& limits);
     // The same for the bytes of a world file already in hand (the file's size for the ratio is bytes.size()).
-    bool readBytes(const std::string& bytes, const Limits& limits = {});
+    bool readBytes(const std::string& bytes);
+    bool readBytes(const std::string& bytes, const Limits& limits);
     // Why the last read() refused the file, in one line without a line break; empty after a read that succeeded.
     const std::string& refusal() const { return refusal_; }
 
@@ -118,7 +120,8 @@ public:
 
 private:
     bool refuse(const std::string& why);
-    bool checkManifest(const Member& pack, const Limits& limits);
+    // Makes the manifest's checksums those of the members, and the pack member the manifest's text.
+    void seal();
 
     World manifest_;
     std::vector<Member> members_;
