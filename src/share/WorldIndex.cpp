@@ -2,11 +2,15 @@
 
 #include "core/OutsideFile.h"
 #include "core/TextReader.h"
+#include "share/WorldArchive.h"
 #include "world/World.h"
 
 #include <algorithm>
 #include <set>
 #include <sstream>
+
+static_assert(WorldIndex::kMaxWorldBytes == WorldArchive::kMaxFileBytes, "an index lists what the game can read");
+static_assert(WorldIndex::kMaxLineLength > World::kMaxDescriptionLength + 20, "a description's line fits");
 
 namespace {
 
@@ -36,11 +40,12 @@ struct TextField {
     std::size_t maxLength;
 };
 
+// As long as a pack's own fields may be (World), so every world file's card fits in an index.
 const TextField kTextFields[] = {
-    {"name", &WorldIndex::Entry::name, WorldIndex::kMaxNameLength},
-    {"author", &WorldIndex::Entry::author, WorldIndex::kMaxNameLength},
-    {"licence", &WorldIndex::Entry::licence, WorldIndex::kMaxNameLength},
-    {"description", &WorldIndex::Entry::description, WorldIndex::kMaxDescriptionLength},
+    {"name", &WorldIndex::Entry::name, World::kMaxFieldLength},
+    {"author", &WorldIndex::Entry::author, World::kMaxFieldLength},
+    {"licence", &WorldIndex::Entry::licence, World::kMaxFieldLength},
+    {"description", &WorldIndex::Entry::description, World::kMaxDescriptionLength},
 };
 
 // The fields of a world being read, and which of them its block has set.
@@ -56,7 +61,7 @@ std::string lineError(std::size_t line, const std::string& what) {
 
 // The reason a finished block is not a world, or an empty text.
 std::string finish(Block& block) {
-    static const char* const kRequired[] = {"name", "author", "version", "file", "size", "sha256"};
+    static const char* const kRequired[] = {"name", "version", "file", "size", "sha256"};
     for (const char* key : kRequired) {
         if (block.seen.count(key) == 0) {
             return "world " + TextReader::quoted(block.entry.id) + " has no " + key;
@@ -91,7 +96,7 @@ std::string applyField(Block& block, const std::string& key, const std::string& 
             if (value.size() > field.maxLength) {
                 return std::string(field.key) + " is longer than " + std::to_string(field.maxLength) + " bytes";
             }
-            if (value.empty() && key != "description") {
+            if (value.empty() && key != "description" && key != "author") {
                 return std::string(field.key) + " is empty";
             }
             entry.*field.field = value;
@@ -251,8 +256,9 @@ bool WorldIndex::parse(const std::string& text, WorldIndex& out, std::string& er
         }
         if (blocks.empty()) {
             if (key == kTitleKey) {
-                if (value.size() > kMaxNameLength) {
-                    error = lineError(number, "title is longer than " + std::to_string(kMaxNameLength) + " bytes");
+                if (value.size() > World::kMaxFieldLength) {
+                    error =
+                        lineError(number, "title is longer than " + std::to_string(World::kMaxFieldLength) + " bytes");
                     return false;
                 }
                 index.title = value;
@@ -296,7 +302,9 @@ std::string WorldIndex::text(const WorldIndex& index) {
     for (const Entry& world : index.worlds) {
         out << "\n" << kWorldKey << " = " << world.id << "\n";
         out << "name = " << world.name << "\n";
-        out << "author = " << world.author << "\n";
+        if (!world.author.empty()) {
+            out << "author = " << world.author << "\n";
+        }
         out << "version = " << world.version << "\n";
         out << "licence = " << world.licence << "\n";
         if (!world.description.empty()) {

@@ -12,15 +12,14 @@
 // docs/world-index.md: `key = value` lines, a `world = ID` line opening each world's block.
 class WorldIndex {
 public:
-    static constexpr int kFormat = 1;                          // what this game writes; it reads every format from 1
-    static constexpr std::size_t kMaxBytes = 256 * 1024;       // an index is a short list; anything longer is not one
-    static constexpr std::size_t kMaxWorlds = 200;             // worlds past this are refused with the whole index
-    static constexpr std::size_t kMaxLineLength = 1000;        // a description fits with room to spare
-    static constexpr std::size_t kMaxNameLength = 60;          // what a card line shows
-    static constexpr std::size_t kMaxDescriptionLength = 300;  // three lines of a card
+    static constexpr int kFormat = 1;                     // what this game writes; it reads every format from 1
+    static constexpr std::size_t kMaxBytes = 256 * 1024;  // an index is a short list; anything longer is not one
+    static constexpr std::size_t kMaxWorlds = 200;        // worlds past this are refused with the whole index
+    static constexpr std::size_t kMaxLineLength = 1100;   // World::kMaxDescriptionLength fits, with its key
     static constexpr std::size_t kMaxAddressLength = 500;
     static constexpr std::uint64_t kMaxWorldBytes = 64ull * 1024 * 1024;  // WorldArchive::kMaxFileBytes
     static constexpr std::uint64_t kMaxPictureBytes = 256 * 1024;         // a card's picture is small
+    static constexpr unsigned kMaxPictureSide = 512;                      // pixels, either way
     static constexpr const char* kFileName = "index.txt";
     static constexpr const char* kSignatureSuffix = ".sig";  // index.txt.sig beside it
 
