@@ -106,7 +106,7 @@ std::string applyField(Block& block, const std::string& key, const std::string& 
     std::string reason;
     if (key == "version") {
         if (!World::acceptedVersion(value, reason)) {
-            return "version " + reason;
+            return "version: " + reason;
         }
         entry.version = value;
     } else if (key == "file" || key == "picture") {
