@@ -99,8 +99,10 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/IndexSignature.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldFetch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldIndex.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldInstall.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/LevelSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ParentDeath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ProofCommand.cpp
@@ -118,6 +120,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRecorder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/TimeAttackRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/Progress.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/world/ProofMarks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/World.cpp
     ${CMAKE_CURRENT_LIST_DIR}/world/WorldRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/timeattack/PersonalBests.cpp

@@ -13,6 +13,7 @@
 #include "world/LevelInfo.h"
 #include "world/MyLevels.h"
 #include "world/Progress.h"
+#include "world/ProofMarks.h"
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -49,7 +50,8 @@ constexpr float kTextLeft = kPictureLeft + LevelThumbnail::kWidth + 24.f;
 constexpr float kNameTop = 10.f;
 constexpr float kStatusTop = 48.f;
 constexpr float kBestTop = 86.f;
-constexpr float kMarkWidth = 34.f;  // the tick or the lock before the status's words
+constexpr float kMarkWidth = 34.f;                 // the tick or the lock before the status's words
+constexpr float kProofLeft = 17.f * kLetterWidth;  // the proof's mark, right of the best time
 constexpr std::size_t kRowLetters = 40;
 // The marks of a list that goes on above or below its view, beside its right edge.
 constexpr float kMoreX = 996.f;
@@ -85,6 +87,8 @@ const int kOwnPanelOrder[] = {LevelSelect::PlayButton, LevelSelect::TimeAttackBu
                               LevelSelect::PanelBackButton};
 constexpr int kOwnPanelButtons = 4;
 const char* const kNewLevelLabel = "NEW LEVEL";
+const char* const kProvenWords = "PROVEN";
+const char* const kNotProvenWords = "NOT PROVEN";
 const sf::Color kDim(0x1a, 0x14, 0x23, 160);  // the ink, see-through: the list behind the panel
 
 // The marks drawn in shapes, for the font has no tick, lock or arrow.
@@ -128,6 +132,27 @@ void drawTick(sf::RenderTarget& target, sf::Vector2f corner) {
     constexpr float kLong = 26.f;
     drawStroke(target, corner, kShort, 225.f, MenuText::kAhead);
     drawStroke(target, corner, kLong, 305.f, MenuText::kAhead);
+}
+
+// A warning sign: a triangle standing on its base with an exclamation mark, its top-left corner at `at`.
+void drawWarning(sf::RenderTarget& target, sf::Vector2f at, const sf::Color& colour) {
+    constexpr float kSide = 26.f;
+    sf::ConvexShape sign(3);
+    sign.setPoint(0, {at.x + kSide / 2.f, at.y});
+    sign.setPoint(1, {at.x + kSide, at.y + kSide});
+    sign.setPoint(2, {at.x, at.y + kSide});
+    sign.setFillColor(colour);
+    sign.setOutlineColor(kInk);
+    sign.setOutlineThickness(2.f);
+    target.draw(sign);
+    sf::RectangleShape bar({4.f, 10.f});
+    bar.setPosition(at.x + kSide / 2.f - 2.f, at.y + 8.f);
+    bar.setFillColor(kInk);
+    target.draw(bar);
+    sf::RectangleShape dot({4.f, 4.f});
+    dot.setPosition(at.x + kSide / 2.f - 2.f, at.y + 20.f);
+    dot.setFillColor(kInk);
+    target.draw(dot);
 }
 
 // A padlock with its top-left corner at `at`.
@@ -291,6 +316,16 @@ void LevelSelect::readWorld(std::size_t index) {
             } else {
                 level.problem = reason;
                 std::cerr << "World " << TextReader::quoted(shown.name) << ": " << reason << std::endl;
+            }
+        }
+        // A world installed from a world file has its marks file; a damaged one proves nothing, and says why.
+        const ProofMarks marks = ProofMarks::read(shown.folder);
+        if (marks.found) {
+            if (!marks.problem.empty()) {
+                std::cerr << "World " << TextReader::quoted(shown.name) << ": " << marks.problem << std::endl;
+            }
+            for (Shown& level : view.levels) {
+                level.proof = marks.isProven(level.hash) ? Shown::Proof::Proven : Shown::Proof::NotProven;
             }
         }
         view.read = true;
@@ -631,6 +666,15 @@ void LevelSelect::drawRow(int visibleRow, std::size_t level) {
     if (shown.bestSteps) {
         drawText("BEST", x, box.top + kBestTop, kStone);
         drawText(TextFormat::runTimeText(*shown.bestSteps), x + 5.f * kLetterWidth, box.top + kBestTop, kGold);
+    }
+    // Whether the level is known to be finishable: a sign and its words, for the colours alone say nothing to some.
+    const float proofX = x + kProofLeft;
+    if (shown.proof == Shown::Proof::Proven) {
+        drawTick(*window, {proofX + 10.f, box.top + kBestTop + 28.f});
+        drawText(kProvenWords, proofX + kMarkWidth, box.top + kBestTop, MenuText::kAhead);
+    } else if (shown.proof == Shown::Proof::NotProven) {
+        drawWarning(*window, {proofX, box.top + kBestTop + 2.f}, kGold);
+        drawText(kNotProvenWords, proofX + kMarkWidth, box.top + kBestTop, kStone);
     }
 }
 

@@ -36,6 +36,9 @@ public:
         bool finished = false;
         std::optional<std::uint64_t> bestSteps;  // the time attack's best, in simulation steps
         Access access = Access::Unplayable;
+        // An installed world file's levels carry a mark: whether the game played the level's proof to its pole
+        // as it installed the world (see ProofMarks). Other worlds' levels carry none.
+        enum class Proof { NoMark, Proven, NotProven } proof = Proof::NoMark;
     };
 
     static constexpr int kVisibleRows = 4;

@@ -1,0 +1,208 @@
+// A world file installed as the player's card installs it: every level's proof played through the game's rules in
+// a game of its own, each level marked proven or not proven and none left out; a newer version replaces the old
+// whole, an older or the same one only when asked; a refused file installs nothing.
+
+#include "share/WorldInstall.h"
+
+#include "core/Globals.h"
+#include "screens/LevelSelect.h"
+#include "session/Session.h"
+#include "share/WorldArchive.h"
+#include "support/FileText.h"
+#include "support/ScopedDataHome.h"
+#include "support/TemporaryFolder.h"
+#include "world/ProofMarks.h"
+#include "world/World.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using testing_support::TemporaryFolder;
+
+namespace {
+
+const fs::path kShipped = "Assets/Sprites/Tile Maps";
+const fs::path kProofs = "tests/playthrough/replays/world";
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The proof of 1-2 with the hero never told to run: it plays to its end on the right level, and never reaches
+// the pole.
+std::string standingProof() {
+    std::string proof = contents(kProofs / "1-2.replay");
+    const std::string run = "721 right=1\n";
+    proof.erase(proof.find(run), run.size());
+    return proof;
+}
+
+class WorldInstallTest : public testing::Test {
+protected:
+    WorldInstallTest() { fs::create_directories(data()); }
+
+    fs::path dataHome() const { return temporary.path / "data"; }
+    fs::path data() const { return dataHome() / "pellimor"; }
+    fs::path installedFolder() const { return data() / World::kWorldsFolder / "shore-walks"; }
+
+    // A world of three of the shipped levels: 1-2 with its own proof, 1-3 with a proof that never reaches the
+    // pole, 1-4 with none. Packed into a world file of `version`; gives its path.
+    std::string makeWorldFile(const std::string& version, const std::string& name = "Shore Walks") {
+        const fs::path folder = temporary.path / ("source-" + std::to_string(++made));
+        fs::create_directories(folder);
+        for (const char* level : {"1-2.level", "1-3.level", "1-4.level"}) {
+            fs::copy_file(kShipped / level, folder / level);
+        }
+        fs::copy_file(kProofs / "1-2.replay", folder / "1-2.replay");
+        std::string standing = standingProof();
+        // Made for 1-3's bytes, so that it is the pole it misses and not the level.
+        const std::string ownHash = "level " + Replay::hashFile((folder / "1-3.level").string());
+        standing.replace(standing.find("level "), ownHash.size(), ownHash);
+        std::ofstream(folder / "1-3.replay") << standing;
+        std::ofstream(folder / World::kPackFile) << "id = shore-walks\nname = " << name << "\nversion = " << version
+                                                 << "\nlevel = 1-2.level\nlevel = 1-3.level\nlevel = 1-4.level\n";
+        WorldArchive archive;
+        std::string error;
+        EXPECT_TRUE(WorldArchive::fromFolder(folder.string(), archive, error)) << error;
+        const std::string path = (folder.string() + WorldArchive::kExtension);
+        EXPECT_TRUE(archive.write(path, error)) << error;
+        return path;
+    }
+
+    TemporaryFolder temporary;
+    int made = 0;
+};
+
+TEST_F(WorldInstallTest, EveryLevelIsPlayedAndMarkedAndTheSelectListsThemAll) {
+    const std::string file = makeWorldFile("1.0");
+    WorldInstall install(data().string());
+    ASSERT_TRUE(install.open(file)) << install.refusal();
+    EXPECT_EQ(install.manifest().name, "Shore Walks");
+    EXPECT_EQ(install.existing(), WorldInstall::Existing::None);
+    for (const WorldInstall::Level& level : install.levels()) {
+        EXPECT_EQ(level.proof, WorldInstall::Proof::Waiting);  // nothing is proven before it is played
+    }
+    EXPECT_FALSE(fs::exists(installedFolder()));  // reading a file writes nothing
+
+    const auto started = std::chrono::steady_clock::now();
+    install.startProving();
+    install.waitForProofs();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    RecordProperty("provingSeconds", std::to_string(seconds));
+    EXPECT_FLOAT_EQ(install.progress(), 1.f);
+    const std::vector<WorldInstall::Level> levels = install.levels();
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_EQ(levels[0].proof, WorldInstall::Proof::Proven) << levels[0].why;
+    EXPECT_EQ(levels[1].proof, WorldInstall::Proof::NotProven);
+    EXPECT_EQ(levels[1].why, "its proof does not reach the pole");
+    EXPECT_EQ(levels[2].proof, WorldInstall::Proof::NotProven);
+    EXPECT_EQ(levels[2].why, "it has no proof");
+
+    std::string error;
+    ASSERT_TRUE(install.install(false, error)) << error;
+    for (const char* member : {"world.pack", "1-2.level", "1-3.level", "1-4.level", ProofMarks::kFileName}) {
+        EXPECT_TRUE(fs::is_regular_file(installedFolder() / member)) << member;
+    }
+    // Nothing of the proving is left behind in the worlds folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(data() / World::kWorldsFolder), fs::directory_iterator()), 1);
+
+    // The game finds the world and shows every level with its mark.
+    testing_support::ScopedDataHome home(dataHome());
+    Session session(nullptr, (kShipped / "1-1.png").string());
+    std::size_t index = levelSelect->worlds.size();
+    for (std::size_t i = 0; i < levelSelect->worlds.size(); ++i) {
+        if (levelSelect->worlds[i].name == "Shore Walks") {
+            index = i;
+        }
+    }
+    ASSERT_LT(index, levelSelect->worlds.size());
+    levelSelect->world = index;
+    levelSelect->enter();
+    const std::vector<LevelSelect::Shown>& shown = levelSelect->shownLevels();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].proof, LevelSelect::Shown::Proof::Proven);
+    EXPECT_EQ(shown[1].proof, LevelSelect::Shown::Proof::NotProven);
+    EXPECT_EQ(shown[2].proof, LevelSelect::Shown::Proof::NotProven);
+    EXPECT_EQ(shown[0].access, LevelSelect::Access::Open);
+    EXPECT_NE(shown[1].access, LevelSelect::Access::Unplayable);  // not proven is shown, never hidden or refused
+    EXPECT_NE(shown[2].access, LevelSelect::Access::Unplayable);
+    // The shipped world carries no marks: it was not installed from a file.
+    levelSelect->world = 0;
+    levelSelect->enter();
+    for (const LevelSelect::Shown& level : levelSelect->shownLevels()) {
+        EXPECT_EQ(level.proof, LevelSelect::Shown::Proof::NoMark);
+    }
+}
+
+TEST_F(WorldInstallTest, ANewerVersionReplacesTheOldAndAnOlderOrTheSameOneAsks) {
+    std::string error;
+    {
+        WorldInstall first(data().string());
+        ASSERT_TRUE(first.open(makeWorldFile("1.2", "Shore Walks Old"))) << first.refusal();
+        ASSERT_TRUE(first.install(false, error)) << error;
+    }
+    const auto installedName = [&] {
+        std::ostringstream quiet;
+        return World::read(installedFolder().string(), quiet).name;
+    };
+    ASSERT_EQ(installedName(), "Shore Walks Old");
+
+    struct Case {
+        const char* version;
+        WorldInstall::Existing existing;
+    };
+    for (const Case& c : {Case{"1.2", WorldInstall::Existing::Same}, Case{"1.1.9", WorldInstall::Existing::Newer}}) {
+        SCOPED_TRACE(c.version);
+        WorldInstall again(data().string());
+        ASSERT_TRUE(again.open(makeWorldFile(c.version, "Shore Walks Asked"))) << again.refusal();
+        EXPECT_EQ(again.existing(), c.existing);
+        EXPECT_FALSE(again.install(false, error));  // not asked: the installed world stays as it was
+        EXPECT_NE(error.find("already installed in version 1.2"), std::string::npos) << error;
+        EXPECT_EQ(installedName(), "Shore Walks Old");
+    }
+
+    WorldInstall newer(data().string());
+    ASSERT_TRUE(newer.open(makeWorldFile("1.10", "Shore Walks New"))) << newer.refusal();
+    EXPECT_EQ(newer.existing(), WorldInstall::Existing::Older);
+    ASSERT_TRUE(newer.install(false, error)) << error;
+    EXPECT_EQ(installedName(), "Shore Walks New");
+    EXPECT_EQ(newer.existingVersion(), "1.10");
+    // One world, whole: no old folder left beside it, and its marks are the new install's.
+    EXPECT_EQ(std::distance(fs::directory_iterator(data() / World::kWorldsFolder), fs::directory_iterator()), 1);
+    EXPECT_TRUE(ProofMarks::read(installedFolder().string())
+                    .isProven(Replay::hashFile((installedFolder() / "1-2.level").string())));
+
+    // An older one, when the player says so, goes in too.
+    WorldInstall older(data().string());
+    ASSERT_TRUE(older.open(makeWorldFile("1.3", "Shore Walks Older"))) << older.refusal();
+    EXPECT_EQ(older.existing(), WorldInstall::Existing::Newer);
+    ASSERT_TRUE(older.install(true, error)) << error;
+    EXPECT_EQ(installedName(), "Shore Walks Older");
+}
+
+TEST_F(WorldInstallTest, ARefusedFileInstallsNothing) {
+    const std::string file = makeWorldFile("1.0");
+    // A changed byte past the archive's start: a member's checksum or the archive itself no longer holds.
+    std::string bytes = contents(file);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+    WorldInstall install(data().string());
+    EXPECT_FALSE(install.openBytes(bytes));
+    EXPECT_FALSE(install.refusal().empty());
+    EXPECT_EQ(install.refusal().find('\n'), std::string::npos);  // one line
+    install.startProving();
+    std::string error;
+    EXPECT_FALSE(install.install(false, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(data() / World::kWorldsFolder));
+}
+
+}  // namespace
