@@ -97,6 +97,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/GetWorldsScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/IndexSignature.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldCatalog.cpp

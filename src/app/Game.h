@@ -10,6 +10,7 @@
 #include "play/PlayChoice.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
+#include "share/GetWorldsScreen.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -94,7 +95,11 @@ public:
         std::unique_ptr<Session> session;  // destroyed before the editor
         bool returnsToSelect = false;
     };
-    using Mode = std::variant<Playing, Editing, TestPlaying>;
+    // The "get worlds" screen, from the level select, which its end builds again (with the worlds it installed).
+    struct Getting {
+        std::unique_ptr<GetWorldsScreen> screen;
+    };
+    using Mode = std::variant<Playing, Editing, TestPlaying, Getting>;
     const Mode& mode() const { return shown; }
 
     // The game being played in the window (also in a test play); null while editing.
@@ -136,6 +141,11 @@ private:
     // end builds the session again, on the select's own world.
     void openEditorFromSelect(const PlayChoice& choice);
     void backToSelect();
+    // The level select's GET WORLDS: the session gives way to the screen, on the settings' indexes; the keys, the
+    // mouse and the gamepads drive it, and its end builds the session again at the select.
+    void openGetWorlds();
+    void handleGetWorldsEvent(const sf::Event& event);
+    void getWorldsFrame(float dt, bool draw);
     LevelEditor::Folders editorFolders() const;
     // The options screen's window and settings file are the game's.
     void hookOptions();

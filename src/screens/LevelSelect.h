@@ -25,7 +25,8 @@ public:
         std::size_t world;  // index into `worlds`
         std::size_t level;  // index into that world's levels
         // Edit opens the editor on a level of the player's own; NewLevel (`level` past the last) makes one first.
-        enum class Mode { Lives, TimeAttack, Edit, NewLevel } mode;
+        // GetWorlds opens the "get worlds" screen (`world` and `level` are then the select's place, unused).
+        enum class Mode { Lives, TimeAttack, Edit, NewLevel, GetWorlds } mode;
     };
     // Whether a level can be chosen: the first playable level of a world and every one after a finished playable
     // level are open; a level whose file the game cannot play is never chosen, and is passed over by the rule.
@@ -47,7 +48,10 @@ public:
     static constexpr int kNextWorldButton = 5;
     static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Level Select/background.png";
     // The pointer's places beside the list: the arrows beside the world's name and the back button.
-    enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace };
+    enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace, GetWorldsPlace };
+    // GET WORLDS, beside BACK: the G key, or the gamepad's north button.
+    static constexpr int kGetWorldsKey = 6;  // sf::Keyboard::G
+    static constexpr int kGetWorldsButton = 3;
     // The buttons of the panel that asks how to play a chosen level, from the top.
     // In the player's own world the panel also has EDIT, drawn above BACK.
     enum PanelButton { PlayButton, TimeAttackButton, PanelBackButton, EditButton };
@@ -117,6 +121,8 @@ private:
     int panelButtonAt(int place) const;
     void drawNewLevelRow(int visibleRow);
     void backToTitle();
+    // Asks the game for the "get worlds" screen, through `chosen` as a level's choice is.
+    void getWorlds();
     // Makes the next picture the shown world lacks, the visible ones first: at most one per frame.
     void makeNextPicture();
 

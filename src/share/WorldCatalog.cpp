@@ -153,7 +153,8 @@ void WorldCatalog::get(std::size_t index) {
     }
     const Listing& listing = listings_[index];
     if (listing.installed() && !listing.newer()) {
-        status_ = TextReader::quoted(listing.entry.name) + " " + listing.installedVersion + " is installed already.";
+        status_ =
+            TextReader::quoted(listing.entry.name) + " version " + listing.installedVersion + " is installed already.";
         return;
     }
     current_ = index;
@@ -208,8 +209,8 @@ void WorldCatalog::proofsPlayed() {
         for (const WorldInstall::Level& level : levels) {
             proven += level.proof == WorldInstall::Proof::Proven ? 1 : 0;
         }
-        status_ = name + " " + listing.entry.version + " installed: " + std::to_string(levels.size()) + " levels, " +
-                  std::to_string(proven) + " proven.";
+        status_ = name + " version " + listing.entry.version + " installed: " + std::to_string(levels.size()) +
+                  " levels, " + std::to_string(proven) + " proven.";
     }
     install_.reset();
     stage_ = Stage::Listed;
