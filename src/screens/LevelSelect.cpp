@@ -68,10 +68,10 @@ constexpr float kHintY = 690.f;
 constexpr std::size_t kFooterLetters = 52;
 constexpr float kBackY = 726.f;
 constexpr float kBackWidth = 4.f * kLetterWidth + 16.f;
-// GET WORLDS (G) at the right end of the back button's line.
-const char* const kGetWorldsLabel = "GET WORLDS (G)";
-constexpr float kGetWorldsWidth = 14.f * kLetterWidth + 16.f;
-constexpr float kGetWorldsX = 984.f - 14.f * kLetterWidth;
+// GET WORLDS at the right end of the back button's line, with its key as the hint line names keys.
+const char* const kGetWorldsLabel = "G: GET WORLDS";
+constexpr float kGetWorldsWidth = 13.f * kLetterWidth + 16.f;
+constexpr float kGetWorldsX = 984.f - 13.f * kLetterWidth;
 constexpr float kCellPadX = 8.f;
 constexpr float kCellHeight = 34.f;
 const char* const kHint = "UP/DOWN: LEVEL  LEFT/RIGHT: WORLD  ENTER: CHOOSE";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <fstream>
 
 using testing_support::TemporaryFolder;
@@ -14,6 +17,7 @@ namespace {
 
 constexpr std::chrono::seconds kWaitLimit{20};  // every case ends well within this; a hang fails instead
 constexpr std::size_t kFileBytes = 64 * 1024;
+constexpr int kNoNamespace = 77;
 
 // Limits low enough that a stalled server is given up on in about a second.
 WorldFetch::Limits quickLimits(const std::string& certificate) {
@@ -119,6 +123,37 @@ TEST_F(WorldFetchTest, CancelEndsAStalledFetchAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
     EXPECT_EQ(fetch.state(), WorldFetch::State::Failed);
     EXPECT_NE(fetch.error().find("cancelled"), std::string::npos);
+}
+
+// Without a network the fetch of another host fails at once, before any lookup: in a network namespace of its own a
+// child process has only its loopback, and that one down.
+TEST(WorldFetchHost, WithoutANetworkAnotherHostFailsAtOnce) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0 && unshare(CLONE_NEWNET) != 0) {
+            _exit(kNoNamespace);
+        }
+        if (WorldFetch::networkUp()) {
+            _exit(1);
+        }
+        WorldFetch fetch;
+        const auto started = std::chrono::steady_clock::now();
+        fetch.start("https://worlds.example/index.txt", 1000, WorldFetch::Length::AtMost, WorldFetch::Limits());
+        const bool quick = fetch.waitFor(std::chrono::milliseconds(100)) &&
+                           std::chrono::steady_clock::now() - started < std::chrono::milliseconds(100);
+        const bool said =
+            fetch.state() == WorldFetch::State::Failed && fetch.error().find("No network") != std::string::npos;
+        _exit(quick && said ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoNamespace) {
+        GTEST_SKIP() << "no network namespace can be made here";
+    }
+    EXPECT_NE(WEXITSTATUS(status), 1) << "a network interface is up in an empty namespace";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the fetch did not fail at once saying there is no network";
 }
 
 TEST(WorldFetchHost, TellsTheLoopbackFromOtherHosts) {
