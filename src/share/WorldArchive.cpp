@@ -31,6 +31,8 @@ namespace {
 constexpr std::size_t kTarBytesPerMember = 4 * 1024;
 constexpr std::size_t kTarEndBytes = 64 * 1024;
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr unsigned char kGzipMagic[] = {0x1f, 0x8b};
+constexpr std::size_t kLibraryErrorLength = 60;  // of a library's complaint, quoted in a refusal
 constexpr mode_t kMemberMode = 0644;
 constexpr const char* kInstallInfix = ".install-";  // the temporary folder: ".TARGET.install-XXXXXX" beside it
 
@@ -47,7 +49,8 @@ bool isLevelName(const std::string& name) {
 // What a message says of a library's complaint: it may hold a member's name, so it is escaped and cut short.
 std::string libraryError(struct archive* archive) {
     const char* said = archive_error_string(archive);
-    return said == nullptr ? std::string("unknown error") : TextReader::escaped(std::string(said).substr(0, 80));
+    return said == nullptr ? std::string("unknown error")
+                           : TextReader::escaped(std::string(said).substr(0, kLibraryErrorLength));
 }
 
 // The kind of the entry, in a few words, when it is anything but a plain file; empty for a plain file.
@@ -90,17 +93,20 @@ std::size_t kindBound(const std::string& name, const WorldArchive::Limits& limit
 
 // The gzip stream of a world file, unpacked into memory, no longer than `most`: the tar is read from these bytes,
 // so nothing the tar holds (its own headers included) can make the reader unpack more.
-bool gunzip(const std::string& packed, std::size_t most, std::string& tar, std::string& refusal) {
+bool gunzip(const std::string& packed, std::size_t most, std::string& tar, std::string& refusal, bool& tooLong) {
     ArchivePointer archive(archive_read_new(), archive_read_free);
     archive_read_support_filter_gzip(archive.get());
     archive_read_support_format_raw(archive.get());
     struct archive_entry* entry = nullptr;
+    // A file that starts as a gzip stream and fails later is a world file damaged, not some other file.
+    const bool gzip = packed.size() >= 2 && static_cast<unsigned char>(packed[0]) == kGzipMagic[0] &&
+                      static_cast<unsigned char>(packed[1]) == kGzipMagic[1];
     if (archive_read_open_memory(archive.get(), packed.data(), packed.size()) != ARCHIVE_OK ||
         archive_read_next_header(archive.get(), &entry) != ARCHIVE_OK) {
-        refusal = "not a world file (" + libraryError(archive.get()) + ")";
+        refusal = (gzip ? "damaged or cut short (" : "not a world file (") + libraryError(archive.get()) + ")";
         return false;
     }
-    if (archive_filter_code(archive.get(), 0) != ARCHIVE_FILTER_GZIP) {
+    if (!gzip || archive_filter_code(archive.get(), 0) != ARCHIVE_FILTER_GZIP) {
         refusal = "not a world file (not gzip-compressed)";
         return false;
     }
@@ -115,11 +121,19 @@ bool gunzip(const std::string& packed, std::size_t most, std::string& tar, std::
             return true;
         }
         if (tar.size() + static_cast<std::size_t>(got) > most) {
-            refusal = "unpacks to more than a world file may (" + OutsideFile::sizeInWords(most) + ")";
+            tooLong = true;
             return false;
         }
         tar.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+std::string totalRefusal(const WorldArchive::Limits& limits) {
+    return "its members are longer than a world can be (" + OutsideFile::sizeInWords(limits.totalBytes) + ")";
+}
+
+std::string ratioRefusal(const WorldArchive::Limits& limits) {
+    return "unpacks to more than " + std::to_string(limits.ratio) + " times its size";
 }
 
 // Writes the whole of `bytes` to a new file `path` in a folder of the install's own, and pushes it to the disk.
@@ -147,6 +161,27 @@ bool writeNewFile(const std::string& path, const std::string& bytes, std::string
         error = std::strerror(errno);
     }
     return ::close(fd) == 0 && synced;
+}
+
+// Where the file system cannot exchange two folders in one step: the old folder goes aside into the temporary
+// folder's name, the new one takes its place; only between the two renames is there no world at `target`.
+bool replaceInTwoSteps(const std::string& temporary, const std::string& target, std::string& error) {
+    const std::string aside = temporary + ".old";
+    if (::rename(target.c_str(), aside.c_str()) != 0) {
+        error = "cannot replace " + TextReader::quoted(target) + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = "cannot replace " + TextReader::quoted(target) + ": " + std::strerror(errno);
+        ::rename(aside.c_str(), target.c_str());
+        return false;
+    }
+    // The caller removes what is at the temporary folder's name: the old world.
+    if (::rename(aside.c_str(), temporary.c_str()) != 0) {
+        std::error_code ignored;
+        fs::remove_all(aside, ignored);
+    }
+    return true;
 }
 
 void syncFolder(const std::string& folder) {
@@ -253,8 +288,9 @@ bool WorldArchive::readBytes(const std::string& bytes, const Limits& limits) {
     const std::size_t memberBytes = std::min(limits.totalBytes, byRatio);
     std::string tar;
     std::string why;
-    if (!gunzip(bytes, memberBytes + limits.members * kTarBytesPerMember + kTarEndBytes, tar, why)) {
-        return refuse(why);
+    bool tooLong = false;
+    if (!gunzip(bytes, memberBytes + limits.members * kTarBytesPerMember + kTarEndBytes, tar, why, tooLong)) {
+        return refuse(!tooLong ? why : byRatio < limits.totalBytes ? ratioRefusal(limits) : totalRefusal(limits));
     }
 
     ArchivePointer archive(archive_read_new(), archive_read_free);
@@ -304,11 +340,10 @@ bool WorldArchive::readBytes(const std::string& bytes, const Limits& limits) {
         }
         total += static_cast<std::size_t>(size);
         if (total > limits.totalBytes) {
-            return refuse("its members are longer than a world can be (" + OutsideFile::sizeInWords(limits.totalBytes) +
-                          ")");
+            return refuse(totalRefusal(limits));
         }
         if (total > byRatio) {
-            return refuse("unpacks to more than " + std::to_string(limits.ratio) + " times its size");
+            return refuse(ratioRefusal(limits));
         }
         Member member;
         member.name = name;
@@ -491,6 +526,44 @@ bool WorldArchive::fromFolder(const std::string& folder, WorldArchive& out, std:
     return true;
 }
 
+bool WorldArchive::describe(const World& fields, std::string& error) {
+    if (members_.empty()) {
+        error = "an empty archive";
+        return false;
+    }
+    if (!World::acceptedId(fields.id, error) || !World::acceptedVersion(fields.version, error)) {
+        return false;
+    }
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"name", &fields.name},
+        {"author", &fields.author},
+        {"licence", &fields.licence},
+        {"description", &fields.description},
+    };
+    for (const auto& [key, text] : texts) {
+        const std::size_t most = text == &fields.description ? World::kMaxDescriptionLength : World::kMaxFieldLength;
+        if (text->size() > most) {
+            error = std::string(key) + " is longer than " + std::to_string(most) + " bytes";
+            return false;
+        }
+        if (text->find_first_of("#\r\n") != std::string::npos || TextReader::trim(*text) != *text) {
+            error = std::string(key) +
+                    " cannot hold a '#', a line break or blanks at its ends: " + TextReader::excerpt(*text);
+            return false;
+        }
+    }
+    manifest_.id = fields.id;
+    manifest_.name = fields.name;
+    manifest_.author = fields.author;
+    manifest_.version = fields.version;
+    manifest_.licence = fields.licence;
+    manifest_.description = fields.description;
+    seal();
+    std::ostringstream unused;
+    manifest_ = World::parse(manifest_.folder, members_.front().bytes, unused);
+    return true;
+}
+
 bool WorldArchive::setProof(const std::string& levelFile, const std::string& replayBytes, std::string& error) {
     const std::string file = fs::path(levelFile).filename().string();
     const bool named = std::any_of(manifest_.levels.begin(), manifest_.levels.end(), [&](const World::Entry& level) {
@@ -597,8 +670,9 @@ bool WorldArchive::unpackInto(const std::string& target, Existing existing, std:
     syncFolder(temporary);
     if (present) {
         // One step: the new folder takes the old one's place, and the old is in the temporary folder's.
-        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0) {
-            return fail("cannot replace " + TextReader::quoted(where.string()) + ": " + std::strerror(errno));
+        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0 &&
+            !replaceInTwoSteps(temporary, where.string(), error)) {
+            return fail(error);
         }
         fs::remove_all(temporary, failed);
     } else if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, where.c_str(), RENAME_NOREPLACE) != 0) {

@@ -13,8 +13,10 @@
 // (sources or images) and each level's proof replay (`NAME.replay` for the level `NAME.level` or `NAME.png`).
 //
 // A world file comes from a stranger, so reading one trusts nothing in it. The file is opened as a plain file
-// only, never through a link, and no longer than kMaxFileBytes; every member is checked from its header before a
-// byte of it is held: a plain file (no link of either kind, no folder, no device, no FIFO), a plain name (no '/',
+// only, never through a link, and no longer than kMaxFileBytes; its gzip stream is unpacked into memory no further
+// than the total and the ratio allow (with room for the tar's own headers), and the tar is read from there, so
+// nothing in it can make the reader unpack more; every member is checked from its header before a byte of it is
+// held: a plain file (no link of either kind, no folder, no device, no FIFO), a plain name (no '/',
 // no "..", no leading '.'), within its kind's bound, within the count and the total and the ratio to the file's
 // size; then every member's SHA-256 is checked against the manifest, and a member the manifest does not name, or a
 // name it gives without a member, refuses the file. A refusal is one line that names at most a member's name,
@@ -92,6 +94,12 @@ public:
     // Adds (or replaces) the proof of `levelFile`, a level the manifest names, and updates its checksum; false
     // with `error` set for a level the manifest does not name or bytes past kMaxProofBytes.
     bool setProof(const std::string& levelFile, const std::string& replayBytes, std::string& error);
+
+    // Sets what the manifest says of the world from `fields` (its id, name, author, version, licence and
+    // description; not its levels or checksums) and the pack member with it: an export names the world as its maker
+    // wants it known. False, with `error` in one line and the archive unchanged, for an id or a version that cannot
+    // be one, a field past its bound, or one holding a '#' or a line break (the pack would not read it back).
+    bool describe(const World& fields, std::string& error);
 
     // Writes the archive to `path` through AtomicFile (a failed write leaves what was there). False, `error` set.
     bool write(const std::string& path, std::string& error) const;

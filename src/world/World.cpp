@@ -72,7 +72,7 @@ World::Entry levelEntry(const std::string& folder, const std::string& file) {
     // can ever be played, so a link, a FIFO or a device never reaches a reader.
     OutsideFile level;
     if (!level.look(entry.file, LevelFile::maxBytes(file), OutsideFile::Links::Refuse)) {
-        entry.problem = level.reason() + ": " + TextReader::quoted(file);
+        entry.problem = level.reason() + ": " + TextReader::excerpt(file);
     }
     return entry;
 }
@@ -297,11 +297,11 @@ bool World::acceptedFileName(const std::string& file, std::string& reason) {
         return false;
     }
     if (file.find('/') != std::string::npos || file == "." || file == "..") {
-        reason = "a level file must lie in the pack's own folder: " + TextReader::quoted(file);
+        reason = "a level file must lie in the pack's own folder: " + TextReader::excerpt(file);
         return false;
     }
     if (!endsWith(file, kImageExtension) && !endsWith(file, kSourceExtension)) {
-        reason = "a level is a .png image or a .level source: " + TextReader::quoted(file);
+        reason = "a level is a .png image or a .level source: " + TextReader::excerpt(file);
         return false;
     }
     return true;
@@ -367,7 +367,7 @@ World World::parse(const std::string& folder, const std::string& text, std::ostr
             entry = levelEntry(folder, value);
         } else {
             entry.name = "line " + std::to_string(number);
-            entry.problem = "not a line a pack can hold: " + TextReader::quoted(TextReader::trim(line));
+            entry.problem = "not a line a pack can hold: " + TextReader::excerpt(TextReader::trim(line));
         }
         if (!entry.playable()) {
             warn(warnings, pack, number, entry.problem);
@@ -395,7 +395,9 @@ std::vector<World> World::installed(const std::string& dataFolder, std::ostream&
     std::vector<fs::path> folders;
     for (fs::directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         std::error_code statusError;
-        if (it->is_directory(statusError) && fs::exists(it->path() / kPackFile, statusError)) {
+        // A hidden folder is no world: an install in progress (or one a killed process left) is unpacked there.
+        const bool hidden = it->path().filename().string().rfind('.', 0) == 0;
+        if (!hidden && it->is_directory(statusError) && fs::exists(it->path() / kPackFile, statusError)) {
             folders.push_back(it->path());
         }
     }

@@ -83,8 +83,8 @@ public:
     static World parse(const std::string& folder, const std::string& text, std::ostream& warnings);
     // The world the game ships with.
     static World shipped(std::ostream& warnings);
-    // The data folder's worlds, each a subfolder holding a pack, by folder name; a folder without a pack is passed
-    // over in silence (it is not a world).
+    // The data folder's worlds, each a subfolder holding a pack, by folder name; a folder without a pack, or whose
+    // name starts with a '.', is passed over in silence (it is not a world).
     static std::vector<World> installed(const std::string& dataFolder, std::ostream& warnings);
 
     // The level after `index` in play order, or levels.size() when `index` is the last one. A level that cannot be
