@@ -97,10 +97,14 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/CardPainter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/ExportCard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/GetWorldsScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/IndexSignature.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldCard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldCatalog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldFetch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldIndex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldInstall.cpp

@@ -6,6 +6,7 @@
 #include "editor/EditorScript.h"
 #include "screens/MainGame.h"
 #include "settings/Settings.h"
+#include "share/WorldArchive.h"
 #include "timeattack/PersonalBests.h"
 #include "world/LevelFile.h"
 #include "world/World.h"
@@ -205,6 +206,12 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
                 break;
             }
         }
+        // A world file stands alone, as the file manager gives it: its card asks the rest.
+        if (option == nullptr && word.rfind('-', 0) != 0 &&
+            std::filesystem::path(word).extension() == WorldArchive::kExtension && result.options.worldFile.empty()) {
+            result.options.worldFile = absolutePath(word);
+            continue;
+        }
         if (option == nullptr) {
             const bool looksLikeOption = word.rfind('-', 0) == 0;
             return mistake((looksLikeOption ? "unknown option " : "unexpected argument ") + TextReader::escaped(word),
@@ -245,6 +252,11 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
     if (!options.editorScreenshot.empty() && options.editFile.empty()) {
         return mistake("--screenshot-editor needs --edit FILE", true);
     }
+    if (!options.worldFile.empty() &&
+        (!options.editFile.empty() || !options.recordFile.empty() || !options.replayFile.empty() ||
+         !options.levelFile.empty() || !options.worldFolder.empty())) {
+        return mistake("a world file opens on its own, without --edit, --level, --world, --record or --replay", true);
+    }
     if (!options.editorScript.empty() && options.editorScreenshot.empty()) {
         return mistake("--editor-script needs --screenshot-editor FILE", true);
     }
@@ -264,7 +276,8 @@ std::string CommandLine::Options::levelToPlay() const {
 
 std::string CommandLine::usage() {
     std::ostringstream text;
-    text << "usage: " << kProgram << " [options]\n\noptions:\n";
+    text << "usage: " << kProgram << " [options]\n       " << kProgram << " FILE" << WorldArchive::kExtension
+         << "   show a world file's card and offer to install it\n\noptions:\n";
     for (const Option& row : optionTable()) {
         std::string left = row.name;
         if (row.value != nullptr) {

@@ -31,6 +31,9 @@ public:
         // With --edit: save the editor's picture to this PNG, made absolute, after the script, and leave.
         std::string editorScreenshot;
         std::string editorScript;  // keys and pointer moves before that picture (see EditorScript)
+        // A world file to show the card of and offer to install (`pellimor FILE.pellimor-world`, what the file
+        // manager runs on a double-click), made absolute; empty for none. The game goes on to its title after.
+        std::string worldFile;
 
         // The level the game starts with: the chosen one, the first of the chosen world, or the shipped one.
         std::string levelToPlay() const;

@@ -89,6 +89,11 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
         window.setTitle(editor()->title());
         return;
     }
+    if (!options.worldFile.empty()) {
+        shown = Carding{std::make_unique<WorldCard>(options.worldFile, XdgFolder::gameFolder(XdgFolder::kData))};
+        window.setTitle(kTitle);
+        return;
+    }
     // A game played back is someone's old one: what it finishes is not the player's to keep, and a damaged progress
     // file is the player's own game's to set aside.
     shown = Playing{
@@ -232,6 +237,68 @@ void Game::getWorldsFrame(float dt, bool draw) {
     }
 }
 
+void Game::leaveCard() {
+    const std::string installed = std::get<Carding>(shown).card->installedFolder();
+    shown = Playing{};
+    window.setView(window.getDefaultView());
+    shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};
+    hookOptions();
+    if (sessionRebuilt) {
+        sessionRebuilt();
+    }
+    unsimulated = 0.0;
+    // The world just installed is shown at once, its first level in focus.
+    for (std::size_t i = 0; !installed.empty() && i < levelSelect->worlds.size(); ++i) {
+        std::error_code same;
+        if (std::filesystem::equivalent(levelSelect->worlds[i].folder, installed, same)) {
+            levelSelect->world = i;
+            levelSelect->enter();
+            currentLevel = levelSelect;
+        }
+    }
+}
+
+void Game::cardFrame(bool draw) {
+    WorldCard& card = *std::get<Carding>(shown).card;
+    card.update();
+    if (draw) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        card.draw(window);
+        window.display();
+    }
+    if (card.finished()) {
+        leaveCard();
+    }
+}
+
+void Game::startExport(const PlayChoice& choice) {
+    if (choice.world >= levelSelect->worlds.size()) {
+        return;
+    }
+    const std::string folder = levelSelect->worlds[choice.world].folder;
+    Playing& playing = std::get<Playing>(shown);
+    auto card = std::make_unique<ExportCard>(folder, WorldExport::defaultFolder());
+    shown = Exporting{std::move(playing.session), std::move(card)};
+}
+
+void Game::exportFrame(bool draw) {
+    Exporting& exporting = std::get<Exporting>(shown);
+    exporting.card->update();
+    if (draw) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        exporting.card->draw(window);
+        window.display();
+    }
+    if (exporting.card->finished()) {
+        std::unique_ptr<Session> kept = std::move(exporting.session);
+        shown = Playing{std::move(kept)};
+        window.setView(window.getDefaultView());
+        unsimulated = 0.0;
+        // The press that ended the card must not choose in the select as it comes back.
+        levelSelect->enter();
+    }
+}
+
 void Game::backToSelect() {
     shown = Playing{};  // the editor goes before the game is built again
     shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};
@@ -278,6 +345,20 @@ void Game::handleEvent(const sf::Event& event) {
     }
     if (std::holds_alternative<Getting>(shown)) {
         handleGetWorldsEvent(event);
+        return;
+    }
+    // A card takes every event but the window's own.
+    if (std::holds_alternative<Carding>(shown) || std::holds_alternative<Exporting>(shown)) {
+        if (event.type == sf::Event::Closed) {
+            window.close();
+        } else if (event.type == sf::Event::Resized) {
+            window.setView(sf::View(
+                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+        } else if (Carding* carding = std::get_if<Carding>(&shown)) {
+            carding->card->handleEvent(event, window.getSize());
+        } else {
+            std::get<Exporting>(shown).card->handleEvent(event, window.getSize());
+        }
         return;
     }
     if (!liveInput && event.type != sf::Event::Closed && event.type != sf::Event::Resized) {
@@ -652,6 +733,14 @@ void Game::frame(float dt, bool draw) {
         getWorldsFrame(dt, draw);
         return;
     }
+    if (std::holds_alternative<Carding>(shown)) {
+        cardFrame(draw);
+        return;
+    }
+    if (std::holds_alternative<Exporting>(shown)) {
+        exportFrame(draw);
+        return;
+    }
     // A clock that went backwards or a value that is not a number adds nothing.
     if (!(dt > 0.f)) {
         dt = 0.f;
@@ -664,6 +753,7 @@ void Game::frame(float dt, bool draw) {
     constexpr double kRoundingSlack = 1e-6;
     std::optional<PlayChoice> toEdit;  // the level select's edit or new level, taken up once the frame is drawn
     bool toGetWorlds = false;          // and its GET WORLDS
+    std::optional<PlayChoice> toExport;
     while (unsimulated + kRoundingSlack >= kStepSeconds &&
            (session()->stepHook == nullptr || session()->stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
@@ -675,6 +765,8 @@ void Game::frame(float dt, bool draw) {
             toEdit = chosen;
         } else if (chosen.what == PlayChoice::What::GetWorlds) {
             toGetWorlds = true;
+        } else if (chosen.what == PlayChoice::What::Export) {
+            toExport = chosen;
         }
     }
     if (draw) {
@@ -690,6 +782,8 @@ void Game::frame(float dt, bool draw) {
         openEditorFromSelect(*toEdit);
     } else if (std::holds_alternative<Playing>(shown) && toGetWorlds) {
         openGetWorlds();
+    } else if (std::holds_alternative<Playing>(shown) && toExport) {
+        startExport(*toExport);
     }
 }
 
@@ -698,6 +792,12 @@ sf::Image Game::picture() {
         getting->screen->render();
     } else if (std::holds_alternative<Editing>(shown)) {
         drawEditor();
+    } else if (Carding* carding = std::get_if<Carding>(&shown)) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        carding->card->draw(window);
+    } else if (Exporting* exporting = std::get_if<Exporting>(&shown)) {
+        window.setView(Letterbox::pictureView(window.getSize()));
+        exporting->card->draw(window);
     } else {
         session()->drawFrame();
     }

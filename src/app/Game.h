@@ -10,7 +10,9 @@
 #include "play/PlayChoice.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
+#include "share/ExportCard.h"
 #include "share/GetWorldsScreen.h"
+#include "share/WorldCard.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -99,7 +101,17 @@ public:
     struct Getting {
         std::unique_ptr<GetWorldsScreen> screen;
     };
-    using Mode = std::variant<Playing, Editing, TestPlaying, Getting>;
+    // A world file's card, before any game is built: the session comes once the player is done with it, so that
+    // its level select lists the world just installed.
+    struct Carding {
+        std::unique_ptr<WorldCard> card;
+    };
+    // The level select's export: its card in the window, the game kept behind it as the select left it.
+    struct Exporting {
+        std::unique_ptr<Session> session;  // not stepped, not shown; back to Playing as the card ends
+        std::unique_ptr<ExportCard> card;
+    };
+    using Mode = std::variant<Playing, Editing, TestPlaying, Getting, Carding, Exporting>;
     const Mode& mode() const { return shown; }
 
     // The game being played in the window (also in a test play); null while editing.
@@ -146,6 +158,12 @@ private:
     void openGetWorlds();
     void handleGetWorldsEvent(const sf::Event& event);
     void getWorldsFrame(float dt, bool draw);
+    // The world card's end: the game is built, on the level select of the world installed if there is one.
+    void leaveCard();
+    void cardFrame(bool draw);
+    // The level select's EXPORT: the card over the game, and back to the select as it ends.
+    void startExport(const PlayChoice& choice);
+    void exportFrame(bool draw);
     LevelEditor::Folders editorFolders() const;
     // The options screen's window and settings file are the game's.
     void hookOptions();

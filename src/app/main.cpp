@@ -357,17 +357,20 @@ int main(int argc, char** argv) {
     stopOnSignals();
     Game game(options, playerSettings(settingsPath), settingsPath);
     const std::optional<World> world = worldToPlay(options);
-    playTheWorld(game, world);
-    if (bests.best()) {
-        mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
-    }
-    attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
     // Back from the editor to the level select the session is a new one: it plays the same world, and the player's
-    // best runs are kept again (a recording ends where the editor opened).
+    // best runs are kept again (a recording ends where the editor opened). A world file's card comes before any
+    // session: the first is built as the card ends.
     game.sessionRebuilt = [&game, &bests, &world] {
         playTheWorld(game, world);
         attach(game, nullptr, nullptr, bests);
     };
+    if (game.session() != nullptr) {
+        playTheWorld(game, world);
+        if (bests.best()) {
+            mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
+        }
+        attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
+    }
     if (player && !options.screenshots.empty()) {
         return takeScreenshots(game, *player, options.screenshots);
     }

@@ -75,6 +75,10 @@ constexpr float kGetWorldsX = 984.f - 13.f * kLetterWidth;
 constexpr float kCellPadX = 8.f;
 constexpr float kCellHeight = 34.f;
 const char* const kHint = "UP/DOWN: LEVEL  LEFT/RIGHT: WORLD  ENTER: CHOOSE";
+// Beside BACK: the shown world made into a world file to give away (X, or the gamepad's north button).
+const char* const kExportLabel = "X: EXPORT TO A FILE";
+constexpr float kExportX = 200.f;
+constexpr float kExportWidth = 19.f * kLetterWidth + 16.f;
 
 // The panel over the list that asks how to play the chosen level.
 constexpr float kPanelX = 292.f;
@@ -255,6 +259,8 @@ sf::FloatRect LevelSelect::pointerBox(int place) {
         return {kNextArrowX, kArrowY, kArrowSize, kArrowSize};
     case GetWorldsPlace:
         return {kGetWorldsX - kCellPadX, kBackY + 1.f, kGetWorldsWidth, kCellHeight};
+    case ExportPlace:
+        return {kExportX - kCellPadX, kBackY + 1.f, kExportWidth, kCellHeight};
     default:
         return {kFooterX - kCellPadX, kBackY + 1.f, kBackWidth, kCellHeight};
     }
@@ -448,8 +454,16 @@ void LevelSelect::handleInput(float) {
     }
     const bool previous = presses->waiting(Input::MenuLeft) || button == kPreviousWorldButton;
     const bool next = presses->waiting(Input::MenuRight) || button == kNextWorldButton;
-    if (button == kPreviousWorldButton || button == kNextWorldButton) {
+    if (button == kPreviousWorldButton || button == kNextWorldButton || button == kExportButton) {
         presses->take(Input::Button);
+    }
+    const bool exportKey = presses->waiting(Input::Key) && input->pressedKey == kExportKey;
+    if (exportKey) {
+        presses->take(Input::Key);
+    }
+    if (exportKey || button == kExportButton) {
+        exportWorld();
+        return;
     }
     // Left and Right on a list of one place per row come back as Less and More; they switch worlds here.
     const FocusList::Command command = focus.read(*presses);
@@ -486,8 +500,16 @@ void LevelSelect::update(float) {
         switchWorld(1);
     } else if (place == BackPlace) {
         backToTitle();
+    } else if (place == ExportPlace) {
+        exportWorld();
     } else if (place == GetWorldsPlace) {
         getWorlds();
+    }
+}
+
+void LevelSelect::exportWorld() {
+    if (world < worlds.size() && !worlds[world].levels.empty()) {
+        chosen = Choice{world, 0, Choice::Mode::Export};
     }
 }
 
@@ -791,6 +813,9 @@ void LevelSelect::render() {
     drawText(lines.back(), kFooterX, kHintY, kStone);
     drawText("BACK", kFooterX, kBackY, kWhite);
     drawText(kGetWorldsLabel, kGetWorldsX, kBackY, kWhite);
+    if (!worlds[world].levels.empty()) {
+        drawText(kExportLabel, kExportX, kBackY, kWhite);
+    }
     if (!asking && rows > 0) {
         focus.draw(*window);
     }

@@ -181,6 +181,7 @@ PlayChoice Session::takeChoice() {
         const PlayChoice::What what = chosen.mode == Mode::Lives        ? PlayChoice::What::Play
                                       : chosen.mode == Mode::TimeAttack ? PlayChoice::What::TimeAttack
                                       : chosen.mode == Mode::Edit       ? PlayChoice::What::Edit
+                                      : chosen.mode == Mode::Export     ? PlayChoice::What::Export
                                       : chosen.mode == Mode::GetWorlds  ? PlayChoice::What::GetWorlds
                                                                         : PlayChoice::What::NewLevel;
         choice = PlayChoice{what, true, chosen.world, chosen.level};

@@ -8,7 +8,7 @@
 
 #include <string>
 
-// The "get worlds" screen, from the level select's GET WORLDS (G, or the gamepad's north button): the worlds of the
+// The "get worlds" screen, from the level select's GET WORLDS (G, or the gamepad's west button): the worlds of the
 // player's indexes, each with its picture, its card (name, version, author, licence, description) and whether it
 // is installed or a newer version is offered; choosing one fetches, checks and installs it under a progress bar.
 // With no index in the settings it says how to add one. Up and Down (the D-pad, the stick, the mouse) move the

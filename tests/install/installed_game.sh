@@ -33,6 +33,10 @@ expected=(
     "share/icons/hicolor/64x64/apps/$app_id.png"
     "share/icons/hicolor/128x128/apps/$app_id.png"
     "share/icons/hicolor/256x256/apps/$app_id.png"
+    "share/mime/packages/$app_id.xml"
+    share/icons/hicolor/64x64/mimetypes/application-x-pellimor-world.png
+    share/icons/hicolor/128x128/mimetypes/application-x-pellimor-world.png
+    share/icons/hicolor/256x256/mimetypes/application-x-pellimor-world.png
     share/man/man6/pellimor.6.gz
     share/doc/pellimor/copyright
     share/doc/pellimor/changelog.gz

@@ -11,6 +11,7 @@
 #include "support/FileText.h"
 #include "support/ScopedDataHome.h"
 #include "support/TemporaryFolder.h"
+#include "support/WorldFiles.h"
 #include "world/ProofMarks.h"
 #include "world/World.h"
 
@@ -27,24 +28,7 @@ using testing_support::TemporaryFolder;
 
 namespace {
 
-const fs::path kShipped = "Assets/Sprites/Tile Maps";
-const fs::path kProofs = "tests/playthrough/replays/world";
-
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The proof of 1-2 with the hero never told to run: it plays to its end on the right level, and never reaches
-// the pole.
-std::string standingProof() {
-    std::string proof = contents(kProofs / "1-2.replay");
-    const std::string run = "721 right=1\n";
-    proof.erase(proof.find(run), run.size());
-    return proof;
-}
+using testing_support::WorldFiles;
 
 class WorldInstallTest : public testing::Test {
 protected:
@@ -54,32 +38,12 @@ protected:
     fs::path data() const { return dataHome() / "pellimor"; }
     fs::path installedFolder() const { return data() / World::kWorldsFolder / "shore-walks"; }
 
-    // A world of three of the shipped levels: 1-2 with its own proof, 1-3 with a proof that never reaches the
-    // pole, 1-4 with none. Packed into a world file of `version`; gives its path.
     std::string makeWorldFile(const std::string& version, const std::string& name = "Shore Walks") {
-        const fs::path folder = temporary.path / ("source-" + std::to_string(++made));
-        fs::create_directories(folder);
-        for (const char* level : {"1-2.level", "1-3.level", "1-4.level"}) {
-            fs::copy_file(kShipped / level, folder / level);
-        }
-        fs::copy_file(kProofs / "1-2.replay", folder / "1-2.replay");
-        std::string standing = standingProof();
-        // Made for 1-3's bytes, so that it is the pole it misses and not the level.
-        const std::string ownHash = "level " + Replay::hashFile((folder / "1-3.level").string());
-        standing.replace(standing.find("level "), ownHash.size(), ownHash);
-        std::ofstream(folder / "1-3.replay") << standing;
-        std::ofstream(folder / World::kPackFile) << "id = shore-walks\nname = " << name << "\nversion = " << version
-                                                 << "\nlevel = 1-2.level\nlevel = 1-3.level\nlevel = 1-4.level\n";
-        WorldArchive archive;
-        std::string error;
-        EXPECT_TRUE(WorldArchive::fromFolder(folder.string(), archive, error)) << error;
-        const std::string path = (folder.string() + WorldArchive::kExtension);
-        EXPECT_TRUE(archive.write(path, error)) << error;
-        return path;
+        return files.make(version, name);
     }
 
     TemporaryFolder temporary;
-    int made = 0;
+    WorldFiles files{temporary.path};
 };
 
 TEST_F(WorldInstallTest, EveryLevelIsPlayedAndMarkedAndTheSelectListsThemAll) {
@@ -117,7 +81,7 @@ TEST_F(WorldInstallTest, EveryLevelIsPlayedAndMarkedAndTheSelectListsThemAll) {
 
     // The game finds the world and shows every level with its mark.
     testing_support::ScopedDataHome home(dataHome());
-    Session session(nullptr, (kShipped / "1-1.png").string());
+    Session session(nullptr, "Assets/Sprites/Tile Maps/1-1.png");
     std::size_t index = levelSelect->worlds.size();
     for (std::size_t i = 0; i < levelSelect->worlds.size(); ++i) {
         if (levelSelect->worlds[i].name == "Shore Walks") {
@@ -192,7 +156,7 @@ TEST_F(WorldInstallTest, ANewerVersionReplacesTheOldAndAnOlderOrTheSameOneAsks) 
 TEST_F(WorldInstallTest, ARefusedFileInstallsNothing) {
     const std::string file = makeWorldFile("1.0");
     // A changed byte past the archive's start: a member's checksum or the archive itself no longer holds.
-    std::string bytes = contents(file);
+    std::string bytes = WorldFiles::contents(file);
     bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
     WorldInstall install(data().string());
     EXPECT_FALSE(install.openBytes(bytes));
