@@ -1,5 +1,7 @@
 #include "share/WorldCatalog.h"
 
+#include "share/GetWorldsScreen.h"
+
 #include "share/IndexSignature.h"
 #include "share/TestWebServer.h"
 #include "share/WorldArchive.h"
@@ -224,6 +226,40 @@ TEST_F(WorldCatalogTest, ADeadIndexLeavesTheOthersListed) {
     EXPECT_NE(catalog.messages()[0].find("nothing answers"), std::string::npos) << catalog.messages()[0];
     EXPECT_EQ(catalog.listings().size(), 1u);
     EXPECT_TRUE(nothingInstalled());
+}
+
+// On the screen, Escape first stops a fetch that waits on a stalled server, at once, and the list stays; a second
+// Escape closes the screen.
+TEST_F(WorldCatalogTest, EscapeStopsAFetchAndThenClosesTheScreen) {
+    WorldIndex index = shipped;
+    index.worlds[0].file = std::string("stall/") + kWorldFile;
+    publish("stalls.txt", index);
+    WorldCatalog::Setup stalls = setup(server->url("stalls.txt"));
+    stalls.limits.lowSpeedSeconds = 60;
+    sf::RenderWindow window(sf::VideoMode(1024, 768), "get worlds");
+    GetWorldsScreen screen(&window, stalls, "settings.ini");
+    const auto until = [&](WorldCatalog::Stage stage) {
+        const auto deadline = std::chrono::steady_clock::now() + kReadLimit;
+        while (screen.catalog().stage() != stage && std::chrono::steady_clock::now() < deadline) {
+            screen.update(0.01f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return screen.catalog().stage() == stage;
+    };
+    ASSERT_TRUE(until(WorldCatalog::Stage::Listed));
+    screen.command(GetWorldsScreen::Command::Choose);
+    ASSERT_EQ(screen.catalog().stage(), WorldCatalog::Stage::Downloading);
+    screen.update(0.01f);
+    screen.render();
+    const auto asked = std::chrono::steady_clock::now();
+    screen.command(GetWorldsScreen::Command::Back);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
+    EXPECT_EQ(screen.catalog().stage(), WorldCatalog::Stage::Listed);
+    EXPECT_FALSE(screen.closed());
+    EXPECT_EQ(screen.catalog().listings().size(), 1u);
+    EXPECT_TRUE(nothingInstalled());
+    screen.command(GetWorldsScreen::Command::Back);
+    EXPECT_TRUE(screen.closed());
 }
 
 TEST(WorldCatalogSetup, NoAddressIsAStageOfItsOwn) {
