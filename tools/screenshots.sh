@@ -178,6 +178,13 @@ for shot in "${editor_shots[@]}"; do
 done
 edit_picture editor-problem "$problem_level" "$problem_script"
 
+# The card of a world file opened in the game (pellimor FILE.pellimor-world --screenshot-card FILE.png), once its
+# proofs have been played, in a data folder of its own where nothing is installed. The world file is committed:
+# four of the shipped levels with their proofs, 1-4's made to stop short of the pole (its hero never runs).
+rm -rf "$home/config" "$home/data" "$home/state"
+mkdir -p "$home/config" "$home/data" "$home/state"
+data="$home/data" picture "$root/docs/screenshots/world-card.pellimor-world" --screenshot-card "$out/world-card.png"
+
 # The "get worlds" screen listing the repository's test index, served on the loopback address and installed from by
 # the keys in a real window (tests/share/get_worlds_window.sh); the picture is the list before the install.
 close_window="$(dirname "$game")/tests/pellimor_close_window"

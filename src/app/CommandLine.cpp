@@ -141,6 +141,15 @@ bool chooseEditorScreenshot(CommandLine::Result& result, const std::string& valu
     return true;
 }
 
+bool chooseCardScreenshot(CommandLine::Result& result, const std::string& value, std::string& error) {
+    if (std::filesystem::path(value).extension() != ".png") {
+        error = "--screenshot-card needs a PNG file, not " + TextReader::quoted(value);
+        return false;
+    }
+    result.options.cardScreenshot = absolutePath(value);
+    return true;
+}
+
 bool chooseEditorScript(CommandLine::Result& result, const std::string& value, std::string& error) {
     // Read now, so that a word it does not know stops the game before its window opens.
     if (!EditorScript::parse(value, error)) {
@@ -174,6 +183,8 @@ const std::vector<Option>& optionTable() {
          chooseScreenshot},
         {"--screenshot-editor", "FILE", "with --edit: save the editor's picture to FILE, a PNG, and leave",
          chooseEditorScreenshot},
+        {"--screenshot-card", "FILE", "with a world file: save its card's picture to FILE, a PNG, and leave",
+         chooseCardScreenshot},
         {"--editor-script", "KEYS", "with --screenshot-editor: press these keys and move the pointer first",
          chooseEditorScript},
     };
@@ -256,6 +267,9 @@ CommandLine::Result CommandLine::parse(int argc, const char* const* argv) {
         (!options.editFile.empty() || !options.recordFile.empty() || !options.replayFile.empty() ||
          !options.levelFile.empty() || !options.worldFolder.empty())) {
         return mistake("a world file opens on its own, without --edit, --level, --world, --record or --replay", true);
+    }
+    if (!options.cardScreenshot.empty() && options.worldFile.empty()) {
+        return mistake("--screenshot-card needs a world file", true);
     }
     if (!options.editorScript.empty() && options.editorScreenshot.empty()) {
         return mistake("--editor-script needs --screenshot-editor FILE", true);

@@ -34,6 +34,9 @@ public:
         // A world file to show the card of and offer to install (`pellimor FILE.pellimor-world`, what the file
         // manager runs on a double-click), made absolute; empty for none. The game goes on to its title after.
         std::string worldFile;
+        // With a world file: save its card's picture to this PNG, made absolute, once its proofs are played, and
+        // leave without installing.
+        std::string cardScreenshot;
 
         // The level the game starts with: the chosen one, the first of the chosen world, or the shipped one.
         std::string levelToPlay() const;

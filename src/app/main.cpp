@@ -14,6 +14,7 @@
 #include "screens/TextFormat.h"
 #include "session/BestRunCheck.h"
 #include "session/Session.h"
+#include "share/WorldCard.h"
 #include "solver/ProofCommand.h"
 #include "solver/ProofSearch.h"
 #include "timeattack/PersonalBests.h"
@@ -318,6 +319,25 @@ int edit(const CommandLine::Options& options) {
     return 0;
 }
 
+// The card of a world file once every proof has been played, saved to the file asked for; nothing is installed.
+constexpr float kCardPictureWait = 60.f;  // seconds: a world's proofs play in far less
+
+int pictureCard(const CommandLine::Options& options) {
+    Game game(options, Settings(), "");
+    const WorldCard& card = *std::get<Game::Carding>(game.mode()).card;
+    const sf::Clock waited;
+    while (card.stage() != WorldCard::Stage::Failed && !card.install.proved() && stopAsked == 0 &&
+           waited.getElapsedTime() < sf::seconds(kCardPictureWait)) {
+        sf::sleep(sf::milliseconds(kProofPicturePoll));
+        game.frame(Game::kStep);
+    }
+    if (!savePicture(game.picture(), options.cardScreenshot)) {
+        return 1;
+    }
+    std::cout << "card: " << options.cardScreenshot << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -338,6 +358,10 @@ int main(int argc, char** argv) {
     }
     if (!options.editFile.empty()) {
         return edit(options);
+    }
+    if (!options.cardScreenshot.empty()) {
+        stopOnSignals();
+        return pictureCard(options);
     }
     int refused = 0;
     std::optional<ReplayPlayer> player = loadReplay(options, refused);

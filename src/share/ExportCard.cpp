@@ -110,6 +110,16 @@ void ExportCard::choose(Button button) {
 }
 
 void ExportCard::handleEvent(const sf::Event& event, sf::Vector2u windowSize) {
+    // A held key's repeats are not presses: Enter held on EXPORT must not go on to CONTINUE as well.
+    if (event.type == sf::Event::KeyReleased && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
+        held[event.key.code] = false;
+    }
+    if (event.type == sf::Event::KeyPressed && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
+        if (held[event.key.code]) {
+            return;
+        }
+        held[event.key.code] = true;
+    }
     const std::vector<Button> shownButtons = buttons();
     if (shownButtons.empty()) {
         return;

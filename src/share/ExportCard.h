@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <bitset>
 #include <string>
 #include <vector>
 
@@ -53,4 +54,5 @@ private:
     std::string failure;
     bool done = false;
     float stickX = 0.f;
+    std::bitset<sf::Keyboard::KeyCount> held;  // the keys down, by code
 };

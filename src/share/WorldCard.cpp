@@ -14,7 +14,13 @@ namespace {
 
 constexpr float kTop = 30.f;
 constexpr float kLevelsTop = 290.f;
-constexpr float kLevelNameLetters = 16.f;
+constexpr float kLevelNameLetters = 10.f;
+// What follows a level's mark, to the panel's right edge: a longer reason is cut, its end shown cut.
+constexpr std::size_t kMarkLetters = 37;
+
+std::string fittedMark(const std::string& text) {
+    return text.size() <= kMarkLetters ? text : text.substr(0, kMarkLetters - 3) + "...";
+}
 constexpr float kBarTop = 600.f;
 constexpr float kQuestionTop = 632.f;
 const char* const kLabels[] = {"INSTALL", "CANCEL", "CONTINUE"};
@@ -87,6 +93,16 @@ void WorldCard::handleEvent(const sf::Event& event, sf::Vector2u windowSize) {
     const std::vector<Button> shownButtons = buttons();
     focus = std::clamp(focus, 0, static_cast<int>(shownButtons.size()) - 1);
     const auto chooseFocus = [&] { choose(shownButtons[static_cast<std::size_t>(focus)]); };
+    // A held key's repeats are not presses: Enter held on INSTALL must not go on to CONTINUE as well.
+    if (event.type == sf::Event::KeyReleased && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
+        held[event.key.code] = false;
+    }
+    if (event.type == sf::Event::KeyPressed && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
+        if (held[event.key.code]) {
+            return;
+        }
+        held[event.key.code] = true;
+    }
     switch (event.type) {
     case sf::Event::KeyPressed:
         if (event.key.code == sf::Keyboard::Left) {
@@ -254,7 +270,8 @@ void WorldCard::draw(sf::RenderTarget& target) const {
                 text("FINISHABLE: PROVEN", markX + CardPainter::kMarkWidth, y, MenuText::kAhead);
             } else if (level.proof == WorldInstall::Proof::NotProven) {
                 CardPainter::warning(target, {markX, y + 2.f});
-                text("NOT PROVEN: " + shown(level.why), markX + CardPainter::kMarkWidth, y, MenuText::kStone);
+                text(fittedMark("NOT PROVEN: " + shown(level.why)), markX + CardPainter::kMarkWidth, y,
+                     MenuText::kStone);
             } else {
                 text("BEING PROVEN...", markX + CardPainter::kMarkWidth, y, MenuText::kStone);
             }

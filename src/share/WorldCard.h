@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 
+#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,5 +67,7 @@ private:
     std::string refusal;  // the file's, or the install's, one line
     Stage stage_ = Stage::Asking;
     bool done = false;
-    float stickX = 0.f;  // the stick's last position: a lean past the dead zone moves the focus once
+    float stickX = 0.f;
+    std::bitset<sf::Keyboard::KeyCount>
+        held;  // the keys down, by code  // the stick's last position: a lean past the dead zone moves the focus once
 };

@@ -48,7 +48,7 @@ std::string playProof(const std::string& levelFile, const Replay& replay, std::a
     if (!session.levelRefusal().empty()) {
         return "its proof leaves the level";
     }
-    return stop.load() ? "its proof was not played to its end" : "its proof does not reach the pole";
+    return stop.load() ? "its proof was not played to its end" : "its proof misses the pole";
 }
 
 }  // namespace

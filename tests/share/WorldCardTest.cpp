@@ -32,11 +32,24 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 constexpr auto kPatience = std::chrono::seconds(30);  // the three proofs play in well under a second
 
-sf::Event key(sf::Keyboard::Key code) {
+sf::Event key(sf::Keyboard::Key code, sf::Event::EventType type = sf::Event::KeyPressed) {
     sf::Event event{};
-    event.type = sf::Event::KeyPressed;
+    event.type = type;
     event.key.code = code;
     return event;
+}
+
+// A key pressed and let go, as a player taps it.
+template <typename Target>
+void tap(Target& target, sf::Keyboard::Key code) {
+    target.handleEvent(key(code));
+    target.handleEvent(key(code, sf::Event::KeyReleased));
+}
+
+template <typename Target>
+void tap(Target& target, sf::Keyboard::Key code, sf::Vector2u windowSize) {
+    target.handleEvent(key(code), windowSize);
+    target.handleEvent(key(code, sf::Event::KeyReleased), windowSize);
 }
 
 sf::Event padButton(unsigned button) {
@@ -96,13 +109,15 @@ TEST_F(WorldCardTest, TheCardShowsTheWorldAndEachLevelsProofThenInstallsByEachWa
     struct Way {
         const char* name;
         std::function<void(WorldCard&)> chooseInstall;
+        bool holdsEnter = false;  // the way leaves Enter held down
     };
     const sf::Vector2u window(1280, 800);  // wider than the picture: the letterbox is in the way of a wrong click
     const Way ways[] = {
         {"keyboard",
          [](WorldCard& card) {
-             card.handleEvent(key(sf::Keyboard::Enter), {1024, 768});
-         }},
+             card.handleEvent(key(sf::Keyboard::Enter), {1024, 768});  // held down until the world is in
+         },
+         true},
         {"mouse",
          [&](WorldCard& card) {
              const sf::FloatRect box = WorldCard::buttonBox(0);
@@ -127,14 +142,20 @@ TEST_F(WorldCardTest, TheCardShowsTheWorldAndEachLevelsProofThenInstallsByEachWa
         way.chooseInstall(card);
         ASSERT_TRUE(within([&] { return card.stage() == WorldCard::Stage::Installed; }, [&] { card.update(); }));
         const std::vector<std::string> lines = card.lines();
-        EXPECT_TRUE(hasLine(lines, "1-2             FINISHABLE: PROVEN"));
-        EXPECT_TRUE(hasLine(lines, "NOT PROVEN: ITS PROOF DOES NOT REACH THE POLE"));
+        EXPECT_TRUE(hasLine(lines, "1-2       FINISHABLE: PROVEN"));
+        EXPECT_TRUE(hasLine(lines, "NOT PROVEN: ITS PROOF MISSES THE POLE"));
         EXPECT_TRUE(hasLine(lines, "NOT PROVEN: IT HAS NO PROOF"));
         EXPECT_TRUE(hasLine(lines, "INSTALLED"));
         EXPECT_FLOAT_EQ(card.install.progress(), 1.f);
         EXPECT_TRUE(fs::is_regular_file(installed() / World::kPackFile));
         EXPECT_FALSE(card.finished());
-        card.handleEvent(key(sf::Keyboard::Enter), {1024, 768});  // CONTINUE
+        if (way.holdsEnter) {
+            // The held Enter repeats: a repeat is no press, and CONTINUE waits for a press of its own.
+            card.handleEvent(key(sf::Keyboard::Enter), {1024, 768});
+            EXPECT_FALSE(card.finished());
+            card.handleEvent(key(sf::Keyboard::Enter, sf::Event::KeyReleased), {1024, 768});
+        }
+        tap(card, sf::Keyboard::Enter, {1024, 768});  // CONTINUE
         EXPECT_TRUE(card.finished());
     }
 }
@@ -143,8 +164,8 @@ TEST_F(WorldCardTest, CancelInstallsNothingAndTheSameVersionAsks) {
     const std::string file = files.make("1.0");
     {
         WorldCard card(file, data());
-        card.handleEvent(key(sf::Keyboard::Right), {1024, 768});  // to CANCEL
-        card.handleEvent(key(sf::Keyboard::Enter), {1024, 768});
+        tap(card, sf::Keyboard::Right, {1024, 768});  // to CANCEL
+        tap(card, sf::Keyboard::Enter, {1024, 768});
         EXPECT_TRUE(card.finished());
     }
     {
@@ -174,11 +195,11 @@ TEST_F(WorldCardTest, TheGameShowsTheCardThenGoesOnToTheNewWorldOrAfterARefusalT
     ASSERT_TRUE(std::holds_alternative<Game::Carding>(game.mode()));
     EXPECT_EQ(game.session(), nullptr);  // no game is built before the card is done
     game.frame(kDt);
-    game.handleEvent(key(sf::Keyboard::Enter));  // INSTALL
+    tap(game, sf::Keyboard::Enter);  // INSTALL
     ASSERT_TRUE(
         within([&] { return std::get<Game::Carding>(game.mode()).card->stage() == WorldCard::Stage::Installed; },
                [&] { game.frame(kDt); }));
-    game.handleEvent(key(sf::Keyboard::Enter));  // CONTINUE
+    tap(game, sf::Keyboard::Enter);  // CONTINUE
     game.frame(kDt);
     ASSERT_NE(game.session(), nullptr);
     ASSERT_EQ(currentLevel, levelSelect);
@@ -202,7 +223,7 @@ TEST_F(WorldCardTest, TheGameShowsTheCardThenGoesOnToTheNewWorldOrAfterARefusalT
     EXPECT_EQ(card.buttons(), std::vector<WorldCard::Button>{WorldCard::ContinueButton});
     EXPECT_TRUE(hasLine(card.lines(), "THIS WORLD FILE CANNOT BE INSTALLED"));
     refused.frame(kDt);
-    refused.handleEvent(key(sf::Keyboard::Enter));
+    tap(refused, sf::Keyboard::Enter);
     refused.frame(kDt);
     ASSERT_NE(refused.session(), nullptr);
     EXPECT_EQ(currentLevel, mainMenu);

@@ -45,11 +45,24 @@ std::string shortLevel(const std::string& name) {
     return text + "end\npole 600 129\n";
 }
 
-sf::Event key(sf::Keyboard::Key code) {
+sf::Event key(sf::Keyboard::Key code, sf::Event::EventType type = sf::Event::KeyPressed) {
     sf::Event event{};
-    event.type = sf::Event::KeyPressed;
+    event.type = type;
     event.key.code = code;
     return event;
+}
+
+// A key pressed and let go, as a player taps it.
+template <typename Target>
+void tap(Target& target, sf::Keyboard::Key code) {
+    target.handleEvent(key(code));
+    target.handleEvent(key(code, sf::Event::KeyReleased));
+}
+
+template <typename Target>
+void tap(Target& target, sf::Keyboard::Key code, sf::Vector2u windowSize) {
+    target.handleEvent(key(code), windowSize);
+    target.handleEvent(key(code, sf::Event::KeyReleased), windowSize);
 }
 
 class ScopedVariable {
@@ -182,13 +195,13 @@ TEST_F(WorldExportTest, ALevelWithoutAProofIsNamedAndTheCardAsks) {
             << all;
         EXPECT_EQ(card.buttons(),
                   (std::vector<ExportCard::Button>{ExportCard::ExportButton, ExportCard::CancelButton}));
-        card.handleEvent(key(sf::Keyboard::Escape), {1024, 768});  // CANCEL
+        tap(card, sf::Keyboard::Escape, {1024, 768});  // CANCEL
         EXPECT_TRUE(card.finished());
         EXPECT_TRUE(fs::is_empty(out()));  // nothing written
     }
     ExportCard card(world().string(), out().string(), search);
     ASSERT_TRUE(within([&] { return card.stage() == ExportCard::Stage::Asking; }, [&] { card.update(); }));
-    card.handleEvent(key(sf::Keyboard::Enter), {1024, 768});  // EXPORT all the same
+    tap(card, sf::Keyboard::Enter, {1024, 768});  // EXPORT all the same
     ASSERT_EQ(card.stage(), ExportCard::Stage::Written);
     EXPECT_TRUE(fs::is_regular_file(out() / "my-levels.pellimor-world"));
     WorldArchive archive;
@@ -226,14 +239,14 @@ TEST_F(WorldExportTest, XInTheLevelSelectOpensTheExportAndItsEndComesBackToTheSe
     currentLevel = levelSelect;
     game.frame(1.f / 60.f);
     EXPECT_NE(levelSelect->footer().back().find("ENTER: CHOOSE"), std::string::npos);
-    game.handleEvent(key(sf::Keyboard::X));
+    tap(game, sf::Keyboard::X);
     game.frame(1.f / 60.f);
     ASSERT_TRUE(std::holds_alternative<Game::Exporting>(game.mode()));
     EXPECT_EQ(game.session(), nullptr);  // the game behind the card is not played
     ExportCard& card = *std::get<Game::Exporting>(game.mode()).card;
     ASSERT_TRUE(within([&] { return card.stage() == ExportCard::Stage::Written; }, [&] { game.frame(1.f / 60.f); }));
     EXPECT_TRUE(fs::is_regular_file(temporary.path / "my-levels.pellimor-world"));  // no download folder: home
-    game.handleEvent(key(sf::Keyboard::Enter));                                     // CONTINUE
+    tap(game, sf::Keyboard::Enter);                                                 // CONTINUE
     game.frame(1.f / 60.f);
     ASSERT_NE(game.session(), nullptr);
     EXPECT_EQ(currentLevel, levelSelect);

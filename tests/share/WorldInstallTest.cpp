@@ -17,7 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -67,7 +72,7 @@ TEST_F(WorldInstallTest, EveryLevelIsPlayedAndMarkedAndTheSelectListsThemAll) {
     ASSERT_EQ(levels.size(), 3u);
     EXPECT_EQ(levels[0].proof, WorldInstall::Proof::Proven) << levels[0].why;
     EXPECT_EQ(levels[1].proof, WorldInstall::Proof::NotProven);
-    EXPECT_EQ(levels[1].why, "its proof does not reach the pole");
+    EXPECT_EQ(levels[1].why, "its proof misses the pole");
     EXPECT_EQ(levels[2].proof, WorldInstall::Proof::NotProven);
     EXPECT_EQ(levels[2].why, "it has no proof");
 
@@ -151,6 +156,53 @@ TEST_F(WorldInstallTest, ANewerVersionReplacesTheOldAndAnOlderOrTheSameOneAsks) 
     EXPECT_EQ(older.existing(), WorldInstall::Existing::Newer);
     ASSERT_TRUE(older.install(true, error)) << error;
     EXPECT_EQ(installedName(), "Shore Walks Older");
+}
+
+// A newer version whose files cannot all be written (the disk takes no file longer than a few hundred bytes, as a
+// full disk would stop it) leaves the installed world as it was, marks and all: the old one goes only once the new
+// one is whole.
+TEST_F(WorldInstallTest, AnInstallThatFailsHalfWayLeavesTheOldWorldWhole) {
+    std::string error;
+    {
+        WorldInstall first(data().string());
+        ASSERT_TRUE(first.open(makeWorldFile("1.0", "Shore Walks Old"))) << first.refusal();
+        ASSERT_TRUE(first.install(false, error)) << error;
+    }
+    const std::string marksBefore = WorldFiles::contents(installedFolder() / ProofMarks::kFileName);
+    ASSERT_FALSE(marksBefore.empty());
+    WorldInstall newer(data().string());
+    ASSERT_TRUE(newer.open(makeWorldFile("2.0", "Shore Walks New"))) << newer.refusal();
+    newer.startProving();
+    newer.waitForProofs();  // played here: the child below only writes files
+
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of ending the process
+        const rlimit small{600, 600};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        std::string childError;
+        const bool installed = newer.install(false, childError);
+        ::_exit(installed ? 1 : childError.empty() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the install went through, or failed without a reason";
+
+    std::ostringstream quiet;
+    const World there = World::read(installedFolder().string(), quiet);
+    EXPECT_EQ(there.name, "Shore Walks Old");
+    EXPECT_EQ(there.version, "1.0");
+    EXPECT_EQ(there.levels.size(), 3u);
+    for (const World::Entry& level : there.levels) {
+        EXPECT_TRUE(level.playable()) << level.name << ": " << level.problem;
+    }
+    EXPECT_EQ(WorldFiles::contents(installedFolder() / ProofMarks::kFileName), marksBefore);
+    // And no world beside it: what the failed install began is not listed as one.
+    testing_support::ScopedDataHome home(dataHome());
+    std::ostringstream warnings;
+    EXPECT_EQ(World::installed(data().string(), warnings).size(), 1u);
 }
 
 TEST_F(WorldInstallTest, ARefusedFileInstallsNothing) {
