@@ -19,7 +19,6 @@ namespace {
 constexpr unsigned kBigSize = MenuText::kSize;
 constexpr unsigned kSmallSize = 20;
 constexpr float kBigLetter = 18.f;    // a letter's advance at kBigSize
-constexpr float kSmallLetter = 12.f;  // and at kSmallSize
 constexpr float kScreenWidth = ViewGeometry::kViewWidth;
 
 constexpr float kTitleY = 24.f;

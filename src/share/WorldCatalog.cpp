@@ -9,6 +9,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <sstream>
 
 bool WorldCatalog::Listing::newer() const {
@@ -161,8 +162,12 @@ void WorldCatalog::get(std::size_t index) {
     stage_ = Stage::Downloading;
     waiting_ = Waiting::World;
     status_ = "Fetching " + TextReader::quoted(listing.entry.name) + "...";
+    // A large world on a slow line may take longer than the whole time an index is given; a stalled one is still
+    // given up on by the speed's floor.
+    WorldFetch::Limits limits = setup_.limits;
+    limits.totalSeconds = std::max(limits.totalSeconds, static_cast<long>(listing.entry.size / kSlowestWorldSpeed));
     fetch_.start(WorldIndex::resolve(listing.indexUrl, listing.entry.file), listing.entry.size,
-                 WorldFetch::Length::Exactly, setup_.limits);
+                 WorldFetch::Length::Exactly, limits);
 }
 
 void WorldCatalog::worldFetched() {

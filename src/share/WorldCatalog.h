@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ public:
     std::size_t current() const { return current_; }
 
     static constexpr float kDownloadShare = 0.5f;  // of the progress bar; the proofs take the rest
+    // Bytes a second a world file is given time for, beyond the fetch's whole time: 64 MB in about 17 minutes.
+    static constexpr std::uint64_t kSlowestWorldSpeed = 64 * 1024;
 
 private:
     void fail(const std::string& line);
