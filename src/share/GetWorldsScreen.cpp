@@ -18,7 +18,7 @@ namespace {
 
 constexpr unsigned kBigSize = MenuText::kSize;
 constexpr unsigned kSmallSize = 20;
-constexpr float kBigLetter = 18.f;    // a letter's advance at kBigSize
+constexpr float kBigLetter = 18.f;  // a letter's advance at kBigSize
 constexpr float kScreenWidth = ViewGeometry::kViewWidth;
 
 constexpr float kTitleY = 24.f;
@@ -74,6 +74,12 @@ GetWorldsScreen::GetWorldsScreen(sf::RenderWindow* window, const WorldCatalog::S
         std::cerr << "pellimor: cannot read the font " << Level::kFontFile << std::endl;
     }
     catalog_.open(setup);
+    if (catalog_.stage() == WorldCatalog::Stage::NoAddress) {
+        std::cerr << "pellimor: get worlds: no index of worlds is set; add its address and its publisher's key to "
+                  << TextReader::escaped(this->settingsPath) << ":\n"
+                  << "    world_indexes = https://HOST/PATH/index.txt\n"
+                  << "    world_index_keys = KEY" << std::endl;
+    }
 }
 
 sf::FloatRect GetWorldsScreen::rowBox(int visibleRow) {
@@ -213,24 +219,24 @@ void GetWorldsScreen::drawRow(int visibleRow, std::size_t index) {
 }
 
 void GetWorldsScreen::drawNoAddress() {
+    // The font has no '_', '=' nor brackets: the lines to add are spelled out on standard error as the screen opens.
     const char* const lines[] = {
         "NO INDEX OF WORLDS IS SET.",
         "",
         "AN INDEX IS A SIGNED LIST OF WORLDS THAT SOMEONE PUBLISHES ON A",
-        "WEB HOST. TO READ ONE, ADD ITS ADDRESS AND ITS PUBLISHER'S KEY",
-        "TO THE SETTINGS FILE, ONE LINE EACH:",
+        "WEB HOST. TO READ ONE, ADD ITS ADDRESS AND ITS PUBLISHER'S KEY TO",
+        "THE SETTINGS FILE: THE TWO LINES TO ADD ARE PRINTED ON THE",
+        "TERMINAL THE GAME WAS STARTED FROM, AND THE MANUAL SHOWS THEM IN",
+        "GETTING WORLDS FROM AN INDEX. THEN OPEN THIS SCREEN AGAIN.",
         "",
-        "  world_indexes = https://HOST/PATH/index.txt",
-        "  world_index_keys = KEY",
-        "",
-        "THEN OPEN THIS SCREEN AGAIN. THE SETTINGS FILE IS",
+        "THE SETTINGS FILE IS",
     };
     float y = kListTop + 20.f;
     for (const char* line : lines) {
-        drawText(MenuText::upper(line), kListX, y, MenuText::kStone, kSmallSize);
+        drawText(line, kListX, y, MenuText::kStone, kSmallSize);
         y += 30.f;
     }
-    drawText(shown(settingsPath, kFooterLetters), kListX, y, MenuText::kWhite, kSmallSize);
+    drawText(TextReader::escaped(settingsPath), kListX, y, MenuText::kWhite, kSmallSize);
 }
 
 void GetWorldsScreen::drawFooter() {
