@@ -99,9 +99,14 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/CardPainter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/ExportCard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/GetWorldsScreen.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/IndexSignature.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldCard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldCatalog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldExport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldFetch.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldIndex.cpp
     ${CMAKE_CURRENT_LIST_DIR}/share/WorldInstall.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/LevelSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ParentDeath.cpp
@@ -141,7 +146,10 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(PELLIMOR_XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 pkg_check_modules(PELLIMOR_OPENAL REQUIRED IMPORTED_TARGET openal)
 # A world file is a gzip tar read and written by libarchive, its members' SHA-256 from libsodium (share/WorldArchive).
+# A world index is fetched over https by libcurl and read only when its Ed25519 signature checks, by libsodium too.
 pkg_check_modules(PELLIMOR_LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 pkg_check_modules(PELLIMOR_SODIUM REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(PELLIMOR_CURL REQUIRED IMPORTED_TARGET libcurl)
 set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR
-    PkgConfig::PELLIMOR_OPENAL PNG::PNG Threads::Threads PkgConfig::PELLIMOR_LIBARCHIVE PkgConfig::PELLIMOR_SODIUM)
+    PkgConfig::PELLIMOR_OPENAL PNG::PNG Threads::Threads PkgConfig::PELLIMOR_LIBARCHIVE PkgConfig::PELLIMOR_SODIUM
+    PkgConfig::PELLIMOR_CURL)

@@ -11,10 +11,13 @@ set -euo pipefail
 # saving a best run; time (/usr/bin/time): the level tool's peak memory on hostile sources; libpng-dev: the
 # encoder of the pictures the game and the level tool save; man-db (man): the check of the manual pages;
 # libarchive-dev and libsodium-dev: the world file's archive and its members' SHA-256; shared-mime-info
-# (update-mime-database): the check that the world file's type is made from its description.
+# (update-mime-database): the check that the world file's type is made from its description; libcurl4-openssl-dev:
+# fetching a world index over https (its signature checked by libsodium); openssl (the tests' certificate) and
+# python3 (the tests' https server on the loopback address): the index's tests.
 packages=(cmake make g++ pkg-config libsfml-dev libopenal-dev libxrandr-dev libgtest-dev libx11-dev xvfb xauth xdotool
     imagemagick x11-utils x11-xserver-utils libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg-dev
-    lintian strace faketime procps time libpng-dev man-db libarchive-dev libsodium-dev shared-mime-info "$@")
+    lintian strace faketime procps time libpng-dev man-db libarchive-dev libsodium-dev shared-mime-info
+    libcurl4-openssl-dev openssl python3 "$@")
 
 missing=()
 for package in "${packages[@]}"; do

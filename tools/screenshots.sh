@@ -184,3 +184,12 @@ edit_picture editor-problem "$problem_level" "$problem_script"
 rm -rf "$home/config" "$home/data" "$home/state"
 mkdir -p "$home/config" "$home/data" "$home/state"
 data="$home/data" picture "$root/docs/screenshots/world-card.pellimor-world" --screenshot-card "$out/world-card.png"
+
+# The "get worlds" screen listing the repository's test index, served on the loopback address and installed from by
+# the keys in a real window (tests/share/get_worlds_window.sh); the picture is the list before the install.
+close_window="$(dirname "$game")/tests/pellimor_close_window"
+if [ ! -x "$close_window" ]; then
+    cmake --build "$(dirname "$game")" --target pellimor_close_window -j"$(nproc)" >/dev/null
+fi
+env -u DISPLAY LIBGL_ALWAYS_SOFTWARE=1 SCREENSHOT_TO="$out/get-worlds.png" \
+    "$root/tests/share/get_worlds_window.sh" "$game" "$close_window" >/dev/null

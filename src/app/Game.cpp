@@ -155,6 +155,88 @@ void Game::openEditorFromSelect(const PlayChoice& choice) {
     shown = Editing{std::make_unique<LevelEditor>(file, editorFolders(), std::cerr), true};
 }
 
+void Game::openGetWorlds() {
+    const Settings& settings = session()->settings;
+    WorldCatalog::Setup setup;
+    setup.indexes = settings.worldIndexes;
+    setup.keys = settings.worldIndexKeys;
+    setup.limits.caFile = settings.worldIndexAuthorities;
+    setup.dataFolder = XdgFolder::gameFolder(XdgFolder::kData);
+    const std::string shownPath = settingsPath.empty() ? Settings::defaultPath() : settingsPath;
+    startSettings = settings;
+    shown = Playing{};  // one screen at a time: the session is built again when this one closes
+    shown = Getting{std::make_unique<GetWorldsScreen>(&window, setup, shownPath)};
+}
+
+void Game::handleGetWorldsEvent(const sf::Event& event) {
+    GetWorldsScreen& screen = *std::get<Getting>(shown).screen;
+    using Command = GetWorldsScreen::Command;
+    switch (event.type) {
+    case sf::Event::Closed:
+        window.close();
+        break;
+    case sf::Event::KeyPressed:
+        if (event.key.code == sf::Keyboard::Up) {
+            screen.command(Command::Up);
+        } else if (event.key.code == sf::Keyboard::Down) {
+            screen.command(Command::Down);
+        } else if (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Space) {
+            screen.command(Command::Choose);
+        } else if (event.key.code == sf::Keyboard::Escape || event.key.code == sf::Keyboard::Backspace) {
+            screen.command(Command::Back);
+        }
+        break;
+    case sf::Event::KeyReleased:
+        if (event.key.code == sf::Keyboard::F11) {
+            setFullscreen(!fullscreen);
+        }
+        break;
+    case sf::Event::MouseMoved:
+        screen.pointAt(Letterbox::toPicture({event.mouseMove.x, event.mouseMove.y}, window.getSize()));
+        break;
+    case sf::Event::MouseButtonPressed:
+        if (event.mouseButton.button == sf::Mouse::Left) {
+            screen.click(Letterbox::toPicture({event.mouseButton.x, event.mouseButton.y}, window.getSize()));
+        }
+        break;
+    case sf::Event::JoystickButtonPressed:
+        if (event.joystickButton.button == Gamepad::kSouthButton ||
+            event.joystickButton.button == Gamepad::kStartButton) {
+            screen.command(Command::Choose);
+        } else if (event.joystickButton.button == Gamepad::kEastButton) {
+            screen.command(Command::Back);
+        }
+        break;
+    case sf::Event::JoystickMoved: {
+        // A lean past the dead zone moves the focus once; it must come back before it moves it again.
+        Gamepad& pad = pads[event.joystickMove.joystickId];
+        const bool wasUp = pad.leans(Gamepad::Up);
+        const bool wasDown = pad.leans(Gamepad::Down);
+        pad.moveAxis(event.joystickMove.axis, event.joystickMove.position);
+        if (!wasUp && pad.leans(Gamepad::Up)) {
+            screen.command(Command::Up);
+        } else if (!wasDown && pad.leans(Gamepad::Down)) {
+            screen.command(Command::Down);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Game::getWorldsFrame(float dt, bool draw) {
+    GetWorldsScreen& screen = *std::get<Getting>(shown).screen;
+    screen.update(std::clamp(dt, 0.f, kMaxFrameTime));
+    if (draw) {
+        screen.render();
+        window.display();
+    }
+    if (screen.closed()) {
+        backToSelect();
+    }
+}
+
 void Game::leaveCard() {
     const std::string installed = std::get<Carding>(shown).card->installedFolder();
     shown = Playing{};
@@ -259,6 +341,10 @@ void Game::handleEvent(const sf::Event& event) {
     }
     if (std::holds_alternative<Editing>(shown)) {
         handleEditorEvent(event);
+        return;
+    }
+    if (std::holds_alternative<Getting>(shown)) {
+        handleGetWorldsEvent(event);
         return;
     }
     // A card takes every event but the window's own.
@@ -643,6 +729,10 @@ void Game::frame(float dt, bool draw) {
         editorFrame(dt, draw);
         return;
     }
+    if (std::holds_alternative<Getting>(shown)) {
+        getWorldsFrame(dt, draw);
+        return;
+    }
     if (std::holds_alternative<Carding>(shown)) {
         cardFrame(draw);
         return;
@@ -662,6 +752,7 @@ void Game::frame(float dt, bool draw) {
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
     std::optional<PlayChoice> toEdit;  // the level select's edit or new level, taken up once the frame is drawn
+    bool toGetWorlds = false;          // and its GET WORLDS
     std::optional<PlayChoice> toExport;
     while (unsimulated + kRoundingSlack >= kStepSeconds &&
            (session()->stepHook == nullptr || session()->stepHook->wantsMoreSteps())) {
@@ -672,6 +763,8 @@ void Game::frame(float dt, bool draw) {
             window.close();
         } else if (chosen.what == PlayChoice::What::Edit || chosen.what == PlayChoice::What::NewLevel) {
             toEdit = chosen;
+        } else if (chosen.what == PlayChoice::What::GetWorlds) {
+            toGetWorlds = true;
         } else if (chosen.what == PlayChoice::What::Export) {
             toExport = chosen;
         }
@@ -687,13 +780,17 @@ void Game::frame(float dt, bool draw) {
     }
     if (std::holds_alternative<Playing>(shown) && toEdit) {
         openEditorFromSelect(*toEdit);
+    } else if (std::holds_alternative<Playing>(shown) && toGetWorlds) {
+        openGetWorlds();
     } else if (std::holds_alternative<Playing>(shown) && toExport) {
         startExport(*toExport);
     }
 }
 
 sf::Image Game::picture() {
-    if (std::holds_alternative<Editing>(shown)) {
+    if (const Getting* getting = std::get_if<Getting>(&shown)) {
+        getting->screen->render();
+    } else if (std::holds_alternative<Editing>(shown)) {
         drawEditor();
     } else if (Carding* carding = std::get_if<Carding>(&shown)) {
         window.setView(Letterbox::pictureView(window.getSize()));

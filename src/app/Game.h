@@ -11,6 +11,7 @@
 #include "session/Session.h"
 #include "settings/Settings.h"
 #include "share/ExportCard.h"
+#include "share/GetWorldsScreen.h"
 #include "share/WorldCard.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -96,6 +97,10 @@ public:
         std::unique_ptr<Session> session;  // destroyed before the editor
         bool returnsToSelect = false;
     };
+    // The "get worlds" screen, from the level select, which its end builds again (with the worlds it installed).
+    struct Getting {
+        std::unique_ptr<GetWorldsScreen> screen;
+    };
     // A world file's card, before any game is built: the session comes once the player is done with it, so that
     // its level select lists the world just installed.
     struct Carding {
@@ -106,7 +111,7 @@ public:
         std::unique_ptr<Session> session;  // not stepped, not shown; back to Playing as the card ends
         std::unique_ptr<ExportCard> card;
     };
-    using Mode = std::variant<Playing, Editing, TestPlaying, Carding, Exporting>;
+    using Mode = std::variant<Playing, Editing, TestPlaying, Getting, Carding, Exporting>;
     const Mode& mode() const { return shown; }
 
     // The game being played in the window (also in a test play); null while editing.
@@ -148,6 +153,11 @@ private:
     // end builds the session again, on the select's own world.
     void openEditorFromSelect(const PlayChoice& choice);
     void backToSelect();
+    // The level select's GET WORLDS: the session gives way to the screen, on the settings' indexes; the keys, the
+    // mouse and the gamepads drive it, and its end builds the session again at the select.
+    void openGetWorlds();
+    void handleGetWorldsEvent(const sf::Event& event);
+    void getWorldsFrame(float dt, bool draw);
     // The world card's end: the game is built, on the level select of the world installed if there is one.
     void leaveCard();
     void cardFrame(bool draw);

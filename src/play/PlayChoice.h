@@ -12,6 +12,7 @@ struct PlayChoice {
         Edit,        // the editor on a level of the player's own
         NewLevel,    // a new level of the player's own, then the editor on it
         Export,      // the select's world made into a world file to give away (`world` says which)
+        GetWorlds,   // the "get worlds" screen (from the level select)
         Quit,        // the title's quit
     };
 

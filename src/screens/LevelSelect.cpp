@@ -17,11 +17,14 @@
 
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+
+static_assert(LevelSelect::kGetWorldsKey == sf::Keyboard::G, "GET WORLDS is on the G key");
 
 namespace {
 
@@ -65,6 +68,10 @@ constexpr float kHintY = 690.f;
 constexpr std::size_t kFooterLetters = 52;
 constexpr float kBackY = 726.f;
 constexpr float kBackWidth = 4.f * kLetterWidth + 16.f;
+// GET WORLDS at the right end of the back button's line, with its key as the hint line names keys.
+const char* const kGetWorldsLabel = "G: GET WORLDS";
+constexpr float kGetWorldsWidth = 13.f * kLetterWidth + 16.f;
+constexpr float kGetWorldsX = 984.f - 13.f * kLetterWidth;
 constexpr float kCellPadX = 8.f;
 constexpr float kCellHeight = 34.f;
 const char* const kHint = "UP/DOWN: LEVEL  LEFT/RIGHT: WORLD  ENTER: CHOOSE";
@@ -232,7 +239,7 @@ LevelSelect::LevelSelect(sf::RenderWindow* window, Input* input, const sf::Font&
     loadBackground(kBackgroundFile);
     focus.frame = FocusList::Frame::Within;
     panel.frame = FocusList::Frame::Within;
-    for (int place = PreviousWorldArrow; place <= ExportPlace; ++place) {
+    for (int place = PreviousWorldArrow; place <= GetWorldsPlace; ++place) {
         pointer.add(pointerBox(place), place);
     }
     for (int button = PlayButton; button <= PanelBackButton; ++button) {
@@ -250,6 +257,8 @@ sf::FloatRect LevelSelect::pointerBox(int place) {
         return {kPreviousArrowX, kArrowY, kArrowSize, kArrowSize};
     case NextWorldArrow:
         return {kNextArrowX, kArrowY, kArrowSize, kArrowSize};
+    case GetWorldsPlace:
+        return {kGetWorldsX - kCellPadX, kBackY + 1.f, kGetWorldsWidth, kCellHeight};
     case ExportPlace:
         return {kExportX - kCellPadX, kBackY + 1.f, kExportWidth, kCellHeight};
     default:
@@ -438,6 +447,11 @@ void LevelSelect::handleInput(float) {
         return;
     }
     const int button = presses->waiting(Input::Button) ? input->pressedButton : -1;
+    if ((presses->waiting(Input::Key) && input->pressedKey == kGetWorldsKey) || button == kGetWorldsButton) {
+        presses->take(presses->waiting(Input::Key) ? Input::Key : Input::Button);
+        getWorlds();
+        return;
+    }
     const bool previous = presses->waiting(Input::MenuLeft) || button == kPreviousWorldButton;
     const bool next = presses->waiting(Input::MenuRight) || button == kNextWorldButton;
     if (button == kPreviousWorldButton || button == kNextWorldButton || button == kExportButton) {
@@ -488,6 +502,8 @@ void LevelSelect::update(float) {
         backToTitle();
     } else if (place == ExportPlace) {
         exportWorld();
+    } else if (place == GetWorldsPlace) {
+        getWorlds();
     }
 }
 
@@ -542,6 +558,10 @@ void LevelSelect::closePanel() {
     // The press that closed the panel must not choose a level or an arrow below it.
     focus.holdMouse(*input);
     pointer.holdMouse(*input);
+}
+
+void LevelSelect::getWorlds() {
+    chosen = Choice{world, 0, Choice::Mode::GetWorlds};
 }
 
 void LevelSelect::backToTitle() {
@@ -792,6 +812,7 @@ void LevelSelect::render() {
     }
     drawText(lines.back(), kFooterX, kHintY, kStone);
     drawText("BACK", kFooterX, kBackY, kWhite);
+    drawText(kGetWorldsLabel, kGetWorldsX, kBackY, kWhite);
     if (!worlds[world].levels.empty()) {
         drawText(kExportLabel, kExportX, kBackY, kWhite);
     }

@@ -26,7 +26,8 @@ public:
         std::size_t level;  // index into that world's levels
         // Edit opens the editor on a level of the player's own; NewLevel (`level` past the last) makes one first.
         // Export makes the whole world (`level` unused) into a world file, which the game does above the screens.
-        enum class Mode { Lives, TimeAttack, Edit, NewLevel, Export } mode;
+        // GetWorlds opens the "get worlds" screen (`world` and `level` are then the select's place, unused).
+        enum class Mode { Lives, TimeAttack, Edit, NewLevel, Export, GetWorlds } mode;
     };
     // Whether a level can be chosen: the first playable level of a world and every one after a finished playable
     // level are open; a level whose file the game cannot play is never chosen, and is passed over by the rule.
@@ -49,8 +50,12 @@ public:
     static constexpr int kExportButton = 3;  // the gamepad's north button: the shown world to a world file
     static constexpr int kExportKey = 23;    // X, by the window library's key numbering
     static constexpr const char* kBackgroundFile = "Assets/Sprites/Levels/Level Select/background.png";
-    // The pointer's places beside the list: the arrows beside the world's name, the back and the export buttons.
-    enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace, ExportPlace };
+    // The pointer's places beside the list: the arrows beside the world's name, the back, export and get worlds
+    // buttons.
+    enum PointerPlace { PreviousWorldArrow, NextWorldArrow, BackPlace, ExportPlace, GetWorldsPlace };
+    // GET WORLDS, at the right end of BACK's line: the G key, or the gamepad's west button.
+    static constexpr int kGetWorldsKey = 6;  // sf::Keyboard::G
+    static constexpr int kGetWorldsButton = 2;
     // The buttons of the panel that asks how to play a chosen level, from the top.
     // In the player's own world the panel also has EDIT, drawn above BACK.
     enum PanelButton { PlayButton, TimeAttackButton, PanelBackButton, EditButton };
@@ -122,6 +127,8 @@ private:
     void backToTitle();
     // Asks the game to make the shown world into a world file (a world without levels has nothing to export).
     void exportWorld();
+    // Asks the game for the "get worlds" screen, through `chosen` as a level's choice is.
+    void getWorlds();
     // Makes the next picture the shown world lacks, the visible ones first: at most one per frame.
     void makeNextPicture();
 

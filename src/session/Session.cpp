@@ -182,6 +182,7 @@ PlayChoice Session::takeChoice() {
                                       : chosen.mode == Mode::TimeAttack ? PlayChoice::What::TimeAttack
                                       : chosen.mode == Mode::Edit       ? PlayChoice::What::Edit
                                       : chosen.mode == Mode::Export     ? PlayChoice::What::Export
+                                      : chosen.mode == Mode::GetWorlds  ? PlayChoice::What::GetWorlds
                                                                         : PlayChoice::What::NewLevel;
         choice = PlayChoice{what, true, chosen.world, chosen.level};
     }

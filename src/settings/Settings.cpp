@@ -8,6 +8,7 @@
 #include "core/XdgFolder.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,10 @@ namespace {
 constexpr const char* kLogPrefix = "pellimor: settings: ";
 constexpr const char* kDamagedSuffix = ".damaged";
 constexpr std::size_t kMaxLineLength = 200;  // longer lines are not the game's
+// A list's line holds a few addresses or keys (Settings::kMaxListItems of them at most).
+constexpr std::size_t kMaxListLineLength = 2000;
+constexpr std::size_t kMaxAddressLength = 500;
+constexpr std::size_t kKeyLength = 44;  // an Ed25519 public key in base64
 constexpr const char* kNotASetting = "is not a setting";
 
 // Written at the top of the file, before the first row's own comment.
@@ -115,6 +120,51 @@ std::string buttonText(int button) {
     return button == KeyNames::kNone ? KeyNames::buttonName(button) : std::to_string(button);
 }
 
+// A list of words split at blanks: each accepted by `accepts`, at most Settings::kMaxListItems of them.
+bool readList(const std::string& value, std::vector<std::string>& out, bool (*accepts)(const std::string&)) {
+    std::istringstream in(value);
+    std::vector<std::string> items;
+    std::string item;
+    while (in >> item) {
+        if (items.size() == Settings::kMaxListItems || !accepts(item)) {
+            return false;
+        }
+        items.push_back(item);
+    }
+    out = std::move(items);
+    return true;
+}
+
+std::string listText(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) {
+        text += (text.empty() ? "" : " ") + item;
+    }
+    return text;
+}
+
+// The shape of an index's address: the screen says what a host makes of it.
+bool httpsAddress(const std::string& word) {
+    const std::string scheme = "https://";
+    return word.size() > scheme.size() && word.size() <= kMaxAddressLength &&
+           word.compare(0, scheme.size(), scheme) == 0;
+}
+
+// The shape of a public key: its signatures are checked where the indexes are read.
+bool publicKey(const std::string& word) {
+    return word.size() == kKeyLength && std::all_of(word.begin(), word.end(), [](char c) {
+               return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '/' || c == '=';
+           });
+}
+
+bool readFilePath(const std::string& value, std::string& out) {
+    if (!value.empty() && (value.front() != '/' || value.size() > kMaxAddressLength)) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
 // One setting of the file. A row per action stands for one line per action of the game: its key is the prefix of
 // theirs ("key_" gives key_left, key_right, ...).
 struct Row {
@@ -125,6 +175,7 @@ struct Row {
     const char* above;         // the comment lines written above the row, or nullptr
     bool (*read)(Settings& settings, int action, const std::string& value);
     std::string (*show)(const Settings& settings, int action);
+    bool list = false;  // a list of addresses or keys, whose line may be longer (kMaxListLineLength)
 };
 
 // The file's lines in the order they are written.
@@ -159,6 +210,21 @@ const Row kRows[] = {
      "# own clock; off: as many as the machine can draw.\n",
      [](Settings& s, int, const std::string& v) { return readPacing(v, s.framePacing); },
      [](const Settings& s, int) { return pacingText(s.framePacing); }},
+    {"world_indexes", false, "", "wants https addresses separated by blanks, at most 8",
+     "#\n"
+     "# The indexes of worlds the \"get worlds\" screen reads: https addresses separated by blanks, at most 8.\n"
+     "# An index is read only when its signature (ADDRESS.sig) is by one of the world_index_keys.\n",
+     [](Settings& s, int, const std::string& v) { return readList(v, s.worldIndexes, httpsAddress); },
+     [](const Settings& s, int) { return listText(s.worldIndexes); }, true},
+    {"world_index_keys", false, "", "wants public keys (44 characters of base64 each) separated by blanks, at most 8",
+     "# The public keys trusted to sign those indexes, as their publishers give them.\n",
+     [](Settings& s, int, const std::string& v) { return readList(v, s.worldIndexKeys, publicKey); },
+     [](const Settings& s, int) { return listText(s.worldIndexKeys); }, true},
+    {"world_index_ca", false, "", "wants an absolute path to a PEM file, or nothing",
+     "# A PEM file of certificate authorities to trust for the indexes' hosts instead of the system's (for a\n"
+     "# host of your own); empty for the system's.\n",
+     [](Settings& s, int, const std::string& v) { return readFilePath(v, s.worldIndexAuthorities); },
+     [](const Settings& s, int) { return s.worldIndexAuthorities; }, true},
     {"key_", true, nullptr, "wants one or two key names, or none",
      "#\n"
      "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
@@ -178,6 +244,10 @@ int actionNamed(const std::string& name) {
         }
     }
     return -1;
+}
+
+bool listRow(const std::string& key) {
+    return std::any_of(std::begin(kRows), std::end(kRows), [&](const Row& row) { return row.list && key == row.key; });
 }
 
 // Applies one `key = value`; the reason it cannot, or an empty text.
@@ -248,7 +318,7 @@ void Settings::load(const std::string& path, std::ostream& log) {
             continue;
         }
         std::string reason;
-        if (line.size() > kMaxLineLength) {
+        if (line.size() > (listRow(key) ? kMaxListLineLength : kMaxLineLength)) {
             reason = "is too long to be a setting";
         } else if (kind == TextReader::LineKind::NotAPair) {
             reason = "is not a \"key = value\" line";

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class AtomicFile;
 
@@ -31,6 +32,8 @@ public:
     static constexpr std::size_t kMaxFileBytes = 1024 * 1024;
     // A file with more faults than this is reported by its first ones and a count of the rest.
     static constexpr int kMaxWarnings = 20;
+    // The most addresses, or keys, a list setting holds.
+    static constexpr std::size_t kMaxListItems = 8;
 
     // Every setting at its default.
     Settings();
@@ -64,6 +67,9 @@ public:
     int gameSpeed = 0;          // percent: how many steps a second of the player's time runs
     FramePacing framePacing = FramePacing::Off;
     Bindings bindings = Bindings::defaults();
+    std::vector<std::string> worldIndexes;    // https addresses of the indexes the "get worlds" screen reads
+    std::vector<std::string> worldIndexKeys;  // public keys (base64) trusted to sign them
+    std::string worldIndexAuthorities;        // a PEM file of authorities for their hosts; empty: the system's
 
     bool damaged = false;  // the last file read had lines that could not be used
 

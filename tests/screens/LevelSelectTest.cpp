@@ -406,6 +406,38 @@ TEST_F(LevelSelectScreen, TheMouseChoosesACellAnAnswerAndAWorldAndGoesBack) {
     EXPECT_EQ(current(), mainMenu);
 }
 
+// GET WORLDS opens the "get worlds" screen by its key, the gamepad's west button or a click, in place of the game;
+// its end builds the game again at the level select. With no index in the settings the screen says how to add one.
+TEST_F(LevelSelectScreen, GetWorldsOpensItsScreenByKeyButtonAndClickAndComesBackToTheSelect) {
+    const auto getting = [&] { return std::holds_alternative<Game::Getting>(harness->game().mode()); };
+    const auto backInSelect = [&] {
+        EXPECT_TRUE(std::holds_alternative<Game::Playing>(harness->game().mode()));
+        EXPECT_EQ(current(), levelSelect);
+    };
+    const std::vector<std::function<void()>> ways = {
+        [&] { send(tap(K::G)); },
+        [&] { send(padTap(LevelSelect::kGetWorldsButton)); },
+        [&] { click(centre(LevelSelect::pointerBox(LevelSelect::GetWorldsPlace))); },
+    };
+    for (std::size_t way = 0; way < ways.size(); ++way) {
+        SCOPED_TRACE(way);
+        openSelect();
+        ways[way]();
+        ASSERT_TRUE(getting());
+        const GetWorldsScreen& screen = *std::get<Game::Getting>(harness->game().mode()).screen;
+        EXPECT_EQ(screen.catalog().stage(), WorldCatalog::Stage::NoAddress);
+        send(tap(K::Escape));
+        ASSERT_FALSE(getting());
+        backInSelect();
+        send(tap(K::Escape));
+        EXPECT_EQ(current(), mainMenu);
+    }
+    // Another key opens no such screen.
+    openSelect();
+    send(tap(K::H));
+    EXPECT_FALSE(getting());
+}
+
 TEST_F(LevelSelectScreen, AWorldOfMoreLevelsThanFitScrollsWithTheFocus) {
     openWorld(2);
     ASSERT_EQ(levelSelect->shownLevels().size(), kManyLevels);

@@ -173,6 +173,15 @@ TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
         "# own clock; off: as many as the machine can draw.\n"
         "frame_pacing = limit\n"
         "#\n"
+        "# The indexes of worlds the \"get worlds\" screen reads: https addresses separated by blanks, at most 8.\n"
+        "# An index is read only when its signature (ADDRESS.sig) is by one of the world_index_keys.\n"
+        "world_indexes = \n"
+        "# The public keys trusted to sign those indexes, as their publishers give them.\n"
+        "world_index_keys = \n"
+        "# A PEM file of certificate authorities to trust for the indexes' hosts instead of the system's (for a\n"
+        "# host of your own); empty for the system's.\n"
+        "world_index_ca = \n"
+        "#\n"
         "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
         "# Escape, F1 to F15, LShift, ...), separated by a comma, or none. Gamepad buttons by number (0 is the\n"
         "# south face button, 7 Start on the common layout), or none; the D-pad and stick always steer.\n"
@@ -421,4 +430,54 @@ TEST(Settings, NoHomeAtAllIsOneWarningOnSaving) {
     std::ostringstream log;
     EXPECT_FALSE(settings.save("", log));
     EXPECT_EQ(linesOf(log.str()).size(), 1u);
+}
+
+// The "get worlds" screen's indexes and keys: lists on one line each, which may run past an ordinary setting's
+// length, read back as written; a list that cannot be used keeps what was there.
+TEST(Settings, TheWorldIndexListsReadBackAndRefuseWhatIsNoAddressOrKey) {
+    const std::string key = "Zo4Kz2ibHE25mwDbhvGZk2yoqdYSFcbWQzjVykRruu8=";
+    std::vector<std::string> addresses;
+    for (std::size_t i = 0; i < Settings::kMaxListItems; ++i) {
+        addresses.push_back("https://worlds" + std::to_string(i) + ".example/some/long/path/to/the/index.txt");
+    }
+    TempFolder folder;
+    Settings saved;
+    saved.worldIndexes = addresses;
+    saved.worldIndexKeys = {key, key};
+    saved.worldIndexAuthorities = "/etc/pellimor/hosts.pem";
+    std::ostringstream log;
+    ASSERT_TRUE(saved.save(folder.settingsFile(), log)) << log.str();
+    Settings read;
+    read.load(folder.settingsFile(), log);
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(read.worldIndexes, addresses);
+    EXPECT_EQ(read.worldIndexKeys, saved.worldIndexKeys);
+    EXPECT_EQ(read.worldIndexAuthorities, "/etc/pellimor/hosts.pem");
+
+    std::string nineAddresses;
+    for (std::size_t i = 0; i <= Settings::kMaxListItems; ++i) {
+        nineAddresses += "https://a" + std::to_string(i) + ".example/index.txt ";
+    }
+    const struct {
+        const char* what;
+        std::string line;
+    } refused[] = {
+        {"plain http", "world_indexes = http://worlds.example/index.txt"},
+        {"a path", "world_indexes = /home/me/index.txt"},
+        {"more than the most", "world_indexes = " + nineAddresses},
+        {"a key too short", "world_index_keys = " + key.substr(1)},
+        {"a key with other characters", "world_index_keys = " + key.substr(1) + "!"},
+        {"a relative authorities file", "world_index_ca = hosts.pem"},
+    };
+    for (const auto& each : refused) {
+        SCOPED_TRACE(each.what);
+        writeFile(folder.settingsFile(), each.line + "\n");
+        Settings kept = saved;
+        std::ostringstream warnings;
+        kept.load(folder.settingsFile(), warnings);
+        EXPECT_NE(warnings.str().find("keeping the default"), std::string::npos) << warnings.str();
+        EXPECT_EQ(kept.worldIndexes, addresses);
+        EXPECT_EQ(kept.worldIndexKeys, saved.worldIndexKeys);
+        EXPECT_EQ(kept.worldIndexAuthorities, saved.worldIndexAuthorities);
+    }
 }

@@ -1,5 +1,7 @@
 #include "WorldTool.h"
 
+#include "IndexTool.h"
+
 #include "ToolExit.h"
 #include "app/AssetLocator.h"
 #include "core/TextReader.h"
@@ -78,6 +80,8 @@ const std::vector<WorldTool::Command>& WorldTool::commands() {
     static const std::vector<Command> table = {
         {"pack", "pack DIR [-o FILE] [--prove] [--budget SECONDS]", pack},
         {"check", "check FILE", check},
+        {"keygen", "keygen NAME", IndexTool::keygen},
+        {"index", "index DIR --key FILE [--title TEXT]", IndexTool::index},
     };
     return table;
 }

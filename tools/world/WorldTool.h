@@ -12,6 +12,8 @@
 //                              with --prove the solver makes its proof first (needs an X display)
 //   pellimor-world check FILE  read a world file as the game would and report its card, or the one line that
 //                              refuses it
+//   pellimor-world keygen NAME, pellimor-world index DIR --key FILE [--title TEXT]
+//                              a key pair, and the signed index of a folder's world files (IndexTool.h)
 //
 // Exit status (ToolExit.h): 0 done (pack: every level proven or --prove not asked; check: a sound file), 1 a world
 // file refused or a level --prove could not prove, 2 a folder or file that cannot be read or written, 64 a wrong

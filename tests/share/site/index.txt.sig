@@ -1,0 +1,1 @@
+gSQVGygby+61+h9k89npVlWHR9wDQHsfgEgzLT6FSa28IgtGsGUIK6brFZy+jLu5FH/4+lXzicx9DjEqI3xjDA==
