@@ -9,14 +9,14 @@
 class Presses;
 struct Input;
 
-// The menu on a panel under "GAME PAUSED": resume, restart the level, the options, quit to the title, and save and
-// quit. Chosen like
+// The menu on a panel under "GAME PAUSED": resume, restart the level, the options, save and quit, quit to the title
+// (still one Up from "resume", around the menu). Chosen like
 // the other menus: the keys or a gamepad move the focus and choose, the mouse's pointer takes the focus and a click
 // chooses. The main game acts on what it gives.
 class PauseMenu {
 public:
     // The choices, from the top; each is a row of the focus list.
-    enum Item { Resume, Restart, Options, Quit, SaveAndQuit, kItemCount };
+    enum Item { Resume, Restart, Options, SaveAndQuit, Quit, kItemCount };
     enum class Choice { None, Resume, Restart, Options, Quit, SaveAndQuit, Back };
 
     PauseMenu();
@@ -30,8 +30,8 @@ public:
     // The panel and its choices, in the unscrolled picture's pixels.
     void draw(sf::RenderTarget& target, const sf::Font& font) const;
 
-    static constexpr const char* kLabels[kItemCount] = {"RESUME", "RESTART THE LEVEL", "OPTIONS", "QUIT TO THE TITLE",
-                                                        "SAVE AND QUIT"};
+    static constexpr const char* kLabels[kItemCount] = {"RESUME", "RESTART THE LEVEL", "OPTIONS", "SAVE AND QUIT",
+                                                        "QUIT TO THE TITLE"};
 
     FocusList focus;
     bool offersSave = false;  // this pause can keep the game for later

@@ -55,7 +55,7 @@ struct AtTheSave {
     sf::Image picture;
 };
 
-// From the title into the level, a run to the right, a pause (pictured on "resume"), then "save and quit", one up
+// From the title into the level, a run to the right, a pause (pictured on "resume"), then "save and quit", two up
 // from "resume" around the menu.
 AtTheSave playAndSave(Game& game) {
     tap(game, sf::Keyboard::Enter);
@@ -71,6 +71,7 @@ AtTheSave playAndSave(Game& game) {
     tap(game, sf::Keyboard::Escape);
     EXPECT_TRUE(mainGame->paused);
     AtTheSave at{levelTime, mainGame->player.getPosition(), game.picture()};
+    tap(game, sf::Keyboard::Up);
     tap(game, sf::Keyboard::Up);
     EXPECT_EQ(mainGame->pauseMenu.focus.focus, PauseMenu::SaveAndQuit);
     tap(game, sf::Keyboard::Enter);
@@ -159,6 +160,7 @@ TEST(Continue, TheTimeAttacksPauseOffersNoSave) {
     ASSERT_TRUE(mainGame->timeAttack);
     tap(*game, sf::Keyboard::Escape);
     ASSERT_TRUE(mainGame->paused);
+    tap(*game, sf::Keyboard::Up);
     tap(*game, sf::Keyboard::Up);
     ASSERT_EQ(mainGame->pauseMenu.focus.focus, PauseMenu::SaveAndQuit);
     tap(*game, sf::Keyboard::Enter);
