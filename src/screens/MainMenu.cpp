@@ -18,16 +18,16 @@
 namespace {
 // The invisible box under the pointer: a button counts as touched up to this far above or left of the pointer.
 constexpr float kCursorSize = 48.f;
-// "continue", lettered as the picture buttons are: the font at four screen pixels to its pixel, white over an ink
-// shadow one font pixel down and right, after a gold diamond; on a tab of the panel's colour and border.
-constexpr unsigned kContinueLetters = 40;
-constexpr float kShadow = 4.f;
-constexpr float kLettersX = 640.f;
-constexpr float kLettersY = 419.f;
-constexpr float kDiamondRadius = 10.f;
-constexpr float kDiamondX = 598.f;
+// "continue", lettered as the picture buttons are: the font at their size (letters 23 pixels high, 19 apart), white
+// over an ink shadow, after a gold diamond; on a tab of the panel's colour and border that joins the panel's top.
+constexpr unsigned kContinueLetters = 32;
+constexpr float kShadow = 3.f;
+constexpr float kLettersX = 625.f;
+constexpr float kLettersY = 422.f;  // the font's letters stand 10 pixels below its position at this size
+constexpr float kDiamondRadius = 7.f;
+constexpr float kDiamondX = 591.f;
 constexpr float kDiamondY = 444.f;
-constexpr float kTabLeft = 566.f;
+constexpr float kTabLeft = 558.f;
 constexpr float kTabTop = 414.f;
 constexpr float kTabRight = 800.f;
 constexpr float kTabBottom = 474.f;  // into the panel's border, which it joins

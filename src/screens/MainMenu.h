@@ -38,7 +38,7 @@ public:
     bool continueOffered = false;
     bool continueFocused = false;  // the focus is on "continue", not on "start game" below it
     // The tab's box, in picture pixels: what the focus frame surrounds and the mouse chooses.
-    static constexpr MenuButton::Placement kMenuContinue{585.f, 430.f, 200.f, 28.f};
+    static constexpr MenuButton::Placement kMenuContinue{578.f, 432.f, 206.f, 26.f};
     // The time attack or quit chosen in this step, for the session's step to give; the game acts on it after the
     // step. Nothing else is read from the title until it is taken.
     PlayChoice chosen;
