@@ -477,6 +477,11 @@ void Session::keepForLater() {
     assistsAtStart = gameState.assists;
 }
 
+void Session::keepNothingForLater() {
+    GameMemory::Outside outside;
+    forLater.reset();
+}
+
 std::optional<SavedGame> Session::saveForLater() const {
     if (forLater == nullptr || forLater->full() || mainGame == nullptr) {
         return std::nullopt;

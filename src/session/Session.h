@@ -122,6 +122,9 @@ public:
     // From the first step on, the session keeps what "save and quit" needs: the player's own game does, from its
     // start-up; a game played back, the editor's test play and the games without a window keep nothing.
     void keepForLater();
+    // From now on the session keeps nothing for later: a game set in place by other means than its input (a test
+    // that starts it in the level) is no longer what its recording would play, and "save and quit" is not offered.
+    void keepNothingForLater();
     // The game as it stands, as a saved game: the recording since start-up, the assists it began with, and the
     // outcome and the hero's position at this step. Empty without keepForLater, or once the recording is full.
     std::optional<SavedGame> saveForLater() const;
