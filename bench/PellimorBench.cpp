@@ -1579,8 +1579,7 @@ void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) 
 
     // "continue" at the worst saved game of the shipped level.
     const double continueMillis = figures.time("Continue") / kNanosPerMilli;
-    const bool continuePass =
-        continueMillis <= kContinueMillisTarget && figures.counter("Continue", "back") == 1.0;
+    const bool continuePass = continueMillis <= kContinueMillisTarget && figures.counter("Continue", "back") == 1.0;
     allPass = allPass && continuePass;
     out << "\n| Cost | Measured | Steps played | File | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
         << "| " << ReportRows::kContinue << " | " << fixed(continueMillis, 2) << " ms | "

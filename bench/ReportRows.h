@@ -42,7 +42,8 @@ inline constexpr const char* kAll[] = {
     kHeap,          kFrameAtStart,  kFrameAtBusiest, kStepAtStart,
     kStepAtBusiest, kGhostPath,     kGhostFrame,     kSmoothFrame,
     kEditorWhole,   kEditorBusiest, kPlacedBlock,    kPlacedBlockAgainstReset,
-    kSnapshot,      kWorldSearch,   kLongerSearch,   kFrameAgainstToday, kContinue,
+    kSnapshot,      kWorldSearch,   kLongerSearch,   kFrameAgainstToday,
+    kContinue,
 };
 
 }  // namespace ReportRows
