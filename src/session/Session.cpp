@@ -509,7 +509,16 @@ std::string Session::catchUp(const SavedGame& saved) {
     AudioManager* const board = audioManager;
     audioManager = nullptr;
     ReplayPlayer player(saved.recording);
-    playBack(player);
+    StepHook* const hook = stepHook;
+    stepHook = &player;
+    while (player.wantsMoreSteps()) {
+        // An earlier "save and quit" of the same game left for the title, as the game did then; the last one is
+        // the step the game was saved at, and the game stays there.
+        if (step().what == PlayChoice::What::SaveAndQuit && !player.finished()) {
+            mainGame->leaveAfterSave();
+        }
+    }
+    stepHook = hook;
     audioManager = board;
     AudioManager::stopAllSounds();
     if (!player.levelProblem().empty()) {
@@ -518,9 +527,6 @@ std::string Session::catchUp(const SavedGame& saved) {
     if (!player.finished()) {
         return "the recording ended before its saved step";
     }
-    // A saved step in a menu keeps its presses for the menu; what the step that chose "save and quit" asked for
-    // is already done.
-    takeChoice();
     if (outcome() != saved.recording.outcome) {
         return "the game came back as " + Replay::describe(outcome()) + ", not as saved (" +
                Replay::describe(saved.recording.outcome) + ")";

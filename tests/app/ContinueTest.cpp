@@ -118,6 +118,28 @@ TEST(Continue, SaveAndQuitKeepsTheGameAndContinueBringsItBackPausedAtTheSameStep
     EXPECT_LT(levelTime, saved.clock);
 }
 
+// A game saved, played on from the title and saved again comes back at the second save: the first one's way to
+// the title is a part of the game, though no key asked for it.
+TEST(Continue, AGameSavedTwiceComesBackAtItsSecondSave) {
+    AtTheSave second;
+    {
+        std::unique_ptr<Game> game = newGame();
+        playAndSave(*game);
+        ASSERT_EQ(currentLevel, mainMenu);
+        second = playAndSave(*game);
+        ASSERT_EQ(currentLevel, mainMenu);
+    }
+    std::unique_ptr<Game> game = newGame();
+    ASSERT_TRUE(mainMenu->continueOffered);
+    tap(*game, sf::Keyboard::Right);
+    tap(*game, sf::Keyboard::Enter);
+    ASSERT_EQ(currentLevel, mainGame);
+    EXPECT_TRUE(mainGame->paused);
+    EXPECT_EQ(levelTime, second.clock);
+    EXPECT_EQ(mainGame->player.getPosition(), second.hero);
+    EXPECT_FALSE(std::filesystem::exists(SavedGame::defaultPath()));
+}
+
 TEST(Continue, ADamagedFileIsSetAsideAtStartUpAndTheTitleOffersNothing) {
     const std::filesystem::path path = SavedGame::defaultPath();
     std::filesystem::create_directories(path.parent_path());
