@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <sstream>
@@ -140,17 +141,39 @@ TEST(Continue, AGameSavedTwiceComesBackAtItsSecondSave) {
     EXPECT_FALSE(std::filesystem::exists(SavedGame::defaultPath()));
 }
 
+// What stands at the saved game's path at start-up and is no game to continue: each is set aside, and the title is
+// the one without a saved game.
 TEST(Continue, ADamagedFileIsSetAsideAtStartUpAndTheTitleOffersNothing) {
-    const std::filesystem::path path = SavedGame::defaultPath();
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << "pellimor-saved-game 1\nrules 1\n\x1b[2J";
-    std::unique_ptr<Game> game = newGame();
-    EXPECT_FALSE(mainMenu->continueOffered);
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(std::filesystem::exists(path.string() + SavedGame::kAsideSuffix));
-    // Right on "start game" moves nothing without a saved game, and Enter starts a new one.
-    tap(*game, sf::Keyboard::Right);
-    EXPECT_FALSE(mainMenu->continueFocused);
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"Garbage",
+         [](const std::filesystem::path& at) { std::ofstream(at) << "pellimor-saved-game 1\nrules 1\n\x1b[2J"; }},
+        {"OtherRules",
+         [](const std::filesystem::path& at) { std::ofstream(at) << "pellimor-saved-game 1\nrules 0\n"; }},
+        {"Folder", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }},
+        {"Link",
+         [](const std::filesystem::path& at) {
+             std::ofstream(at.string() + "-elsewhere") << "anything\n";
+             std::filesystem::create_symlink(at.string() + "-elsewhere", at);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = SavedGame::defaultPath();
+        std::filesystem::remove_all(path.parent_path());
+        std::filesystem::create_directories(path.parent_path());
+        c.make(path);
+        std::unique_ptr<Game> game = newGame();
+        EXPECT_FALSE(mainMenu->continueOffered);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path.string() + SavedGame::kAsideSuffix)));
+        // Right on "start game" moves nothing without a saved game.
+        tap(*game, sf::Keyboard::Right);
+        EXPECT_FALSE(mainMenu->continueFocused);
+    }
 }
 
 TEST(Continue, AContinueThatDoesNotComeBackLeavesTheFileSetAsideNotDeleted) {
