@@ -15,9 +15,10 @@
 // is exact to the step, so the saved game is a recording instead, and continuing plays it again, undrawn and
 // unheard, up to the step it was saved at. The recording runs from start-up, not from the entry into the level: the
 // hero, the shared timer and every wait carry into a level more than its lives, score, coins and form, and a game
-// rebuilt from a list of such facts would be near the saved one but not equal to it step for step. A headless step
-// costs about half a microsecond, so a level played to its last clock second (about 96,000 steps from start-up) is
-// back in tens of milliseconds; `./bench.sh` measures it.
+// rebuilt from a list of such facts would be near the saved one but not equal to it step for step. The price is a
+// continue that grows with the game: the shipped level played to its last clock second (48,484 steps from start-up)
+// is back in about 70 ms, within the 100 ms asked (`./bench.sh` measures it), and the whole world played through
+// (95,091 steps) takes about 140 ms.
 //
 // The text format, version 1:
 //
