@@ -7,8 +7,8 @@
 #                     any report, leaks included, fails the run
 #   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise, the
 #                     level source fuzzer over the source reader as long, then the replay-file fuzzer over the replay
-#                     reader, the world-pack fuzzer over the pack reader and the saved-game fuzzer over its reader,
-#                     each for half as long
+#                     reader, the world-pack fuzzer over the pack reader, the world-archive fuzzer over the
+#                     world file reader and the saved-game fuzzer over its reader, each for half as long
 #   --valgrind        a scripted run of the real frame step under memcheck, on the plain build (build/)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -77,6 +77,11 @@ fuzz() {
     build-fuzz/world_pack_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \
         -max_len=8192 -dict=fuzz/world_pack.dict -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/world-pack- \
         build-fuzz/found-world-pack fuzz/world-pack-corpus
+    # The world file reader: archives, half as long, from seeds made by fuzz/make_world_seeds.py.
+    mkdir -p build-fuzz/found-world-archive
+    build-fuzz/world_archive_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 \
+        -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/world-archive- \
+        build-fuzz/found-world-archive fuzz/world-archive-corpus
     # The saved game's reader: its header lines, then a recording, half as long.
     mkdir -p build-fuzz/found-saved-game
     build-fuzz/saved_game_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \

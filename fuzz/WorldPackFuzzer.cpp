@@ -83,7 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char c : said) {
         lines += c == '\n' ? 1 : 0;
     }
-    require(lines <= world.levels.size() + 1);
+    // One line at most for each line of the pack (a level, or a field that cannot be used), and one for the whole.
+    std::size_t textLines = 0;
+    for (const char c : text) {
+        textLines += c == '\n' ? 1 : 0;
+    }
+    require(lines <= textLines + 2);
     require(said.empty() || said.back() == '\n');
     if (text.find(kSecret) == std::string::npos) {
         require(said.find(kSecret) == std::string::npos);

@@ -98,6 +98,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Settings.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/share/WorldArchive.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/LevelSolver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ParentDeath.cpp
     ${CMAKE_CURRENT_LIST_DIR}/solver/ProofCommand.cpp
@@ -134,5 +135,8 @@ find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(PELLIMOR_XRANDR REQUIRED IMPORTED_TARGET xrandr x11)
 pkg_check_modules(PELLIMOR_OPENAL REQUIRED IMPORTED_TARGET openal)
+# A world file is a gzip tar read and written by libarchive, its members' SHA-256 from libsodium (share/WorldArchive).
+pkg_check_modules(PELLIMOR_LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+pkg_check_modules(PELLIMOR_SODIUM REQUIRED IMPORTED_TARGET libsodium)
 set(PELLIMOR_CORE_LIBRARIES sfml-graphics sfml-window sfml-system sfml-audio PkgConfig::PELLIMOR_XRANDR
-    PkgConfig::PELLIMOR_OPENAL PNG::PNG Threads::Threads)
+    PkgConfig::PELLIMOR_OPENAL PNG::PNG Threads::Threads PkgConfig::PELLIMOR_LIBARCHIVE PkgConfig::PELLIMOR_SODIUM)

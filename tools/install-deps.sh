@@ -9,10 +9,11 @@ set -euo pipefail
 # package's dependencies; lintian: the check of the Debian package; x11-xserver-utils (xset): the window checks turn
 # the display's key repeat off; strace, faketime and procps (pgrep): the check that kills the game in the middle of
 # saving a best run; time (/usr/bin/time): the level tool's peak memory on hostile sources; libpng-dev: the
-# encoder of the pictures the game and the level tool save; man-db (man): the check of the manual pages.
+# encoder of the pictures the game and the level tool save; man-db (man): the check of the manual pages;
+# libarchive-dev and libsodium-dev: the world file's archive and its members' SHA-256.
 packages=(cmake make g++ pkg-config libsfml-dev libopenal-dev libxrandr-dev libgtest-dev libx11-dev xvfb xauth xdotool
     imagemagick x11-utils x11-xserver-utils libvorbis-dev libogg-dev vorbis-tools desktop-file-utils appstream dpkg-dev
-    lintian strace faketime procps time libpng-dev man-db "$@")
+    lintian strace faketime procps time libpng-dev man-db libarchive-dev libsodium-dev "$@")
 
 missing=()
 for package in "${packages[@]}"; do

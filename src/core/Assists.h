@@ -15,9 +15,7 @@ struct Assists {
     int landingGraceSteps = 0;
 
     // True when every assist is off: the rules as designed.
-    bool designed() const {
-        return !invincible && !endlessLives && ledgeGraceSteps == 0 && landingGraceSteps == 0;
-    }
+    bool designed() const { return !invincible && !endlessLives && ledgeGraceSteps == 0 && landingGraceSteps == 0; }
     bool operator==(const Assists& other) const {
         return invincible == other.invincible && endlessLives == other.endlessLives &&
                ledgeGraceSteps == other.ledgeGraceSteps && landingGraceSteps == other.landingGraceSteps;

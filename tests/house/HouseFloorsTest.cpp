@@ -63,6 +63,17 @@ TEST(HouseFloorsTest, TheGroundIsCoreAloneAndTheRoofIsAppAlone) {
     EXPECT_EQ(floors.floors().back(), std::vector<std::string>{"app"});
 }
 
+// The world file stands above what it proves levels with and below what offers it: the world below it knows no
+// archive, and the level select asks for an export through its choice, never by including it.
+TEST(HouseFloorsTest, TheWorldFileStandsAboveTheSolverAndBelowTheEditor) {
+    const HouseFloors floors = realFloors();
+    ASSERT_TRUE(floors.floorOf("share") && floors.floorOf("solver") && floors.floorOf("editor"));
+    EXPECT_GT(*floors.floorOf("share"), *floors.floorOf("solver"));
+    EXPECT_LT(*floors.floorOf("share"), *floors.floorOf("editor"));
+    EXPECT_GT(*floors.floorOf("share"), *floors.floorOf("world"));
+    EXPECT_GT(*floors.floorOf("share"), *floors.floorOf("screens"));
+}
+
 // The real tree with one include planted: each is named by file, line and include, and nothing else is.
 TEST(HouseFloorsTest, AnIncludePlantedInTheRealTreeIsCaught) {
     struct Plant {
@@ -79,6 +90,8 @@ TEST(HouseFloorsTest, AnIncludePlantedInTheRealTreeIsCaught) {
         {"levelsource/LevelChecker.cpp", "#include \"screens/MainGame.h\"", "screens/MainGame.h"},
         {"world/MyLevels.cpp", "#include <editor/LevelDocument.h>", "editor/LevelDocument.h"},
         {"session/Session.cpp", "  #  include \"../app/Game.h\"", "../app/Game.h"},
+        {"world/World.cpp", "#include \"share/WorldArchive.h\"", "share/WorldArchive.h"},
+        {"share/WorldArchive.cpp", "#include \"editor/LevelEditor.h\"", "editor/LevelEditor.h"},
     };
     const HouseFloors floors = realFloors();
     TemporaryFolder temporary("pellimor-house");

@@ -37,7 +37,8 @@ expected=(
     share/doc/pellimor/copyright
     share/doc/pellimor/changelog.gz
 )
-case "$level_tool_built" in ON | on | TRUE | true | 1) expected+=(bin/pellimor-level share/man/man6/pellimor-level.6.gz) ;; esac
+case "$level_tool_built" in ON | on | TRUE | true | 1) expected+=(bin/pellimor-level share/man/man6/pellimor-level.6.gz bin/pellimor-world
+    share/man/man6/pellimor-world.6.gz) ;; esac
 for file in "${expected[@]}"; do
     [ -f "$root/$file" ] || fail "not installed: $file"
 done

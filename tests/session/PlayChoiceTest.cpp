@@ -16,6 +16,7 @@
 #include "screens/TimeAttackResults.h"
 #include "screens/YouWin.h"
 #include "support/ScopedDataHome.h"
+#include "support/SessionSteps.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSupport.h"
 #include "timeattack/PersonalBests.h"
@@ -38,7 +39,8 @@ namespace {
 
 using ScreenNow = Level* (*)();
 
-constexpr std::uint64_t kPatience = 240 * 60;  // a minute of game time for anything the test waits for
+using testsupport::kPatience;
+using testsupport::stepUntil;
 
 // Flat ground and the pole a few steps from the start: holding Right reaches it in a few seconds.
 std::string shortLevel(const std::string& name) {
@@ -65,15 +67,6 @@ protected:
         std::ostringstream warnings;
         levelSelect->worlds.push_back(World::read((temp.path / "test").string(), warnings));
         return levelSelect->worlds.size() - 1;
-    }
-    static bool stepUntil(Session& session, const std::function<bool()>& reached) {
-        for (std::uint64_t i = 0; i < kPatience; ++i) {
-            if (reached()) {
-                return true;
-            }
-            session.step();
-        }
-        return reached();
     }
     // Pauses, and chooses the pause menu's quit (Up goes round to it).
     static void quitFromThePause(Session& session) {

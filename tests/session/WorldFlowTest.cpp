@@ -17,6 +17,7 @@
 #include "screens/TimeAttackResults.h"
 #include "screens/YouWin.h"
 #include "support/ScopedDataHome.h"
+#include "support/SessionSteps.h"
 #include "support/TemporaryFolder.h"
 #include "support/TestSupport.h"
 #include "timeattack/PersonalBests.h"
@@ -47,7 +48,8 @@ std::string shortLevel(const std::string& name, int clock) {
     return text.str();
 }
 
-constexpr std::uint64_t kPatience = 240 * 60;  // a minute of game time for anything the test waits for
+using testsupport::kPatience;
+using testsupport::stepUntil;
 // Lives, coins and score of a game well under way, each unlike a new game's.
 constexpr int kLivesCarried = Pemble::kStartLives + 2;
 constexpr int kCoinsCarried = 17;
@@ -71,16 +73,6 @@ protected:
         return World::read(worldFolder().string(), warnings);
     }
 
-    // Steps until `reached` holds; false if it never does.
-    static bool stepUntil(Session& session, const std::function<bool()>& reached) {
-        for (std::uint64_t i = 0; i < kPatience; ++i) {
-            if (reached()) {
-                return true;
-            }
-            session.step();
-        }
-        return reached();
-    }
     // From a lives screen: the level's start, then Right held to the castle and the count-down's end.
     static bool playToTheEnd(Session& session) {
         if (!stepUntil(session, [] { return currentLevel == mainGame; })) {

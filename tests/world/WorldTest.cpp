@@ -94,6 +94,17 @@ TEST_F(WorldPack, TextFromThePackIsShownSafely) {
     EXPECT_NE(warnings.str().find("\\x1b"), std::string::npos);
 }
 
+// A stranger's long line is quoted as a short excerpt, never whole.
+TEST_F(WorldPack, ALongLineIsQuotedShort) {
+    const World world = pack("levle = " + std::string(5000, 'x') + "\nlevel = " + std::string(300, 'y') + ".level\n");
+    ASSERT_EQ(world.levels.size(), 2u);
+    for (const World::Entry& level : world.levels) {
+        EXPECT_LT(level.problem.size(), 150u) << level.problem;
+        EXPECT_NE(level.problem.find("..."), std::string::npos) << level.problem;
+    }
+    EXPECT_LT(warnings.str().size(), 500u) << warnings.str();
+}
+
 TEST_F(WorldPack, APackWithoutLevelsOrWithoutAFileSaysSo) {
     EXPECT_EQ(pack("name = Empty\n").problem, "the pack names no level");
     const World none = World::read((temp.path / "nowhere").string(), warnings);
@@ -152,6 +163,7 @@ TEST_F(WorldPack, InstalledWorldsComeByFolderNameAndOnlyWithAPack) {
     write(worlds / "b-world" / World::kPackFile, "name = Second\nlevel = x.level\n");
     write(worlds / "a-world" / World::kPackFile, "name = First\nlevel = x.level\n");
     fs::create_directories(worlds / "not-a-world");
+    write(worlds / ".a-world.install-x1Y2z3" / World::kPackFile, "name = Half Installed\nlevel = x.level\n");
     const std::vector<World> found = World::installed((temp.path / "data").string(), warnings);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(found[0].name, "First");
@@ -263,6 +275,147 @@ TEST_F(WorldPack, APackFileThatIsNoPlainFileIsRefusedWithoutAWordOfWhatItHolds) 
         const std::string said = warnings.str();
         EXPECT_EQ(said.find("S3CRET"), std::string::npos) << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a pack says of its world, for a world file's card: each field read, and the pack written back the same.
+TEST_F(WorldPack, ReadsWhoMadeTheWorldAndWritesItBack) {
+    const World world = pack(
+        "format = 1.0\nid = meadow-isles\nname = Meadow Isles\nauthor = Ada Pemberton\nversion = 1.2\n"
+        "licence = CC BY-SA 4.0\ndescription = Six short levels by the sea.\nlevel = a.level\nlevel = b.png\n"
+        "sha256 = a.level " +
+            std::string(64, 'a') + "\n",
+        {"a.level", "b.png"});
+    EXPECT_EQ(warnings.str(), "");
+    EXPECT_EQ(world.formatMajor, 1);
+    EXPECT_EQ(world.formatMinor, 0);
+    EXPECT_EQ(world.id, "meadow-isles");
+    EXPECT_EQ(world.author, "Ada Pemberton");
+    EXPECT_EQ(world.version, "1.2");
+    EXPECT_EQ(world.licence, "CC BY-SA 4.0");
+    EXPECT_EQ(world.description, "Six short levels by the sea.");
+    ASSERT_EQ(world.checksums.size(), 1u);
+    EXPECT_EQ(world.checksums[0].file, "a.level");
+    EXPECT_EQ(world.checksums[0].sha256, std::string(64, 'a'));
+    ASSERT_EQ(world.levels.size(), 2u);
+
+    std::ostringstream unused;
+    const World again = World::parse(world.folder, world.packText(), unused);
+    EXPECT_EQ(unused.str(), "");
+    EXPECT_EQ(again.packText(), world.packText());
+    EXPECT_EQ(again.id, world.id);
+    EXPECT_EQ(again.name, world.name);
+    EXPECT_EQ(again.author, world.author);
+    EXPECT_EQ(again.description, world.description);
+    EXPECT_EQ(again.levels.size(), 2u);
+    EXPECT_EQ(again.checksums.size(), 1u);
+
+    // An older pack, without any of them, reads as it did: every field empty, format 0.
+    const World old = pack("name = Old\nlevel = a.level\n", {"a.level"});
+    EXPECT_EQ(old.formatMajor, 0);
+    EXPECT_TRUE(old.id.empty() && old.author.empty() && old.version.empty() && old.licence.empty());
+    EXPECT_TRUE(old.checksums.empty());
+}
+
+// A field that cannot be used is said in one line and left empty; it is no level, so the levels play on.
+TEST_F(WorldPack, AFieldThatCannotBeUsedIsSaidAndLeftOut) {
+    struct Case {
+        std::string line;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"id = Meadow", "an id is a-z, 0-9"},
+        {"id = ../up", "an id is a-z, 0-9"},
+        {"id = -lead", "an id is a-z, 0-9"},
+        {"id = " + std::string(World::kMaxIdLength + 1, 'a'), "an id is 1 to 64"},
+        {"version = 1.x", "a version is whole numbers"},
+        {"version = 1..2", "a version is whole numbers"},
+        {"version = 1.2.", "a version is whole numbers"},
+        {"version = 1.2.3.4.5", "a version is whole numbers"},
+        {"version = 1234567890", "a version is whole numbers"},
+        {"format = one", "a format is two whole numbers"},
+        {"author = " + std::string(World::kMaxFieldLength + 1, 'a'), "author is longer than 200 bytes"},
+        {"description = " + std::string(World::kMaxDescriptionLength + 1, 'a'),
+         "description is longer than 1000 bytes"},
+        {"sha256 = a.level", "a sha256 line names a plain file name"},
+        {"sha256 = ../a.level " + std::string(64, 'a'), "a sha256 line names a plain file name"},
+        {"sha256 = a.level " + std::string(63, 'a'), "a SHA-256 is 64 lowercase hex digits"},
+        {"sha256 = a.level " + std::string(64, 'A'), "a SHA-256 is 64 lowercase hex digits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        warnings.str("");
+        const World world = pack("level = a.level\n" + c.line + "\n", {"a.level"});
+        ASSERT_EQ(world.levels.size(), 1u);
+        EXPECT_TRUE(world.levels[0].playable());
+        EXPECT_TRUE(world.id.empty() && world.version.empty() && world.author.empty() && world.checksums.empty());
+        EXPECT_NE(warnings.str().find("line 2: " + c.reason), std::string::npos) << warnings.str();
+        const std::string said = warnings.str();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    }
+    warnings.str("");
+    const World twice = pack("sha256 = a.level " + std::string(64, '1') + "\nsha256 = a.level " + std::string(64, '2') +
+                                 "\nlevel = a.level\n",
+                             {"a.level"});
+    ASSERT_EQ(twice.checksums.size(), 1u);
+    EXPECT_EQ(twice.checksums[0].sha256, std::string(64, '1'));
+    EXPECT_NE(warnings.str().find("a second sha256"), std::string::npos) << warnings.str();
+}
+
+// A newer minor format's lines that this game does not know are passed over; a newer major is not read at all.
+TEST_F(WorldPack, ANewerFormatIsReadAsFarAsItCanBe) {
+    const World minor = pack("level = a.level\nbanner = gold\nformat = 1.3\n", {"a.level"});
+    EXPECT_EQ(warnings.str(), "");
+    EXPECT_EQ(minor.formatMinor, 3);
+    ASSERT_EQ(minor.levels.size(), 1u);
+    EXPECT_TRUE(minor.levels[0].playable());
+
+    // Within this game's own format, an unknown line is still a mistake to report.
+    const World same = pack("format = 1.0\nlevel = a.level\nbanner = gold\n", {"a.level"});
+    EXPECT_EQ(same.levels.size(), 2u);
+    EXPECT_NE(warnings.str().find("not a line a pack can hold"), std::string::npos);
+
+    warnings.str("");
+    const World major = pack("format = 2.0\nlevel = a.level\n", {"a.level"});
+    EXPECT_TRUE(major.levels.empty());
+    EXPECT_EQ(major.problem, "made by a newer game: world file format 2.0, this game reads 1.x");
+    EXPECT_NE(warnings.str().find(major.problem), std::string::npos);
+}
+
+TEST(WorldVersions, CompareNumberByNumber) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        {"1", "1", 0},    {"1.2", "1.2.0", 0}, {"1.2", "1.10", -1}, {"2", "1.9.9", 1},
+        {"0.9", "1", -1}, {"1.0.1", "1", 1},   {"010", "9", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(World::compareVersions(c.a, c.b), c.order);
+        EXPECT_EQ(World::compareVersions(c.b, c.a), -c.order);
+    }
+}
+
+TEST(WorldIds, AreMadeFromNamesAndAlwaysAccepted) {
+    std::string reason;
+    for (const auto& [name, id] : std::vector<std::pair<std::string, std::string>>{
+             {"Meadow Isles", "meadow-isles"},
+             {"  Sea -- Caves!! 2 ", "sea-caves-2"},
+             {"MY LEVELS", "my-levels"},
+             {"\xc3\xa9t\xc3\xa9", "t"},
+             {"!!!", "world"},
+             {std::string(100, 'x'), std::string(World::kMaxIdLength, 'x')},
+         }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(World::idFromName(name), id);
+        EXPECT_TRUE(World::acceptedId(World::idFromName(name), reason)) << reason;
     }
 }
 
