@@ -8,7 +8,8 @@
 #   --fuzz [SECONDS]  the level-image fuzzer over the map loader (build-fuzz/), 60 seconds unless told otherwise, the
 #                     level source fuzzer over the source reader as long, then the replay-file fuzzer over the replay
 #                     reader, the world-pack fuzzer over the pack reader, the world-archive fuzzer over the
-#                     world file reader and the world-index fuzzer over the index reader, each for half as long
+#                     world file reader, the world-index fuzzer over the index reader and the saved-game fuzzer
+#                     over its reader, each for half as long
 #   --valgrind        a scripted run of the real frame step under memcheck, on the plain build (build/)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -87,6 +88,11 @@ fuzz() {
     build-fuzz/world_index_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \
         -max_len=8192 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/world-index- \
         build-fuzz/found-world-index fuzz/world-index-corpus
+    # The saved game's reader: its header lines, then a recording, half as long.
+    mkdir -p build-fuzz/found-saved-game
+    build-fuzz/saved_game_fuzzer -max_total_time="$(( (seconds + 1) / 2 ))" -seed=1 -timeout=10 -rss_limit_mb=2048 \
+        -max_len=4096 -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/saved-game- \
+        build-fuzz/found-saved-game fuzz/saved-game-corpus
 }
 
 memcheck() {

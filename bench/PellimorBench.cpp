@@ -48,8 +48,10 @@
 #include "screens/Letterbox.h"
 #include "screens/LevelSelect.h"
 #include "screens/MainGame.h"
+#include "screens/MainMenu.h"
 #include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
+#include "session/SavedGame.h"
 #include "session/Session.h"
 #include "solver/LevelSolver.h"
 #include "sprites/TextureCache.h"
@@ -131,6 +133,11 @@ constexpr int kGhostFrames = 600;  // of each side: twenty seconds of the run at
 constexpr double kSnapshotMicrosTarget = 50.0;
 constexpr std::uint64_t kSnapshotPlaySteps = 600;
 constexpr int kSnapshotRuns = 2000;
+// "continue": at most 100 ms from the title to the saved step, timed on a game saved at the shipped level's last
+// clock second, its worst case.
+constexpr double kContinueMillisTarget = 100.0;
+constexpr int kContinueRuns = 10;
+constexpr int kLastClockSecond = 1;
 // The world's search in one process against the search that forked at every branch, in sum over its levels.
 constexpr double kWorldSearchSpeedTarget = 10.0;
 constexpr int kWorldSearchRuns = 5;  // of each level, by the search's own clock; the median is its figure
@@ -771,6 +778,69 @@ void snapshotRestore(benchmark::State& state) {
     state.counters["moved"] = static_cast<double>(moved) / iterations;
     state.counters["hero_walked"] = static_cast<double>(heroAt - heroFirst);
     played.reset();
+}
+
+// The worst saved game of the shipped level: from start-up through the title and the lives screen into the level,
+// where the hero stands (invincible, so that the Glumpets pass him by) until the clock shows its last second; then
+// the pause, and the game kept for later as "save and quit" keeps it. Played without a window, as fast as it goes.
+std::string lastClockSecondSave(std::uint64_t& steps) {
+    auto played = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+    gameState.assists.invincible = true;
+    played->keepForLater();
+    played->input.press(Input::MenuChoose);
+    while (currentLevel != mainGame || static_cast<int>(levelTime) > kLastClockSecond) {
+        played->step();
+    }
+    played->input.press(Input::Pause);
+    played->step();
+    played->step();
+    steps = played->stepsRun;
+    const std::string text = mainGame->paused ? played->saveForLater()->text() : std::string();
+    played.reset();
+    resetSharedValues();
+    return text;
+}
+
+// "continue" as the player meets it: a game in its window on the title, the saved game in its state folder and the
+// focus on "continue"; timed, the frame whose step chooses it, in which the game reads the file, builds itself anew
+// and plays the saved steps undrawn and unheard, then draws the game back at the saved step.
+void continueSaved(benchmark::State& state) {
+    dropGame();
+    fs::current_path(repository);
+    std::uint64_t steps = 0;
+    const std::string text = lastClockSecondSave(steps);
+    if (text.empty()) {
+        state.SkipWithError("the game saved at the last clock second was not paused");
+        return;
+    }
+    const fs::path folder = fs::temp_directory_path() / ("pellimor-bench-state-" + std::to_string(getpid()));
+    setenv(XdgFolder::kState.variable, folder.c_str(), 1);
+    fs::create_directories(fs::path(SavedGame::defaultPath()).parent_path());
+    std::uint64_t back = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(SavedGame::defaultPath(), std::ios::trunc) << text;
+        auto fresh = std::make_unique<Game>();
+        fresh->frame(kFrame);
+        mainMenu->continueFocused = mainMenu->continueOffered;
+        fresh->session()->input.press(Input::MenuChoose);
+        state.ResumeTiming();
+        fresh->frame(static_cast<float>(Game::kStepSeconds));
+        glFinish();
+        state.PauseTiming();
+        back += currentLevel == mainGame && mainGame->paused && static_cast<int>(levelTime) == kLastClockSecond &&
+                        !fs::exists(SavedGame::defaultPath())
+                    ? 1
+                    : 0;
+        fresh.reset();
+        resetSharedValues();
+        state.ResumeTiming();
+    }
+    fs::remove_all(folder);
+    unsetenv(XdgFolder::kState.variable);
+    state.counters["steps"] = static_cast<double>(steps);
+    state.counters["bytes"] = static_cast<double>(text.size());
+    state.counters["back"] = static_cast<double>(back) / static_cast<double>(state.iterations());
 }
 
 // The world's search in one process, by the search's own clock to the nanosecond (the level tool prints tenths of a
@@ -1507,6 +1577,24 @@ void writeGameAsValue(const Figures& figures, std::ostream& out, bool& allPass) 
         << fixed(100.0 * figures.counter("SnapshotRestore", "moved"), 0)
         << " % of them); the game stood at the same step and place after the last.\n";
 
+    // "continue" at the worst saved game of the shipped level.
+    const double continueMillis = figures.time("Continue") / kNanosPerMilli;
+    const bool continuePass = continueMillis <= kContinueMillisTarget && figures.counter("Continue", "back") == 1.0;
+    allPass = allPass && continuePass;
+    out << "\n| Cost | Measured | Steps played | File | Target | Result |\n|---|---:|---:|---:|---:|---|\n"
+        << "| " << ReportRows::kContinue << " | " << fixed(continueMillis, 2) << " ms | "
+        << static_cast<long>(figures.counter("Continue", "steps")) << " | "
+        << fixed(figures.counter("Continue", "bytes") / 1024.0, 1) << " kB | ≤ " << fixed(kContinueMillisTarget, 0)
+        << " ms | " << verdict(continuePass) << " |\n"
+        << "\nThe saved game is the shipped level played from start-up, through the title and the lives screen, to "
+           "its last clock second (the hero invincible and standing still), then paused and kept as \"save and "
+           "quit\" keeps it. Timed, in the main thread's CPU time, "
+        << kContinueRuns
+        << " times: the frame whose step chooses \"continue\" on the title of a game in its window, in which the "
+           "game reads the file, builds itself anew, plays the saved steps undrawn and unheard and draws the game "
+           "back, paused at the saved step (it was, in "
+        << fixed(100.0 * figures.counter("Continue", "back"), 0) << " % of them).\n";
+
     // The world's search, today's tool against the one that forked, level by level in the same run.
     const WorldSearchTable search(worldSolveReport);
     const bool againstGiven = !againstCommit.empty();
@@ -1828,6 +1916,7 @@ void registerRendering() {
 // A game as a value (writeGameAsValue): the snapshot and its restore are registered here once the game can take one.
 void registerGameAsValue() {
     registerRuns("SnapshotRestore", snapshotRestore, kSnapshotRuns, benchmark::kMicrosecond);
+    registerRuns("Continue", continueSaved, kContinueRuns, benchmark::kMillisecond);
     registerRuns("WorldSearch", worldSearch, 1, benchmark::kMillisecond);
 }
 

@@ -30,6 +30,8 @@ inline constexpr const char* kEditorBusiest = "Editor frame at 1:1, busiest stre
 inline constexpr const char* kPlacedBlock = "One placed block (the edit, its sprites, the level check)";
 inline constexpr const char* kPlacedBlockAgainstReset = "The same against a level reset after the first";
 inline constexpr const char* kSnapshot = "A snapshot of the whole game and its restore, shipped level";
+inline constexpr const char* kContinue =
+    "Continue from the title to the saved step, the shipped level saved at its last clock second";
 inline constexpr const char* kWorldSearch = "The world's search, level by level";
 inline constexpr const char* kLongerSearch = "A level three times as long, against the shipped level";
 inline constexpr const char* kFrameAgainstToday = "Rendered frame, busiest stretch, against today's";
@@ -41,6 +43,7 @@ inline constexpr const char* kAll[] = {
     kStepAtBusiest, kGhostPath,     kGhostFrame,     kSmoothFrame,
     kEditorWhole,   kEditorBusiest, kPlacedBlock,    kPlacedBlockAgainstReset,
     kSnapshot,      kWorldSearch,   kLongerSearch,   kFrameAgainstToday,
+    kContinue,
 };
 
 }  // namespace ReportRows

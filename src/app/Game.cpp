@@ -10,9 +10,11 @@
 #include "screens/LevelSelect.h"
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
+#include "screens/MainMenu.h"
 #include "screens/OptionsMenu.h"
 #include "world/MyLevels.h"
 #include "world/Progress.h"
+#include "world/World.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -100,6 +103,91 @@ Game::Game(const CommandLine::Options& options, const Settings& settings, std::s
         std::make_unique<Session>(&window, levelToPlay, settings, Session::Sound::On,
                                   options.replayFile.empty() ? Progress::Access::Keep : Progress::Access::ReadOnly)};
     hookOptions();
+    keepsGame = options.replayFile.empty();
+    keepPlayersGame();
+}
+
+void Game::keepPlayersGame() {
+    if (!keepsGame) {
+        return;
+    }
+    session()->keepForLater();
+    mainMenu->continueOffered = readSavedGame().has_value();
+}
+
+std::optional<SavedGame> Game::readSavedGame() {
+    // Every level the game can go to, by its hash: a saved game names the levels it went through, and one that
+    // changed since plays differently. Hashed only when a saved game is there to be checked.
+    std::set<std::string> known;
+    bool hashed = false;
+    const auto knownLevel = [&](const std::string& hash) {
+        if (!hashed) {
+            hashed = true;
+            known.insert(Replay::hashFile(levelToPlay));
+            for (const World& world : levelSelect->worlds) {
+                for (const auto& level : world.levels) {
+                    known.insert(Replay::hashFile(level.file));
+                }
+            }
+        }
+        return known.count(hash) != 0;
+    };
+    return SavedGame::load(SavedGame::defaultPath(), knownLevel, std::cerr);
+}
+
+void Game::saveAndQuit() {
+    const std::optional<SavedGame> saved = session()->saveForLater();
+    const std::string path = SavedGame::defaultPath();
+    std::string error = path.empty() ? "no state folder (HOME is not set)" : "";
+    if (saved && error.empty()) {
+        std::error_code made;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+        AtomicFile writer;
+        writer.write(path, saved->text(), error);
+    } else if (!saved) {
+        error = "this game cannot be kept";
+    }
+    if (!error.empty()) {
+        std::cerr << "pellimor: the game was not saved: " << error << std::endl;
+        return;
+    }
+    mainGame->leaveAfterSave();
+    mainMenu->continueOffered = true;
+}
+
+void Game::continueSavedGame() {
+    std::optional<SavedGame> saved = readSavedGame();
+    if (!saved) {
+        mainMenu->continueOffered = false;
+        return;
+    }
+    const auto rebuild = [this] {
+        shown = Playing{};
+        shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};
+        hookOptions();
+        if (sessionRebuilt) {
+            sessionRebuilt();
+        }
+        session()->keepForLater();
+        window.setView(window.getDefaultView());
+        unsimulated = 0.0;
+    };
+    startSettings = session()->settings;
+    rebuild();
+    const std::string problem = session()->catchUp(*saved);
+    if (problem.empty()) {
+        // Back at the very step: the file has done its work.
+        std::error_code removed;
+        std::filesystem::remove(SavedGame::defaultPath(), removed);
+        // A game saved from the pause menu comes back paused, its menu on "resume": the player picks the game up
+        // when ready, as after any pause.
+        if (mainGame->paused) {
+            mainGame->pauseMenu.open(session()->input, mainGame->pauseMenu.offersSave);
+        }
+        return;
+    }
+    SavedGame::setAside(SavedGame::defaultPath(), "it did not come back as saved: " + problem, std::cerr);
+    rebuild();
 }
 
 Session* Game::session() const {
@@ -306,6 +394,7 @@ void Game::backToSelect() {
     if (sessionRebuilt) {
         sessionRebuilt();
     }
+    keepPlayersGame();
     levelSelect->world = levelSelect->ownWorld;
     levelSelect->enter();
     currentLevel = levelSelect;
@@ -758,7 +847,12 @@ void Game::frame(float dt, bool draw) {
            (session()->stepHook == nullptr || session()->stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
         const PlayChoice chosen = session()->step();
-        if (chosen.what == PlayChoice::What::Quit) {
+        if (chosen.what == PlayChoice::What::SaveAndQuit) {
+            saveAndQuit();
+        } else if (chosen.what == PlayChoice::What::Continue) {
+            continueSavedGame();
+            break;  // the game is a new one, and its frames begin with the next
+        } else if (chosen.what == PlayChoice::What::Quit) {
             // As the window's close button: the frame loop ends, and the game closes as it always does.
             window.close();
         } else if (chosen.what == PlayChoice::What::Edit || chosen.what == PlayChoice::What::NewLevel) {

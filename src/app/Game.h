@@ -8,6 +8,7 @@
 #include "core/ViewGeometry.h"
 #include "editor/LevelEditor.h"
 #include "play/PlayChoice.h"
+#include "session/SavedGame.h"
 #include "session/Session.h"
 #include "settings/Settings.h"
 #include "share/ExportCard.h"
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -167,6 +169,16 @@ private:
     LevelEditor::Folders editorFolders() const;
     // The options screen's window and settings file are the game's.
     void hookOptions();
+    // The player's own game keeps itself for "save and quit", and its title offers "continue" while a saved game
+    // that this game can play waits in the state folder (a damaged or outdated one is set aside here).
+    void keepPlayersGame();
+    // "save and quit": the game as it stands into the state folder, then the title. A file that cannot be written
+    // is one line on standard error, and the game stays paused as it was.
+    void saveAndQuit();
+    // "continue": a new game from start-up, played undrawn to the saved step and handed over paused there; the file
+    // is removed once the game is back. One that does not come back is set aside, and the title shows as at start.
+    void continueSavedGame();
+    std::optional<SavedGame> readSavedGame();
 
     // The settings the pacing follows: the game's, or the editor's.
     const Settings& shownSettings() const;
@@ -192,6 +204,7 @@ private:
     Settings startSettings;             // the settings the game started with, for a test play's game
     std::string levelToPlay;            // the level the session was built on, to build it again
     bool paced = false;                 // see setPaced
+    bool keepsGame = false;             // the session is the player's own game (see keepPlayersGame)
     Settings::FramePacing pacedMode = Settings::FramePacing::Off;  // the mode the window was last told
     FramePacing::Plan pacingPlan;                                  // and what it was told
 };

@@ -7,13 +7,15 @@
 struct PlayChoice {
     enum class What {
         Nothing,
-        Play,        // a level with lives (from the level select)
-        TimeAttack,  // the title's level, or one from the level select
-        Edit,        // the editor on a level of the player's own
-        NewLevel,    // a new level of the player's own, then the editor on it
-        Export,      // the select's world made into a world file to give away (`world` says which)
-        GetWorlds,   // the "get worlds" screen (from the level select)
-        Quit,        // the title's quit
+        Play,         // a level with lives (from the level select)
+        TimeAttack,   // the title's level, or one from the level select
+        Edit,         // the editor on a level of the player's own
+        NewLevel,     // a new level of the player's own, then the editor on it
+        Export,       // the select's world made into a world file to give away (`world` says which)
+        GetWorlds,    // the "get worlds" screen (from the level select)
+        Quit,         // the title's quit
+        Continue,     // the title's continue: the saved game, played again to its saved step
+        SaveAndQuit,  // the pause menu's save and quit: the game kept for later, then the title
     };
 
     What what = What::Nothing;

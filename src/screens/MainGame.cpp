@@ -331,6 +331,11 @@ void MainGame::readPauseMenu() {
     case PauseMenu::Choice::Quit:
         quitFromPause();
         break;
+    case PauseMenu::Choice::SaveAndQuit:
+        // The game stays as it stands in this step, paused, so that a continue comes back to it exactly; the
+        // session keeps it, then leaves it.
+        saveAsked = true;
+        break;
     default:
         break;
     }
@@ -376,12 +381,16 @@ void MainGame::quitFromPause() {
     }
 }
 
+void MainGame::leaveAfterSave() {
+    quitFromPause();
+}
+
 void MainGame::pause() {
     beforePause.timeStopped = timeStopped;
     beforePause.controlsEnabled = player.controlsEnabled;
     beforePause.themePlaying = player.alive && !player.levelEnd && !timeStopped;
     paused = true;
-    pauseMenu.open(*input);
+    pauseMenu.open(*input, offersSave && !timeAttack);
     player.controlsEnabled = false;
     timeStopped = true;
     if (beforePause.themePlaying) {

@@ -122,6 +122,12 @@ public:
     const sf::Text& runTimerText() const { return runText; }
 
     PauseMenu pauseMenu;  // under "GAME PAUSED" while the game is paused
+    // The session keeps this game for later: the pause menu offers "save and quit" (never in a time attack).
+    bool offersSave = false;
+    // "save and quit" was chosen in this step, for the session's step to give; nothing else of the game changed.
+    bool saveAsked = false;
+    // The game has been kept for later: back to the title (or the select) as the pause menu's quit goes there.
+    void leaveAfterSave();
 
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.

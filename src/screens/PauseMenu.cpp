@@ -43,7 +43,8 @@ PauseMenu::PauseMenu() {
     }
 }
 
-void PauseMenu::open(const Input& input) {
+void PauseMenu::open(const Input& input, bool withSave) {
+    offersSave = withSave;
     focus.focus = Resume;
     focus.holdMouse(input);
 }
@@ -73,6 +74,8 @@ PauseMenu::Choice PauseMenu::read(Presses& presses, sf::Vector2u windowSize) {
         return Choice::Options;
     case Quit:
         return Choice::Quit;
+    case SaveAndQuit:
+        return offersSave ? Choice::SaveAndQuit : Choice::None;
     default:
         return Choice::None;
     }
@@ -89,7 +92,9 @@ void PauseMenu::draw(sf::RenderTarget& target, const sf::Font& font) const {
     target.draw(panel);
     for (int item = 0; item < kItemCount; ++item) {
         MenuText::draw(target, font, kLabels[item], kItemX, kFirstItemY + static_cast<float>(item) * kItemPitch,
-                       item == focus.focus ? MenuText::kGold : MenuText::kWhite);
+                       item == focus.focus                  ? MenuText::kGold
+                       : item == SaveAndQuit && !offersSave ? MenuText::kStone
+                                                            : MenuText::kWhite);
     }
     focus.draw(target);
 }

@@ -9,25 +9,30 @@
 class Presses;
 struct Input;
 
-// The menu on a panel under "GAME PAUSED": resume, restart the level, the options, quit to the title. Chosen like
+// The menu on a panel under "GAME PAUSED": resume, restart the level, the options, save and quit, quit to the title
+// (still one Up from "resume", around the menu). Chosen like
 // the other menus: the keys or a gamepad move the focus and choose, the mouse's pointer takes the focus and a click
 // chooses. The main game acts on what it gives.
 class PauseMenu {
 public:
     // The choices, from the top; each is a row of the focus list.
-    enum Item { Resume, Restart, Options, Quit, kItemCount };
-    enum class Choice { None, Resume, Restart, Options, Quit, Back };
+    enum Item { Resume, Restart, Options, SaveAndQuit, Quit, kItemCount };
+    enum class Choice { None, Resume, Restart, Options, Quit, SaveAndQuit, Back };
 
     PauseMenu();
     // A new pause: the focus on "resume", and a mouse button held as the pause began must be let go before it
-    // clicks here.
-    void open(const Input& input);
+    // clicks here. Without `offersSave` "save and quit" is drawn in stone and choosing it does nothing: it keeps its
+    // row, so that the menu is the same list whether the game can be kept or not, and a recording's presses walk it
+    // the same way in any game.
+    void open(const Input& input, bool offersSave = false);
     // Takes this step's menu presses and the mouse, in a window of `windowSize`, and says what was chosen.
     Choice read(Presses& presses, sf::Vector2u windowSize);
     // The panel and its choices, in the unscrolled picture's pixels.
     void draw(sf::RenderTarget& target, const sf::Font& font) const;
 
-    static constexpr const char* kLabels[kItemCount] = {"RESUME", "RESTART THE LEVEL", "OPTIONS", "QUIT TO THE TITLE"};
+    static constexpr const char* kLabels[kItemCount] = {"RESUME", "RESTART THE LEVEL", "OPTIONS", "SAVE AND QUIT",
+                                                        "QUIT TO THE TITLE"};
 
     FocusList focus;
+    bool offersSave = false;  // this pause can keep the game for later
 };

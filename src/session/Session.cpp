@@ -11,6 +11,7 @@
 #include "level/MapLoader.h"
 #include "powerups/MoveablesManager.h"
 #include "replay/ReplayPlayer.h"
+#include "replay/ReplayRecorder.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
 #include "screens/LevelSelect.h"
@@ -186,6 +187,10 @@ PlayChoice Session::takeChoice() {
                                                                         : PlayChoice::What::NewLevel;
         choice = PlayChoice{what, true, chosen.world, chosen.level};
     }
+    if (mainGame != nullptr && mainGame->saveAsked) {
+        mainGame->saveAsked = false;
+        choice = PlayChoice{PlayChoice::What::SaveAndQuit};
+    }
     return choice;
 }
 
@@ -223,9 +228,13 @@ void Session::noteLevelEntered() {
     }
     enteredLevel = mainGame->levelFile;
     bool known = true;
-    if (stepHook != nullptr) {
+    if (stepHook != nullptr || forLater != nullptr) {
         GameMemory::Outside hooks;
-        known = stepHook->levelEntered(Replay::hashFile(enteredLevel));
+        const std::string hash = Replay::hashFile(enteredLevel);
+        known = stepHook == nullptr || stepHook->levelEntered(hash);
+        if (forLater != nullptr) {
+            forLater->levelEntered(hash);
+        }
     }
     if (!known && refusal.empty()) {
         refusal =
@@ -319,6 +328,11 @@ PlayChoice Session::step() {
         GameMemory::Outside hooks;  // a recording grows in its owner's memory
         stepHook->beforeStep(stepsRun, input);
     }
+    // After the hook: what a replay puts in place is what the game read, and so what a continue must give it.
+    if (forLater != nullptr) {
+        GameMemory::Outside hooks;
+        forLater->beforeStep(stepsRun, input);
+    }
     // A gamepad's choose taken up is a menu's choose press, whoever set it: the pad itself, or a replay recorded
     // before the menus read presses, which starts the game from the title this way.
     if (input.padChoose && !padChoseBefore) {
@@ -332,6 +346,7 @@ PlayChoice Session::step() {
         mainGame->showGhost = settings.ghost;
         mainGame->run.ranAt(settings.gameSpeed);
         paused = mainGame->paused;
+        mainGame->offersSave = forLater != nullptr && !forLater->full();
     }
     const float t = paused ? 0.f : kStep;
     dispatcher->handleInput(t);
@@ -343,6 +358,10 @@ PlayChoice Session::step() {
     if (stepHook != nullptr) {
         GameMemory::Outside hooks;
         stepHook->afterStep(stepsRun, input);
+    }
+    if (forLater != nullptr) {
+        GameMemory::Outside hooks;
+        forLater->afterStep(stepsRun, input);
     }
     timeAttack->afterStep(stepsRun, input);
     ++stepsRun;
@@ -452,4 +471,71 @@ std::vector<Replay::Step> Session::timeAttackOpening() {
     }
     opening.push_back({step, {{Replay::Field::MenuChoose, 1, 0}}});
     return opening;
+}
+
+void Session::keepForLater() {
+    GameMemory::Outside outside;
+    forLater = std::make_unique<ReplayRecorder>(Replay::hashFile(mainGame->homeLevelFile));
+    assistsAtStart = gameState.assists;
+}
+
+void Session::keepNothingForLater() {
+    GameMemory::Outside outside;
+    forLater.reset();
+}
+
+std::optional<SavedGame> Session::saveForLater() const {
+    if (forLater == nullptr || forLater->full() || mainGame == nullptr) {
+        return std::nullopt;
+    }
+    SavedGame saved;
+    saved.assists = assistsAtStart;
+    saved.heroX = mainGame->player.getPosition().x;
+    saved.heroY = mainGame->player.getPosition().y;
+    saved.recording = forLater->recorded();
+    saved.recording.stepCount = stepsRun;
+    saved.recording.outcome = outcome();
+    saved.recording.gameSpeed = settings.gameSpeed;
+    return saved;
+}
+
+std::string Session::catchUp(const SavedGame& saved) {
+    if (stepsRun != 0) {
+        return "the game has already begun";
+    }
+    gameState.assists = saved.assists;
+    if (forLater != nullptr) {
+        assistsAtStart = saved.assists;
+    }
+    // Unheard: the sounds of a game played in a few milliseconds would all start at once. No rule listens to them.
+    AudioManager* const board = audioManager;
+    audioManager = nullptr;
+    ReplayPlayer player(saved.recording);
+    StepHook* const hook = stepHook;
+    stepHook = &player;
+    while (player.wantsMoreSteps()) {
+        // An earlier "save and quit" of the same game left for the title, as the game did then; the last one is
+        // the step the game was saved at, and the game stays there.
+        if (step().what == PlayChoice::What::SaveAndQuit && !player.finished()) {
+            mainGame->leaveAfterSave();
+        }
+    }
+    stepHook = hook;
+    audioManager = board;
+    AudioManager::stopAllSounds();
+    if (!player.levelProblem().empty()) {
+        return player.levelProblem();
+    }
+    if (!player.finished()) {
+        return "the recording ended before its saved step";
+    }
+    if (outcome() != saved.recording.outcome) {
+        return "the game came back as " + Replay::describe(outcome()) + ", not as saved (" +
+               Replay::describe(saved.recording.outcome) + ")";
+    }
+    const sf::Vector2f hero = mainGame->player.getPosition();
+    if (hero.x != saved.heroX || hero.y != saved.heroY) {
+        return "the hero came back elsewhere than he was saved";
+    }
+    return "";
 }

@@ -9,6 +9,7 @@
 #include "replay/StepHook.h"
 #include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
+#include "session/SavedGame.h"
 #include "settings/Settings.h"
 #include "timeattack/GhostPath.h"
 #include "timeattack/PersonalBests.h"
@@ -27,6 +28,7 @@
 
 class Level;
 class ReplayPlayer;
+class ReplayRecorder;
 
 // One game of Pellimor from start-up: the managers, the ten screens and the dispatcher, the input record, the
 // settings the screens read, and the step that runs the current screen. It plays the level it is given with or
@@ -117,6 +119,20 @@ public:
     std::function<BestRunCheck::Result(const std::string& levelFile, std::uint64_t runSteps, const Replay& replay)>
         checkBest = &BestRunCheck::check;
 
+    // From the first step on, the session keeps what "save and quit" needs: the player's own game does, from its
+    // start-up; a game played back, the editor's test play and the games without a window keep nothing.
+    void keepForLater();
+    // From now on the session keeps nothing for later: a game set in place by other means than its input (a test
+    // that starts it in the level) is no longer what its recording would play, and "save and quit" is not offered.
+    void keepNothingForLater();
+    // The game as it stands, as a saved game: the recording since start-up, the assists it began with, and the
+    // outcome and the hero's position at this step. Empty without keepForLater, or once the recording is full.
+    std::optional<SavedGame> saveForLater() const;
+    // Plays `saved` on a session just built, before its first step: undrawn and unheard, step by step up to the
+    // saved step, then checks the outcome and the hero's position against the file's. Empty when the game now
+    // stands as it was saved; otherwise why not, in a few words (the game is then no use: build another).
+    std::string catchUp(const SavedGame& saved);
+
     // "start game" plays `world` level after level from now on; without it, the session's one level is played alone.
     void playWorld(World world);
     // Why the game had to stop: it went on to a level the replay driving it never went to. Empty while it can go on.
@@ -152,6 +168,9 @@ private:
     HomeTimeAttack home;
     std::optional<PersonalBests> levelBests;  // the best of a level chosen in the select, while its time attack runs
     std::string refusal;
+    // What "save and quit" keeps (see keepForLater), grown outside the game's memory as a step hook's recording is.
+    std::unique_ptr<ReplayRecorder> forLater;
+    Assists assistsAtStart;  // the assists in force when `forLater` began
 
     std::unique_ptr<sf::RenderWindow> unshownWindow;  // when no window was given
     sf::RenderWindow* window;

@@ -1,5 +1,6 @@
 #include "reliability/ReliabilityFixture.h"
 #include "screens/MenuButton.h"
+#include "screens/OptionsMenu.h"
 
 #include <SFML/Window/Event.hpp>
 
@@ -119,10 +120,11 @@ TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSame
             advance(harness, player.nextFrameTime(frame), frame % kDrawEvery == 0);
             harness.release(KeyCode::Escape);  // one press toggles the pause once
             walk.visited.insert(currentLevel);
-            if (before != mainGame || currentLevel == mainGame) {
+            // The pause's options keep the paused level as it stands, with its enemies: no reset there.
+            if (before != mainGame || currentLevel == mainGame || currentLevel == optionsMenu) {
                 continue;
             }
-            // Leaving the main game rebuilds the level.
+            // Leaving the main game for any other screen rebuilds the level.
             ++walk.levelResets;
             gamesLost += currentLevel == gameOver ? 1 : 0;
             const LiveObjects now = LiveObjects::now();

@@ -136,9 +136,11 @@ bool musicLooping() {
 GameHarness::GameHarness(const CommandLine::Options& options, const Settings& settings, std::string settingsPath)
     : instance(std::make_unique<Game>(options, settings, std::move(settingsPath))) {
     holdEveryVoice();
-    // The tests play the level by making the main game current, without the title's start that reads it.
+    // The tests play the level by making the main game current, without the title's start that reads it. A game
+    // set up so is not what a recording of its input plays: it keeps nothing for "save and quit".
     if (mainGame != nullptr) {
         mainGame->readLevel();
+        instance->session()->keepNothingForLater();
     }
 }
 
