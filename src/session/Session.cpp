@@ -113,6 +113,9 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
         window = unshownWindow.get();
     }
     resetSharedValues();
+    // Help chosen in an earlier game on this thread is not this one's: the solver and a best run's check play the
+    // rules as designed, and the player's own game takes the player's choices from the options.
+    gameState.assists = Assists();
     enemyManager = new EnemyManager();
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
