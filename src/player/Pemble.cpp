@@ -184,7 +184,6 @@ void Pemble::die() {
     AudioManager::playSoundbyName("Death");
     lifeCount -= 1;
     alive = false;
-    forgetJumpGrace();
     controlsEnabled = false;
     velocity = {0.f, baseSpeed * kJumpSpeedFactor};  // the death hop
     // Never mirrored: the hero always faces the player when he dies. A hero revived in mid-air still shows this
@@ -192,6 +191,7 @@ void Pemble::die() {
     deathAnimation.setMirrored(false);
     currentAnimation = &deathAnimation;
     setTextureRect(currentAnimation->getCurrentFrame());
+    forgetJumpGrace();
 }
 
 void Pemble::powerUp() {
