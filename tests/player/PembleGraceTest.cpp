@@ -11,11 +11,21 @@
 #include "items/Block.h"
 #include "level/GameItemsManager.h"
 #include "level/LevelFixture.h"
+#include "replay/StepHook.h"
+#include "screens/MainGame.h"
+#include "session/Session.h"
+#include "support/TemporaryFolder.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -295,6 +305,160 @@ TEST_F(PembleGraceTest, NoGraceOutlivesADeath) {
     hero.velocity = {0.f, 0.f};
     hero.setPosition(kLedgeX - 120.f, kStandY);
     EXPECT_EQ(jumpsIn(kWatchSteps, false), 0) << "the kept press went with the life";
+}
+
+// A game's own folders for the test's life: its data, state and settings in a temporary folder.
+class OwnFolders {
+public:
+    OwnFolders() {
+        for (const char* variable : kVariables) {
+            const char* value = std::getenv(variable);
+            before.emplace_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+            setenv(variable, (temp.path / variable).c_str(), 1);
+        }
+    }
+    ~OwnFolders() {
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i]) {
+                setenv(kVariables[i], before[i]->c_str(), 1);
+            } else {
+                unsetenv(kVariables[i]);
+            }
+        }
+    }
+    TemporaryFolder temp;
+
+private:
+    static constexpr const char* kVariables[] = {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"};
+    std::vector<std::optional<std::string>> before;
+};
+
+// Ground from the start to a ledge eight cells on, a pit, then ground again to the pole.
+std::string ledgeLevel() {
+    std::string text = "size 1650 768\nname LEDGE\nclock 120\ngrid 0\n";
+    for (const char* row : {"11|", "12|"}) {
+        text += std::string(row) + std::string(8, '#') + std::string(6, ' ') + std::string(16, '#') + "\n";
+    }
+    return text + "end\npole 1400 129\n";
+}
+
+// Drives the hero step by step, whatever the frames: the thread's assists set before each step (where a replay
+// puts its own), then whatever `keys` sets; after the step, `watch` looks at the game.
+class StepDriver final : public StepHook {
+public:
+    void beforeStep(std::uint64_t, Input& input) override {
+        gameState.assists = assists;
+        if (keys) {
+            keys(input);
+        }
+    }
+    void afterStep(std::uint64_t, const Input&) override {
+        if (watch) {
+            watch();
+        }
+    }
+
+    Assists assists;
+    std::function<void(Input&)> keys;
+    std::function<void()> watch;
+};
+
+// In the game's own frame loop at several frame rates, one with stalls: Right held from the level's start, the jump
+// key pressed for one step at a reading after the hero walked off the ledge. The grace is the same number of steps
+// at every rate.
+TEST(PembleGraceFrames, TheLedgesGraceIsStepsAtEveryFrameRate) {
+    level_fixture::keepGraphicsContext();
+    OwnFolders folders;
+    const std::string level = (folders.temp.path / "ledge.level").string();
+    std::ofstream(level) << ledgeLevel();
+    const float steadyRates[] = {1.f / 30.f, 1.f / 60.f, 1.f / 144.f, 0.f};  // 0: frames of 60 Hz and stalls
+    for (const float rate : steadyRates) {
+        for (const int pressAt : {Assists::kMaxGraceSteps, Assists::kMaxGraceSteps + 1}) {
+            CommandLine::Options options;
+            options.levelFile = level;
+            GameHarness harness(options);
+            harness.game().liveInput = false;
+            currentLevel = mainGame;
+            StepDriver driver;
+            driver.assists.ledgeGraceSteps = Assists::kMaxGraceSteps;
+            int readingInAir = 0;  // readings of the keys since he last stood, 0 while he stands
+            bool pressed = false;
+            float before = 0.f;
+            std::optional<bool> jumped;
+            driver.keys = [&](Input& input) {
+                const Pemble& hero = mainGame->player;
+                readingInAir = hero.airborne ? readingInAir + 1 : 0;
+                pressed = readingInAir == pressAt && !jumped;
+                input.keys[KeyCode::Right] = true;
+                input.keys[KeyCode::Up] = pressed;
+                before = hero.velocity.y;
+            };
+            driver.watch = [&] {
+                if (pressed) {
+                    jumped = mainGame->player.velocity.y < 0.f && mainGame->player.velocity.y < before;
+                }
+            };
+            harness.game().session()->stepHook = &driver;
+            for (int frame = 0; frame < 60 * 20 && !jumped; ++frame) {
+                const float dt = rate > 0.f ? rate : (frame % 5 == 4 ? 0.2f : 1.f / 60.f);
+                harness.game().frame(dt, frame % 30 == 0);
+            }
+            harness.game().session()->stepHook = nullptr;
+            gameState.assists = Assists();
+            ASSERT_TRUE(jumped.has_value()) << "never walked off the ledge at frames of " << rate << " s";
+            EXPECT_EQ(*jumped, pressAt <= Assists::kMaxGraceSteps)
+                << "pressed at reading " << pressAt << ", frames of " << rate << " s";
+        }
+    }
+}
+
+// A level started again (the restart of a level read from a file) starts without the press kept in the air.
+TEST(PembleGraceFrames, ARestartedLevelKeepsNoPressFromBefore) {
+    level_fixture::keepGraphicsContext();
+    OwnFolders folders;
+    ScopedGlobals globals;
+    const std::string level = (folders.temp.path / "ledge.level").string();
+    std::ofstream(level) << ledgeLevel();
+    Session session(nullptr, level);
+    StepDriver driver;
+    driver.assists.landingGraceSteps = Assists::kMaxGraceSteps;
+    bool up = false;
+    driver.keys = [&up](Input& input) { input.keys[KeyCode::Up] = up; };
+    session.stepHook = &driver;
+    session.input.padChoose = true;
+    session.step();
+    session.input.padChoose = false;
+    for (int i = 0; i < kMaxSteps * 5 && currentLevel != mainGame; ++i) {
+        session.step();
+    }
+    ASSERT_EQ(currentLevel, mainGame);
+    for (int i = 0; i < 10; ++i) {
+        session.step();
+    }
+    const Pemble& hero = mainGame->player;
+    ASSERT_FALSE(hero.airborne);
+
+    up = true;  // a jump, let go, and pressed again in the air: kept
+    session.step();
+    up = false;
+    session.step();
+    up = true;
+    session.step();
+    up = false;
+    ASSERT_TRUE(hero.airborne);
+    ASSERT_GT(hero.keptJumpLeft, 0);
+    mainGame->restartLevel();
+
+    bool jumped = false;
+    for (int i = 0; i < kWatchSteps && !jumped; ++i) {
+        const float before = hero.velocity.y;
+        session.step();
+        jumped = hero.velocity.y < 0.f && hero.velocity.y < before;
+    }
+    session.stepHook = nullptr;
+    gameState.assists = Assists();
+    EXPECT_FALSE(jumped);
+    EXPECT_FALSE(hero.airborne);
 }
 
 }  // namespace
