@@ -70,7 +70,7 @@ const std::vector<std::string>& HowToPlay::helpLines() {
         "REWIND",
         "HOLD REWIND AND THE GAME GOES BACK, STEP BY",
         "STEP, UP TO 30 SECONDS. LET GO TO PLAY ON.",
-        "THE OPTIONS CAN TURN IT OFF.",
+        "THE OPTIONS TURN IT ON AND OFF.",
         "",
         "CONTINUE LATER",
         "PAUSE, THEN SAVE AND QUIT. CONTINUE ON THE",
@@ -79,10 +79,11 @@ const std::vector<std::string>& HowToPlay::helpLines() {
         "ASSISTS, IN THE OPTIONS, ALSO WHILE PAUSED",
         "INVINCIBLE: ENEMIES AND PITS COST NO LIFE.",
         "LIVES NEVER RUN OUT.",
-        "SKIP THIS LEVEL, AFTER THREE LOSSES IN IT.",
         "JUMP FORGIVENESS: A JUMP PRESSED JUST AFTER",
         "A LEDGE OR JUST BEFORE LANDING STILL JUMPS.",
         "GAME SPEED.",
+        "AND AFTER THREE LOSSES IN A LEVEL, THE PAUSE",
+        "MENU OFFERS TO SKIP THIS LEVEL.",
     };
     return lines;
 }

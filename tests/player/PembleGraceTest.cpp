@@ -24,6 +24,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,10 @@ struct LedgeCase {
     bool jumps;
 };
 
+void PrintTo(const LedgeCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class PembleLedgeGraceTest : public PembleGraceTest, public ::testing::WithParamInterface<LedgeCase> {};
 
 TEST_P(PembleLedgeGraceTest, AJumpPressedSoonAfterWalkingOffALedgeJumpsAsFromTheGround) {
@@ -177,6 +182,10 @@ struct LandingCase {
     bool held;        // the key held from the press on, or let go after one step
     bool jumps;
 };
+
+void PrintTo(const LandingCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class PembleLandingGraceTest : public PembleGraceTest, public ::testing::WithParamInterface<LandingCase> {};
 

@@ -83,8 +83,8 @@ TEST(HowToPlayPages, TheHelpPageNamesTheRewindContinuingAndEveryAssist) {
         page += line + " ";
     }
     for (const char* named :
-         {"HOLD REWIND", "30 SECONDS", "TURN IT OFF", "SAVE AND QUIT", "CONTINUE", "INVINCIBLE", "LIVES NEVER RUN OUT",
-          "SKIP THIS LEVEL", "THREE LOSSES", "JUMP FORGIVENESS", "GAME SPEED"}) {
+         {"HOLD REWIND", "30 SECONDS", "TURN IT ON AND OFF", "SAVE AND QUIT", "CONTINUE", "INVINCIBLE",
+          "LIVES NEVER RUN OUT", "SKIP THIS LEVEL", "THREE LOSSES", "JUMP FORGIVENESS", "GAME SPEED"}) {
         EXPECT_NE(page.find(named), std::string::npos) << named;
     }
 }
