@@ -6,6 +6,7 @@ void Enemy::stompBounce(Pemble& hero) {
     hero.switchAnimation(hero.powerState == Pemble::kBig ? hero.bigJump : hero.smallJump);
     hero.velocity.y = hero.baseSpeed * kStompBounceFactor;
     hero.airborne = true;
+    hero.ledgeGraceLeft = 0;  // a bounce is no walk off a ledge: it leaves no grace for a jump
 }
 
 void Enemy::update(float dt) {

@@ -5,6 +5,8 @@
 #include "core/Input.h"
 #include "player/PembleFrames.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float kWalkFrameTime = 1.f / 12.f;
@@ -94,18 +96,35 @@ void Pemble::handleInput() {
     const bool up = input->keys[KeyCode::Up];
     const bool down = input->keys[KeyCode::Down];
 
+    // Jump forgiveness (both graces 0 in the game as designed). Just after walking off a ledge the hero still
+    // jumps as from the ground; a press made just before he lands is kept and taken as he lands.
+    const int ledgeGrace = std::clamp(gameState.assists.ledgeGraceSteps, 0, Assists::kMaxGraceSteps);
+    const int landingGrace = std::clamp(gameState.assists.landingGraceSteps, 0, Assists::kMaxGraceSteps);
+    bool onLedgeGrace = false;
+    if (!airborne) {
+        ledgeGraceLeft = ledgeGrace;  // filled on every step he stands; a jump empties it
+    } else if (ledgeGraceLeft > 0) {
+        --ledgeGraceLeft;
+        onLedgeGrace = true;
+    }
+    const bool onGround = !airborne || onLedgeGrace;
+    const bool pressed = up && !jumpKeyBefore;
+    jumpKeyBefore = up;
+    if (airborne && keptJumpLeft > 0) {
+        --keptJumpLeft;
+    }
+    if (pressed) {
+        keptJumpLeft = landingGrace;
+    }
+
     // Don't allow a new jump until the jump key has been released on the ground.
-    if (!airborne && !up) {
+    if (onGround && !up) {
         canJump = true;
     }
 
-    if (up && !airborne && canJump) {
-        velocity.y = baseSpeed * kJumpSpeedFactor;
-        canJump = false;
-        airborne = true;
-        AudioManager::playSoundbyName("Jump");
-        restartAnimation(sized(bigJump, smallJump));
-        chooseCollisionBox(kSmallJumpBox, kBigJumpBox);
+    // A kept press is a press of its own: it jumps even with the key still held from the jump before.
+    if (onGround && ((up && canJump) || keptJumpLeft > 0)) {
+        jump();
     }
 
     if (left) {
@@ -137,6 +156,18 @@ void Pemble::handleInput() {
     }
 }
 
+void Pemble::jump() {
+    velocity.y = baseSpeed * kJumpSpeedFactor;
+    canJump = false;
+    airborne = true;
+    // The jump uses up both graces: no second jump from the ledge left behind, nor from the same press.
+    ledgeGraceLeft = 0;
+    keptJumpLeft = 0;
+    AudioManager::playSoundbyName("Jump");
+    restartAnimation(sized(bigJump, smallJump));
+    chooseCollisionBox(kSmallJumpBox, kBigJumpBox);
+}
+
 void Pemble::collectCoin() {
     AudioManager::playSoundbyName("CollectCoin");
     score += kPointsPerCoin;
@@ -160,6 +191,7 @@ void Pemble::die() {
     deathAnimation.setMirrored(false);
     currentAnimation = &deathAnimation;
     setTextureRect(currentAnimation->getCurrentFrame());
+    forgetJumpGrace();
 }
 
 void Pemble::powerUp() {
@@ -185,6 +217,19 @@ void Pemble::powerDown() {
         move(0.f, kSizeShift);
     }
     collisionBox = powerState == kSmall ? kSmallBox : kBigBox;
+}
+
+void Pemble::forgetJumpGrace() {
+    ledgeGraceLeft = 0;
+    keptJumpLeft = 0;
+    // A key held into a new life is no new press there.
+    jumpKeyBefore = true;
+}
+
+void Pemble::holdJumpUntilReleased() {
+    canJump = false;
+    jumpKeyBefore = true;
+    keptJumpLeft = 0;
 }
 
 void Pemble::slideDownPole() {

@@ -39,6 +39,11 @@ public:
     void die();
     void powerUp();
     void powerDown();
+    // Drops what jump forgiveness holds (a grace from a ledge, a press kept for the landing): a new life or a
+    // level started again begins without either.
+    void forgetJumpGrace();
+    // The jump key held now must be let go before it jumps again, even as a press kept for the landing.
+    void holdJumpUntilReleased();
     void slideDownPole();
     // True once the hero has reached the castle door and vanished.
     bool walkToCastle();
@@ -47,6 +52,11 @@ public:
     void switchAnimation(Animation& next);
 
     bool canJump = true;  // set again only on the ground with the jump key up: one jump per press
+    // Jump forgiveness, when the player's assists ask for it, counted in steps (one key reading each). A stomp's
+    // bounce clears the ledge's grace: only walking off a ledge leaves one.
+    int ledgeGraceLeft = 0;     // steps a jump may still start as from the ground after walking off a ledge
+    int keptJumpLeft = 0;       // steps a jump pressed in the air is still kept for the landing; 0 for none
+    bool jumpKeyBefore = true;  // the jump key at the last reading: a press is the key going down
     bool controlsEnabled = true;
     float castleDoorX = kCastleDoorX;  // where the walk into the castle ends: the level's reset sets it from its pole
     Animation bigStand;
@@ -68,6 +78,7 @@ public:
     bool levelEnd = false;  // set by the pole; the main game then walks the hero to the castle
 
 private:
+    void jump();
     void restartAnimation(Animation& next);
     Animation& sized(Animation& big, Animation& small);
 };

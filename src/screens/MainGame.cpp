@@ -255,6 +255,7 @@ void MainGame::resetHero() {
     player.alive = true;
     player.velocity = {0.f, 0.f};
     player.controlsEnabled = true;
+    player.forgetJumpGrace();
     player.levelEnd = false;
     player.castleDoorX = castleDoorX();
 }
@@ -318,7 +319,7 @@ void MainGame::readPauseMenu() {
         AudioManager::playSoundbyName("Pause");
         unpause();
         // The press that chose must be let go before it jumps (Space and the south button choose and jump).
-        player.canJump = false;
+        player.holdJumpUntilReleased();
         break;
     case PauseMenu::Choice::Restart:
         restartFromPause();

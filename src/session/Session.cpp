@@ -109,6 +109,9 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
                  Progress::Access progressAccess)
     : own(shownWindow == nullptr && sound == Sound::Off), settings(settings), window(shownWindow) {
     ++sessionsAlive;
+    // Help chosen in an earlier game on this thread is not this one's: the solver and a best run's check play the
+    // rules as designed, and the player's own game takes the player's choices from the options.
+    gameState.assists = Assists();
     if (window == nullptr) {
         unshownWindow = std::make_unique<sf::RenderWindow>();
         window = unshownWindow.get();

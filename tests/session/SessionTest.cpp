@@ -47,6 +47,21 @@ TEST(Session, BuildsTheGlobalsAndTakesThemAllDownAgain) {
     EXPECT_FALSE(timeStopped);
 }
 
+// The help chosen in one game is that game's: a game of its own on the same thread, as the level solver and a
+// best run's check build, starts from the rules as designed.
+TEST(Session, AGameOfItsOwnStartsWithTheDesignedRules) {
+    ScopedGlobals globals;
+    gameState.assists.invincible = true;
+    gameState.assists.ledgeGraceSteps = Assists::kMaxGraceSteps;
+    gameState.assists.landingGraceSteps = 1;
+    {
+        Session session(nullptr, MainGame::kLevelFile);
+        EXPECT_TRUE(gameState.assists.designed());
+        gameState.assists.endlessLives = true;
+    }
+    EXPECT_TRUE(gameState.assists.designed()) << "nor does it leave its own help behind";
+}
+
 // A screen that is not built stays null, and the step skips it instead of reading through it.
 TEST(Session, StepsWithTheMainGameNotBuilt) {
     ScopedGlobals globals;

@@ -1,5 +1,7 @@
 #include "solver/LevelSolver.h"
 
+#include "core/Assists.h"
+#include "core/Globals.h"
 #include "level/LevelFixture.h"
 #include "levelsource/LevelImageWriter.h"
 #include "levelsource/LevelSource.h"
@@ -238,6 +240,35 @@ TEST(LevelSolverTest, ShippedLevelProofPlaysToThePole) {
     EXPECT_TRUE(reachedPole);
     EXPECT_EQ(outcome, loaded.replay->outcome);
     EXPECT_EQ(outcome.screen, "you-win");
+}
+
+// The help a player chose in the game on this thread is the player's own: every game the solver plays, the one it
+// builds on this thread among them, starts from the rules as designed, and the way it finds is the designed way.
+TEST(LevelSolverTest, PlaysTheDesignedRulesWhateverHelpThisThreadsGameHad) {
+    level_fixture::keepGraphicsContext();
+    const BuiltLevel level("pit");
+    const LevelSolver::Result designedWay = LevelSolver::solve(level.path, kBudgetSeconds, 2);
+    ASSERT_TRUE(designedWay.found);
+
+    std::mutex seenMutex;
+    std::vector<Assists> seen;
+    LevelSolver::Watch watch;
+    watch.starting = [&](int) {
+        std::lock_guard<std::mutex> lock(seenMutex);
+        seen.push_back(gameState.assists);
+    };
+    gameState.assists.invincible = true;
+    gameState.assists.endlessLives = true;
+    gameState.assists.ledgeGraceSteps = Assists::kMaxGraceSteps;
+    gameState.assists.landingGraceSteps = Assists::kMaxGraceSteps;
+    const LevelSolver::Result way = LevelSolver::solve(level.path, kBudgetSeconds, 2, watch);
+    gameState.assists = Assists();
+
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kFirstMoves));
+    for (const Assists& assists : seen) {
+        EXPECT_TRUE(assists.designed());
+    }
+    EXPECT_EQ(replayText(way.replay), replayText(designedWay.replay));
 }
 
 }  // namespace
