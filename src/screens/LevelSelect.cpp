@@ -298,6 +298,7 @@ void LevelSelect::readWorld(std::size_t index) {
     std::vector<bool> finished;
     for (Shown& level : view.levels) {
         level.finished = !level.hash.empty() && progress != nullptr && progress->finished(level.hash);
+        level.assisted = level.finished && progress->finishedWithAssists(level.hash);
         level.bestSteps = level.hash.empty() ? std::nullopt : readBest(dataFolder, level.hash);
         finished.push_back(level.finished);
     }
@@ -622,7 +623,7 @@ void LevelSelect::drawRow(int visibleRow, std::size_t level) {
     case Access::Open:
         if (shown.finished) {
             drawTick(*window, {x + 10.f, statusY + 28.f});
-            drawText("FINISHED", x + kMarkWidth, statusY, kGold);
+            drawText(shown.assisted ? "FINISHED WITH ASSISTS" : "FINISHED", x + kMarkWidth, statusY, kGold);
         } else {
             drawText("NOT FINISHED YET", x, statusY, kStone);
         }

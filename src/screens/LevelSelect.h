@@ -34,6 +34,7 @@ public:
     struct Shown {
         std::string hash;  // Replay::hashFile of the level's file; empty when it cannot be read
         bool finished = false;
+        bool assisted = false;  // finished, but only ever with an assist on: said in words beside the tick
         std::optional<std::uint64_t> bestSteps;  // the time attack's best, in simulation steps
         Access access = Access::Unplayable;
     };

@@ -251,6 +251,7 @@ void MainGame::resetHero() {
     player.setTexture(playerTexture.get(), false);
 
     player.setPosition(heroStart.value_or(kHeroStart));
+    player.safeSpot = player.getPosition();
     player.stepStart.forget();  // a new life is drawn at the start at once, not slid there from the last
     player.alive = true;
     player.velocity = {0.f, 0.f};
@@ -328,6 +329,14 @@ void MainGame::readPauseMenu() {
         optionsMenu->enter(this);
         currentLevel = optionsMenu;
         break;
+    case PauseMenu::Choice::Assists:
+        // Straight to the options' assists page, whose Back returns here.
+        optionsMenu->enter(this, OptionsMenu::Page::Assists);
+        currentLevel = optionsMenu;
+        break;
+    case PauseMenu::Choice::Skip:
+        skipFromPause();
+        break;
     case PauseMenu::Choice::Quit:
         quitFromPause();
         break;
@@ -360,6 +369,24 @@ void MainGame::restartFromPause() {
     }
 }
 
+void MainGame::skipFromPause() {
+    if (!skipOffered()) {
+        return;
+    }
+    unpause();
+    AudioManager::stopAllMusic();
+    take(playing->levelEnd(levelFile, WayOfPlaying::LevelLeft::Skipped));
+}
+
+bool MainGame::skipOffered() const {
+    return lossesHere >= kLossesBeforeSkip && playing->skipOffered();
+}
+
+void MainGame::cameToLevel() {
+    lossesHere = 0;
+    assistedHere = false;
+}
+
 void MainGame::quitFromPause() {
     paused = false;
     AudioManager::stopAllMusic();
@@ -381,7 +408,7 @@ void MainGame::pause() {
     beforePause.controlsEnabled = player.controlsEnabled;
     beforePause.themePlaying = player.alive && !player.levelEnd && !timeStopped;
     paused = true;
-    pauseMenu.open(*input);
+    pauseMenu.open(*input, skipOffered());
     player.controlsEnabled = false;
     timeStopped = true;
     if (beforePause.themePlaying) {
@@ -450,6 +477,7 @@ void MainGame::updateDeathWait(float dt) {
             clock.run(dt);
         }
     }
+    ++lossesHere;
     take(playing->death(player.lifeCount, static_cast<int>(levelTime)));
 }
 
@@ -457,8 +485,10 @@ void MainGame::updateLevelEnd(float dt) {
     if (!player.walkToCastle()) {
         return;
     }
+    const WayOfPlaying::LevelLeft finish =
+        assistedHere ? WayOfPlaying::LevelLeft::FinishedWithAssists : WayOfPlaying::LevelLeft::Finished;
     if (!playing->timeBonus()) {
-        take(playing->levelEnd(levelFile));
+        take(playing->levelEnd(levelFile, finish));
         return;
     }
     clock.run(dt);
@@ -474,7 +504,7 @@ void MainGame::updateLevelEnd(float dt) {
         return;
     }
     if (sharedTimerReaches(dt, kFinalWait)) {
-        take(playing->levelEnd(levelFile));
+        take(playing->levelEnd(levelFile, finish));
     }
 }
 
@@ -540,6 +570,7 @@ void MainGame::playAs(std::unique_ptr<WayOfPlaying> way) {
 
 void MainGame::startGame() {
     selectRun = nullptr;
+    cameToLevel();
     if (titleWorld != nullptr) {
         playAs(std::make_unique<WorldPlay>(*titleWorld, std::cerr));
         titleWorld->startFromTitle();
@@ -554,6 +585,7 @@ void MainGame::startGame() {
 
 void MainGame::startFromSelect(WorldRun& run) {
     selectRun = &run;
+    cameToLevel();
     playAs(std::make_unique<SelectPlay>(run, std::cerr));
     playLevel(run.levelFile());
     lives->showLevel(levelInfo.name);
@@ -563,6 +595,7 @@ void MainGame::startFromSelect(WorldRun& run) {
 
 void MainGame::startTestPlay(std::optional<sf::Vector2f> heroAt) {
     selectRun = nullptr;
+    cameToLevel();
     playAs(std::make_unique<TestPlay>());
     heroStart = heroAt;
     resetLevel();
@@ -575,6 +608,7 @@ void MainGame::playLevel(const std::string& file) {
         return;
     }
     levelFile = file;
+    cameToLevel();
     resetLevel();
 }
 
@@ -586,6 +620,9 @@ Level* MainGame::menuToReturnTo() const {
 }
 
 void MainGame::updatePlaying(float dt) {
+    if (!paused && !gameState.assists.designed()) {
+        assistedHere = true;  // a choice made and taken back while paused played no part
+    }
     clock.run(dt);
     if (static_cast<int>(levelTime) <= 0) {
         player.die();
@@ -729,6 +766,7 @@ void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f positi
 
 void MainGame::startTimeAttack(WorldRun* fromSelect) {
     selectRun = fromSelect;
+    cameToLevel();
     playLevel(fromSelect != nullptr ? fromSelect->levelFile() : homeLevelFile);
     playAs(std::make_unique<TimeAttackPlay>(fromSelect != nullptr ? Turn::Screen::Select : Turn::Screen::Title));
     currentLevel = this;

@@ -123,6 +123,13 @@ public:
 
     PauseMenu pauseMenu;  // under "GAME PAUSED" while the game is paused
 
+    // The pause menu offers to skip the level from this many of the hero's losses in it on.
+    static constexpr int kLossesBeforeSkip = 3;
+    int lossesHere = 0;         // lives lost in the level played since the game came to it
+    bool assistedHere = false;  // an assist (game speed aside) was on at some step of play in this level
+    // The pause menu offers "skip this level" now.
+    bool skipOffered() const;
+
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.
     struct BeforePause {
@@ -137,6 +144,11 @@ private:
     void readPauseMenu();
     void restartFromPause();
     void quitFromPause();
+    // Goes on past the level as finishing it does, without counting it finished.
+    void skipFromPause();
+    // The game has come to a level (another one, or a new game): nothing of the last one's losses or assists
+    // carries over.
+    void cameToLevel();
 
     // The steps of a level reset, in its order.
     void rebuildLevel();

@@ -9,25 +9,35 @@
 class Presses;
 struct Input;
 
-// The menu on a panel under "GAME PAUSED": resume, restart the level, the options, quit to the title. Chosen like
+// The menu on a panel under "GAME PAUSED": resume, restart the level, the options, the assists, skip this level
+// (only when the game offers it), quit to the title. Chosen like
 // the other menus: the keys or a gamepad move the focus and choose, the mouse's pointer takes the focus and a click
 // chooses. The main game acts on what it gives.
 class PauseMenu {
 public:
-    // The choices, from the top; each is a row of the focus list.
-    enum Item { Resume, Restart, Options, Quit, kItemCount };
-    enum class Choice { None, Resume, Restart, Options, Quit, Back };
+    // The choices. Each one shown is a row of the focus list, from the top in this order, but for "skip this
+    // level", which stands above "quit" when it is shown: without it, an item's row is its number.
+    enum Item { Resume, Restart, Options, Assists, Quit, Skip, kItemCount };
+    enum class Choice { None, Resume, Restart, Options, Assists, Skip, Quit, Back };
 
     PauseMenu();
-    // A new pause: the focus on "resume", and a mouse button held as the pause began must be let go before it
-    // clicks here.
-    void open(const Input& input);
+    // A new pause: the focus on "resume", "skip this level" shown when `offerSkip`, and a mouse button held as the
+    // pause began must be let go before it clicks here.
+    void open(const Input& input, bool offerSkip = false);
+    // The item of a place of the focus list, and the place of an item (-1 when it is not shown).
+    Item itemAt(int place) const;
+    int placeOf(Item item) const;
     // Takes this step's menu presses and the mouse, in a window of `windowSize`, and says what was chosen.
     Choice read(Presses& presses, sf::Vector2u windowSize);
     // The panel and its choices, in the unscrolled picture's pixels.
     void draw(sf::RenderTarget& target, const sf::Font& font) const;
 
-    static constexpr const char* kLabels[kItemCount] = {"RESUME", "RESTART THE LEVEL", "OPTIONS", "QUIT TO THE TITLE"};
+    static constexpr const char* kLabels[kItemCount] = {"RESUME",  "RESTART THE LEVEL", "OPTIONS",
+                                                        "ASSISTS", "QUIT TO THE TITLE", "SKIP THIS LEVEL"};
 
     FocusList focus;
+    bool skipShown = false;
+
+private:
+    void build();
 };

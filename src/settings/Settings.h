@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Assists.h"
 #include "core/XdgFolder.h"
 #include "settings/Bindings.h"
 
@@ -64,6 +65,9 @@ public:
     int gameSpeed = 0;          // percent: how many steps a second of the player's time runs
     FramePacing framePacing = FramePacing::Off;
     Bindings bindings = Bindings::defaults();
+    // The help the player chose (the assists page); the session hands it to the game's rules (GameState). Both
+    // jump graces are one choice here.
+    Assists assists;
 
     bool damaged = false;  // the last file read had lines that could not be used
 

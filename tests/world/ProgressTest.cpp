@@ -70,7 +70,7 @@ TEST_F(ProgressFile, ADamagedFileIsSetAsideAndWhatCouldBeReadIsKept) {
         {"pellimor-progress 1\nfinished = " + kFirst + "\nfinished = xyz\nfinished = " + kSecond + "\n", 2,
          "line 3: cannot read"},
         {"pellimor-progress 1\nfinished = " + kFirst + "\ngarbage\x1b[2J\n", 1, "\\x1b[2J"},
-        {"pellimor-progress 9\nfinished = " + kFirst + "\n", 0, "line 1: not a progress file of version 1"},
+        {"pellimor-progress 9\nfinished = " + kFirst + "\n", 0, "line 1: not a progress file of version 1 or 2"},
         {"", 0, "the file is empty"},
         {std::string("\0\0\0", 3), 0, "line 1"},
     };
