@@ -1,9 +1,12 @@
 #include "screens/ScreenFixture.h"
 
 #include "enemies/Glumpet.h"
+#include "replay/Replay.h"
 #include "screens/OptionsMenu.h"
 #include "screens/PauseMenu.h"
+#include "session/Session.h"
 #include "support/ScriptedEvents.h"
+#include "world/Progress.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -243,6 +246,58 @@ TEST(Assists, TheOptionsReachThePageAndComeBack) {
     EXPECT_EQ(optionsMenu->focus.focus, OptionsMenu::kAssistsPlace);
     tap(harness, K::Escape);
     EXPECT_EQ(current(), mainMenu);
+}
+
+// Pauses, says whether the pause menu offers the skip, and unpauses.
+bool skipOfferedAtAPause(GameHarness& harness) {
+    tap(harness, K::Escape);
+    EXPECT_TRUE(mainGame->paused);
+    const bool offered = mainGame->pauseMenu.placeOf(PauseMenu::Skip) != -1;
+    EXPECT_EQ(offered, mainGame->pauseMenu.skipShown);
+    tap(harness, K::Escape);
+    EXPECT_FALSE(mainGame->paused);
+    return offered;
+}
+
+// A loss in the level: the hero dies, the death's wait runs out, and the level starts again from the lives screen.
+void loseALife(GameHarness& harness) {
+    mainGame->player.die();
+    playFor(harness, 6.f);
+    ASSERT_EQ(current(), lives);
+    currentLevel = mainGame;
+    harness.frames(2, kStep);
+}
+
+// "Skip this level" comes to the pause menu at the third loss in the level, not the second; a new level starts the
+// count again. Chosen, it goes where finishing goes without counting the level finished.
+TEST(Assists, SkipIsOfferedFromTheThirdLossInTheLevel) {
+    GameHarness harness;
+    enterEmptyLevel();
+    harness.frames(2, kStep);
+    mainGame->player.lifeCount = 9;
+    for (int loss = 0; loss < MainGame::kLossesBeforeSkip; ++loss) {
+        SCOPED_TRACE("after " + std::to_string(loss) + " losses");
+        EXPECT_FALSE(skipOfferedAtAPause(harness));
+        loseALife(harness);
+    }
+    EXPECT_TRUE(skipOfferedAtAPause(harness));
+    EXPECT_EQ(mainGame->lossesHere, MainGame::kLossesBeforeSkip);
+
+    // Another level: nothing of the last one's losses is left.
+    mainGame->playLevel(PELLIMOR_SOURCE_DIR "/tests/playthrough/levels/pole-near-start.level");
+    EXPECT_FALSE(skipOfferedAtAPause(harness));
+    for (int loss = 0; loss < MainGame::kLossesBeforeSkip; ++loss) {
+        loseALife(harness);
+    }
+
+    // The skip: the one level alone goes to the victory, as finishing does, and is not finished.
+    const std::string hash = Replay::hashFile(mainGame->levelFile);
+    tap(harness, K::Escape);
+    ASSERT_TRUE(mainGame->pauseMenu.skipShown);
+    mainGame->pauseMenu.focus.focus = mainGame->pauseMenu.placeOf(PauseMenu::Skip);
+    tap(harness, K::Enter);
+    EXPECT_EQ(current(), youWin);
+    EXPECT_FALSE(harness.game().session()->progress->finished(hash));
 }
 
 }  // namespace
