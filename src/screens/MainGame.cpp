@@ -379,7 +379,8 @@ void MainGame::skipFromPause() {
 }
 
 bool MainGame::skipOffered() const {
-    return lossesHere >= kLossesBeforeSkip && playing->skipOffered();
+    // Past the pole the level is being finished: nothing is left to skip.
+    return lossesHere >= kLossesBeforeSkip && playing->skipOffered() && !heroTouchedPole();
 }
 
 void MainGame::cameToLevel() {

@@ -1,5 +1,6 @@
 #include "reliability/ReliabilityFixture.h"
 #include "screens/MenuButton.h"
+#include "screens/OptionsMenu.h"
 
 #include <SFML/Window/Event.hpp>
 
@@ -118,11 +119,14 @@ TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSame
             const Level* before = currentLevel;
             advance(harness, player.nextFrameTime(frame), frame % kDrawEvery == 0);
             harness.release(KeyCode::Escape);  // one press toggles the pause once
+            // Random keys reach the pause menu's assists too; the soak stays in the designed game, whose lives run out.
+            harness.game().session()->settings.assists = Assists();
             walk.visited.insert(currentLevel);
-            if (before != mainGame || currentLevel == mainGame) {
+            // The options (or their assists page) opened from the pause keep the paused game beneath them as it is.
+            if (before != mainGame || currentLevel == mainGame || currentLevel == optionsMenu) {
                 continue;
             }
-            // Leaving the main game rebuilds the level.
+            // Leaving the main game for any other screen rebuilds the level.
             ++walk.levelResets;
             gamesLost += currentLevel == gameOver ? 1 : 0;
             const LiveObjects now = LiveObjects::now();
