@@ -244,6 +244,10 @@ std::string LevelSelect::fitted(const std::string& text, std::size_t letters) {
     return letters <= kCut.size() ? text.substr(0, letters) : text.substr(0, letters - kCut.size()) + kCut;
 }
 
+const char* LevelSelect::finishedText(const Shown& shown) {
+    return shown.assisted ? "FINISHED WITH ASSISTS" : "FINISHED";
+}
+
 std::vector<LevelSelect::Access> LevelSelect::access(const World& world, const std::vector<bool>& finished) {
     std::vector<Access> result;
     // The playable level before the one looked at: unplayable ones in between neither open nor lock anything.
@@ -623,7 +627,7 @@ void LevelSelect::drawRow(int visibleRow, std::size_t level) {
     case Access::Open:
         if (shown.finished) {
             drawTick(*window, {x + 10.f, statusY + 28.f});
-            drawText(shown.assisted ? "FINISHED WITH ASSISTS" : "FINISHED", x + kMarkWidth, statusY, kGold);
+            drawText(finishedText(shown), x + kMarkWidth, statusY, kGold);
         } else {
             drawText("NOT FINISHED YET", x, statusY, kStone);
         }

@@ -2,11 +2,16 @@
 
 #include "enemies/Glumpet.h"
 #include "replay/Replay.h"
+#include "screens/LevelSelect.h"
 #include "screens/OptionsMenu.h"
 #include "screens/PauseMenu.h"
 #include "session/Session.h"
+#include "support/ScopedDataHome.h"
 #include "support/ScriptedEvents.h"
+#include "support/TemporaryFolder.h"
 #include "world/Progress.h"
+#include "world/World.h"
+#include "world/WorldRun.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -298,6 +303,39 @@ TEST(Assists, SkipIsOfferedFromTheThirdLossInTheLevel) {
     tap(harness, K::Enter);
     EXPECT_EQ(current(), youWin);
     EXPECT_FALSE(harness.game().session()->progress->finished(hash));
+}
+
+// A level finished with an assist on at some step of it counts as finished and is marked so; as designed, it is not.
+TEST(Assists, ALevelFinishedWithAnAssistIsMarkedSo) {
+    const std::string file = PELLIMOR_SOURCE_DIR "/tests/playthrough/levels/pole-near-start.level";
+    const std::string hash = Replay::hashFile(file);
+    // A data folder of the test's own, whose progress goes on from the assisted finish to the designed one.
+    testing_support::TemporaryFolder data;
+    const testing_support::ScopedDataHome home(data.path);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "with an assist" : "as designed");
+        Settings settings;
+        settings.assists.invincible = on;
+        GameHarness harness(CommandLine::Options(), settings);
+        Progress& progress = *harness.game().session()->progress;
+        World world;
+        world.levels = {{file, "P1", ""}};
+        WorldRun run(world, &progress);
+        run.startFromSelect(0);
+        mainGame->startFromSelect(run);
+        const int started = stepsUntil(
+            harness, [] { return current() == mainGame; }, stepsIn(10.f));
+        ASSERT_NE(started, -1);
+        harness.hold(K::Right);
+        const int chunk = stepsIn(0.25f);
+        for (int run = 0; run < stepsIn(40.f) && current() != levelSelect; run += chunk) {
+            harness.frames(chunk, kStep, chunk);
+        }
+        ASSERT_EQ(current(), levelSelect);
+        EXPECT_TRUE(progress.finished(hash));
+        EXPECT_EQ(progress.finishedWithAssists(hash), on);
+        harness.release(K::Right);
+    }
 }
 
 }  // namespace
