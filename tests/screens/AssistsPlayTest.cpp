@@ -163,7 +163,7 @@ TEST(Assists, TheLivesNeverRunOut) {
         enterEmptyLevel();
         hero.lifeCount = death == 3 ? 2 : 1;
         hero.die();
-        waitOutDeath(harness);
+        playFor(harness, 6.f);
         EXPECT_EQ(current(), lives);
         EXPECT_EQ(hero.lifeCount, 1);
     }
@@ -323,11 +323,12 @@ TEST(Assists, ALevelFinishedWithAnAssistIsMarkedSo) {
         WorldRun run(world, &progress);
         run.startFromSelect(0);
         mainGame->startFromSelect(run);
-        const int started = stepsUntil(
-            harness, [] { return current() == mainGame; }, stepsIn(10.f));
-        ASSERT_NE(started, -1);
-        harness.hold(K::Right);
         const int chunk = stepsIn(0.25f);
+        for (int wait = 0; wait < stepsIn(10.f) && current() != mainGame; wait += chunk) {
+            harness.frames(chunk, kStep, chunk);
+        }
+        ASSERT_EQ(current(), mainGame);
+        harness.hold(K::Right);
         for (int run = 0; run < stepsIn(40.f) && current() != levelSelect; run += chunk) {
             harness.frames(chunk, kStep, chunk);
         }
