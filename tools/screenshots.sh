@@ -50,6 +50,13 @@ readonly first_steps_shots=(
     "2900=pause-menu"     # paused: the pause menu under "GAME PAUSED"
 )
 
+# The assists page, opened from the pause menu with invincible just turned on: the committed replay of that assist
+# (tests/playthrough/replays/assists/invincible.replay, made by pellimor_make_assist_replays). STEP=NAME, as above.
+assists_replay="$root/tests/playthrough/replays/assists/invincible.replay"
+readonly assists_shots=(
+    "873=assists" # the assists page: invincible on, and what it does in plain words
+)
+
 # One picture of each later level of the shipped world, played alone from its proof: STEP=world-LEVEL, the step of
 # tests/playthrough/replays/world/LEVEL.replay the picture shows, played on Assets/Sprites/Tile Maps/LEVEL.level.
 world_proofs="$root/tests/playthrough/replays/world"
@@ -127,6 +134,12 @@ for shot in "${first_steps_shots[@]}"; do
     arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
 done
 picture --replay "$first_steps" "${arguments[@]}"
+
+arguments=()
+for shot in "${assists_shots[@]}"; do
+    arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
+done
+picture --replay "$assists_replay" "${arguments[@]}"
 
 for shot in "${world_shots[@]}"; do
     name="${shot#*=}"

@@ -90,7 +90,7 @@ void EnemyManager::touchHero(Enemy& enemy, Pemble* hero) {
     } else if (enemy.typeCode == TypeCode::Torvik) {
         static_cast<Torvik&>(enemy).hitByPlayer(hero);
     } else {
-        hero->powerDown();
+        hero->hurt();
     }
 }
 

@@ -28,7 +28,7 @@ void Torvik::hitByPlayer(Pemble* hero) {
         // Heard on every contact, before we know whether it was a stomp or a hit.
         AudioManager::playSoundbyName("Squish");
         if (!hero->airborne) {
-            hero->powerDown();
+            hero->hurt();
             return;
         }
         hero->score += kShellPoints;
@@ -51,7 +51,7 @@ void Torvik::hitByPlayer(Pemble* hero) {
         break;
     case ShellSliding:
         if (!hero->airborne) {
-            hero->powerDown();
+            hero->hurt();
             return;
         }
         becomeRestingShell(*hero);

@@ -13,7 +13,7 @@ public:
     // `run` is the session's, and `log` takes a failed progress write's line; both must outlive this.
     SelectPlay(WorldRun& run, std::ostream& log) : run(run), log(log) {}
 
-    Turn levelEnd(const std::string& levelFile) override;
+    Turn levelEnd(const std::string& levelFile, LevelLeft how = LevelLeft::Finished) override;
     Turn::Screen menu() const override { return Turn::Screen::Select; }
 
 private:

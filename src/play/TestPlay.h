@@ -8,4 +8,5 @@
 class TestPlay final : public WayOfPlaying {
 public:
     Restart restart(bool paused) const override;
+    bool skipOffered() const override { return false; }  // the maker is trying the level, not getting past it
 };

@@ -4,7 +4,7 @@ Turn TimeAttackPlay::death(int, int) const {
     return {Turn::Screen::NewAttempt, Turn::Tally::Kept, ""};
 }
 
-Turn TimeAttackPlay::levelEnd(const std::string&) {
+Turn TimeAttackPlay::levelEnd(const std::string&, LevelLeft) {
     // The run ended at the pole, and the results show it; nothing is finished in the progress.
     return {Turn::Screen::Results, Turn::Tally::Kept, ""};
 }

@@ -12,8 +12,9 @@ public:
     bool waitsAfterDeath() const override { return false; }
     Turn death(int livesLeft, int clockLeft) const override;
     bool timeBonus() const override { return false; }
-    Turn levelEnd(const std::string& levelFile) override;
+    Turn levelEnd(const std::string& levelFile, LevelLeft how = LevelLeft::Finished) override;
     Restart restart(bool paused) const override;
+    bool skipOffered() const override { return false; }  // a run is the level from its start to its pole
     Turn::Screen menu() const override { return from; }
     bool timeAttack() const override { return true; }
 

@@ -7,7 +7,7 @@ Turn WayOfPlaying::death(int livesLeft, int clockLeft) const {
     return {clockLeft > 0 ? Turn::Screen::Lives : Turn::Screen::TimeUp, Turn::Tally::Kept, ""};
 }
 
-Turn WayOfPlaying::levelEnd(const std::string&) {
+Turn WayOfPlaying::levelEnd(const std::string&, LevelLeft) {
     return {Turn::Screen::YouWin, Turn::Tally::Fresh, ""};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "play/Turn.h"
+#include "world/WorldRun.h"
 
 #include <string>
 
@@ -26,8 +27,12 @@ public:
     virtual Turn death(int livesLeft, int clockLeft) const;
     // Whether the clock left at the level's end counts down into points first.
     virtual bool timeBonus() const { return true; }
-    // The level of `levelFile` has been finished: the victory, with a new game's tally.
-    virtual Turn levelEnd(const std::string& levelFile);
+    // The level of `levelFile` has been left as `how` says (finished, or skipped from the pause menu, which goes
+    // where finishing goes): the victory, with a new game's tally.
+    using LevelLeft = WorldRun::LevelLeft;
+    virtual Turn levelEnd(const std::string& levelFile, LevelLeft how = LevelLeft::Finished);
+    // Whether the pause menu may offer to skip the level after enough losses in it.
+    virtual bool skipOffered() const { return true; }
     // The restart action, in play or from the pause menu (`paused`): a life lost from the pause, nothing in play.
     virtual Restart restart(bool paused) const;
     // Where a game ends or is left for: the title.

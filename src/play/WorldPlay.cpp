@@ -5,9 +5,9 @@
 
 #include <optional>
 
-Turn WorldPlay::levelEnd(const std::string& levelFile) {
-    if (const std::optional<std::string> next = run.finishLevel(Replay::hashFile(levelFile), log)) {
+Turn WorldPlay::levelEnd(const std::string& levelFile, LevelLeft how) {
+    if (const std::optional<std::string> next = run.finishLevel(Replay::hashFile(levelFile), log, how)) {
         return {Turn::Screen::Lives, Turn::Tally::Kept, *next};
     }
-    return WayOfPlaying::levelEnd(levelFile);
+    return WayOfPlaying::levelEnd(levelFile, how);
 }

@@ -70,6 +70,7 @@ void Pemble::update(float dt) {
     // The standing picture shows from the next frame, unless the keys choose a walk again before then.
     if (!airborne && alive) {
         switchAnimation(sized(bigStand, smallStand));
+        safeSpot = getPosition();  // the last step's item pass found him standing here
     }
 
     if (invincible) {
@@ -80,8 +81,15 @@ void Pemble::update(float dt) {
     }
 
     if (getPosition().y > getSize().y + kWindowHeight && alive) {
-        setPosition(getPosition().x, kFallenY);
-        die();
+        if (gameState.assists.invincible) {
+            // Back on the ground he last stood on, at rest, drawn there at once rather than flown up from the pit.
+            setPosition(safeSpot);
+            velocity = {0.f, 0.f};
+            stepStart.forget();
+        } else {
+            setPosition(getPosition().x, kFallenY);
+            die();
+        }
     }
 
     move(velocity.x * dt, velocity.y * dt);
@@ -179,10 +187,21 @@ void Pemble::collectCoin() {
     }
 }
 
+void Pemble::hurt() {
+    if (gameState.assists.invincible) {
+        invincible = true;
+        invincibleTime = kHitInvincibility;
+        return;
+    }
+    powerDown();
+}
+
 void Pemble::die() {
     AudioManager::stopAllMusic();
     AudioManager::playSoundbyName("Death");
-    lifeCount -= 1;
+    if (!gameState.assists.endlessLives || lifeCount > 1) {
+        lifeCount -= 1;
+    }
     alive = false;
     controlsEnabled = false;
     velocity = {0.f, baseSpeed * kJumpSpeedFactor};  // the death hop

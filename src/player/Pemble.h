@@ -36,6 +36,10 @@ public:
     // The keyboard rules, read from `input` once per frame by the main game.
     void handleInput();
     void collectCoin();
+    // An enemy's touch that is not a stomp: the hero shrinks, or dies when small. Invincible (an assist), it
+    // gives only the moment of safety a hit gives, so the enemy passes through him.
+    void hurt();
+    // A life lost; with the lives assist the last one is never taken.
     void die();
     void powerUp();
     void powerDown();
@@ -76,6 +80,9 @@ public:
     int coins = 0;  // towards the next extra life, 0 to 9
     int lifeCount = kStartLives;
     bool levelEnd = false;  // set by the pole; the main game then walks the hero to the castle
+    // Where he last stood on something, as a step began: an invincible hero who falls out of the level is put
+    // back here.
+    sf::Vector2f safeSpot{kStartX, kStartY};
 
 private:
     void jump();

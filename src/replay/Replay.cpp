@@ -37,7 +37,20 @@ constexpr FieldName kFields[] = {
     {Replay::Field::MenuRight, "menu-right", -1, Input::MenuRight},
     {Replay::Field::MenuChoose, "menu-choose", -1, Input::MenuChoose},
     {Replay::Field::MenuBack, "menu-back", -1, Input::MenuBack},
+    {Replay::Field::Invincible, "invincible", -1},
+    {Replay::Field::EndlessLives, "endless-lives", -1},
+    {Replay::Field::LedgeGrace, "ledge-grace", -1},
+    {Replay::Field::LandingGrace, "landing-grace", -1},
 };
+
+bool isAssist(Replay::Field field) {
+    return field == Replay::Field::Invincible || field == Replay::Field::EndlessLives ||
+           field == Replay::Field::LedgeGrace || field == Replay::Field::LandingGrace;
+}
+
+bool isGrace(Replay::Field field) {
+    return field == Replay::Field::LedgeGrace || field == Replay::Field::LandingGrace;
+}
 
 const FieldName* fieldNamed(const std::string& name) {
     for (const FieldName& field : kFields) {
@@ -216,7 +229,7 @@ private:
                 return fail("empty line");
             }
             // The later levels' lines, where version 3 has them: right after the first level's.
-            if (w[0] == "level" && version >= Replay::kVersion &&
+            if (w[0] == "level" && version >= Replay::kVersionWithLevels &&
                 lineNumber == kLineAfterLevel + static_cast<int>(replay.laterLevels.size())) {
                 if (!levelLine(w)) {
                     return false;
@@ -279,6 +292,19 @@ private:
             return fail(TextReader::quoted(word) + " is not an input change");
         }
         change.field = field->field;
+        if (isAssist(field->field) && version < Replay::kVersionWithAssists) {
+            return fail(TextReader::quoted(word) + " is an assist, which only version " +
+                        std::to_string(Replay::kVersionWithAssists) + " records");
+        }
+        if (isGrace(field->field)) {
+            int steps = 0;
+            if (!TextReader::wholeNumber(value, steps) || steps > Assists::kMaxGraceSteps) {
+                return fail(TextReader::quoted(word) + " must be a number of steps from 0 to " +
+                            std::to_string(Assists::kMaxGraceSteps));
+            }
+            change.value = steps;
+            return true;
+        }
         if (field->field == Replay::Field::Mouse) {
             const std::size_t comma = value.find(',');
             int x = 0;
@@ -374,7 +400,10 @@ std::string Replay::stepText() {
 }
 
 void Replay::write(std::ostream& out) const {
-    const int version = !laterLevels.empty() ? kVersion : gameSpeed ? kVersionWithSpeed : kVersionWithoutSpeed;
+    const int version = hasAssists()           ? kVersionWithAssists
+                        : !laterLevels.empty() ? kVersionWithLevels
+                        : gameSpeed            ? kVersionWithSpeed
+                                               : kVersionWithoutSpeed;
     out << kMagic << ' ' << version << '\n' << "step " << stepText() << '\n' << "level " << levelHash << '\n';
     for (const std::string& level : laterLevels) {
         out << "level " << level << '\n';
@@ -462,6 +491,53 @@ void Replay::apply(const std::vector<Change>& changes, Input& input) {
             break;
         }
     }
+}
+
+void Replay::assistDifferences(const Assists& before, const Assists& after, std::vector<Change>& changes) {
+    if (before.invincible != after.invincible) {
+        changes.push_back({Field::Invincible, after.invincible ? 1 : 0, 0});
+    }
+    if (before.endlessLives != after.endlessLives) {
+        changes.push_back({Field::EndlessLives, after.endlessLives ? 1 : 0, 0});
+    }
+    if (before.ledgeGraceSteps != after.ledgeGraceSteps) {
+        changes.push_back({Field::LedgeGrace, after.ledgeGraceSteps, 0});
+    }
+    if (before.landingGraceSteps != after.landingGraceSteps) {
+        changes.push_back({Field::LandingGrace, after.landingGraceSteps, 0});
+    }
+}
+
+void Replay::applyAssists(const std::vector<Change>& changes, Assists& assists) {
+    for (const Change& change : changes) {
+        switch (change.field) {
+        case Field::Invincible:
+            assists.invincible = change.value != 0;
+            break;
+        case Field::EndlessLives:
+            assists.endlessLives = change.value != 0;
+            break;
+        case Field::LedgeGrace:
+            assists.ledgeGraceSteps = change.value;
+            break;
+        case Field::LandingGrace:
+            assists.landingGraceSteps = change.value;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Replay::hasAssists() const {
+    for (const Step& step : steps) {
+        for (const Change& change : step.changes) {
+            if (isAssist(change.field)) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::string Replay::describe(const Outcome& outcome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Assists.h"
 #include "core/SimulationStep.h"
 
 #include <cstdint>
@@ -35,9 +36,15 @@ struct Input;
 // written as version 1, so that the games before the speed line still read it. A replay of a game that went from
 // its first level on to others (a world played through) names every level it passed through, one level line each:
 // that is version 3, and a replay of one level is still written as version 1 or 2.
+//
+// Version 4 adds the player's assists to the change lines, from the step they rule on: `invincible=1`,
+// `endless-lives=1`, `ledge-grace=6` and `landing-grace=6` (steps, 0 to Assists::kMaxGraceSteps); every replay
+// starts with none, as designed. A replay that ever has one on is written as version 4.
 class Replay {
 public:
-    static constexpr int kVersion = 3;  // the newest this game reads
+    static constexpr int kVersion = 4;  // the newest this game reads
+    static constexpr int kVersionWithAssists = 4;
+    static constexpr int kVersionWithLevels = 3;
     static constexpr int kVersionWithSpeed = 2;
     static constexpr int kVersionWithoutSpeed = 1;
     static constexpr const char* kMagic = "pellimor-replay";
@@ -69,6 +76,10 @@ public:
         MenuRight,
         MenuChoose,
         MenuBack,
+        Invincible,  // the assists, which no input record holds (version 4)
+        EndlessLives,
+        LedgeGrace,
+        LandingGrace,
     };
 
     struct Change {
@@ -103,6 +114,11 @@ public:
     // The changes between two input records as the game reads them; empty when nothing it reads changed.
     static std::vector<Change> differences(const Input& before, const Input& after);
     static void apply(const std::vector<Change>& changes, Input& input);
+    // The same for the assists: the changes between two (appended to `changes`), and putting them in place.
+    static void assistDifferences(const Assists& before, const Assists& after, std::vector<Change>& changes);
+    static void applyAssists(const std::vector<Change>& changes, Assists& assists);
+    // True when some step changes an assist.
+    bool hasAssists() const;
     // The outcome as one line of text, in the format of the end line.
     static std::string describe(const Outcome& outcome);
 

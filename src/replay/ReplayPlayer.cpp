@@ -1,5 +1,7 @@
 #include "replay/ReplayPlayer.h"
 
+#include "core/Globals.h"
+
 #include <utility>
 
 ReplayPlayer::ReplayPlayer(Replay replay) : replay(std::move(replay)) {}
@@ -8,9 +10,12 @@ void ReplayPlayer::beforeStep(std::uint64_t step, Input& input) {
     while (nextChange < replay.steps.size() && replay.steps[nextChange].step <= step) {
         if (replay.steps[nextChange].step == step) {
             Replay::apply(replay.steps[nextChange].changes, input);
+            Replay::applyAssists(replay.steps[nextChange].changes, assists);
         }
         ++nextChange;
     }
+    // At every step, over what the watcher's own settings put there: the game plays with the recorded help alone.
+    gameState.assists = assists;
 }
 
 void ReplayPlayer::afterStep(std::uint64_t step, const Input&) {

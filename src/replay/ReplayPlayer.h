@@ -29,6 +29,7 @@ public:
 private:
     Replay replay;
     std::size_t nextChange = 0;
+    Assists assists;  // as recorded up to the step being played; none at start-up
     std::uint64_t stepsRun = 0;
     std::size_t levelsPassed = 0;  // how many of the replay's later levels the game has come to
     std::string problem;

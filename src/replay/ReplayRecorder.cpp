@@ -1,6 +1,7 @@
 #include "replay/ReplayRecorder.h"
 
 #include "core/AtomicFile.h"
+#include "core/Globals.h"
 
 #include <sstream>
 
@@ -15,6 +16,9 @@ void ReplayRecorder::beforeStep(std::uint64_t step, Input& input) {
     std::vector<Replay::Change> changes = Replay::differences(played, input);
     played.step = step;
     Replay::apply(changes, played);
+    // The session has put this step's assists in place by now: they rule this step.
+    Replay::assistDifferences(playedAssists, gameState.assists, changes);
+    playedAssists = gameState.assists;
     if (!changes.empty()) {
         replay.steps.push_back({step, std::move(changes)});
     }

@@ -36,4 +36,5 @@ private:
     // The record as a playback of what is recorded so far puts it in place: all clear at start-up, like the game's
     // own. Each step's changes are what the game's record has that this lacks.
     Input played;
+    Assists playedAssists;  // the same for the assists in force (the thread's game's), designed at start-up
 };

@@ -284,6 +284,10 @@ std::string LevelSelect::fitted(const std::string& text, std::size_t letters) {
     return letters <= kCut.size() ? text.substr(0, letters) : text.substr(0, letters - kCut.size()) + kCut;
 }
 
+const char* LevelSelect::finishedText(const Shown& shown) {
+    return shown.assisted ? "FINISHED WITH ASSISTS" : "FINISHED";
+}
+
 std::vector<LevelSelect::Access> LevelSelect::access(const World& world, const std::vector<bool>& finished) {
     std::vector<Access> result;
     // The playable level before the one looked at: unplayable ones in between neither open nor lock anything.
@@ -348,6 +352,7 @@ void LevelSelect::readWorld(std::size_t index) {
     std::vector<bool> finished;
     for (Shown& level : view.levels) {
         level.finished = !level.hash.empty() && progress != nullptr && progress->finished(level.hash);
+        level.assisted = level.finished && progress->finishedWithAssists(level.hash);
         level.bestSteps = level.hash.empty() ? std::nullopt : readBest(dataFolder, level.hash);
         finished.push_back(level.finished);
     }
@@ -699,7 +704,7 @@ void LevelSelect::drawRow(int visibleRow, std::size_t level) {
     case Access::Open:
         if (shown.finished) {
             drawTick(*window, {x + 10.f, statusY + 28.f});
-            drawText("FINISHED", x + kMarkWidth, statusY, kGold);
+            drawText(finishedText(shown), x + kMarkWidth, statusY, kGold);
         } else {
             drawText("NOT FINISHED YET", x, statusY, kStone);
         }

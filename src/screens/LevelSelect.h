@@ -36,6 +36,7 @@ public:
     struct Shown {
         std::string hash;  // Replay::hashFile of the level's file; empty when it cannot be read
         bool finished = false;
+        bool assisted = false;  // finished, but only ever with an assist on: said in words beside the tick
         std::optional<std::uint64_t> bestSteps;  // the time attack's best, in simulation steps
         Access access = Access::Unplayable;
         // An installed world file's levels carry a mark: whether the game played the level's proof to its pole
@@ -75,6 +76,8 @@ public:
 
     // Which levels of `world` are open, given which of them are finished (same order and length as its levels).
     static std::vector<Access> access(const World& world, const std::vector<bool>& finished);
+    // The words beside a finished level's tick: an assisted finish is said so, never by a colour alone.
+    static const char* finishedText(const Shown& shown);
     // Where things are drawn, in picture pixels: a row of the list (0 at the top of the view), a pointer place and a
     // button of the panel. The focus list's places are these boxes.
     static sf::FloatRect rowBox(int visibleRow);

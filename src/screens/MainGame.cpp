@@ -251,6 +251,7 @@ void MainGame::resetHero() {
     player.setTexture(playerTexture.get(), false);
 
     player.setPosition(heroStart.value_or(kHeroStart));
+    player.safeSpot = player.getPosition();
     player.stepStart.forget();  // a new life is drawn at the start at once, not slid there from the last
     player.alive = true;
     player.velocity = {0.f, 0.f};
@@ -329,6 +330,14 @@ void MainGame::readPauseMenu() {
         optionsMenu->enter(this);
         currentLevel = optionsMenu;
         break;
+    case PauseMenu::Choice::Assists:
+        // Straight to the options' assists page, whose Back returns here.
+        optionsMenu->enter(this, OptionsMenu::Page::Assists);
+        currentLevel = optionsMenu;
+        break;
+    case PauseMenu::Choice::Skip:
+        skipFromPause();
+        break;
     case PauseMenu::Choice::Quit:
         quitFromPause();
         break;
@@ -366,6 +375,25 @@ void MainGame::restartFromPause() {
     }
 }
 
+void MainGame::skipFromPause() {
+    if (!skipOffered()) {
+        return;
+    }
+    unpause();
+    AudioManager::stopAllMusic();
+    take(playing->levelEnd(levelFile, WayOfPlaying::LevelLeft::Skipped));
+}
+
+bool MainGame::skipOffered() const {
+    // Past the pole the level is being finished: nothing is left to skip.
+    return lossesHere >= kLossesBeforeSkip && playing->skipOffered() && !heroTouchedPole();
+}
+
+void MainGame::cameToLevel() {
+    lossesHere = 0;
+    assistedHere = false;
+}
+
 void MainGame::quitFromPause() {
     paused = false;
     AudioManager::stopAllMusic();
@@ -391,7 +419,7 @@ void MainGame::pause() {
     beforePause.controlsEnabled = player.controlsEnabled;
     beforePause.themePlaying = player.alive && !player.levelEnd && !timeStopped;
     paused = true;
-    pauseMenu.open(*input, offersSave && !timeAttack);
+    pauseMenu.open(*input, offersSave && !timeAttack, skipOffered());
     player.controlsEnabled = false;
     timeStopped = true;
     if (beforePause.themePlaying) {
@@ -460,6 +488,7 @@ void MainGame::updateDeathWait(float dt) {
             clock.run(dt);
         }
     }
+    ++lossesHere;
     take(playing->death(player.lifeCount, static_cast<int>(levelTime)));
 }
 
@@ -467,8 +496,10 @@ void MainGame::updateLevelEnd(float dt) {
     if (!player.walkToCastle()) {
         return;
     }
+    const WayOfPlaying::LevelLeft finish =
+        assistedHere ? WayOfPlaying::LevelLeft::FinishedWithAssists : WayOfPlaying::LevelLeft::Finished;
     if (!playing->timeBonus()) {
-        take(playing->levelEnd(levelFile));
+        take(playing->levelEnd(levelFile, finish));
         return;
     }
     clock.run(dt);
@@ -484,7 +515,7 @@ void MainGame::updateLevelEnd(float dt) {
         return;
     }
     if (sharedTimerReaches(dt, kFinalWait)) {
-        take(playing->levelEnd(levelFile));
+        take(playing->levelEnd(levelFile, finish));
     }
 }
 
@@ -550,6 +581,7 @@ void MainGame::playAs(std::unique_ptr<WayOfPlaying> way) {
 
 void MainGame::startGame() {
     selectRun = nullptr;
+    cameToLevel();
     if (titleWorld != nullptr) {
         playAs(std::make_unique<WorldPlay>(*titleWorld, std::cerr));
         titleWorld->startFromTitle();
@@ -564,6 +596,7 @@ void MainGame::startGame() {
 
 void MainGame::startFromSelect(WorldRun& run) {
     selectRun = &run;
+    cameToLevel();
     playAs(std::make_unique<SelectPlay>(run, std::cerr));
     playLevel(run.levelFile());
     lives->showLevel(levelInfo.name);
@@ -573,6 +606,7 @@ void MainGame::startFromSelect(WorldRun& run) {
 
 void MainGame::startTestPlay(std::optional<sf::Vector2f> heroAt) {
     selectRun = nullptr;
+    cameToLevel();
     playAs(std::make_unique<TestPlay>());
     heroStart = heroAt;
     resetLevel();
@@ -585,6 +619,7 @@ void MainGame::playLevel(const std::string& file) {
         return;
     }
     levelFile = file;
+    cameToLevel();
     resetLevel();
 }
 
@@ -596,6 +631,9 @@ Level* MainGame::menuToReturnTo() const {
 }
 
 void MainGame::updatePlaying(float dt) {
+    if (!paused && !gameState.assists.designed()) {
+        assistedHere = true;  // a choice made and taken back while paused played no part
+    }
     clock.run(dt);
     if (static_cast<int>(levelTime) <= 0) {
         player.die();
@@ -739,6 +777,7 @@ void MainGame::setUpText(sf::Text& text, const char* string, sf::Vector2f positi
 
 void MainGame::startTimeAttack(WorldRun* fromSelect) {
     selectRun = fromSelect;
+    cameToLevel();
     playLevel(fromSelect != nullptr ? fromSelect->levelFile() : homeLevelFile);
     playAs(std::make_unique<TimeAttackPlay>(fromSelect != nullptr ? Turn::Screen::Select : Turn::Screen::Title));
     currentLevel = this;

@@ -129,6 +129,13 @@ public:
     // The game has been kept for later: back to the title (or the select) as the pause menu's quit goes there.
     void leaveAfterSave();
 
+    // The pause menu offers to skip the level from this many of the hero's losses in it on.
+    static constexpr int kLossesBeforeSkip = 3;
+    int lossesHere = 0;         // lives lost in the level played since the game came to it
+    bool assistedHere = false;  // an assist (game speed aside) was on at some step of play in this level
+    // The pause menu offers "skip this level" now.
+    bool skipOffered() const;
+
 private:
     // What a pause takes away and the unpause gives back: the game goes on as the pause found it.
     struct BeforePause {
@@ -143,6 +150,11 @@ private:
     void readPauseMenu();
     void restartFromPause();
     void quitFromPause();
+    // Goes on past the level as finishing it does, without counting it finished.
+    void skipFromPause();
+    // The game has come to a level (another one, or a new game): nothing of the last one's losses or assists
+    // carries over.
+    void cameToLevel();
 
     // The steps of a level reset, in its order.
     void rebuildLevel();

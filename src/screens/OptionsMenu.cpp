@@ -50,6 +50,50 @@ static_assert(std::size(kRowLabels) == OptionsMenu::FirstActionRow, "a label for
 constexpr int kPacingModes = static_cast<int>(std::size(OptionsMenu::kPacingTexts));
 static_assert(static_cast<int>(Settings::FramePacing::Off) == kPacingModes - 1, "a text for every frame pacing");
 const char* const kColumnLabels[OptionsMenu::kColumnCount] = {"KEY", "2ND KEY", "GAMEPAD"};
+
+// The assists page: a title, its rows, and under them what the row in focus does, in plain words.
+constexpr float kAssistTitleY = 100.f;
+constexpr float kFirstAssistY = 170.f;
+constexpr float kAssistRowHeight = 44.f;
+constexpr float kAssistValueX = 560.f;
+constexpr float kAssistValueWidth = 330.f;
+constexpr float kMeaningY = 440.f;
+constexpr float kMeaningLineHeight = 35.f;
+const char* const kAssistLabels[] = {"INVINCIBLE", "LIVES NEVER RUN OUT", "JUMP FORGIVENESS", "GAME SPEED", "BACK"};
+static_assert(std::size(kAssistLabels) == OptionsMenu::kAssistRowCount, "a label for every row of the assists");
+// Each on two lines, as it would be said to a friend: what changes, never how hard the game is.
+const char* const kAssistMeanings[][2] = {
+    {"ENEMIES AND FALLS COST NO LIFE. A FALL PUTS", "YOU BACK WHERE YOU LAST STOOD. TIME STILL RUNS."},
+    {"LOSING A LIFE NEVER ENDS THE GAME:", "THE LAST LIFE STAYS."},
+    {"A JUMP STILL COUNTS JUST AFTER WALKING OFF", "A LEDGE, AND JUST BEFORE LANDING."},
+    {"THE WHOLE GAME RUNS SLOWER, STEP FOR STEP", "THE SAME."},
+    {"", ""},
+};
+static_assert(std::size(kAssistMeanings) == OptionsMenu::kAssistRowCount, "words for every row of the assists");
+constexpr const char* kAssistsNote = "A LEVEL FINISHED WITH ONE ON IS MARKED SO.";
+constexpr int kGraceChoiceCount = static_cast<int>(std::size(OptionsMenu::kGraceChoices));
+
+// Choosing the game speed steps up and goes round from full speed to the slowest, as the volumes do.
+int speedChoiceStep(const Settings& settings) {
+    return settings.gameSpeed == Settings::kFullGameSpeed
+               ? -(Settings::kFullGameSpeed - Settings::kMinGameSpeed) / Settings::kGameSpeedStep
+               : 1;
+}
+
+float assistRowY(int row) {
+    return kFirstAssistY + static_cast<float>(row) * kAssistRowHeight;
+}
+
+// The choice at or just below the grace the settings hold (a file may name any number of steps).
+int graceChoiceOf(int steps) {
+    int choice = 0;
+    for (int i = 0; i < kGraceChoiceCount; ++i) {
+        if (OptionsMenu::kGraceChoices[i] <= steps) {
+            choice = i;
+        }
+    }
+    return choice;
+}
 // The footer names every key the row in focus takes, on two lines.
 struct Hint {
     const char* first;
@@ -58,6 +102,7 @@ struct Hint {
 constexpr Hint kValueHint = {"LEFT/RIGHT: CHANGE   UP/DOWN: MOVE", "ENTER/SPACE: CHANGE   ESCAPE: BACK"};
 constexpr Hint kControlHint = {"LEFT/RIGHT, UP/DOWN: MOVE", "ENTER/SPACE: REBIND   ESCAPE: BACK"};
 constexpr Hint kButtonHint = {"UP/DOWN: MOVE", "ENTER/SPACE: CHOOSE   ESCAPE: BACK"};
+constexpr const Hint& kAssistHint = kValueHint;  // every row of the assists changes a value but Back
 constexpr Hint kCaptureHint = {"ESCAPE KEEPS IT   BACKSPACE CLEARS IT", ""};
 
 const Hint& hintFor(int row, bool capturing) {
@@ -109,6 +154,39 @@ OptionsMenu::OptionsMenu(sf::RenderWindow* window, Input* input, Settings* setti
     }
     focus.add(cellBox(kLabelX, rowY(kResetRow), labelWidth + kColumnWidth), kResetRow);
     focus.add(cellBox(kLabelX, rowY(kBackRow), labelWidth), kBackRow);
+    focus.add(cellBox(kColumnX[KeyColumn], rowY(kBackRow), kColumnWidth), kBackRow);
+
+    assistFocus.frame = FocusList::Frame::Within;
+    for (int row = 0; row < kAssistRowCount; ++row) {
+        const float width = row == AssistsBackRow ? labelWidth : kAssistValueX + kAssistValueWidth - kLabelX;
+        assistFocus.add(cellBox(kLabelX, assistRowY(row), width), row);
+    }
+}
+
+sf::Vector2f OptionsMenu::assistTextAt(int row) {
+    return {row == AssistsBackRow ? kLabelX : kAssistValueX, assistRowY(row)};
+}
+
+const char* OptionsMenu::assistMeaning(int row) {
+    return kAssistMeanings[row][0];
+}
+
+std::string OptionsMenu::assistValue(int row) const {
+    const Assists& assists = settings->assists;
+    switch (row) {
+    case InvincibleRow:
+        return assists.invincible ? "ON" : "OFF";
+    case EndlessLivesRow:
+        return assists.endlessLives ? "ON" : "OFF";
+    case JumpGraceRow: {
+        const int steps = kGraceChoices[graceChoiceOf(assists.ledgeGraceSteps)];
+        return steps == 0 ? "AS DESIGNED" : std::to_string(steps) + " STEPS";
+    }
+    case AssistSpeedRow:
+        return std::to_string(settings->gameSpeed) + " PERCENT";
+    default:
+        return "";
+    }
 }
 
 sf::Vector2f OptionsMenu::textAt(int row, int column) {
@@ -133,15 +211,90 @@ int OptionsMenu::placeOf(int row, int column) {
     return FirstActionRow + Bindings::kActionCount * kColumnCount + (row - kResetRow);
 }
 
-void OptionsMenu::enter(Level* from) {
+void OptionsMenu::enter(Level* from, Page first) {
     returnTo = from;
+    page = first;
+    assistsOnly = first == Page::Assists;
     focus.focus = placeOf(MusicRow);
+    assistFocus.focus = InvincibleRow;
     capturing = -1;
     message.clear();
+    focus.holdMouse(*input);
+    assistFocus.holdMouse(*input);
+}
+
+void OptionsMenu::handleAssistsInput() {
+    switch (assistFocus.read(*presses)) {
+    case FocusList::Command::Choose:
+        chooseAssist(assistFocus.rowOf(assistFocus.focus));
+        break;
+    case FocusList::Command::Back:
+        closeAssists();
+        break;
+    case FocusList::Command::Less:
+        adjustAssist(assistFocus.rowOf(assistFocus.focus), -1);
+        break;
+    case FocusList::Command::More:
+        adjustAssist(assistFocus.rowOf(assistFocus.focus), 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void OptionsMenu::chooseAssist(int row) {
+    assistFocus.focus = row;
+    if (row == AssistsBackRow) {
+        closeAssists();
+    } else if (row == JumpGraceRow) {
+        // Steps to the next grace and goes round from the longest to as designed.
+        const int choice = graceChoiceOf(settings->assists.ledgeGraceSteps);
+        adjustAssist(row, choice == kGraceChoiceCount - 1 ? 1 - kGraceChoiceCount : 1);
+    } else if (row == AssistSpeedRow) {
+        adjust(GameSpeedRow, speedChoiceStep(*settings));
+    } else {
+        adjustAssist(row, 1);
+    }
+}
+
+void OptionsMenu::adjustAssist(int row, int step) {
+    Assists& assists = settings->assists;
+    switch (row) {
+    case InvincibleRow:
+        assists.invincible = !assists.invincible;
+        break;
+    case EndlessLivesRow:
+        assists.endlessLives = !assists.endlessLives;
+        break;
+    case JumpGraceRow: {
+        const int choice = std::clamp(graceChoiceOf(assists.ledgeGraceSteps) + step, 0, kGraceChoiceCount - 1);
+        assists.ledgeGraceSteps = kGraceChoices[choice];
+        assists.landingGraceSteps = kGraceChoices[choice];
+        break;
+    }
+    case AssistSpeedRow:
+        adjust(GameSpeedRow, step);
+        break;
+    default:
+        break;
+    }
+}
+
+void OptionsMenu::closeAssists() {
+    if (assistsOnly) {
+        close();
+        return;
+    }
+    page = Page::Options;
+    focus.focus = kAssistsPlace;
     focus.holdMouse(*input);
 }
 
 void OptionsMenu::handleInput(float) {
+    if (page == Page::Assists) {
+        handleAssistsInput();
+        return;
+    }
     if (takeCapture()) {
         return;
     }
@@ -164,6 +317,12 @@ void OptionsMenu::handleInput(float) {
 }
 
 void OptionsMenu::update(float) {
+    if (page == Page::Assists) {
+        if (const int place = assistFocus.clicked(*input, window->getSize()); place != -1) {
+            chooseAssist(assistFocus.rowOf(place));
+        }
+        return;
+    }
     if (capturing != -1) {
         focus.holdMouse(*input);  // the pointer neither moves the focus nor chooses while a key is awaited
         return;
@@ -225,6 +384,13 @@ void OptionsMenu::bind(int action, int column, int code) {
 void OptionsMenu::choose(int place) {
     const int row = focus.rowOf(place);
     focus.focus = place;
+    if (place == kAssistsPlace) {
+        page = Page::Assists;
+        assistFocus.focus = InvincibleRow;
+        assistFocus.holdMouse(*input);
+        message.clear();
+        return;
+    }
     if (row == MusicRow || row == EffectsRow) {
         // Choosing steps up and goes round from the top, for a pad or a mouse without Left and Right.
         int& volume = row == MusicRow ? settings->musicVolume : settings->effectsVolume;
@@ -232,10 +398,7 @@ void OptionsMenu::choose(int place) {
     } else if (row == FullscreenRow || row == GhostRow || row == SmoothMotionRow) {
         adjust(row, 1);
     } else if (row == GameSpeedRow) {
-        // Steps up and goes round from full speed to the slowest, as the volumes do.
-        adjust(row, settings->gameSpeed == Settings::kFullGameSpeed
-                        ? -(Settings::kFullGameSpeed - Settings::kMinGameSpeed) / Settings::kGameSpeedStep
-                        : 1);
+        adjust(row, speedChoiceStep(*settings));
     } else if (row == FramePacingRow) {
         // Steps to the next mode and goes round from the last to the first.
         adjust(row, settings->framePacing == Settings::FramePacing::Off ? 1 - kPacingModes : 1);
@@ -328,7 +491,29 @@ void OptionsMenu::drawText(const std::string& text, float x, float y, const sf::
     MenuText::draw(*window, font, text, x, y, colour);
 }
 
+void OptionsMenu::renderAssists() {
+    window->draw(background);
+    drawText("ASSISTS", kLabelX, kAssistTitleY, kStone);
+    for (int row = 0; row < kAssistRowCount; ++row) {
+        drawText(kAssistLabels[row], kLabelX, assistRowY(row), kWhite);
+        if (row != AssistsBackRow) {
+            drawText(assistValue(row), kAssistValueX, assistRowY(row), kGold);
+        }
+    }
+    const int row = assistFocus.rowOf(assistFocus.focus);
+    drawText(kAssistMeanings[row][0], kLabelX, kMeaningY, kGold);
+    drawText(kAssistMeanings[row][1], kLabelX, kMeaningY + kMeaningLineHeight, kGold);
+    drawText(kAssistsNote, kLabelX, kMessageY, kStone);
+    drawText(kAssistHint.first, kLabelX, kHintY, kStone);
+    drawText(kAssistHint.second, kLabelX, kHintY + kHintLineHeight, kStone);
+    assistFocus.draw(*window);
+}
+
 void OptionsMenu::render() {
+    if (page == Page::Assists) {
+        renderAssists();
+        return;
+    }
     window->draw(background);
     const bool fullscreenNow = isFullscreen ? isFullscreen() : settings->fullscreen;
     for (int row = MusicRow; row < FirstActionRow; ++row) {
@@ -369,6 +554,7 @@ void OptionsMenu::render() {
     }
     drawText("RESET CONTROLS TO DEFAULTS", kLabelX, rowY(kResetRow), kWhite);
     drawText("BACK", kLabelX, rowY(kBackRow), kWhite);
+    drawText("ASSISTS", kColumnX[KeyColumn], rowY(kBackRow), kWhite);
     const bool clash = message.rfind("CLASH", 0) == 0;
     drawText(message, kLabelX, kMessageY, clash ? kClash : kGold);
     const Hint& hint = hintFor(focus.rowOf(focus.focus), capturing != -1);

@@ -36,15 +36,39 @@ float longestLabel() {
 }  // namespace
 
 PauseMenu::PauseMenu() {
-    for (int item = 0; item < kItemCount; ++item) {
+    build();
+}
+
+void PauseMenu::build() {
+    focus.places.clear();
+    const int rows = skipShown ? kItemCount : kItemCount - 1;
+    for (int row = 0; row < rows; ++row) {
+        const Item item = itemAt(row);
         const float width = static_cast<float>(std::char_traits<char>::length(kLabels[item])) * kLetterWidth;
-        const float y = kFirstItemY + static_cast<float>(item) * kItemPitch;
-        focus.add({kItemX - kPlacePadX, y + kPlaceTop, width + 2.f * kPlacePadX, kPlaceHeight}, item);
+        const float y = kFirstItemY + static_cast<float>(row) * kItemPitch;
+        focus.add({kItemX - kPlacePadX, y + kPlaceTop, width + 2.f * kPlacePadX, kPlaceHeight}, row);
     }
 }
 
-void PauseMenu::open(const Input& input, bool withSave) {
+PauseMenu::Item PauseMenu::itemAt(int place) const {
+    if (!skipShown || place < SaveAndQuit) {
+        return static_cast<Item>(place);
+    }
+    // Shown, "skip this level" takes the place of "save and quit", and the rows after it move down one.
+    return place == SaveAndQuit ? Skip : static_cast<Item>(place - 1);
+}
+
+int PauseMenu::placeOf(Item item) const {
+    if (item == Skip) {
+        return skipShown ? static_cast<int>(SaveAndQuit) : -1;
+    }
+    return skipShown && item >= SaveAndQuit ? item + 1 : item;
+}
+
+void PauseMenu::open(const Input& input, bool withSave, bool offerSkip) {
     offersSave = withSave;
+    skipShown = offerSkip;
+    build();
     focus.focus = Resume;
     focus.holdMouse(input);
 }
@@ -65,13 +89,20 @@ PauseMenu::Choice PauseMenu::read(Presses& presses, sf::Vector2u windowSize) {
     if (chosen == -1) {
         chosen = clicked;
     }
-    switch (chosen) {
+    if (chosen == -1) {
+        return Choice::None;
+    }
+    switch (itemAt(chosen)) {
     case Resume:
         return Choice::Resume;
     case Restart:
         return Choice::Restart;
     case Options:
         return Choice::Options;
+    case Assists:
+        return Choice::Assists;
+    case Skip:
+        return Choice::Skip;
     case Quit:
         return Choice::Quit;
     case SaveAndQuit:
@@ -83,16 +114,18 @@ PauseMenu::Choice PauseMenu::read(Presses& presses, sf::Vector2u windowSize) {
 
 void PauseMenu::draw(sf::RenderTarget& target, const sf::Font& font) const {
     const float top = kFirstItemY + kPlaceTop - kPanelPad;
-    const float height = static_cast<float>(kItemCount - 1) * kItemPitch + kPlaceHeight + 2.f * kPanelPad;
+    const int rows = static_cast<int>(focus.places.size());
+    const float height = static_cast<float>(rows - 1) * kItemPitch + kPlaceHeight + 2.f * kPanelPad;
     sf::RectangleShape panel({longestLabel() + 2.f * kPanelPad, height});
     panel.setPosition(kItemX - kPanelPad, top);
     panel.setFillColor(MenuText::kPanel);
     panel.setOutlineColor(MenuText::kInk);
     panel.setOutlineThickness(kPanelBorder);
     target.draw(panel);
-    for (int item = 0; item < kItemCount; ++item) {
-        MenuText::draw(target, font, kLabels[item], kItemX, kFirstItemY + static_cast<float>(item) * kItemPitch,
-                       item == focus.focus                  ? MenuText::kGold
+    for (int row = 0; row < rows; ++row) {
+        const Item item = itemAt(row);
+        MenuText::draw(target, font, kLabels[item], kItemX, kFirstItemY + static_cast<float>(row) * kItemPitch,
+                       row == focus.focus                   ? MenuText::kGold
                        : item == SaveAndQuit && !offersSave ? MenuText::kStone
                                                             : MenuText::kWhite);
     }

@@ -91,6 +91,9 @@ std::string TimeAttackResults::verdict() {
         // In words, not by a colour alone: a run played slower is never kept as a best.
         return "AT " + std::to_string(mainGame->run.slowestSpeed) + " PERCENT SPEED: NOT A BEST";
     }
+    if (mainGame->run.assisted) {
+        return "WITH ASSISTS ON: NOT A BEST";
+    }
     return mainGame->run.keptAsBest ? "NEW BEST" : "";
 }
 

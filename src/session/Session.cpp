@@ -117,6 +117,9 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
         window = unshownWindow.get();
     }
     resetSharedValues();
+    // A game starts with the assists its settings give: the designed rules for every game of its own (a best's
+    // check, the solver), which is handed no settings.
+    gameState.assists = settings.assists;
     enemyManager = new EnemyManager();
     gameItems = new GameItemsManager();
     moveablesManager = new MoveablesManager();
@@ -326,6 +329,9 @@ PlayChoice Session::step() {
     }
     // The record is for this step from here on: what the hook puts in place is stamped for it.
     input.step = stepsRun;
+    // The assists chosen on the options' page rule from the step after the choice; a replay being played puts its
+    // own in place below, whatever the watcher chose.
+    gameState.assists = settings.assists;
     // Read before every step: a pause asked for in one step's input takes effect from the next step.
     if (stepHook != nullptr) {
         GameMemory::Outside hooks;  // a recording grows in its owner's memory
@@ -348,6 +354,7 @@ PlayChoice Session::step() {
     if (mainGame != nullptr) {
         mainGame->showGhost = settings.ghost;
         mainGame->run.ranAt(settings.gameSpeed);
+        mainGame->run.ranWith(gameState.assists);
         paused = mainGame->paused;
         mainGame->offersSave = forLater != nullptr && !forLater->full();
     }

@@ -4,6 +4,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/OutsideFile.h"
+#include "core/SimulationStep.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
 
@@ -72,6 +73,19 @@ bool readGameSpeed(const std::string& value, int& out) {
     out = speed;
     return true;
 }
+
+bool readGrace(const std::string& value, Assists& out) {
+    int steps = 0;
+    if (!TextReader::wholeNumber(value, steps) || steps > Assists::kMaxGraceSteps) {
+        return false;
+    }
+    out.ledgeGraceSteps = steps;
+    out.landingGraceSteps = steps;
+    return true;
+}
+
+static_assert(Assists::kMaxGraceSteps == 24 && SimulationStep::kStepsPerSecond == 240,
+              "the file's words name the longest grace and the step rate");
 
 // "Up, Space" or "Left" (the second key none).
 bool readKeys(const std::string& value, int (&keys)[Bindings::kKeysPerAction]) {
@@ -225,6 +239,19 @@ const Row kRows[] = {
      "# host of your own); empty for the system's.\n",
      [](Settings& s, int, const std::string& v) { return readFilePath(v, s.worldIndexAuthorities); },
      [](const Settings& s, int) { return s.worldIndexAuthorities; }, true},
+    {"invincible", false, kOff, "wants on or off",
+     "#\n"
+     "# Assists, each on or off: enemies and falls cost no life; the lives never run out. A level finished\n"
+     "# with one on is marked so in the level select, and a time attack with one on is never a best.\n",
+     [](Settings& s, int, const std::string& v) { return readOnOff(v, s.assists.invincible); },
+     [](const Settings& s, int) { return std::string(s.assists.invincible ? kOn : kOff); }},
+    {"endless_lives", false, kOff, "wants on or off", nullptr,
+     [](Settings& s, int, const std::string& v) { return readOnOff(v, s.assists.endlessLives); },
+     [](const Settings& s, int) { return std::string(s.assists.endlessLives ? kOn : kOff); }},
+    {"jump_grace", false, "0", "wants a number of steps from 0 to 24",
+     "# Steps (240 a second) a jump still counts after walking off a ledge, and before landing; 0 as designed.\n",
+     [](Settings& s, int, const std::string& v) { return readGrace(v, s.assists); },
+     [](const Settings& s, int) { return std::to_string(s.assists.ledgeGraceSteps); }},
     {"key_", true, nullptr, "wants one or two key names, or none",
      "#\n"
      "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Assists.h"
 #include "core/XdgFolder.h"
 #include "settings/Bindings.h"
 
@@ -70,6 +71,9 @@ public:
     std::vector<std::string> worldIndexes;    // https addresses of the indexes the "get worlds" screen reads
     std::vector<std::string> worldIndexKeys;  // public keys (base64) trusted to sign them
     std::string worldIndexAuthorities;        // a PEM file of authorities for their hosts; empty: the system's
+    // The help the player chose (the assists page); the session hands it to the game's rules (GameState). Both
+    // jump graces are one choice here.
+    Assists assists;
 
     bool damaged = false;  // the last file read had lines that could not be used
 

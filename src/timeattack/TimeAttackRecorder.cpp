@@ -43,8 +43,9 @@ void TimeAttackRecorder::finishRun() {
         Replay replay = attempt->finish(outcomeNow());
         replay.steps.insert(replay.steps.begin(), opening.begin(), opening.end());
         const std::uint64_t runSteps = run.runSteps;
-        // A run played slower than full speed is the player's to see, never a best to race against.
-        run.keptAsBest = keepRun && run.atFullSpeed() && keepRun(runSteps, replay);
+        // A run played slower than full speed, or with an assist, is the player's to see, never a best to race
+        // against.
+        run.keptAsBest = keepRun && run.atFullSpeed() && !run.assisted && keepRun(runSteps, replay);
         if (run.keptAsBest) {
             run.setBest(runSteps, run.path);
         }

@@ -19,6 +19,7 @@ void TimeAttackRun::begin(float startX, float poleX) {
     attemptStarted = true;
     keptAsBest = false;
     slowestSpeed = Settings::kFullGameSpeed;
+    assisted = false;
     attemptSteps = 0;
     runSteps = 0;
     path.clear();
@@ -30,6 +31,10 @@ void TimeAttackRun::begin(float startX, float poleX) {
         bestSplits[i] = hasBest() ? bestPath.firstStepReaching(splitX[i]) : std::nullopt;
     }
     bestSplits[kSplitCount - 1] = bestSteps;
+}
+
+void TimeAttackRun::ranWith(const Assists& assists) {
+    assisted = assisted || !assists.designed();
 }
 
 void TimeAttackRun::ranAt(int gameSpeed) {

@@ -35,6 +35,8 @@ public:
     // never kept as a best.
     void ranAt(int gameSpeed);
     bool atFullSpeed() const { return slowestSpeed >= Settings::kFullGameSpeed; }
+    // The assists in force at a step of the attempt; one on at any step (game speed aside) makes it no best.
+    void ranWith(const Assists& assists);
     // After every step of the attempt in which the world moved, with the hero as the step left him; `atPole` once
     // he has touched the pole (it stays set through his slide and his walk to the castle).
     void stepped(const Pemble& hero, bool atPole);
@@ -53,6 +55,7 @@ public:
     GhostPath bestPath;
     bool keptAsBest = false;                      // the run just ended became the best (its results say "NEW BEST")
     int slowestSpeed = Settings::kFullGameSpeed;  // the lowest game speed of the attempt's steps, in percent
+    bool assisted = false;                        // an assist was on at some step of the attempt
 
     // What happened in a step, for the recorder of the attempts, which takes each after the step and clears it.
     bool attemptStarted = false;

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <system_error>
@@ -36,18 +37,28 @@ std::string Progress::path() const {
     return folder.empty() ? std::string() : (fs::path(folder) / kFileName).string();
 }
 
-std::string Progress::text(const std::set<std::string>& finished) {
+std::string Progress::text(const std::set<std::string>& finished, const std::set<std::string>& assisted) {
     std::ostringstream out;
     out << kMagic << ' ' << kVersion << '\n';
-    out << "# The levels finished, by the hash of the level's file.\n";
+    out << "# The levels finished, by the hash of the level's file; \"assisted\": finished only with an assist on.\n";
     for (const std::string& hash : finished) {
         out << kFinished << " = " << hash << '\n';
+        if (assisted.count(hash) != 0) {
+            out << kAssisted << " = " << hash << '\n';
+        }
     }
     return out.str();
 }
 
 std::set<std::string> Progress::read(std::istream& in, std::string& error) {
+    std::set<std::string> assisted;
+    return read(in, error, assisted);
+}
+
+std::set<std::string> Progress::read(std::istream& in, std::string& error, std::set<std::string>& assisted) {
     std::set<std::string> finished;
+    assisted.clear();
+    int version = 0;
     std::string line;
     int number = 0;
     bool headerSeen = false;
@@ -61,8 +72,14 @@ std::set<std::string> Progress::read(std::istream& in, std::string& error) {
         const std::string trimmed = TextReader::trim(line);
         if (!headerSeen) {
             headerSeen = true;
-            if (trimmed != std::string(kMagic) + " " + std::to_string(kVersion)) {
-                note(number, "not a progress file of version " + std::to_string(kVersion));
+            for (const int known : {kVersionWithoutAssists, kVersion}) {
+                if (trimmed == std::string(kMagic) + " " + std::to_string(known)) {
+                    version = known;
+                }
+            }
+            if (version == 0) {
+                note(number, "not a progress file of version " + std::to_string(kVersionWithoutAssists) + " or " +
+                                 std::to_string(kVersion));
                 return finished;
             }
             continue;
@@ -75,12 +92,19 @@ std::set<std::string> Progress::read(std::istream& in, std::string& error) {
         }
         if (kind == TextReader::LineKind::Pair && key == kFinished && isLevelHash(value)) {
             finished.insert(value);
+        } else if (kind == TextReader::LineKind::Pair && key == kAssisted && version >= kVersion &&
+                   isLevelHash(value)) {
+            assisted.insert(value);
         } else {
             note(number, "cannot read " + TextReader::quoted(trimmed));
         }
     }
     if (!headerSeen) {
         note(1, "the file is empty");
+    }
+    // A mark for a level the file does not count finished is kept only with its level.
+    for (auto it = assisted.begin(); it != assisted.end();) {
+        it = finished.count(*it) != 0 ? std::next(it) : assisted.erase(it);
     }
     return finished;
 }
@@ -106,7 +130,7 @@ void Progress::load(std::ostream& log) {
     }
     std::istringstream in(stored.takeBytes());
     std::string error;
-    levels = read(in, error);
+    levels = read(in, error, assistedLevels);
     if (error.empty() || access == Access::ReadOnly) {
         return;  // a damaged file is the player's game's to report and set aside
     }
@@ -129,11 +153,20 @@ bool Progress::finished(const std::string& levelHash) const {
     return levels.count(levelHash) != 0;
 }
 
-void Progress::markFinished(const std::string& levelHash, std::ostream& log) {
+bool Progress::finishedWithAssists(const std::string& levelHash) const {
+    return assistedLevels.count(levelHash) != 0;
+}
+
+void Progress::markFinished(const std::string& levelHash, std::ostream& log, bool withAssists) {
     if (!isLevelHash(levelHash)) {
         return;
     }
-    const bool news = levels.insert(levelHash).second;
+    bool news = levels.insert(levelHash).second;
+    if (news && withAssists) {
+        assistedLevels.insert(levelHash);
+    } else if (!withAssists) {
+        news = assistedLevels.erase(levelHash) != 0 || news;
+    }
     if (news || !saved) {
         saved = save(log);
     }
@@ -147,7 +180,7 @@ bool Progress::save(std::ostream& log) {
     std::error_code error;
     fs::create_directories(folder, error);
     std::string reason;
-    if (!files().write(file, text(levels), reason)) {
+    if (!files().write(file, text(levels, assistedLevels), reason)) {
         log << kLogPrefix << "cannot write " << TextReader::escaped(file) << " (" << reason
             << "); the progress is kept for this session" << std::endl;
         return false;

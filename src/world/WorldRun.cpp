@@ -21,9 +21,9 @@ const std::string& WorldRun::levelFile() const {
     return atALevel() ? world.levels[index].file : none;
 }
 
-std::optional<std::string> WorldRun::finishLevel(const std::string& levelHash, std::ostream& log) {
-    if (progress != nullptr) {
-        progress->markFinished(levelHash, log);
+std::optional<std::string> WorldRun::finishLevel(const std::string& levelHash, std::ostream& log, LevelLeft how) {
+    if (progress != nullptr && how != LevelLeft::Skipped) {
+        progress->markFinished(levelHash, log, how == LevelLeft::FinishedWithAssists);
     }
     if (from == Origin::Select || !atALevel()) {
         return std::nullopt;

@@ -14,6 +14,11 @@
 // back to the select. Finishing a level notes it in the player's progress.
 class WorldRun {
 public:
+    // How the player left a level for the next: finished with the rules as designed (game speed aside), finished
+    // with an assist on at some step of it (counted finished, marked so), or skipped from the pause menu (not
+    // counted finished).
+    enum class LevelLeft { Finished, FinishedWithAssists, Skipped };
+
     enum class Origin {
         Title,   // the whole world from its first level
         Select,  // one level, then back to the level select
@@ -33,10 +38,11 @@ public:
     Origin origin() const { return from; }
     const World& played() const { return world; }
 
-    // The level being played has been finished: it is noted in the progress (`log` takes a failed write's line),
-    // and the run goes on to the next level, which is given; none when the run ends here (the world's last level,
-    // or a level chosen in the select).
-    std::optional<std::string> finishLevel(const std::string& levelHash, std::ostream& log);
+    // The level being played has been left as `how` says: a finish is noted in the progress (`log` takes a
+    // failed write's line), and the run goes on to the next level, which is given; none when the run ends here
+    // (the world's last level, or a level chosen in the select).
+    std::optional<std::string> finishLevel(const std::string& levelHash, std::ostream& log,
+                                           LevelLeft how = LevelLeft::Finished);
 
 private:
     World world;

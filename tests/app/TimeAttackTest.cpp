@@ -63,6 +63,8 @@ struct Played {
     std::uint64_t runSteps = 0;
     bool newBest = false;
     Replay::Outcome outcome;
+    std::string verdict;           // the results' line under the times
+    std::uint64_t timedSteps = 0;  // the run's time as the results show it, handed on or not
 };
 
 // Plays `replay` through a whole game, as the player's own: the finished run goes to `bests` when there is one.
@@ -92,6 +94,8 @@ Played play(const Replay& replay, PersonalBests* bests = nullptr, bool ghost = t
                                    << player.levelProblem();
     played.newBest = mainGame->run.keptAsBest;
     played.outcome = Session::outcome();
+    played.verdict = TimeAttackResults::verdict();
+    played.timedSteps = mainGame->run.runSteps;
     return played;
 }
 
@@ -191,6 +195,47 @@ TEST(TimeAttack, ARunAtLessThanFullSpeedIsNeverKeptAndItsResultsSaySo) {
         EXPECT_EQ(mainGame->run.keptAsBest, each.kept) << each.gameSpeed;
         EXPECT_EQ(bests.best().has_value(), each.kept) << each.gameSpeed;
         EXPECT_EQ(TimeAttackResults::verdict(), each.verdict);
+    }
+}
+
+// The same run with an assist on from its start, or turned on part way: the same steps and time, for the run touches
+// no enemy and no pit, but never a best, and its results say so in words.
+TEST(TimeAttack, ARunWithAnAssistIsNeverKeptAndItsResultsSaySo) {
+    const struct {
+        const char* name;
+        std::uint64_t fromStep;
+        Replay::Field assist;
+        bool kept;
+        const char* verdict;
+    } cases[] = {
+        {"none", 0, Replay::Field::Left, true, "NEW BEST"},
+        {"invincible from the start", 1, Replay::Field::Invincible, false, "WITH ASSISTS ON: NOT A BEST"},
+        {"endless lives part way", kRunSteps / 2, Replay::Field::EndlessLives, false, "WITH ASSISTS ON: NOT A BEST"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        Replay run = load(kRunFile);
+        if (each.fromStep > 0) {
+            // The change joins the step's own changes, or is a step of its own in order.
+            auto at = run.steps.begin();
+            while (at != run.steps.end() && at->step < each.fromStep) {
+                ++at;
+            }
+            if (at != run.steps.end() && at->step == each.fromStep) {
+                at->changes.push_back({each.assist, 1, 0});
+            } else {
+                run.steps.insert(at, Replay::Step{each.fromStep, {{each.assist, 1, 0}}});
+            }
+            ASSERT_TRUE(run.hasAssists());
+        }
+        testing_support::TemporaryFolder folder("pellimor-time-attack");
+        PersonalBests bests(folder.path.string(), Replay::hashFile(MainGame::kLevelFile));
+        const Played played = play(run, &bests);
+        EXPECT_EQ(played.outcome.screen, "time-attack");
+        EXPECT_EQ(played.timedSteps, kRunSteps);
+        EXPECT_EQ(played.kept.has_value(), each.kept);
+        EXPECT_EQ(played.newBest, each.kept);
+        EXPECT_EQ(bests.best().has_value(), each.kept);
+        EXPECT_EQ(played.verdict, each.verdict);
     }
 }
 

@@ -151,6 +151,56 @@ TEST(WaysOfPlaying, AWorldsAndTheSelectsLevelEndIsNotedAsFinished) {
     }
 }
 
+// How a level is left decides its mark: finished as designed, finished with an assist (finished, and marked so),
+// or skipped (not finished). A skip goes where finishing goes: the world's next level, or back to the select.
+TEST(WaysOfPlaying, ASkippedLevelGoesOnAsFinishingDoesButIsNotFinished) {
+    testing_support::TemporaryFolder temp;
+    const std::string first = (temp.path / "a.level").string();
+    const std::string second = (temp.path / "b.level").string();
+    std::ofstream(first) << "a level's text";
+    std::ofstream(second) << "another level's text";
+    const std::string hash = Replay::hashFile(first);
+    using Left = WayOfPlaying::LevelLeft;
+    const struct {
+        Left how;
+        bool finished;
+        bool assisted;
+    } cases[] = {{Left::Finished, true, false}, {Left::FinishedWithAssists, true, true}, {Left::Skipped, false, false}};
+    for (const auto& c : cases) {
+        for (const bool fromSelect : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.how)) + (fromSelect ? " from the select" : " in a world"));
+            Progress progress("");
+            std::ostringstream log;
+            World world;
+            world.levels = {{first, "A1", ""}, {second, "A2", ""}};
+            WorldRun run(world, &progress);
+            std::unique_ptr<WayOfPlaying> way;
+            if (fromSelect) {
+                run.startFromSelect(0);
+                way = std::make_unique<SelectPlay>(run, log);
+            } else {
+                run.startFromTitle();
+                way = std::make_unique<WorldPlay>(run, log);
+            }
+            EXPECT_TRUE(way->skipOffered());
+            const Turn turn = way->levelEnd(first, c.how);
+            if (fromSelect) {
+                expectTurn(turn, Screen::Select, Tally::Fresh, "", "back to the select");
+            } else {
+                expectTurn(turn, Screen::Lives, Tally::Kept, second, "on to the next level");
+            }
+            EXPECT_EQ(progress.finished(hash), c.finished);
+            EXPECT_EQ(progress.finishedWithAssists(hash), c.assisted);
+        }
+    }
+    // Alone, a skip goes to the victory as finishing does; a time attack and a test play never offer one.
+    SingleLevelPlay alone(false);
+    expectTurn(alone.levelEnd(first, Left::Skipped), Screen::YouWin, Tally::Fresh, "", "the one level");
+    EXPECT_TRUE(alone.skipOffered());
+    EXPECT_FALSE(TimeAttackPlay(Screen::Title).skipOffered());
+    EXPECT_FALSE(TestPlay().skipOffered());
+}
+
 // The world's last level ends in the victory with a new game's tally, as the one level does.
 TEST(WaysOfPlaying, AWorldsLastLevelEndsInTheVictory) {
     Progress progress("");

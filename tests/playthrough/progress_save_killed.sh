@@ -75,7 +75,7 @@ cmp -s "$work/previous" "$data/progress" || fail "the progress file changed: $(c
 for file in $before; do
     [ -e "$data/$file" ] || fail "$file is gone"
 done
-grep -q '^pellimor-progress 1$' "$temporary" || fail "the temporary file does not hold a progress"
+grep -q '^pellimor-progress 2$' "$temporary" || fail "the temporary file does not hold a progress"
 [ "$(grep -c '^finished = ' "$temporary")" -eq 2 ] || fail "the killed save did not hold the new level"
 
 # A fresh start reads the previous progress, with nothing said about it.

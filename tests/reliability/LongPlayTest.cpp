@@ -119,8 +119,10 @@ TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSame
             const Level* before = currentLevel;
             advance(harness, player.nextFrameTime(frame), frame % kDrawEvery == 0);
             harness.release(KeyCode::Escape);  // one press toggles the pause once
+            // Random keys reach the pause menu's assists too; the soak stays in the designed game, whose lives run out.
+            harness.game().session()->settings.assists = Assists();
             walk.visited.insert(currentLevel);
-            // The pause's options keep the paused level as it stands, with its enemies: no reset there.
+            // The options (or their assists page) opened from the pause keep the paused game beneath them as it is.
             if (before != mainGame || currentLevel == mainGame || currentLevel == optionsMenu) {
                 continue;
             }

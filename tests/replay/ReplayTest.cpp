@@ -1,3 +1,4 @@
+#include "core/Globals.h"
 #include "core/Input.h"
 #include "replay/Replay.h"
 #include "replay/ReplayPlayer.h"
@@ -19,6 +20,7 @@ namespace {
 const std::string kHeader = "pellimor-replay 1\nstep 1/240\nlevel 0123456789abcdef\n";
 const std::string kHeader2 = "pellimor-replay 2\nstep 1/240\nlevel 0123456789abcdef\n";
 const std::string kHeader3 = "pellimor-replay 3\nstep 1/240\nlevel 0123456789abcdef\n";
+const std::string kHeader4 = "pellimor-replay 4\nstep 1/240\nlevel 0123456789abcdef\n";
 const std::string kEnd = "end 500 screen=main-game score=200 coins=1 lives=3 clock=389.917\n";
 
 Replay::ReadResult readText(const std::string& text) {
@@ -93,6 +95,74 @@ TEST(Replay, AWorldPlayedThroughNamesEveryLevelInOrder) {
     }
 }
 
+// The assists are change fields of version 4, which only a replay that ever has one on is written as: a replay
+// without them keeps the version it had.
+TEST(Replay, TheAssistsAreVersion4ChangesAndOnlyTheirFilesAreVersion4) {
+    const std::string withAssists = kHeader4 + "level 89abcdef01234567\nspeed 70\n10 right=1 invincible=1\n" +
+                                    "20 endless-lives=1 ledge-grace=6 landing-grace=12\n30 invincible=0\n" + kEnd;
+    const Replay::ReadResult read = readText(withAssists);
+    ASSERT_TRUE(read.replay) << read.error;
+    EXPECT_TRUE(read.replay->hasAssists());
+    EXPECT_EQ(read.replay->gameSpeed, 70);
+    std::ostringstream written;
+    read.replay->write(written);
+    EXPECT_EQ(written.str(), withAssists);
+
+    Assists assists;
+    Replay::applyAssists(read.replay->steps[1].changes, assists);
+    EXPECT_TRUE(assists.endlessLives);
+    EXPECT_FALSE(assists.invincible);
+    EXPECT_EQ(assists.ledgeGraceSteps, 6);
+    EXPECT_EQ(assists.landingGraceSteps, 12);
+
+    const Replay::ReadResult plain = readText(kHeader4 + "10 right=1\n" + kEnd);
+    ASSERT_TRUE(plain.replay) << plain.error;
+    EXPECT_FALSE(plain.replay->hasAssists());
+    std::ostringstream again;
+    plain.replay->write(again);
+    EXPECT_EQ(again.str(), kHeader + "10 right=1\n" + kEnd);
+}
+
+// The recorder writes the assists the game's rules read (the thread's game) at the step they changed; the player
+// puts the recorded ones in place at every step, over whatever the watcher's own settings put there.
+TEST(Replay, TheAssistsInForceAreRecordedAndPlayedBackAtEveryStep) {
+    const Assists before = gameState.assists;
+    ReplayRecorder recorder("0123456789abcdef");
+    std::vector<Assists> inForce;
+    Input live;
+    for (std::uint64_t step = 0; step < 6; ++step) {
+        Assists now;
+        now.invincible = step >= 1 && step < 4;
+        now.endlessLives = step >= 2;
+        now.ledgeGraceSteps = step >= 3 ? 24 : 0;
+        now.landingGraceSteps = step >= 5 ? 6 : 0;
+        gameState.assists = now;
+        live.step = step;
+        recorder.beforeStep(step, live);
+        recorder.afterStep(step, live);
+        inForce.push_back(now);
+    }
+    std::ostringstream file;
+    recorder.finish({"main-game", 0, 0, 3, 400.f}).write(file);
+    EXPECT_NE(file.str().find("\n1 invincible=1\n2 endless-lives=1\n3 ledge-grace=24\n4 invincible=0\n"),
+              std::string::npos)
+        << file.str();
+
+    const Replay::ReadResult back = readText(file.str());
+    ASSERT_TRUE(back.replay) << back.error;
+    ReplayPlayer player(*back.replay);
+    Input played;
+    for (std::uint64_t step = 0; step < inForce.size(); ++step) {
+        // The watcher has every assist on: the recording's own rule.
+        gameState.assists = {true, true, Assists::kMaxGraceSteps, Assists::kMaxGraceSteps};
+        played.step = step;
+        player.beforeStep(step, played);
+        EXPECT_EQ(gameState.assists, inForce[step]) << "step " << step;
+        player.afterStep(step, played);
+    }
+    gameState.assists = before;
+}
+
 // The recorder names a level when the game goes on to it, never the same level twice in a row; the player follows
 // the named levels in order and stops the game at a level the recording never went to.
 TEST(Replay, ThePlayerFollowsTheRecordedLevelsAndRefusesAnyOther) {
@@ -164,8 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"Empty", "", "line 1: the file ends before the header"},
         Damaged{"Foreign", "\x89PNG\r\n\x1a\n", "line 1: not a text line"},
         Damaged{"OtherText", "hello world\n", "line 1: not a Pellimor replay"},
-        Damaged{"WrongVersion", "pellimor-replay 4\n",
-                "line 1: replay format version 4 is not supported (this game reads versions 1 to 3)"},
+        Damaged{"WrongVersion", "pellimor-replay 5\n",
+                "line 1: replay format version 5 is not supported (this game reads versions 1 to 4)"},
+        Damaged{"AssistInVersion3", kHeader3 + "10 invincible=1\n" + kEnd,
+                "line 4: \"invincible=1\" is an assist, which only version 4 records"},
+        Damaged{"AssistNotOnOrOff", kHeader4 + "10 endless-lives=2\n" + kEnd,
+                "line 4: \"endless-lives=2\" must be 0 or 1"},
+        Damaged{"GracePastTheLongest", kHeader4 + "10 ledge-grace=25\n" + kEnd,
+                "line 4: \"ledge-grace=25\" must be a number of steps from 0 to 24"},
+        Damaged{"GraceNegative", kHeader4 + "10 landing-grace=-1\n" + kEnd,
+                "line 4: \"landing-grace=-1\" must be a number of steps from 0 to 24"},
         Damaged{"LaterLevelInVersion2", kHeader2 + "level 89abcdef01234567\n" + kEnd,
                 "line 4: \"level\" is not a step number below 3456000"},
         Damaged{"LaterLevelBadHash", kHeader3 + "level 89ABCDEF\n" + kEnd,

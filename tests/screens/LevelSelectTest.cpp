@@ -355,6 +355,28 @@ TEST_F(LevelSelectScreen, AFullMyLevelsSaysWhyOnItsNewLevelRowAndMakesNoLevel) {
     EXPECT_EQ(testing_support::readFile(own / World::kPackFile), pack);
 }
 
+// A level finished with an assist opens the next as any finish does, and says how it was finished in words; a
+// finish as designed later takes the words back.
+TEST_F(LevelSelectScreen, ALevelFinishedWithAnAssistIsMarkedSoInWords) {
+    openWorld(1);
+    const LevelSelect::Shown first = levelSelect->shownLevels()[0];
+    ASSERT_FALSE(first.hash.empty());
+    EXPECT_FALSE(first.assisted);
+    std::ostringstream log;
+    harness->game().session()->progress->markFinished(first.hash, log, true);
+    levelSelect->refresh();
+    EXPECT_TRUE(levelSelect->shownLevels()[0].finished);
+    EXPECT_TRUE(levelSelect->shownLevels()[0].assisted);
+    EXPECT_STREQ(LevelSelect::finishedText(levelSelect->shownLevels()[0]), "FINISHED WITH ASSISTS");
+    EXPECT_EQ(levelSelect->shownLevels()[1].access, Access::Open);
+
+    harness->game().session()->progress->markFinished(first.hash, log);
+    levelSelect->refresh();
+    EXPECT_FALSE(levelSelect->shownLevels()[0].assisted);
+    EXPECT_STREQ(LevelSelect::finishedText(levelSelect->shownLevels()[0]), "FINISHED");
+    EXPECT_EQ(log.str(), "");
+}
+
 TEST_F(LevelSelectScreen, FinishedLevelsAndBestsAreReadAgainByRefresh) {
     openWorld(1);
     const LevelSelect::Shown first = levelSelect->shownLevels()[0];

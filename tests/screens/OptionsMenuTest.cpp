@@ -79,7 +79,8 @@ TEST_F(OptionsScreen, TheFocusFrameFitsTheCellItMarks) {
                                {OptionsMenu::GameSpeedRow, 0, "100 PERCENT"},
                                {OptionsMenu::FramePacingRow, 0, "VERTICAL SYNC"},
                                {OptionsMenu::kResetRow, 0, "RESET CONTROLS TO DEFAULTS"},
-                               {OptionsMenu::kBackRow, 0, "BACK"}};
+                               {OptionsMenu::kBackRow, 0, "BACK"},
+                               {OptionsMenu::kBackRow, 1, "ASSISTS"}};
     for (int action = 0; action < Bindings::kActionCount; ++action) {
         const int row = OptionsMenu::FirstActionRow + action;
         cells.push_back({row, OptionsMenu::KeyColumn, "SEMICOLON"});

@@ -46,6 +46,9 @@ Settings changedSettings() {
     settings.smoothMotion = false;
     settings.gameSpeed = 70;
     settings.framePacing = Settings::FramePacing::FrameLimit;
+    settings.assists.invincible = true;
+    settings.assists.ledgeGraceSteps = 12;
+    settings.assists.landingGraceSteps = 12;
     settings.bindings.actions[Bindings::Jump] = {{sf::Keyboard::W, sf::Keyboard::Space}, 3};
     settings.bindings.actions[Bindings::Left] = {{sf::Keyboard::A, KeyNames::kNone}, KeyNames::kNone};
     settings.bindings.actions[Bindings::Pause] = {{sf::Keyboard::P, sf::Keyboard::Escape}, 9};
@@ -98,6 +101,7 @@ TEST(Settings, WhatIsSavedReadsBackTheSame) {
     EXPECT_EQ(read.gameSpeed, 70);
     EXPECT_EQ(read.framePacing, Settings::FramePacing::FrameLimit);
     EXPECT_EQ(read.bindings, saved.bindings);
+    EXPECT_EQ(read.assists, saved.assists);
     EXPECT_FALSE(read.damaged);
     // The file is the documented plain text, and only it is left in the folder: the temporary file was renamed.
     const std::string text = readFile(folder.settingsFile());
@@ -182,6 +186,13 @@ TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
         "# host of your own); empty for the system's.\n"
         "world_index_ca = \n"
         "#\n"
+        "# Assists, each on or off: enemies and falls cost no life; the lives never run out. A level finished\n"
+        "# with one on is marked so in the level select, and a time attack with one on is never a best.\n"
+        "invincible = on\n"
+        "endless_lives = off\n"
+        "# Steps (240 a second) a jump still counts after walking off a ledge, and before landing; 0 as designed.\n"
+        "jump_grace = 12\n"
+        "#\n"
         "# Keys of each action: one or two key names (A to Z, Num0 to Num9, Left, Right, Up, Down, Space, Enter,\n"
         "# Escape, F1 to F15, LShift, ...), separated by a comma, or none. Gamepad buttons by number (0 is the\n"
         "# south face button, 7 Start on the common layout), or none; the D-pad and stick always steer.\n"
@@ -197,6 +208,20 @@ TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
         "button_crouch = none\n"
         "button_pause = 9\n"
         "button_restart = 6\n");
+}
+
+// The grace a file names is both graces, any number of steps up to the longest (a player may edit the file).
+TEST(Settings, TheJumpGraceIsBothGraces) {
+    TempFolder folder;
+    writeFile(folder.settingsFile(), "jump_grace = 24\nendless_lives = on\n");
+    Settings settings;
+    std::ostringstream log;
+    settings.load(folder.settingsFile(), log);
+    EXPECT_EQ(log.str(), "");
+    EXPECT_EQ(settings.assists.ledgeGraceSteps, Assists::kMaxGraceSteps);
+    EXPECT_EQ(settings.assists.landingGraceSteps, Assists::kMaxGraceSteps);
+    EXPECT_TRUE(settings.assists.endlessLives);
+    EXPECT_FALSE(settings.assists.invincible);
 }
 
 TEST(Settings, ACommentAfterAValueIsIgnored) {
@@ -250,6 +275,7 @@ TEST_P(DamagedLine, KeepsItsDefaultAndWarnsOnce) {
     EXPECT_EQ(settings.gameSpeed, 100);
     EXPECT_EQ(settings.framePacing, Settings::FramePacing::VerticalSync);
     EXPECT_EQ(settings.bindings, Bindings::defaults());
+    EXPECT_EQ(settings.assists, Assists());
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DamagedLine,
@@ -264,6 +290,10 @@ INSTANTIATE_TEST_SUITE_P(Settings, DamagedLine,
                                          DamagedCase{"GameSpeedNotATen", "game_speed = 75", "game_speed"},
                                          DamagedCase{"FramePacingWord", "frame_pacing = sometimes", "frame_pacing"},
                                          DamagedCase{"FramePacingCase", "frame_pacing = VSync", "frame_pacing"},
+                                         DamagedCase{"InvincibleWord", "invincible = always", "invincible"},
+                                         DamagedCase{"EndlessLivesWord", "endless_lives = yes", "endless_lives"},
+                                         DamagedCase{"GracePastTheLongest", "jump_grace = 25", "jump_grace"},
+                                         DamagedCase{"GraceNegative", "jump_grace = -6", "jump_grace"},
                                          DamagedCase{"UnknownKey", "colour = blue", "colour"},
                                          DamagedCase{"UnknownAction", "key_fly = F", "key_fly"},
                                          DamagedCase{"NoEqualsSign", "music_volume 50", "key = value"},

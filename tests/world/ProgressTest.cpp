@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -53,6 +54,64 @@ TEST_F(ProgressFile, AFinishedLevelIsKeptForTheNextSession) {
     EXPECT_EQ(testing_support::readFile(file()), Progress::text({kFirst}));
 }
 
+// A level finished with an assist counts as finished and keeps its mark through a save and a new session; finished
+// once as designed, the mark goes. A version 1 file, from before the marks, reads as it always did.
+TEST_F(ProgressFile, TheAssistedMarkIsKeptAndAnOldFileStillReads) {
+    writeFile("pellimor-progress 1\nfinished = " + kSecond + "\n");
+    {
+        Progress progress(temp.path.string());
+        progress.load(log);
+        EXPECT_TRUE(progress.finished(kSecond));
+        EXPECT_FALSE(progress.finishedWithAssists(kSecond));
+        progress.markFinished(kFirst, log, true);
+        EXPECT_TRUE(progress.finished(kFirst));
+        EXPECT_TRUE(progress.finishedWithAssists(kFirst));
+        // Finished again with an assist, a level finished as designed stays so.
+        progress.markFinished(kSecond, log, true);
+        EXPECT_FALSE(progress.finishedWithAssists(kSecond));
+    }
+    EXPECT_EQ(testing_support::readFile(file()), Progress::text({kFirst, kSecond}, {kFirst}));
+    EXPECT_EQ(testing_support::readFile(file()).rfind("pellimor-progress 2\n", 0), 0u);
+    EXPECT_NE(testing_support::readFile(file()).find("assisted = " + kFirst + "\n"), std::string::npos);
+    {
+        Progress next(temp.path.string());
+        next.load(log);
+        EXPECT_TRUE(next.finished(kFirst));
+        EXPECT_TRUE(next.finishedWithAssists(kFirst));
+        EXPECT_FALSE(next.finishedWithAssists(kSecond));
+        next.markFinished(kFirst, log);
+        EXPECT_FALSE(next.finishedWithAssists(kFirst));
+    }
+    Progress last(temp.path.string());
+    last.load(log);
+    EXPECT_TRUE(last.finished(kFirst));
+    EXPECT_FALSE(last.finishedWithAssists(kFirst));
+    EXPECT_EQ(log.str(), "");
+}
+
+// The mark is read only where it can mean something: in version 2, for a level the file counts finished.
+TEST(Progress, TheAssistedMarkReadsOnlyInVersion2WithItsLevel) {
+    const struct {
+        std::string text;
+        std::set<std::string> assisted;
+        bool faulty;
+    } cases[] = {
+        {"pellimor-progress 2\nassisted = " + kFirst + "\nfinished = " + kFirst + "\n", {kFirst}, false},
+        {"pellimor-progress 2\nfinished = " + kSecond + "\nassisted = " + kFirst + "\n", {}, false},
+        {"pellimor-progress 1\nfinished = " + kFirst + "\nassisted = " + kFirst + "\n", {}, true},
+        {"pellimor-progress 2\nfinished = " + kFirst + "\nassisted = yes\n", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream in(c.text);
+        std::string error;
+        std::set<std::string> assisted;
+        Progress::read(in, error, assisted);
+        EXPECT_EQ(assisted, c.assisted);
+        EXPECT_EQ(!error.empty(), c.faulty) << error;
+    }
+}
+
 TEST_F(ProgressFile, TheFolderIsMadeWhenMissing) {
     Progress progress((temp.path / "new" / "pellimor").string());
     progress.markFinished(kFirst, log);
@@ -70,7 +129,7 @@ TEST_F(ProgressFile, ADamagedFileIsSetAsideAndWhatCouldBeReadIsKept) {
         {"pellimor-progress 1\nfinished = " + kFirst + "\nfinished = xyz\nfinished = " + kSecond + "\n", 2,
          "line 3: cannot read"},
         {"pellimor-progress 1\nfinished = " + kFirst + "\ngarbage\x1b[2J\n", 1, "\\x1b[2J"},
-        {"pellimor-progress 9\nfinished = " + kFirst + "\n", 0, "line 1: not a progress file of version 1"},
+        {"pellimor-progress 9\nfinished = " + kFirst + "\n", 0, "line 1: not a progress file of version 1 or 2"},
         {"", 0, "the file is empty"},
         {std::string("\0\0\0", 3), 0, "line 1"},
     };
