@@ -33,9 +33,8 @@ public:
     enum class Page { Options, Assists };
     // The assists page's rows, from the top.
     enum AssistRow { InvincibleRow, EndlessLivesRow, JumpGraceRow, AssistSpeedRow, AssistsBackRow, kAssistRowCount };
-    // The jump forgiveness a player chooses from, in steps of grace (240 a second): as designed, then about a
-    // fortieth, a twentieth and a tenth of a second.
-    static constexpr int kGraceChoices[] = {0, 6, 12, 24};
+    // The jump forgiveness a player chooses from, in steps of grace (240 a second): the hero's own choices.
+    static constexpr auto kGraceChoices = Assists::kGraceChoices;
     enum Column { KeyColumn, SecondKeyColumn, ButtonColumn, kColumnCount };
     // "assists", the last place, beside "back".
     static constexpr int kAssistsPlace = FirstActionRow + Bindings::kActionCount * kColumnCount + 2;

@@ -218,7 +218,7 @@ TEST(Assists, ChangedWhilePausedTheyRuleAtOnce) {
     tap(harness, K::Right);  // lives never run out on
     tap(harness, K::Down);
     tap(harness, K::Right);  // the first grace
-    EXPECT_EQ(optionsMenu->assistValue(OptionsMenu::JumpGraceRow), "6 STEPS");
+    EXPECT_EQ(optionsMenu->assistValue(OptionsMenu::JumpGraceRow), "8 STEPS");
     const Assists chosen = harness.game().session()->settings.assists;
     EXPECT_TRUE(chosen.invincible);
     EXPECT_TRUE(chosen.endlessLives);
