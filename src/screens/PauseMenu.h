@@ -35,9 +35,8 @@ public:
     // The panel and its choices, in the unscrolled picture's pixels.
     void draw(sf::RenderTarget& target, const sf::Font& font) const;
 
-    static constexpr const char* kLabels[kItemCount] = {"RESUME",        "RESTART THE LEVEL", "OPTIONS",
-                                                        "ASSISTS",       "SAVE AND QUIT",     "QUIT TO THE TITLE",
-                                                        "SKIP THIS LEVEL"};
+    static constexpr const char* kLabels[kItemCount] = {
+        "RESUME", "RESTART THE LEVEL", "OPTIONS", "ASSISTS", "SAVE AND QUIT", "QUIT TO THE TITLE", "SKIP THIS LEVEL"};
 
     FocusList focus;
     bool offersSave = false;  // this pause can keep the game for later
