@@ -533,6 +533,8 @@ std::string Session::catchUp(const SavedGame& saved) {
     stepHook = hook;
     audioManager = board;
     AudioManager::stopAllSounds();
+    // The game comes back with the assists it had at its saved step, and the player may change them when paused.
+    settings.assists = gameState.assists;
     if (!player.levelProblem().empty()) {
         return player.levelProblem();
     }

@@ -393,8 +393,8 @@ TEST(SavedGame, TheAssistsTheGameBeganWithComeBackWithIt) {
     std::string text;
     {
         std::unique_ptr<Session> game = newGame(false);
-        gameState.assists.invincible = true;
-        gameState.assists.landingGraceSteps = 4;
+        game->settings.assists.invincible = true;
+        game->settings.assists.landingGraceSteps = 4;
         game->keepForLater();
         game->step();
         text = game->saveForLater()->text();
@@ -406,6 +406,7 @@ TEST(SavedGame, TheAssistsTheGameBeganWithComeBackWithIt) {
     ASSERT_EQ(game->catchUp(*read.game), "");
     EXPECT_TRUE(gameState.assists.invincible);
     EXPECT_EQ(gameState.assists.landingGraceSteps, 4);
+    EXPECT_EQ(game->settings.assists, gameState.assists) << "and rule the steps after the continue";
     EXPECT_EQ(game->saveForLater()->assists, read.game->assists) << "kept again for the next save";
 }
 
