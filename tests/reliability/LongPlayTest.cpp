@@ -120,7 +120,10 @@ TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSame
             advance(harness, player.nextFrameTime(frame), frame % kDrawEvery == 0);
             harness.release(KeyCode::Escape);  // one press toggles the pause once
             // Random keys reach the pause menu's assists too; the soak stays in the designed game, whose lives run out.
-            harness.game().session()->settings.assists = Assists();
+            // (Random keys also reach the level select's other screens, where no game is played.)
+            if (Session* game = harness.game().session()) {
+                game->settings.assists = Assists();
+            }
             walk.visited.insert(currentLevel);
             // The options (or their assists page) opened from the pause keep the paused game beneath them as it is.
             if (before != mainGame || currentLevel == mainGame || currentLevel == optionsMenu) {

@@ -36,9 +36,9 @@ private:
 const ::testing::Environment* const kGraphicsContext =
     ::testing::AddGlobalTestEnvironment(new GraphicsContextEnvironment);
 
-// Every test's game keeps its settings, progress, bests and editor state in folders of its own, made fresh for the
-// test and removed after it: never the player's own, and nothing one test left is read by the next. A test that
-// names a folder of its own (ScopedDataHome) puts this one back when it ends.
+// Every test's game keeps its settings, progress, bests and editor state (and a home folder) in folders of its own,
+// made fresh for the test and removed after it: never the player's own, and nothing one test left is read by the next.
+// A test that names a folder of its own (ScopedDataHome) puts this one back when it ends.
 class OwnFoldersForEveryTest : public ::testing::EmptyTestEventListener {
 public:
     void OnTestStart(const ::testing::TestInfo&) override {
@@ -48,6 +48,10 @@ public:
             before[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
             setenv(kBases[i].variable, (folder->path / kBases[i].belowHome).c_str(), 1);
         }
+        // What the game writes for the player to find (an exported world) goes to the home folder.
+        const char* home = std::getenv("HOME");
+        homeBefore = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+        setenv("HOME", folder->path.c_str(), 1);
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
         for (std::size_t i = 0; i < kBases.size(); ++i) {
@@ -57,6 +61,11 @@ public:
                 unsetenv(kBases[i].variable);
             }
         }
+        if (homeBefore) {
+            setenv("HOME", homeBefore->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
         folder.reset();
     }
 
@@ -64,6 +73,7 @@ private:
     static constexpr std::array<XdgFolder::Base, 3> kBases = {XdgFolder::kConfig, XdgFolder::kData, XdgFolder::kState};
     std::unique_ptr<TemporaryFolder> folder;
     std::array<std::optional<std::string>, kBases.size()> before;
+    std::optional<std::string> homeBefore;
 };
 
 const bool kOwnFolders = [] {
