@@ -93,6 +93,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/TimedScreen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/YouWin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session/BestRunCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/RewindHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session/Session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp

@@ -64,10 +64,14 @@ static_assert(KeyCode::Escape == sf::Keyboard::Escape && KeyCode::Left == sf::Ke
                   KeyCode::Down == sf::Keyboard::Down && KeyCode::F5 == sf::Keyboard::F5 &&
                   KeyCode::F11 == sf::Keyboard::F11,
               "the game's key codes are the window library's");
+static_assert(KeyCode::Rewind >= sf::Keyboard::KeyCount && KeyCode::Rewind < Input::kKeyCount,
+              "no key of the window library's sets the rewind action's slot");
 
 // The D-pad and the stick steer whatever the bindings say: the way each leans, by action.
 constexpr Gamepad::Direction kSteering[Bindings::kActionCount] = {
-    Gamepad::Left, Gamepad::Right, Gamepad::Up, Gamepad::Down, Gamepad::kDirectionCount, Gamepad::kDirectionCount};
+    Gamepad::Left,           Gamepad::Right,           Gamepad::Up,
+    Gamepad::Down,           Gamepad::kDirectionCount, Gamepad::kDirectionCount,
+    Gamepad::kDirectionCount};
 
 bool isActionSlot(int code) {
     for (int action = 0; action < Bindings::kActionCount; ++action) {

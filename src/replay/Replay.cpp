@@ -5,6 +5,7 @@
 #include "core/OutsideFile.h"
 #include "core/TextReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -37,7 +38,13 @@ constexpr FieldName kFields[] = {
     {Replay::Field::MenuRight, "menu-right", -1, Input::MenuRight},
     {Replay::Field::MenuChoose, "menu-choose", -1, Input::MenuChoose},
     {Replay::Field::MenuBack, "menu-back", -1, Input::MenuBack},
+    {Replay::Field::Rewind, "rewind", KeyCode::Rewind},  // version 4
 };
+
+// The fields a replay of an older version never has.
+int versionOf(Replay::Field field) {
+    return field == Replay::Field::Rewind ? Replay::kVersionWithRewind : Replay::kVersionWithoutSpeed;
+}
 
 const FieldName* fieldNamed(const std::string& name) {
     for (const FieldName& field : kFields) {
@@ -216,7 +223,7 @@ private:
                 return fail("empty line");
             }
             // The later levels' lines, where version 3 has them: right after the first level's.
-            if (w[0] == "level" && version >= Replay::kVersion &&
+            if (w[0] == "level" && version >= Replay::kVersionWithLevels &&
                 lineNumber == kLineAfterLevel + static_cast<int>(replay.laterLevels.size())) {
                 if (!levelLine(w)) {
                     return false;
@@ -275,7 +282,7 @@ private:
         std::string name;
         std::string value;
         const FieldName* field = splitPair(word, name, value) ? fieldNamed(name) : nullptr;
-        if (field == nullptr) {
+        if (field == nullptr || versionOf(field->field) > version) {
             return fail(TextReader::quoted(word) + " is not an input change");
         }
         change.field = field->field;
@@ -374,7 +381,12 @@ std::string Replay::stepText() {
 }
 
 void Replay::write(std::ostream& out) const {
-    const int version = !laterLevels.empty() ? kVersion : gameSpeed ? kVersionWithSpeed : kVersionWithoutSpeed;
+    int version = !laterLevels.empty() ? kVersionWithLevels : gameSpeed ? kVersionWithSpeed : kVersionWithoutSpeed;
+    for (const Step& step : steps) {
+        for (const Change& change : step.changes) {
+            version = std::max(version, versionOf(change.field));
+        }
+    }
     out << kMagic << ' ' << version << '\n' << "step " << stepText() << '\n' << "level " << levelHash << '\n';
     for (const std::string& level : laterLevels) {
         out << "level " << level << '\n';

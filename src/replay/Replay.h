@@ -34,10 +34,13 @@ struct Input;
 // Version 1 is the same without the speed line, which its readers would refuse: a replay that names no speed is
 // written as version 1, so that the games before the speed line still read it. A replay of a game that went from
 // its first level on to others (a world played through) names every level it passed through, one level line each:
-// that is version 3, and a replay of one level is still written as version 1 or 2.
+// that is version 3, and a replay of one level is still written as version 1 or 2. A replay in which the rewind
+// action is held (`rewind=1`, let go with `rewind=0`) is version 4, whatever else it has.
 class Replay {
 public:
-    static constexpr int kVersion = 3;  // the newest this game reads
+    static constexpr int kVersion = 4;  // the newest this game reads
+    static constexpr int kVersionWithRewind = 4;
+    static constexpr int kVersionWithLevels = 3;
     static constexpr int kVersionWithSpeed = 2;
     static constexpr int kVersionWithoutSpeed = 1;
     static constexpr const char* kMagic = "pellimor-replay";
@@ -69,6 +72,7 @@ public:
         MenuRight,
         MenuChoose,
         MenuBack,
+        Rewind,
     };
 
     struct Change {

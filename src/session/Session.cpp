@@ -274,6 +274,7 @@ void Session::prepareTimeAttack(const std::string& levelFile) {
 }
 
 Session::~Session() {
+    dropHistory();
     InMemory in(own.memory.get());
     timeAttack.reset();
     currentLevel = nullptr;
@@ -306,10 +307,6 @@ Session::~Session() {
 
 PlayChoice Session::step() {
     InMemory in(own.memory.get());
-    ++stepsBegun;
-    if (mainGame != nullptr) {
-        mainGame->noteStepStart();
-    }
     // The record is for this step from here on: what the hook puts in place is stamped for it.
     input.step = stepsRun;
     // Read before every step: a pause asked for in one step's input takes effect from the next step.
@@ -324,6 +321,27 @@ PlayChoice Session::step() {
     }
     padChoseBefore = input.padChoose;
     timeAttack->beforeStep(stepsRun, input);
+    PlayChoice choice;
+    if (rewindHeld()) {
+        stepBack();
+    } else {
+        choice = stepOn();
+    }
+    if (stepHook != nullptr) {
+        GameMemory::Outside hooks;
+        stepHook->afterStep(stepsRun, input);
+    }
+    timeAttack->afterStep(stepsRun, input);
+    ++stepsRun;
+    dropUntakenPresses();
+    return choice;
+}
+
+PlayChoice Session::advance() {
+    ++stepsBegun;
+    if (mainGame != nullptr) {
+        mainGame->noteStepStart();
+    }
     // A screen that is not built is skipped, as the dispatcher skips a null current screen.
     bool paused = false;
     if (mainGame != nullptr) {
@@ -338,14 +356,91 @@ PlayChoice Session::step() {
     const PlayChoice choice = takeChoice();
     actOn(choice);
     noteLevelEntered();
-    if (stepHook != nullptr) {
-        GameMemory::Outside hooks;
-        stepHook->afterStep(stepsRun, input);
-    }
-    timeAttack->afterStep(stepsRun, input);
-    ++stepsRun;
-    dropUntakenPresses();
     return choice;
+}
+
+bool Session::rewindHeld() const {
+    return rewindHistory != nullptr && settings.rewind && input.keys[KeyCode::Rewind] && mainGame != nullptr &&
+           !mainGame->timeAttack && !mainGame->paused;
+}
+
+void Session::stepBack() {
+    const std::optional<std::uint64_t> to = rewindHistory->stepBack();
+    if (!to) {
+        // At the oldest step kept: the game stays there, drawn as it stands.
+        drawn = drawn == Drawn::Forward ? Drawn::Forward : Drawn::Held;
+        return;
+    }
+    // The game is put a step past where it goes back to, so that the frame draws it on its way there.
+    goBackTo(*to + 1);
+    rewindHistory->moveTo(*to);
+    drawn = Drawn::Back;
+}
+
+PlayChoice Session::stepOn() {
+    if (rewindHistory != nullptr && rewindHistory->wentBack()) {
+        // Let go after going back: the game plays on from exactly where it went back to.
+        goBackTo(rewindHistory->position());
+    }
+    drawn = Drawn::Forward;
+    if (rewindHistory != nullptr) {
+        GameMemory::Outside history;
+        rewindHistory->forgetAhead();
+        if (rewindHistory->wantsKeyframe()) {
+            snapshot(rewindHistory->newKeyframe());
+        }
+        rewindHistory->record({input, stepsRun, mainGame != nullptr && mainGame->paused});
+    }
+    const PlayChoice choice = advance();
+    followLevelPlay();
+    return choice;
+}
+
+void Session::goBackTo(std::uint64_t position) {
+    // What comes from outside the game, as it is now: it is not the game's to take back.
+    const Input liveInput = input;
+    const Presses livePresses = presses;
+    const Settings liveSettings = settings;
+    const std::uint64_t liveSteps = stepsRun;
+    const bool liveChoose = padChoseBefore;
+    StepHook* const hook = stepHook;
+    const RewindHistory::Keyframe& from = rewindHistory->keyframeFor(position);
+    putBack(from.game);
+    settings = liveSettings;
+    stepHook = nullptr;  // the steps played again were told to the hook the first time
+    for (std::uint64_t step = from.position; step < position; ++step) {
+        const RewindHistory::StepRecord& record = rewindHistory->recordAt(step);
+        stepsRun = record.stepsRun;
+        input = record.input;
+        padChoseBefore = record.input.padChoose;
+        advance();
+    }
+    input = liveInput;
+    presses = livePresses;
+    stepsRun = liveSteps;
+    padChoseBefore = liveChoose;
+    stepHook = hook;
+}
+
+void Session::followLevelPlay() {
+    const bool inLevel = mainGame != nullptr && !mainGame->timeAttack;
+    const bool inPlay =
+        inLevel && (currentLevel == mainGame || currentLevel == lives || currentLevel == timeUp) && settings.rewind;
+    if (rewindHistory != nullptr && (!inPlay || rewindHistory->level() != mainGame->levelFile)) {
+        dropHistory();
+    }
+    if (rewindHistory == nullptr && inLevel && currentLevel == mainGame && settings.rewind && keepsHistory &&
+        canSnapshot()) {
+        GameMemory::Outside history;
+        rewindHistory = new RewindHistory(mainGame->levelFile);
+    }
+}
+
+void Session::dropHistory() {
+    GameMemory::Outside history;
+    delete rewindHistory;
+    rewindHistory = nullptr;
+    drawn = Drawn::Forward;
 }
 
 std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()>& done) {
@@ -366,7 +461,10 @@ std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()
 void Session::render(float intoLastStep) {
     InMemory in(own.memory.get());
     if (mainGame != nullptr) {
-        mainGame->intoLastStep = settings.smoothMotion ? intoLastStep : 1.f;
+        // Gone back, the game stands a step past where it went to: the frame draws it that part of the way back.
+        const float smooth = settings.smoothMotion ? intoLastStep : 1.f;
+        mainGame->intoLastStep = drawn == Drawn::Back ? 1.f - smooth : drawn == Drawn::Held ? 0.f : smooth;
+        mainGame->rewindSign = drawn != Drawn::Forward;
     }
     dispatcher->render();
 }
@@ -374,7 +472,8 @@ void Session::render(float intoLastStep) {
 void Session::drawFrame() {
     InMemory in(own.memory.get());
     if (mainGame != nullptr) {
-        mainGame->intoLastStep = 1.f;
+        mainGame->intoLastStep = drawn == Drawn::Forward ? 1.f : 0.f;
+        mainGame->rewindSign = drawn != Drawn::Forward;
     }
     dispatcher->drawFrame();
 }
@@ -414,14 +513,22 @@ void Session::restore(const GameSnapshot& from) {
     if (from.owner != own.serial || own.memory == nullptr) {
         throw std::logic_error("a snapshot is put back only into the session it was taken from");
     }
+    putBack(from);
+    // The history was of the game as it was played up to now: the game put back starts a new one.
+    dropHistory();
+}
+
+void Session::putBack(const GameSnapshot& from) {
     StepHook* const hook = stepHook;
     sf::RenderWindow* const shownIn = window;
+    RewindHistory* const kept = rewindHistory;
     own.memory->copyIn(from.memory);
     // The session's fields point into its memory, put back above, or at what it was handed: their bytes are the
     // game's as they stood, and the memory they lead to stands as it did then.
     std::memcpy(static_cast<void*>(this), from.fields.data(), sizeof(Session));
     stepHook = hook;
     window = shownIn;
+    rewindHistory = kept;
     gameState = from.state;
 }
 

@@ -9,6 +9,7 @@
 #include "replay/StepHook.h"
 #include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
+#include "session/RewindHistory.h"
 #include "settings/Settings.h"
 #include "timeattack/GhostPath.h"
 #include "timeattack/PersonalBests.h"
@@ -79,6 +80,17 @@ public:
     // Draws the current screen as the last step left it, without showing it: the picture of a whole step.
     void drawFrame();
 
+    // Rewind: while the rewind action is held in a level of the main game (never in a time attack), each step goes
+    // one step back instead of on, down to the oldest step the history keeps (RewindHistory: 30 s at most, and never
+    // before the level was entered); let go, the game plays on from there. Only a session that can snapshot keeps a
+    // history, and only while `keepsHistory` and the rewind setting are on; it is dropped when the game leaves the
+    // level's play (the title, the select, the end screens, another level).
+    bool keepsHistory = true;
+    // The history of the level played, or null.
+    const RewindHistory* history() const { return rewindHistory; }
+    // The last step went back, and the frame is drawn going back.
+    bool rewinding() const { return drawn != Drawn::Forward; }
+
     // True for a session in a game memory of its own: one never shown that plays no sound.
     bool canSnapshot() const { return own.memory != nullptr; }
     // Copies the whole game into `into` (reusing its buffers): the game memory's used bytes, the thread's names and
@@ -123,6 +135,26 @@ public:
     const std::string& levelRefusal() const { return refusal; }
 
 private:
+    // How the last step leaves the frame to draw: forward through it, back through it (the game stands a step past
+    // where it went back to, so that what moves is drawn from there back to it), or held where it went back to.
+    enum class Drawn { Forward, Back, Held };
+
+    // The game's part of a step: every screen's input and update, and what the player chose acted on.
+    PlayChoice advance();
+    // The step when the rewind action is held: one step back, if the history has one.
+    void stepBack();
+    // The step otherwise: on from where the game stands, kept in the history while a level is played.
+    PlayChoice stepOn();
+    // Puts the game at `position` of the history: its copy before it, and the steps from there played again. What
+    // comes from outside the game stays as it is now: the input, the settings, the step count and the hooks.
+    void goBackTo(std::uint64_t position);
+    // Starts a history as a level's play begins, and drops it once the game has left it.
+    void followLevelPlay();
+    void dropHistory();
+    bool rewindHeld() const;
+    // Puts the game's memory and fields back as `from` holds them, keeping what was handed to the session.
+    void putBack(const GameSnapshot& from);
+
     // After every step: the presses no screen took are dropped, and the record is for the next step.
     void dropUntakenPresses();
     // What the title or the level select chose in the step, taken from it: each choice is given once.
@@ -155,5 +187,7 @@ private:
 
     std::unique_ptr<sf::RenderWindow> unshownWindow;  // when no window was given
     sf::RenderWindow* window;
-    bool padChoseBefore = false;  // the gamepad's choose as the step before saw it
+    bool padChoseBefore = false;             // the gamepad's choose as the step before saw it
+    RewindHistory* rewindHistory = nullptr;  // owned; in the heap, and kept as it is when the game is put back
+    Drawn drawn = Drawn::Forward;
 };
