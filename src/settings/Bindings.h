@@ -14,7 +14,8 @@ public:
     };
 
     // The arrows and Escape as the game always had them, Space as a second jump key, F5 for the restart, the left
-    // Shift for the rewind; the south button jumps, Start pauses, Back restarts and the left shoulder rewinds. The D-pad and the stick always steer and are not bound.
+    // Shift for the rewind; the south button jumps, Start pauses, Back restarts and the left shoulder rewinds. The
+    // D-pad and the stick always steer and are not bound.
     static Bindings defaults();
 
     // The input record's key slot an action sets.
