@@ -13,6 +13,7 @@
 #include "screens/Lives.h"
 #include "screens/MainGame.h"
 #include "screens/MainMenu.h"
+#include "screens/TimeUp.h"
 #include "session/Session.h"
 #include "support/ScopedDataHome.h"
 #include "support/TemporaryFolder.h"
@@ -283,6 +284,188 @@ TEST_F(Rewind, StopsAtTheLevelsStartAndAtTheOldestStepKept) {
         game->step();
         EXPECT_EQ(game->history()->position(), c.oldest + 1) << "played on from the oldest step kept";
     }
+}
+
+// The history lives while the level is played, through its deaths, and goes when the game leaves it: at the end
+// screens, and at the next level of a world, where a new one starts from that level's first step.
+TEST_F(Rewind, TheHistoryIsDroppedWhenThePlayOfTheLevelEnds) {
+    const struct {
+        const char* name;
+        const char* replayFile;
+        bool world;
+    } cases[] = {{"the level to its end", kSolvedFile, false},
+                 {"the world's first levels", "tests/playthrough/replays/world-1.replay", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Replay::ReadResult read = Replay::load(c.replayFile, MainGame::kLevelFile);
+        ASSERT_TRUE(read.replay) << read.error;
+        auto game = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+        if (c.world) {
+            std::ostringstream warnings;
+            game->playWorld(World::shipped(warnings));
+        }
+        ReplayPlayer player(*read.replay);
+        game->stepHook = &player;
+        std::vector<std::string> levelsKept;
+        std::uint64_t stepsInLevel = 0;
+        bool leftThePlay = false;
+        while (player.wantsMoreSteps() && levelsKept.size() < 3 && !(leftThePlay && currentLevel == mainMenu)) {
+            game->step();
+            const bool inPlay = currentLevel == mainGame || currentLevel == lives || currentLevel == timeUp;
+            leftThePlay = leftThePlay || (!inPlay && !levelsKept.empty());
+            const RewindHistory* history = game->history();
+            if (!inPlay) {
+                ASSERT_EQ(history, nullptr) << "kept on " << Session::outcome().screen;
+                continue;
+            }
+            if (history == nullptr) {
+                ASSERT_NE(currentLevel, mainGame) << "a level played without a history";
+                continue;
+            }
+            ASSERT_EQ(history->level(), mainGame->levelFile) << "a history of another level";
+            if (levelsKept.empty() || levelsKept.back() != history->level()) {
+                levelsKept.push_back(history->level());
+                stepsInLevel = 0;
+            }
+            ++stepsInLevel;
+            ASSERT_EQ(history->newest(), stepsInLevel - 1) << "counted from the level's first step";
+        }
+        if (c.world) {
+            EXPECT_GE(levelsKept.size(), 3u) << "the world went on to other levels";
+        } else {
+            EXPECT_TRUE(leftThePlay) << "the recording ends on the victory screen";
+            EXPECT_EQ(levelsKept.size(), 1u);
+        }
+    }
+}
+
+// With the setting off, or in a time attack, the action does nothing: the game goes on as if it were not held.
+TEST_F(Rewind, OffInTheOptionsOrInATimeAttackTheActionDoesNothing) {
+    std::vector<std::uint64_t> unheld;
+    {
+        std::unique_ptr<Session> game = enteredGame();
+        unheld = play(*game, 0, 3 * kSecond);
+    }
+    Settings off;
+    off.rewind = false;
+    std::unique_ptr<Session> game = enteredGame(off);
+    EXPECT_EQ(game->history(), nullptr) << "no history is kept with the setting off";
+    std::vector<std::uint64_t> held = play(*game, 0, 2 * kSecond);
+    holdRewind(*game, true);
+    std::vector<std::uint64_t> more = play(*game, 2 * kSecond, kSecond);
+    held.insert(held.end(), more.begin(), more.end());
+    EXPECT_EQ(held, unheld);
+    EXPECT_FALSE(game->rewinding());
+    game.reset();
+
+    // Turned off in the middle of a level, the history goes at once.
+    game = enteredGame();
+    play(*game, 0, kSecond);
+    ASSERT_NE(game->history(), nullptr);
+    game->settings.rewind = false;
+    holdRewind(*game, true);
+    const float heroX = mainGame->player.getPosition().x;
+    play(*game, kSecond, 10);
+    EXPECT_EQ(game->history(), nullptr);
+    EXPECT_GT(mainGame->player.getPosition().x, heroX) << "held, it still ran on";
+    game.reset();
+
+    // A time attack keeps no history, and its run goes on with the action held as with nothing held.
+    const Replay::ReadResult read =
+        Replay::load("tests/playthrough/replays/1-1-time-attack.replay", MainGame::kLevelFile);
+    ASSERT_TRUE(read.replay) << read.error;
+    std::vector<std::uint64_t> trails[2];
+    game.reset();
+    for (const bool rewind : {false, true}) {
+        game.reset();  // one game on a thread at a time
+        game = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+        ReplayPlayer player(*read.replay);
+        game->stepHook = &player;
+        for (std::uint64_t step = 0; step < 20 * kSecond && player.wantsMoreSteps(); ++step) {
+            game->step();
+            ASSERT_EQ(game->history(), nullptr);
+        }
+        ASSERT_TRUE(mainGame->timeAttack);
+        game->stepHook = nullptr;
+        holdRewind(*game, rewind);
+        trails[rewind ? 1 : 0] = play(*game, 0, kSecond);
+        EXPECT_EQ(game->history(), nullptr);
+        EXPECT_FALSE(game->rewinding());
+    }
+    EXPECT_EQ(trails[1], trails[0]);
+}
+
+// A game recorded while it went back plays back the same: the playing goes back over the same steps in the same
+// history. Recorded here: into the first enemy, back over the death, a jump, on again; and the committed one.
+TEST_F(Rewind, ARecordingThatWentBackPlaysBackAsItWasPlayed) {
+    const auto script = [](std::uint64_t step, Input& input) {
+        // Into the enemy, then, a while after the death, back for 8 s; then run on with jumps.
+        input.keys[KeyCode::Rewind] = step >= 12 * kSecond && step < 20 * kSecond;
+        input.keys[KeyCode::Right] = !input.keys[KeyCode::Rewind];
+        input.keys[KeyCode::Up] = step >= 20 * kSecond && step % 170 < 40;
+    };
+    constexpr std::uint64_t kSteps = 30 * kSecond;
+    Replay recorded;
+    std::vector<std::uint64_t> trail;
+    int livesLost = 0;
+    {
+        auto game = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+        ReplayRecorder recorder(Replay::hashFile(MainGame::kLevelFile));
+        game->stepHook = &recorder;
+        game->input.press(Input::MenuChoose);
+        int lifeCount = mainGame->player.lifeCount;
+        for (std::uint64_t step = 0; step < kSteps; ++step) {
+            script(step, game->input);
+            game->step();
+            trail.push_back(fingerprint());
+            livesLost += mainGame->player.lifeCount < lifeCount ? 1 : 0;
+            lifeCount = mainGame->player.lifeCount;
+        }
+        recorded = recorder.finish(Session::outcome());
+    }
+    ASSERT_GE(livesLost, 1) << "the recording has a death to go back over";
+    std::ostringstream text;
+    recorded.write(text);
+    EXPECT_EQ(text.str().rfind("pellimor-replay 4\n", 0), 0u) << "a replay with rewinds is of version 4";
+    EXPECT_NE(text.str().find(" rewind=1"), std::string::npos);
+    std::istringstream in(text.str());
+    const Replay::ReadResult read = Replay::read(in);
+    ASSERT_TRUE(read.replay) << read.error;
+
+    auto game = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+    ReplayPlayer player(*read.replay);
+    game->stepHook = &player;
+    std::vector<std::uint64_t> played;
+    while (player.wantsMoreSteps()) {
+        game->step();
+        played.push_back(fingerprint());
+    }
+    EXPECT_EQ(played, trail);
+    EXPECT_EQ(Session::outcome(), recorded.outcome) << Replay::describe(Session::outcome());
+}
+
+TEST_F(Rewind, TheCommittedRecordingWithRewindsEndsAsRecorded) {
+    const Replay::ReadResult read = Replay::load(kRewindFile, MainGame::kLevelFile);
+    ASSERT_TRUE(read.replay) << read.error;
+    int rewinds = 0;
+    for (const Replay::Step& step : read.replay->steps) {
+        for (const Replay::Change& change : step.changes) {
+            rewinds += change.field == Replay::Field::Rewind && change.value == 1 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(rewinds, 2) << "it goes back more than once";
+    auto game = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+    ReplayPlayer player(*read.replay);
+    std::uint64_t stepsBack = 0;
+    game->stepHook = &player;
+    while (player.wantsMoreSteps()) {
+        game->step();
+        stepsBack += game->rewinding() ? 1 : 0;
+    }
+    EXPECT_GT(stepsBack, 2 * kSecond);
+    EXPECT_EQ(game->stepsRun, read.replay->stepCount);
+    EXPECT_EQ(Session::outcome(), read.replay->outcome)
+        << Replay::describe(Session::outcome()) << " vs " << Replay::describe(read.replay->outcome);
 }
 
 }  // namespace
