@@ -16,7 +16,7 @@ namespace {
 constexpr float kLabelX = 144.f;
 constexpr float kBoundX = 342.f;  // after the longest name and two letters of air
 constexpr float kFirstRowY = 112.f;
-constexpr float kRowHeight = 30.f;
+constexpr float kRowHeight = 28.f;  // seven actions and the note above the picture's first line
 const char* const kActionLabels[Bindings::kActionCount] = {"RUN LEFT", "RUN RIGHT", "JUMP",  "CROUCH",
                                                            "PAUSE",    "RESTART",   "REWIND"};
 // Under the table: what the pause key opens, and the one key no binding moves.
