@@ -11,9 +11,9 @@
 #include <vector>
 
 // The options screen, from the title's third button: the two volumes (heard at once), fullscreen, the time
-// attack's ghost, smooth motion, the game speed, the frame pacing, the rewind, and the controls, each action rebound to a key, a
-// second key and a gamepad button by pressing the new one. Closing it (Back, Escape, a gamepad's east button) keeps the
-// settings and returns to the title.
+// attack's ghost, smooth motion, the game speed, the frame pacing, the rewind, and the controls, each action rebound to
+// a key, a second key and a gamepad button by pressing the new one. Closing it (Back, Escape, a gamepad's east button)
+// keeps the settings and returns to the title.
 class OptionsMenu final : public Level {
 public:
     enum Row {
