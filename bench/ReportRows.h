@@ -33,6 +33,7 @@ inline constexpr const char* kSnapshot = "A snapshot of the whole game and its r
 inline constexpr const char* kWorldSearch = "The world's search, level by level";
 inline constexpr const char* kLongerSearch = "A level three times as long, against the shipped level";
 inline constexpr const char* kFrameAgainstToday = "Rendered frame, busiest stretch, against today's";
+inline constexpr const char* kRewindStep = "One step back, holding the rewind for 30 s in the shipped level";
 
 inline constexpr const char* kAll[] = {
     kStartUp,       kReset,         kRenderedFrame,  kWorldStartUp,
@@ -41,6 +42,7 @@ inline constexpr const char* kAll[] = {
     kStepAtBusiest, kGhostPath,     kGhostFrame,     kSmoothFrame,
     kEditorWhole,   kEditorBusiest, kPlacedBlock,    kPlacedBlockAgainstReset,
     kSnapshot,      kWorldSearch,   kLongerSearch,   kFrameAgainstToday,
+    kRewindStep,
 };
 
 }  // namespace ReportRows
