@@ -15,6 +15,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/GameState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/OutsideFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/OutsideGraphics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/PngEncoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Presses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp

@@ -2,6 +2,7 @@
 
 #include "app/DisplayRate.h"
 #include "core/AtomicFile.h"
+#include "core/GameMemory.h"
 #include "core/Globals.h"
 #include "core/XdgFolder.h"
 #include "editor/EditorHint.h"
@@ -122,9 +123,18 @@ LevelEditor* Game::editor() const {
 }
 
 void Game::hookOptions() {
+    // The hooks are the game's to keep; what they do is the process's (a new window, a file written), never a part
+    // of the game's memory, though the options screen calls them in the middle of a step.
+    const Session::Inside inside(*session());
     optionsMenu->isFullscreen = [this] { return fullscreen; };
-    optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
-    optionsMenu->save = [this] { saveSettings(); };
+    optionsMenu->setFullscreen = [this](bool on) {
+        GameMemory::Outside outside;
+        setFullscreen(on);
+    };
+    optionsMenu->save = [this] {
+        GameMemory::Outside outside;
+        saveSettings();
+    };
 }
 
 LevelEditor::Folders Game::editorFolders() const {
@@ -161,9 +171,12 @@ void Game::backToSelect() {
     if (sessionRebuilt) {
         sessionRebuilt();
     }
-    levelSelect->world = levelSelect->ownWorld;
-    levelSelect->enter();
-    currentLevel = levelSelect;
+    {
+        const Session::Inside inside(*session());
+        levelSelect->world = levelSelect->ownWorld;
+        levelSelect->enter();
+        currentLevel = levelSelect;
+    }
     window.setTitle(kTitle);
     shownTitle = kTitle;
     unsimulated = 0.0;
@@ -321,8 +334,12 @@ void Game::startTestPlay(const LevelEditor::TestPlay& asked) {
     auto testSession =
         std::make_unique<Session>(&window, file, startSettings, Session::Sound::On, Progress::Access::ReadOnly);
     shown = TestPlaying{std::move(editing.editor), std::move(testSession), editing.returnsToSelect};
+    const Session::Inside inside(*session());
     optionsMenu->isFullscreen = [this] { return fullscreen; };
-    optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
+    optionsMenu->setFullscreen = [this](bool on) {
+        GameMemory::Outside outside;
+        setFullscreen(on);
+    };
     // Straight into the level: the title and the lives screen are the game's, not the level maker's.
     mainGame->startTestPlay(asked.heroAt);
     unsimulated = 0.0;

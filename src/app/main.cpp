@@ -245,6 +245,7 @@ void attach(Game& game, ReplayPlayer* player, ReplayRecorder* recorder, Personal
         game.liveInput = false;
         return;
     }
+    const Session::Inside inside(*game.session());  // the hook is kept by the game
     game.session()->timeAttack->keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {
         return bests.offer(BestRun{runSteps, run}, std::cerr);
     };
@@ -359,7 +360,8 @@ int main(int argc, char** argv) {
     const std::optional<World> world = worldToPlay(options);
     playTheWorld(game, world);
     if (bests.best()) {
-        mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
+        const Session::Inside inside(*game.session());
+        mainGame->run.setBest(bests.best()->runSteps, GhostPath(bestPath));  // a copy in the game's memory
     }
     attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
     // Back from the editor to the level select the session is a new one: it plays the same world, and the player's

@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundDevice.h"
 #include "core/Globals.h"
+#include "core/OutsideGraphics.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
@@ -70,6 +71,7 @@ std::atomic<std::uint64_t> sessionsMade{0};
 // game's memory is current, they would be allocated there and lost with the game; so they are made first, outside,
 // and one picture is kept for the rest of the run so that the shared context is never made again.
 void prepareTheLibrary() {
+    [[maybe_unused]] static const int outsideGraphics = OutsideGraphics::functions();
     GameMemory::Outside outside;
     static const std::unique_ptr<sf::Texture> keptPicture = [] {
         sf::err().flush();
@@ -92,10 +94,7 @@ private:
 
 }  // namespace
 
-Session::OwnMemory::OwnMemory(bool ownMemory) : serial(++sessionsMade) {
-    if (!ownMemory) {
-        return;
-    }
+Session::OwnMemory::OwnMemory() : serial(++sessionsMade) {
     prepareTheLibrary();
     {
         GameMemory::Outside outside;  // the memory's own book-keeping is not a part of any game
@@ -106,7 +105,7 @@ Session::OwnMemory::OwnMemory(bool ownMemory) : serial(++sessionsMade) {
 
 Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, const Settings& settings, Sound sound,
                  Progress::Access progressAccess)
-    : own(shownWindow == nullptr && sound == Sound::Off), settings(settings), window(shownWindow) {
+    : settings(settings), window(shownWindow) {
     ++sessionsAlive;
     if (window == nullptr) {
         unshownWindow = std::make_unique<sf::RenderWindow>();
@@ -120,7 +119,10 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     // holds already plays one while it is built. Without a device there is none: the audio library, asked to play
     // there, answers every call with a complaint of its own.
     if (sound == Sound::On && SoundDevice::present(std::cerr)) {
-        audioManager = new AudioManager();
+        {
+            GameMemory::Outside outside;  // the process's: see AudioManager
+            audioManager = new AudioManager();
+        }
         AudioManager::setMusicVolume(settings.musicVolume);
         AudioManager::setEffectsVolume(settings.effectsVolume);
     }
@@ -260,15 +262,18 @@ void Session::prepareTimeAttack(const std::string& levelFile) {
     // The check plays the stored run in a game of its own, on a thread of its own, while this one waits.
     levelBests->load(
         [&](const BestRun& run) {
-            BestRunCheck::Result checked = checkBest(levelFile, run.runSteps, run.replay);
-            bestPath = std::move(checked.path);
+            // Copied, not moved: the check's path was made outside this game's memory.
+            const BestRunCheck::Result checked = checkBest(levelFile, run.runSteps, run.replay);
+            bestPath = checked.path;
             return checked.problem;
         },
         std::cerr);
     if (levelBests->best()) {
         mainGame->run.setBest(levelBests->best()->runSteps, std::move(bestPath));
     }
+    // The select's level's bests are the game's own: kept in its memory, though the recorder offers from outside.
     timeAttack->keepRun = [this](std::uint64_t runSteps, const Replay& replay) {
+        InMemory in(own.memory.get());
         return levelBests->offer(BestRun{runSteps, replay}, std::cerr);
     };
 }
@@ -292,7 +297,10 @@ Session::~Session() {
     destroy(moveablesManager);
     destroy(gameItems);
     destroy(mapLoader);
-    destroy(audioManager);
+    {
+        GameMemory::Outside outside;
+        destroy(audioManager);
+    }
     dispatcher.reset();
     gameState.clearGame();
     // The pictures and the levels' markers are kept while any session lives; the last one's window's graphics
@@ -371,6 +379,9 @@ void Session::stepBack() {
         drawn = drawn == Drawn::Forward ? Drawn::Forward : Drawn::Held;
         return;
     }
+    if (drawn == Drawn::Forward) {
+        AudioManager::holdPlayer();  // the game is heard again where it plays on
+    }
     // The game is put a step past where it goes back to, so that the frame draws it on its way there.
     goBackTo(*to + 1);
     rewindHistory->moveTo(*to);
@@ -379,8 +390,9 @@ void Session::stepBack() {
 
 PlayChoice Session::stepOn() {
     if (rewindHistory != nullptr && rewindHistory->wentBack()) {
-        // Let go after going back: the game plays on from exactly where it went back to.
+        // Let go after going back: the game plays on from exactly where it went back to, its music from there.
         goBackTo(rewindHistory->position());
+        AudioManager::followGame();
     }
     drawn = Drawn::Forward;
     if (rewindHistory != nullptr) {
@@ -407,7 +419,8 @@ void Session::goBackTo(std::uint64_t position) {
     const RewindHistory::Keyframe& from = rewindHistory->keyframeFor(position);
     putBack(from.game);
     settings = liveSettings;
-    stepHook = nullptr;  // the steps played again were told to the hook the first time
+    stepHook = nullptr;  // the steps played again were told to the hook the first time, and heard
+    const AudioManager::Silence unheard;
     for (std::uint64_t step = from.position; step < position; ++step) {
         const RewindHistory::StepRecord& record = rewindHistory->recordAt(step);
         stepsRun = record.stepsRun;
@@ -458,7 +471,18 @@ std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()
     return steps;
 }
 
+void Session::activateWindow() {
+    // The graphics library notes, for the whole process, which target each graphics context last drew into: the
+    // first draw into a window after it was made adds an entry to that note. Made here, outside, it is never a part
+    // of the game's memory (see OutsideGraphics for the driver's own).
+    if (window != unshownWindow.get()) {
+        GameMemory::Outside outside;
+        window->setActive(true);
+    }
+}
+
 void Session::render(float intoLastStep) {
+    activateWindow();
     InMemory in(own.memory.get());
     if (mainGame != nullptr) {
         // Gone back, the game stands a step past where it went to: the frame draws it that part of the way back.
@@ -470,6 +494,7 @@ void Session::render(float intoLastStep) {
 }
 
 void Session::drawFrame() {
+    activateWindow();
     InMemory in(own.memory.get());
     if (mainGame != nullptr) {
         mainGame->intoLastStep = drawn == Drawn::Forward ? 1.f : 0.f;
@@ -493,8 +518,15 @@ void Session::handPressesToScreens() {
 }
 
 void Session::snapshot(GameSnapshot& into) const {
-    if (own.memory == nullptr) {
-        throw std::logic_error("a session shown or heard lives in the heap and cannot be copied");
+    // A screen or manager built outside the game's steps (and not under `Inside`) lives in the heap, where a restore
+    // cannot put it back: a copy of such a game would not be one.
+    const void* const named[] = {
+        currentLevel, mainGame,          mainMenu,    lives,        howToPlay, gameOver,         timeUp,   youWin,
+        optionsMenu,  timeAttackResults, levelSelect, enemyManager, gameItems, moveablesManager, mapLoader};
+    for (const void* object : named) {
+        if (object != nullptr && !GameMemory::holds(object)) {
+            throw std::logic_error("a part of the game was built outside its memory and cannot be copied");
+        }
     }
     into.owner = own.serial;
     own.memory->copyOut(into.memory);
@@ -510,7 +542,7 @@ GameSnapshot Session::snapshot() const {
 }
 
 void Session::restore(const GameSnapshot& from) {
-    if (from.owner != own.serial || own.memory == nullptr) {
+    if (from.owner != own.serial) {
         throw std::logic_error("a snapshot is put back only into the session it was taken from");
     }
     putBack(from);
@@ -530,6 +562,13 @@ void Session::putBack(const GameSnapshot& from) {
     window = shownIn;
     rewindHistory = kept;
     gameState = from.state;
+}
+
+void Session::afterRestore() {
+    InMemory in(own.memory.get());
+    AudioManager::setMusicVolume(settings.musicVolume);
+    AudioManager::setEffectsVolume(settings.effectsVolume);
+    AudioManager::followGame();
 }
 
 Replay::Outcome Session::outcome() {

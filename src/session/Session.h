@@ -38,13 +38,21 @@ class ReplayPlayer;
 // thread, and others may run beside it on other threads. It builds them and the shared values at construction and
 // takes them all down at destruction, leaving every global of its thread null.
 //
-// A session that is never shown and plays no sound lives in a game memory of its own (GameMemory): everything it
-// builds is allocated there, so the whole game can be copied in memory (`snapshot`) and put back (`restore`).
+// Every session, shown or not, heard or not, lives in a game memory of its own (GameMemory): everything it builds is
+// allocated there, so the whole game can be copied in memory (`snapshot`) and put back (`restore`). What is the
+// process's stays outside it and is never put back: the window it is handed, the sound board with the music's
+// player and every voice (the game keeps where its music stands as plain values, and `afterRestore` puts the
+// player there), the decoded pictures, and the graphics library's own state. Two rules keep that sound:
+// - the game never holds a block of the heap: what its owner hands into it from outside (a hook, a best's path) is
+//   handed in under `Inside`, and what the process keeps is copied out, never moved out of the game's strings;
+// - nothing of the graphics library that belongs to the process (a texture's name, a font page's texture) is made
+//   or let go by the game after it may be copied: the pictures are the texture cache's, and every glyph every
+//   screen can draw is made while the session is built (see `Session::Session`).
 class Session {
     // Declared first, so built before every other field: they, and everything the session builds, live in it.
     struct OwnMemory {
-        explicit OwnMemory(bool own);
-        std::unique_ptr<GameMemory> memory;       // null for a session shown or heard: it lives in the heap
+        OwnMemory();
+        std::unique_ptr<GameMemory> memory;
         std::optional<GameMemory::Use> building;  // the thread allocates in it until the constructor ends
         std::uint64_t serial = 0;                 // told apart from every other session of the run, by number
     };
@@ -91,16 +99,35 @@ public:
     // The last step went back, and the frame is drawn going back.
     bool rewinding() const { return drawn != Drawn::Forward; }
 
-    // True for a session in a game memory of its own: one never shown that plays no sound.
+    // True for a session in a game memory of its own: every session.
     bool canSnapshot() const { return own.memory != nullptr; }
     // Copies the whole game into `into` (reusing its buffers): the game memory's used bytes, the thread's names and
-    // the session's fields. Only a session that can snapshot; between steps, on the session's own thread.
+    // the session's fields. Between steps (or frames), on the session's own thread.
     void snapshot(GameSnapshot& into) const;
     GameSnapshot snapshot() const;
     // Puts the game back as `from`, taken from this session, holds it: every screen, sprite, value and the step
     // count, so the next steps are those that followed the snapshot. What was handed to the session from outside
-    // stays as it is now: the window and the step hook.
+    // stays as it is now: the window and the step hook. What is heard is not touched (so that a run of restores,
+    // a step at a time, stays cheap): call `afterRestore` once the game stands where it will go on from.
     void restore(const GameSnapshot& from);
+    // Puts what is heard where the restored game says: the music's track, its place from the steps it has played
+    // (around its length when it loops) and whether it is held, at the volumes of the restored settings; every
+    // effect still sounding is stopped. Nothing for a session without sound. Up to a few tens of milliseconds
+    // when the music must move, nothing when it stands where it should already.
+    void afterRestore();
+    // The bytes of the session's game memory in use: what every snapshot copies.
+    std::size_t memoryBytes() const { return own.memory->usedBytes(); }
+
+    // While one lives, the thread allocates in the session's memory: for whatever the game's owner hands into the
+    // game from outside its steps (a hook that is kept, a best's ghost path, a screen it sets up), so that the game
+    // never holds a block of the heap that a restore could leave it freeing twice.
+    class Inside {
+    public:
+        explicit Inside(const Session& session) : use(*session.own.memory) {}
+
+    private:
+        GameMemory::Use use;
+    };
 
     // The screen, score, coins, lives and level clock of the game as it stands: how a recording ends, and what a
     // playback is compared with.
@@ -163,6 +190,8 @@ private:
     void actOn(const PlayChoice& choice);
     // Every screen takes its presses from the session's one ledger, so a press one screen took is gone for all.
     void handPressesToScreens();
+    // Makes the shown window's graphics context current, outside the game's memory, before the game draws.
+    void activateWindow();
     // Tells the step hook when the game has gone on to another level.
     void noteLevelEntered();
     // Makes the time attack's recording, best and ghost those of `levelFile`. The level the session was started

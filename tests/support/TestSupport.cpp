@@ -138,6 +138,7 @@ GameHarness::GameHarness(const CommandLine::Options& options, const Settings& se
     holdEveryVoice();
     // The tests play the level by making the main game current, without the title's start that reads it.
     if (mainGame != nullptr) {
+        const Session::Inside inside(*instance->session());  // the level is the game's, in its memory
         mainGame->readLevel();
     }
 }

@@ -1,0 +1,202 @@
+// The game in its window, with its music and effects, copied in memory and put back: it goes on as a game played
+// straight, the music where the game put back says, and a run of restores leaves nothing behind.
+
+#include "audio/AudioManager.h"
+#include "core/Globals.h"
+#include "core/ProcessMemory.h"
+#include "core/SimulationStep.h"
+#include "replay/ReplayPlayer.h"
+#include "screens/MainGame.h"
+#include "session/GameSnapshot.h"
+#include "session/Session.h"
+#include "support/ScopedDataHome.h"
+#include "support/TemporaryFolder.h"
+#include "support/TestSupport.h"
+#include "world/World.h"
+
+#include <AL/al.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+constexpr std::uint64_t kSnapshotAt = 1000;  // in the first level, the hero under way and its music playing
+constexpr std::uint64_t kPlayedOnTo = 2600;  // jumps, coins and an enemy or two later
+constexpr std::uint64_t kPictureAt = 1150;   // a frame drawn after the restore, and in the straight game
+constexpr std::uint64_t kComparedTo = 4000;
+
+Replay worldReplay() {
+    Replay::ReadResult read = Replay::load("tests/playthrough/replays/world-1.replay", MainGame::kLevelFile);
+    EXPECT_TRUE(read.replay) << read.error;
+    return read.replay ? *read.replay : Replay();
+}
+
+// What the game is after a step, as the player would tell: the screen, the clock, the score and the hero.
+struct Seen {
+    Replay::Outcome outcome;
+    sf::Vector2f hero;
+    bool operator==(const Seen& other) const { return outcome == other.outcome && hero == other.hero; }
+};
+
+Seen seen() {
+    return {Session::outcome(), mainGame->player.getPosition()};
+}
+
+// The game in its window, with sound, on the shipped world and driven by its replay.
+struct ShownWorld {
+    ShownWorld() {
+        std::ostringstream warnings;
+        session().playWorld(World::shipped(warnings));
+        harness.game().liveInput = false;
+        session().stepHook = &player;
+    }
+    Session& session() { return *harness.game().session(); }
+    void stepTo(std::uint64_t step, std::vector<Seen>* trail = nullptr) {
+        while (session().stepsRun < step && player.wantsMoreSteps()) {
+            session().step();
+            if (trail != nullptr) {
+                trail->push_back(seen());
+            }
+        }
+    }
+
+    TemporaryFolder folder;
+    ScopedDataHome data{folder.path};
+    GameHarness harness;
+    ReplayPlayer player{worldReplay()};
+};
+
+// OpenAL names its voices and the driver its textures by small numbers: what a leak would add to.
+int voicesAlive() {
+    int alive = 0;
+    for (ALuint name = 1; name < 4096; ++name) {
+        alive += alIsSource(name) == AL_TRUE ? 1 : 0;
+    }
+    return alive;
+}
+
+int texturesAlive() {
+    int alive = 0;
+    for (GLuint name = 1; name < 4096; ++name) {
+        alive += glIsTexture(name) == GL_TRUE ? 1 : 0;
+    }
+    return alive;
+}
+
+// Where the music's player should stand for the thread's game, in seconds of its track.
+double musicShouldBeAt() {
+    const MusicState& music = gameState.music;
+    const double length = audioManager->music.getDuration().asSeconds();
+    const double at = static_cast<double>(music.stepsPlayed(stepsBegun)) * SimulationStep::kSeconds;
+    return music.loops ? std::fmod(at, length) : at;
+}
+
+// The player pauses: a few steps of the player's own, the replay looking away.
+void pause(Session& session) {
+    StepHook* const hook = session.stepHook;
+    session.stepHook = nullptr;
+    session.input.press(Input::Pause);
+    for (int step = 0; step < 3; ++step) {
+        session.step();
+    }
+    session.stepHook = hook;
+}
+
+}  // namespace
+
+TEST(ShownSnapshot, PutBackTheGameGoesOnAsPlayedStraightWithItsMusicWhereItStood) {
+    std::vector<Seen> straight;
+    sf::Image straightPicture;
+    {
+        ShownWorld game;
+        ASSERT_NE(audioManager, nullptr) << "the null audio driver gives the game its sound board";
+        game.stepTo(kPictureAt, &straight);
+        straightPicture = game.harness.game().picture();
+        game.stepTo(kComparedTo, &straight);
+    }
+
+    ShownWorld game;
+    ASSERT_TRUE(game.session().canSnapshot());
+    game.stepTo(kSnapshotAt);
+    game.session().render();
+    ASSERT_TRUE(gameState.music.playing());
+    const MusicState musicThen = gameState.music;
+    const GameSnapshot snapshot = game.session().snapshot();
+    const ReplayPlayer playerThen = game.player;
+
+    // Played on, paused: the theme stopped (it starts again when play goes on), the pause's effect heard, the
+    // hero elsewhere.
+    game.stepTo(kPlayedOnTo);
+    game.session().render();
+    pause(game.session());
+    ASSERT_FALSE(gameState.music.playing());
+    ASSERT_NE(audioManager->music.getStatus(), sf::SoundSource::Playing);
+    ASSERT_NE(mainGame->player.getPosition(), straight[kSnapshotAt - 1].hero);
+
+    game.session().restore(snapshot);
+    game.player = playerThen;
+    game.session().afterRestore();
+    EXPECT_EQ(seen(), straight[kSnapshotAt - 1]);
+    EXPECT_EQ(gameState.music.track, musicThen.track);
+    EXPECT_FALSE(gameState.music.held);
+    EXPECT_GT(musicShouldBeAt(), 1.0);
+    EXPECT_EQ(audioManager->openTrack, musicThen.track);
+    EXPECT_EQ(audioManager->music.getStatus(), sf::SoundSource::Playing);
+    EXPECT_NEAR(audioManager->music.getPlayingOffset().asSeconds(), musicShouldBeAt(), AudioManager::kNearEnough);
+    EXPECT_FALSE(isPlaying("Pause")) << "the effects of the steps undone are stopped";
+
+    std::vector<Seen> again(straight.begin(), straight.begin() + kSnapshotAt);
+    game.stepTo(kPictureAt, &again);
+    const sf::Image picture = game.harness.game().picture();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(samePicture(picture, straightPicture)) << "the frame at step " << kPictureAt;
+    game.stepTo(kComparedTo, &again);
+    ASSERT_EQ(again.size(), straight.size());
+    for (std::size_t step = kSnapshotAt; step < straight.size(); ++step) {
+        ASSERT_EQ(again[step], straight[step]) << "step " << step + 1;
+    }
+}
+
+// Hundreds of restores, each after steps that played effects, held the music and drew frames: no voice, texture or
+// byte of the game's memory is left behind.
+TEST(ShownSnapshot, ManyRestoresLeaveNoVoiceTextureOrMemoryBehind) {
+    constexpr int kRestores = 300;
+    ShownWorld game;
+    game.stepTo(kSnapshotAt);
+    game.session().render();
+    const GameSnapshot snapshot = game.session().snapshot();
+    const ReplayPlayer playerThen = game.player;
+    const std::size_t bytes = game.session().memoryBytes();
+    const int voices = voicesAlive();
+    const int textures = texturesAlive();
+    ASSERT_GT(voices, 0);
+    ASSERT_GT(textures, 0);
+
+    std::uint64_t residentAfterFirst = 0;
+    for (int restore = 0; restore < kRestores; ++restore) {
+        game.stepTo(kSnapshotAt + 30 + static_cast<std::uint64_t>(restore % 7) * 40);
+        if (restore % 3 == 0) {
+            pause(game.session());
+        }
+        game.session().render();
+        game.session().restore(snapshot);
+        game.player = playerThen;
+        game.session().afterRestore();
+        if (restore == 0) {
+            residentAfterFirst = ProcessMemory::residentKilobytes();
+        }
+    }
+    game.session().render();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(game.session().memoryBytes(), bytes);
+    EXPECT_EQ(voicesAlive(), voices);
+    EXPECT_EQ(texturesAlive(), textures);
+    // Room for the allocator's own slack, far less than a leak of a frame's worth a restore would make.
+    EXPECT_LT(ProcessMemory::residentKilobytes(), residentAfterFirst + 8 * 1024);
+}
