@@ -395,6 +395,36 @@ TEST_F(Rewind, OffInTheOptionsOrInATimeAttackTheActionDoesNothing) {
     EXPECT_EQ(trails[1], trails[0]);
 }
 
+// A pause in the history is gone over at once: going back shows the game in play, never its pause menu, and the
+// steps paused cost no steps back.
+TEST_F(Rewind, GoesBackOverAPauseWithoutShowingIt) {
+    std::unique_ptr<Session> game = enteredGame();
+    play(*game, 0, kSecond);
+    const std::uint64_t beforePause = game->history()->position();
+    game->input.press(Input::Pause);
+    game->step();
+    ASSERT_TRUE(mainGame->paused);
+    for (int step = 0; step < 200; ++step) {
+        game->step();
+    }
+    game->input.press(Input::Pause);
+    game->step();
+    ASSERT_FALSE(mainGame->paused);
+    play(*game, kSecond, kSecond / 2);
+    const std::uint64_t played = game->history()->position();
+    ASSERT_EQ(played, beforePause + 202 + kSecond / 2);
+    holdRewind(*game, true);
+    std::uint64_t stepsBack = 0;
+    while (game->history()->position() > beforePause - kSecond / 2) {
+        game->step();
+        ++stepsBack;
+        ASSERT_FALSE(mainGame->paused) << "drawn paused " << stepsBack << " steps back";
+        ASSERT_LT(stepsBack, kSecond * 2) << "it never got back past the pause";
+    }
+    // Half a second back to the unpause, one step over the pause to the step before it, half a second less one.
+    EXPECT_EQ(stepsBack, kSecond) << "the paused steps took no steps back";
+}
+
 // A game recorded while it went back plays back the same: the playing goes back over the same steps in the same
 // history. Recorded here: into the first enemy, back over the death, a jump, on again; and the committed one.
 TEST_F(Rewind, ARecordingThatWentBackPlaysBackAsItWasPlayed) {
