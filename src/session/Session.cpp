@@ -398,6 +398,12 @@ PlayChoice Session::stepOn() {
     if (rewindHistory != nullptr) {
         GameMemory::Outside history;
         rewindHistory->forgetAhead();
+        if (rewindHistory->wantsKeyframe() && !builtInItsMemory()) {
+            dropHistory();  // a part put in from outside: this game cannot be copied, nor rewound
+        }
+    }
+    if (rewindHistory != nullptr) {
+        GameMemory::Outside history;
         if (rewindHistory->wantsKeyframe()) {
             snapshot(rewindHistory->newKeyframe());
         }
@@ -443,7 +449,7 @@ void Session::followLevelPlay() {
         dropHistory();
     }
     if (rewindHistory == nullptr && inLevel && currentLevel == mainGame && settings.rewind && keepsHistory &&
-        canSnapshot()) {
+        canSnapshot() && builtInItsMemory()) {
         GameMemory::Outside history;
         rewindHistory = new RewindHistory(mainGame->levelFile);
     }
@@ -517,16 +523,23 @@ void Session::handPressesToScreens() {
     }
 }
 
-void Session::snapshot(GameSnapshot& into) const {
-    // A screen or manager built outside the game's steps (and not under `Inside`) lives in the heap, where a restore
-    // cannot put it back: a copy of such a game would not be one.
+bool Session::builtInItsMemory() const {
     const void* const named[] = {
         currentLevel, mainGame,          mainMenu,    lives,        howToPlay, gameOver,         timeUp,   youWin,
         optionsMenu,  timeAttackResults, levelSelect, enemyManager, gameItems, moveablesManager, mapLoader};
     for (const void* object : named) {
         if (object != nullptr && !GameMemory::holds(object)) {
-            throw std::logic_error("a part of the game was built outside its memory and cannot be copied");
+            return false;
         }
+    }
+    return true;
+}
+
+void Session::snapshot(GameSnapshot& into) const {
+    // A screen or manager built outside the game's steps (and not under `Inside`) lives in the heap, where a restore
+    // cannot put it back: a copy of such a game would not be one.
+    if (!builtInItsMemory()) {
+        throw std::logic_error("a part of the game was built outside its memory and cannot be copied");
     }
     into.owner = own.serial;
     own.memory->copyOut(into.memory);

@@ -179,6 +179,8 @@ private:
     void followLevelPlay();
     void dropHistory();
     bool rewindHeld() const;
+    // Every screen and manager lives in the game's memory: none was put in from outside, so the game can be copied.
+    bool builtInItsMemory() const;
     // Puts the game's memory and fields back as `from` holds them, keeping what was handed to the session.
     void putBack(const GameSnapshot& from);
 
