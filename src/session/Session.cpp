@@ -12,6 +12,7 @@
 #include "level/MapLoader.h"
 #include "powerups/MoveablesManager.h"
 #include "replay/ReplayPlayer.h"
+#include "screens/GameFont.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
 #include "screens/LevelSelect.h"
@@ -127,6 +128,7 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
         AudioManager::setEffectsVolume(settings.effectsVolume);
     }
 
+    lettering = std::make_unique<GameFont>(Level::kFontFile);
     mainGame = new MainGame(window, &input, levelFile);
     mainMenu = new MainMenu(window, &input);
     lives = new Lives(window, &input);
@@ -301,6 +303,7 @@ Session::~Session() {
         destroy(audioManager);
     }
     dispatcher.reset();
+    lettering.reset();
     gameState.clearGame();
     // The pictures and the levels' markers are kept while any session lives; the last one's window's graphics
     // context is still there to free the textures.
@@ -423,6 +426,9 @@ void Session::snapshot(GameSnapshot& into) const {
         if (object != nullptr && !GameMemory::holds(object)) {
             throw std::logic_error("a part of the game was built outside its memory and cannot be copied");
         }
+    }
+    if (lettering->grown()) {
+        throw std::logic_error("a text drew a glyph its font did not have: a restore would leave its page deleted");
     }
     into.owner = own.serial;
     own.memory->copyOut(into.memory);

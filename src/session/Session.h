@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class GameFont;
 class Level;
 class ReplayPlayer;
 
@@ -182,6 +183,7 @@ private:
     std::optional<PersonalBests> levelBests;  // the best of a level chosen in the select, while its time attack runs
     std::string refusal;
 
+    std::unique_ptr<GameFont> lettering;              // every screen's font, built before them and gone after
     std::unique_ptr<sf::RenderWindow> unshownWindow;  // when no window was given
     sf::RenderWindow* window;
     bool padChoseBefore = false;  // the gamepad's choose as the step before saw it
