@@ -11,9 +11,7 @@
 #include <string>
 
 Level::Level(sf::RenderWindow* window, const Input* input)
-    : window(window),
-      input(input),
-      font(GameFont::ofThisThread() != nullptr ? *GameFont::ofThisThread() : loadedHere) {
+    : window(window), input(input), font(GameFont::ofThisThread() != nullptr ? *GameFont::ofThisThread() : loadedHere) {
     if (GameFont::ofThisThread() == nullptr && !loadedHere.loadFromFile(kFontFile)) {
         std::cout << "Error loading ZUB Font!" << std::endl;
     }
