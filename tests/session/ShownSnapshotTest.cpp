@@ -29,7 +29,9 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Text.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -217,8 +219,12 @@ TEST(ShownSnapshot, ManyRestoresLeaveNoVoiceTextureOrMemoryBehind) {
     EXPECT_EQ(game.session().memoryBytes(), bytes);
     EXPECT_EQ(voicesAlive(), voices);
     EXPECT_EQ(texturesAlive(), textures);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer holds freed memory back for a while; its leak check stands in
     // Room for the allocator's own slack, far less than a leak of a frame's worth a restore would make.
     EXPECT_LT(ProcessMemory::residentKilobytes(), residentAfterFirst + 8 * 1024);
+#else
+    static_cast<void>(residentAfterFirst);
+#endif
 }
 
 namespace {
@@ -304,4 +310,45 @@ TEST(ShownSnapshot, EveryScreenDrawsAsBeforeAfterTextDrawnSinceIsUndone) {
     }
     EXPECT_NO_THROW(session.snapshot()) << "the font's pages grew";
     EXPECT_EQ(session.memoryBytes(), bytes);
+}
+
+// What a keyframe of the shown game costs, where the player can be: at the title, in a level, at the level select
+// with its thumbnails made. Written to the test's record. About 0.7 MB on the shipped level; the bound is about
+// twice that, so that a rewind's keyframes four times a second over 30 seconds stay under 200 MB.
+TEST(ShownSnapshot, AKeyframeOfTheShownGameIsSmallAndQuick) {
+    constexpr std::size_t kMostBytes = std::size_t{3} << 19;
+    constexpr int kCopies = 200;
+    TemporaryFolder folder;
+    ScopedDataHome data(folder.path);
+    GameHarness harness;
+    Session& session = *harness.game().session();
+    const auto measure = [&](const char* where) {
+        session.render();
+        GameSnapshot keyframe;
+        session.snapshot(keyframe);
+        const auto start = std::chrono::steady_clock::now();
+        for (int copy = 0; copy < kCopies; ++copy) {
+            session.snapshot(keyframe);
+            session.restore(keyframe);
+        }
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCopies;
+        const std::size_t bytes = keyframe.size();
+        std::cout << where << ": " << session.memoryBytes() << " bytes in use, a keyframe " << bytes << " bytes, "
+                  << micros << " us to take and put back" << std::endl;
+        testing::Test::RecordProperty(std::string(where) + "Bytes", std::to_string(bytes));
+        EXPECT_LT(bytes, kMostBytes) << where;
+    };
+    currentLevel = mainMenu;
+    measure("title");
+    currentLevel = mainGame;
+    for (int step = 0; step < 240; ++step) {
+        session.step();
+    }
+    measure("level");
+    currentLevel = levelSelect;
+    for (int frame = 0; frame < 16; ++frame) {
+        session.render();
+    }
+    measure("select");
 }
