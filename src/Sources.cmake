@@ -74,6 +74,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/play/WayOfPlaying.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play/WorldPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/FocusList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/GameFont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Letterbox.cpp

@@ -17,6 +17,7 @@
 #include "play/TimeAttackPlay.h"
 #include "play/WorldPlay.h"
 #include "powerups/MoveablesManager.h"
+#include "screens/GameFont.h"
 #include "screens/GameOver.h"
 #include "screens/Letterbox.h"
 #include "screens/LevelSelect.h"
@@ -66,7 +67,7 @@ constexpr Offset kHudCoinHome = {340.f, 50.f};
 // The time attack's run timer under the score, and the gap at the last split beside it; window pixels.
 constexpr Offset kRunTimerHome = {70.f, 100.f};
 constexpr Offset kGapHome = {250.f, 100.f};
-constexpr float kOutline = 2.f;
+constexpr float kOutline = GameFont::kOutline;
 // The best run's hero: see-through, so the live hero stays the one the eye follows.
 const sf::Color kGhostColour(255, 255, 255, 110);
 // The scenery and the ground in the evening light, and under a cool blue night that still lets every block read.
@@ -213,13 +214,12 @@ void MainGame::setUpSky() {
     }
     if (tiledSkyLook != levelInfo.look) {
         backgroundTexture = TextureCache::load(levelInfo.look == LevelLook::Dusk ? kDuskSkyFile : kNightSkyFile);
-        tiledSky = *backgroundTexture;
-        tiledSky.setRepeated(true);
+        tiledSky = TextureCache::loadRepeated(levelInfo.look == LevelLook::Dusk ? kDuskSkyFile : kNightSkyFile);
         tiledSkyLook = levelInfo.look;
     }
-    background.setTexture(&tiledSky, false);
+    background.setTexture(tiledSky.get(), false);
     background.setTextureRect(
-        {0, 0, static_cast<int>(levelInfo.width / kSkyPixel), static_cast<int>(tiledSky.getSize().y)});
+        {0, 0, static_cast<int>(levelInfo.width / kSkyPixel), static_cast<int>(tiledSky->getSize().y)});
     background.setSize({levelInfo.width, kViewHeight});
 }
 

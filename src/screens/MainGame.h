@@ -184,7 +184,7 @@ private:
     sf::RectangleShape ghost;
     // A dusk or night sky, repeated along the level at the scale of the screens' pictures so its stars stay round;
     // the shared picture is left as every other user has it.
-    sf::Texture tiledSky;
+    SharedTexture tiledSky;
     std::optional<LevelLook> tiledSkyLook;  // the look `tiledSky` holds
     bool readLater = false;                 // the reset under way leaves the level unread and empty (the constructor's)
     bool levelRead = false;                 // some reset since the construction has read the level file

@@ -12,6 +12,7 @@
 #include "level/MapLoader.h"
 #include "powerups/MoveablesManager.h"
 #include "replay/ReplayPlayer.h"
+#include "screens/GameFont.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
 #include "screens/LevelSelect.h"
@@ -127,6 +128,7 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
         AudioManager::setEffectsVolume(settings.effectsVolume);
     }
 
+    lettering = std::make_unique<GameFont>(Level::kFontFile);
     mainGame = new MainGame(window, &input, levelFile);
     mainMenu = new MainMenu(window, &input);
     lives = new Lives(window, &input);
@@ -302,6 +304,7 @@ Session::~Session() {
         destroy(audioManager);
     }
     dispatcher.reset();
+    lettering.reset();
     gameState.clearGame();
     // The pictures and the levels' markers are kept while any session lives; the last one's window's graphics
     // context is still there to free the textures.
@@ -398,7 +401,7 @@ PlayChoice Session::stepOn() {
     if (rewindHistory != nullptr) {
         GameMemory::Outside history;
         rewindHistory->forgetAhead();
-        if (rewindHistory->wantsKeyframe() && !builtInItsMemory()) {
+        if (rewindHistory->wantsKeyframe() && !copyable()) {
             dropHistory();  // a part put in from outside: this game cannot be copied, nor rewound
         }
     }
@@ -449,7 +452,7 @@ void Session::followLevelPlay() {
         dropHistory();
     }
     if (rewindHistory == nullptr && inLevel && currentLevel == mainGame && settings.rewind && keepsHistory &&
-        canSnapshot() && builtInItsMemory()) {
+        canSnapshot() && copyable()) {
         GameMemory::Outside history;
         rewindHistory = new RewindHistory(mainGame->levelFile);
     }
@@ -535,11 +538,18 @@ bool Session::builtInItsMemory() const {
     return true;
 }
 
+bool Session::copyable() const {
+    return builtInItsMemory() && !lettering->grown();
+}
+
 void Session::snapshot(GameSnapshot& into) const {
     // A screen or manager built outside the game's steps (and not under `Inside`) lives in the heap, where a restore
     // cannot put it back: a copy of such a game would not be one.
     if (!builtInItsMemory()) {
         throw std::logic_error("a part of the game was built outside its memory and cannot be copied");
+    }
+    if (lettering->grown()) {
+        throw std::logic_error("a text drew a glyph its font did not have: a restore would leave its page deleted");
     }
     into.owner = own.serial;
     own.memory->copyOut(into.memory);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class GameFont;
 class Level;
 class ReplayPlayer;
 
@@ -181,6 +182,8 @@ private:
     bool rewindHeld() const;
     // Every screen and manager lives in the game's memory: none was put in from outside, so the game can be copied.
     bool builtInItsMemory() const;
+    // The game can be copied: built in its memory, and no text has drawn a glyph its font did not have.
+    bool copyable() const;
     // Puts the game's memory and fields back as `from` holds them, keeping what was handed to the session.
     void putBack(const GameSnapshot& from);
 
@@ -216,6 +219,7 @@ private:
     std::optional<PersonalBests> levelBests;  // the best of a level chosen in the select, while its time attack runs
     std::string refusal;
 
+    std::unique_ptr<GameFont> lettering;              // every screen's font, built before them and gone after
     std::unique_ptr<sf::RenderWindow> unshownWindow;  // when no window was given
     sf::RenderWindow* window;
     bool padChoseBefore = false;             // the gamepad's choose as the step before saw it

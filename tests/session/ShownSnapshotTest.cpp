@@ -6,7 +6,17 @@
 #include "core/ProcessMemory.h"
 #include "core/SimulationStep.h"
 #include "replay/ReplayPlayer.h"
+#include "screens/GameFont.h"
+#include "screens/GameOver.h"
+#include "screens/HowToPlay.h"
+#include "screens/LevelSelect.h"
+#include "screens/Lives.h"
 #include "screens/MainGame.h"
+#include "screens/MainMenu.h"
+#include "screens/OptionsMenu.h"
+#include "screens/TimeAttackResults.h"
+#include "screens/TimeUp.h"
+#include "screens/YouWin.h"
 #include "session/GameSnapshot.h"
 #include "session/Session.h"
 #include "support/ScopedDataHome.h"
@@ -17,8 +27,11 @@
 #include <AL/al.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <SFML/Graphics/Text.hpp>
 
+#include <chrono>
 #include <cmath>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -97,8 +110,8 @@ double musicShouldBeAt() {
     return music.loops ? std::fmod(at, length) : at;
 }
 
-// The player pauses: a few steps of the player's own, the replay looking away.
-void pause(Session& session) {
+// The player presses pause: a few steps of the player's own, the replay looking away.
+void pressPause(Session& session) {
     StepHook* const hook = session.stepHook;
     session.stepHook = nullptr;
     session.input.press(Input::Pause);
@@ -134,9 +147,14 @@ TEST(ShownSnapshot, PutBackTheGameGoesOnAsPlayedStraightWithItsMusicWhereItStood
     // hero elsewhere.
     game.stepTo(kPlayedOnTo);
     game.session().render();
-    pause(game.session());
+    pressPause(game.session());
     ASSERT_FALSE(gameState.music.playing());
     ASSERT_NE(audioManager->music.getStatus(), sf::SoundSource::Playing);
+    // Played on: the theme starts again from its beginning.
+    pressPause(game.session());
+    game.stepTo(game.session().stepsRun + 60);
+    ASSERT_TRUE(gameState.music.playing());
+    ASSERT_GT(gameState.music.startedAt, musicThen.startedAt);
     ASSERT_NE(mainGame->player.getPosition(), straight[kSnapshotAt - 1].hero);
 
     game.session().restore(snapshot);
@@ -182,7 +200,11 @@ TEST(ShownSnapshot, ManyRestoresLeaveNoVoiceTextureOrMemoryBehind) {
     for (int restore = 0; restore < kRestores; ++restore) {
         game.stepTo(kSnapshotAt + 30 + static_cast<std::uint64_t>(restore % 7) * 40);
         if (restore % 3 == 0) {
-            pause(game.session());
+            pressPause(game.session());  // the theme stops, the pause's effect plays
+            if (restore % 2 == 0) {
+                pressPause(game.session());  // and the theme starts again
+                game.session().step();
+            }
         }
         game.session().render();
         game.session().restore(snapshot);
@@ -197,6 +219,136 @@ TEST(ShownSnapshot, ManyRestoresLeaveNoVoiceTextureOrMemoryBehind) {
     EXPECT_EQ(game.session().memoryBytes(), bytes);
     EXPECT_EQ(voicesAlive(), voices);
     EXPECT_EQ(texturesAlive(), textures);
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer holds freed memory back for a while; its leak check stands in
     // Room for the allocator's own slack, far less than a leak of a frame's worth a restore would make.
     EXPECT_LT(ProcessMemory::residentKilobytes(), residentAfterFirst + 8 * 1024);
+#else
+    static_cast<void>(residentAfterFirst);
+#endif
+}
+
+namespace {
+
+// Every screen of the game, each as the player sees it: the title, the help, the options, the level select with its
+// thumbnails, the lives screen with the level's name, the level with its heads-up display and the pause menu, and
+// the ends of a game.
+std::vector<sf::Image> everyScreen(GameHarness& harness) {
+    Session& session = *harness.game().session();
+    std::vector<sf::Image> pictures;
+    const auto shown = [&](Level* screen, int frames) {
+        currentLevel = screen;
+        for (int frame = 0; frame < frames; ++frame) {
+            session.render();
+        }
+        pictures.push_back(harness.game().picture());
+    };
+    shown(mainMenu, 1);
+    shown(howToPlay, 1);
+    shown(optionsMenu, 1);
+    shown(levelSelect, 12);  // a thumbnail is made at each frame
+    shown(lives, 1);
+    shown(mainGame, 1);
+    mainGame->paused = true;
+    shown(mainGame, 1);
+    mainGame->paused = false;
+    shown(gameOver, 1);
+    shown(timeUp, 1);
+    shown(youWin, 1);
+    shown(timeAttackResults, 1);
+    currentLevel = mainMenu;
+    return pictures;
+}
+
+// Text in every look, of every byte a string can hold: characters and sizes no screen has drawn, on the window.
+void drawWhatNoScreenDrew(Session& session, sf::RenderWindow& window) {
+    const Session::Inside inside(session);  // as a screen would, in the middle of the game
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) {
+        everyByte.push_back(static_cast<char>(byte));
+    }
+    for (const GameFont::Look& look : GameFont::kLooks) {
+        sf::Text text(everyByte, mainMenu->font, look.size);
+        text.setOutlineThickness(look.outline);
+        window.draw(text);
+    }
+    window.display();
+}
+
+}  // namespace
+
+// Drawn once more after a restore, every screen is as it was: nothing drawn since the snapshot, in characters no
+// screen had drawn, changed a glyph, a picture or the driver's state.
+TEST(ShownSnapshot, EveryScreenDrawsAsBeforeAfterTextDrawnSinceIsUndone) {
+    TemporaryFolder folder;
+    ScopedDataHome data(folder.path);
+    GameHarness harness;
+    Session& session = *harness.game().session();
+    {
+        const Session::Inside inside(session);  // what the test changes in the game is the game's
+        lives->showLevel("1-1");
+    }
+    everyScreen(harness);  // the thumbnails made, every picture decoded
+    const std::vector<sf::Image> before = everyScreen(harness);
+    const GameSnapshot snapshot = session.snapshot();
+    const std::size_t bytes = session.memoryBytes();
+
+    drawWhatNoScreenDrew(session, harness.game().window);
+    {
+        const Session::Inside inside(session);
+        lives->showLevel("\x01\x7f\xc3\xa9 ~");
+    }
+    currentLevel = lives;
+    session.render();
+    session.restore(snapshot);
+    session.afterRestore();
+
+    const std::vector<sf::Image> after = everyScreen(harness);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t screen = 0; screen < before.size(); ++screen) {
+        EXPECT_TRUE(samePicture(after[screen], before[screen])) << "screen " << screen;
+    }
+    EXPECT_NO_THROW(session.snapshot()) << "the font's pages grew";
+    EXPECT_EQ(session.memoryBytes(), bytes);
+}
+
+// What a keyframe of the shown game costs, where the player can be: at the title, in a level, at the level select
+// with its thumbnails made. Written to the test's record. About 0.7 MB on the shipped level; the bound is about
+// twice that, so that a rewind's keyframes four times a second over 30 seconds stay under 200 MB.
+TEST(ShownSnapshot, AKeyframeOfTheShownGameIsSmallAndQuick) {
+    constexpr std::size_t kMostBytes = std::size_t{3} << 19;
+    constexpr int kCopies = 200;
+    TemporaryFolder folder;
+    ScopedDataHome data(folder.path);
+    GameHarness harness;
+    Session& session = *harness.game().session();
+    const auto measure = [&](const char* where) {
+        session.render();
+        GameSnapshot keyframe;
+        session.snapshot(keyframe);
+        const auto start = std::chrono::steady_clock::now();
+        for (int copy = 0; copy < kCopies; ++copy) {
+            session.snapshot(keyframe);
+            session.restore(keyframe);
+        }
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / kCopies;
+        const std::size_t bytes = keyframe.size();
+        std::cout << where << ": " << session.memoryBytes() << " bytes in use, a keyframe " << bytes << " bytes, "
+                  << micros << " us to take and put back" << std::endl;
+        testing::Test::RecordProperty(std::string(where) + "Bytes", std::to_string(bytes));
+        EXPECT_LT(bytes, kMostBytes) << where;
+    };
+    currentLevel = mainMenu;
+    measure("title");
+    currentLevel = mainGame;
+    for (int step = 0; step < 240; ++step) {
+        session.step();
+    }
+    measure("level");
+    currentLevel = levelSelect;
+    for (int frame = 0; frame < 16; ++frame) {
+        session.render();
+    }
+    measure("select");
 }
