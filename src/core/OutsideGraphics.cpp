@@ -25,7 +25,7 @@ void* driverFunction(const char* name) {
 }  // namespace
 
 int OutsideGraphics::functions() {
-    return 37;
+    return 41;
 }
 
 extern "C" void glBindTexture(GLenum target, GLuint texture) {
@@ -265,4 +265,28 @@ extern "C" void glXSwapBuffers(Display* dpy, GLXDrawable drawable) {
     static const auto driver = reinterpret_cast<void (*)(Display*, GLXDrawable)>(driverFunction("glXSwapBuffers"));
     GameMemory::Outside outside;
     driver(dpy, drawable);
+}
+
+extern "C" GLenum glGetError() {
+    static const auto driver = reinterpret_cast<GLenum (*)()>(driverFunction("glGetError"));
+    GameMemory::Outside outside;
+    return driver();
+}
+
+extern "C" void glGetIntegerv(GLenum name, GLint* values) {
+    static const auto driver = reinterpret_cast<void (*)(GLenum, GLint*)>(driverFunction("glGetIntegerv"));
+    GameMemory::Outside outside;
+    driver(name, values);
+}
+
+extern "C" const GLubyte* glGetString(GLenum name) {
+    static const auto driver = reinterpret_cast<const GLubyte* (*)(GLenum)>(driverFunction("glGetString"));
+    GameMemory::Outside outside;
+    return driver(name);
+}
+
+extern "C" GLboolean glIsEnabled(GLenum cap) {
+    static const auto driver = reinterpret_cast<GLboolean (*)(GLenum)>(driverFunction("glIsEnabled"));
+    GameMemory::Outside outside;
+    return driver(cap);
 }

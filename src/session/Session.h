@@ -47,8 +47,9 @@ class ReplayPlayer;
 // - the game never holds a block of the heap: what its owner hands into it from outside (a hook, a best's path) is
 //   handed in under `Inside`, and what the process keeps is copied out, never moved out of the game's strings;
 // - nothing of the graphics library that belongs to the process (a texture's name, a font page's texture) is made
-//   or let go by the game after it may be copied: the pictures are the texture cache's, and every glyph every
-//   screen can draw is made while the session is built (see `Session::Session`).
+//   or let go by the game after it may be copied: the pictures are the texture cache's, the font is the session's
+//   outside its memory with every glyph any screen can draw made while the session is built (GameFont), and the
+//   driver's own calls run outside (OutsideGraphics).
 class Session {
     // Declared first, so built before every other field: they, and everything the session builds, live in it.
     struct OwnMemory {
