@@ -52,6 +52,7 @@
 #include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
 #include "session/SavedGame.h"
+#include "session/RewindHistory.h"
 #include "session/Session.h"
 #include "solver/LevelSolver.h"
 #include "sprites/TextureCache.h"
@@ -122,6 +123,11 @@ constexpr double kNanosPerSecond = 1e9;
 // Time attack: a run of the whole shipped level from the title to the results screen, reaching the pole in
 // kTimeAttackRunSteps steps, and the same run started 60 steps later (played live against the first one's ghost).
 constexpr const char* kTimeAttackRun = "tests/playthrough/replays/1-1-time-attack.replay";
+// The shipped level's solution, played with lives: the rewind goes back over its first half minute.
+constexpr const char* kSolvedRun = "tests/playthrough/replays/1-1-solved.replay";
+// Played this far into the level, and then the rewind held until the oldest step kept.
+constexpr std::uint64_t kRewindPlayedSteps = RewindHistory::kKeptSteps + 240;
+constexpr double kRewindStepMillisTarget = 1000.0 / 60.0 / 10.0;  // a tenth of a 60 Hz frame
 constexpr const char* kTimeAttackSlowRun = "tests/playthrough/replays/1-1-time-attack-slow.replay";
 constexpr std::uint64_t kTimeAttackRunSteps = 11809;
 constexpr double kGhostPathTarget = 1.5;
@@ -841,6 +847,58 @@ void continueSaved(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["bytes"] = static_cast<double>(text.size());
     state.counters["back"] = static_cast<double>(back) / static_cast<double>(state.iterations());
+}
+
+// Rewinding 30 s at full speed: a game without window or sound plays the shipped level's solution until it has been
+// kRewindPlayedSteps steps in the level, then holds the rewind action down to the oldest step its history keeps; each
+// step back is timed on its own in the main thread's CPU time, and each run of four (a 60 Hz frame's) in sum.
+void rewindSteps(benchmark::State& state) {
+    constexpr auto kFrameSteps = static_cast<std::size_t>(kStepsPerFrame);
+    dropGame();
+    fs::current_path(repository);
+    const Replay run = loadReplay(kSolvedRun);
+    auto played = std::make_unique<Session>(nullptr, MainGame::kLevelFile);
+    ReplayPlayer player(run);
+    const auto inLevel = [&played] { return played->history() != nullptr ? played->history()->position() : 0; };
+    played->playBack(player, [&inLevel] { return inLevel() >= kRewindPlayedSteps; });
+    played->stepHook = nullptr;
+    if (inLevel() < kRewindPlayedSteps) {
+        state.SkipWithError("the solution left the level before its steps in it");
+        return;
+    }
+    const std::size_t bytes = played->history()->bytes();
+    played->input = Input();
+    played->input.keys[KeyCode::Rewind] = true;
+    std::vector<double> costs;
+    for (auto _ : state) {
+        costs.clear();
+        while (played->history()->position() > played->history()->oldest()) {
+            const double before = ThreadClock::nanos();
+            played->step();
+            costs.push_back(ThreadClock::nanos() - before);
+        }
+    }
+    double worst = 0.0;
+    double sum = 0.0;
+    double worstFrame = 0.0;
+    for (std::size_t step = 0; step < costs.size(); ++step) {
+        worst = std::max(worst, costs[step]);
+        sum += costs[step];
+        if (step % kFrameSteps == kFrameSteps - 1) {
+            double frame = 0.0;
+            for (std::size_t back = 0; back < kFrameSteps; ++back) {
+                frame += costs[step - back];
+            }
+            worstFrame = std::max(worstFrame, frame);
+        }
+    }
+    state.counters["steps_back"] = static_cast<double>(costs.size());
+    state.counters["worst_ns"] = worst;
+    state.counters["mean_ns"] = costs.empty() ? 0.0 : sum / static_cast<double>(costs.size());
+    state.counters["worst_frame_ns"] = worstFrame;
+    state.counters["history_bytes"] = static_cast<double>(bytes);
+    state.counters["keyframes"] = static_cast<double>(played->history()->keyframeCount());
+    played.reset();
 }
 
 // The world's search in one process, by the search's own clock to the nanosecond (the level tool prints tenths of a
@@ -1681,6 +1739,29 @@ constexpr double kTodayPeakMegabytes = 150.7;
 constexpr double kTodayGhostPathMillis = 88.40;
 constexpr double kRenderedFrameAgainstTodayTarget = 0.8;
 
+// Rewinding 30 s at full speed (rewindSteps): each step back at most a tenth of a 60 Hz frame.
+void writeRewind(const Figures& figures, std::ostream& out, bool& allPass) {
+    const double worst = figures.counter("RewindSteps", "worst_ns");
+    const double mean = figures.counter("RewindSteps", "mean_ns");
+    const double frame = figures.counter("RewindSteps", "worst_frame_ns");
+    const double steps = figures.counter("RewindSteps", "steps_back");
+    const bool pass = worst / kNanosPerMilli <= kRewindStepMillisTarget && steps >= RewindHistory::kKeptSteps;
+    allPass = allPass && pass;
+    const double bytes = figures.counter("RewindSteps", "history_bytes");
+    out << "\n## Rewind\n\n"
+        << "| Cost | Worst | Mean | Worst four (a 60 Hz frame) | Steps back | History held | Target | Result "
+           "|\n|---|---:|---:|---:|---:|---:|---:|---|\n"
+        << "| " << ReportRows::kRewindStep << " | " << fixed(worst / kNanosPerMilli, 3) << " ms | "
+        << fixed(mean / kNanosPerMilli, 3) << " ms | " << fixed(frame / kNanosPerMilli, 3) << " ms | "
+        << static_cast<long>(steps) << " | " << fixed(bytes / (1024.0 * 1024.0), 1) << " MB ("
+        << static_cast<long>(figures.counter("RewindSteps", "keyframes")) << " copies) | ≤ "
+        << fixed(kRewindStepMillisTarget, 2) << " ms each | " << verdict(pass) << " |\n"
+        << "\nA game without window or sound plays `" << kSolvedRun << "` until it has been " << kRewindPlayedSteps
+        << " steps in the shipped level, then holds the rewind action until it stands at the oldest step its "
+           "history keeps (30 s back); each step back (the copy of the game before it put back and the steps "
+           "from there played again) is timed on its own in the main thread's CPU time.\n";
+}
+
 void writeBesideToday(const Figures& figures, std::ostream& out, bool& allPass) {
     out << "\n## Beside today's figures\n\n"
         << "Today's are commit " << kTodayCommit
@@ -1813,6 +1894,7 @@ std::string report(const std::map<std::string, Result>& results) {
     writeSmoothMotion(figures, out, allPass);
     writeEditor(figures, out, allPass);
     writeGameAsValue(figures, out, allPass);
+    writeRewind(figures, out, allPass);
     writeBesideToday(figures, out, allPass);
     writeScaling(figures, out);
     writeFloorContents(figures, out);
@@ -1827,7 +1909,7 @@ std::string partialReport(const std::map<std::string, Result>& results) {
     std::ostringstream out;
     bool allPass = true;
     for (Section section : {writeFloorCosts, writeLevelReset, writeWorld, writeFrameLogic, writeStepSpeed,
-                            writeTimeAttack, writeSmoothMotion, writeEditor, writeGameAsValue}) {
+                            writeTimeAttack, writeSmoothMotion, writeEditor, writeGameAsValue, writeRewind}) {
         std::ostringstream text;
         try {
             section(figures, text, allPass);
@@ -1918,6 +2000,7 @@ void registerGameAsValue() {
     registerRuns("SnapshotRestore", snapshotRestore, kSnapshotRuns, benchmark::kMicrosecond);
     registerRuns("Continue", continueSaved, kContinueRuns, benchmark::kMillisecond);
     registerRuns("WorldSearch", worldSearch, 1, benchmark::kMillisecond);
+    registerRuns("RewindSteps", rewindSteps, 1, benchmark::kMicrosecond);
 }
 
 void registerEditor() {

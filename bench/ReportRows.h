@@ -35,6 +35,7 @@ inline constexpr const char* kContinue =
 inline constexpr const char* kWorldSearch = "The world's search, level by level";
 inline constexpr const char* kLongerSearch = "A level three times as long, against the shipped level";
 inline constexpr const char* kFrameAgainstToday = "Rendered frame, busiest stretch, against today's";
+inline constexpr const char* kRewindStep = "One step back, holding the rewind for 30 s in the shipped level";
 
 inline constexpr const char* kAll[] = {
     kStartUp,       kReset,         kRenderedFrame,  kWorldStartUp,
@@ -44,6 +45,7 @@ inline constexpr const char* kAll[] = {
     kEditorWhole,   kEditorBusiest, kPlacedBlock,    kPlacedBlockAgainstReset,
     kSnapshot,      kWorldSearch,   kLongerSearch,   kFrameAgainstToday,
     kContinue,
+    kRewindStep,
 };
 
 }  // namespace ReportRows

@@ -15,6 +15,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/GameState.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Globals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/OutsideFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/OutsideGraphics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/PngEncoder.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/Presses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/ProcessMemory.cpp
@@ -73,6 +74,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/play/WayOfPlaying.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play/WorldPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/FocusList.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/screens/GameFont.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/GameOver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/HowToPlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/screens/Letterbox.cpp
@@ -94,6 +96,7 @@ set(PELLIMOR_CORE_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/screens/YouWin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session/BestRunCheck.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session/SavedGame.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session/RewindHistory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session/Session.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/Bindings.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settings/KeyNames.cpp

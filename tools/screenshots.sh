@@ -57,6 +57,12 @@ readonly assists_shots=(
     "873=assists" # the assists page: invincible on, and what it does in plain words
 )
 
+# The rewind: the committed recording that goes back over a death (tests/playthrough/replays/1-1-rewind.replay).
+# STEP=NAME, as above.
+rewind_run="$root/tests/playthrough/replays/1-1-rewind.replay"
+readonly rewind_shots=(
+    "4200=rewind" # going back, the death behind him: the sign, two arrows and "REWIND", under the HUD
+)
 # One picture of each later level of the shipped world, played alone from its proof: STEP=world-LEVEL, the step of
 # tests/playthrough/replays/world/LEVEL.replay the picture shows, played on Assets/Sprites/Tile Maps/LEVEL.level.
 world_proofs="$root/tests/playthrough/replays/world"
@@ -140,6 +146,10 @@ for shot in "${assists_shots[@]}"; do
     arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
 done
 picture --replay "$assists_replay" "${arguments[@]}"
+for shot in "${rewind_shots[@]}"; do
+    arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
+done
+picture --replay "$rewind_run" "${arguments[@]}"
 
 for shot in "${world_shots[@]}"; do
     name="${shot#*=}"

@@ -2,6 +2,7 @@
 
 #include "app/DisplayRate.h"
 #include "core/AtomicFile.h"
+#include "core/GameMemory.h"
 #include "core/Globals.h"
 #include "core/XdgFolder.h"
 #include "editor/EditorHint.h"
@@ -67,10 +68,14 @@ static_assert(KeyCode::Escape == sf::Keyboard::Escape && KeyCode::Left == sf::Ke
                   KeyCode::Down == sf::Keyboard::Down && KeyCode::F5 == sf::Keyboard::F5 &&
                   KeyCode::F11 == sf::Keyboard::F11,
               "the game's key codes are the window library's");
+static_assert(KeyCode::Rewind >= sf::Keyboard::KeyCount && KeyCode::Rewind < Input::kKeyCount,
+              "no key of the window library's sets the rewind action's slot");
 
 // The D-pad and the stick steer whatever the bindings say: the way each leans, by action.
 constexpr Gamepad::Direction kSteering[Bindings::kActionCount] = {
-    Gamepad::Left, Gamepad::Right, Gamepad::Up, Gamepad::Down, Gamepad::kDirectionCount, Gamepad::kDirectionCount};
+    Gamepad::Left,           Gamepad::Right,           Gamepad::Up,
+    Gamepad::Down,           Gamepad::kDirectionCount, Gamepad::kDirectionCount,
+    Gamepad::kDirectionCount};
 
 bool isActionSlot(int code) {
     for (int action = 0; action < Bindings::kActionCount; ++action) {
@@ -211,9 +216,18 @@ LevelEditor* Game::editor() const {
 }
 
 void Game::hookOptions() {
+    // The hooks are the game's to keep; what they do is the process's (a new window, a file written), never a part
+    // of the game's memory, though the options screen calls them in the middle of a step.
+    const Session::Inside inside(*session());
     optionsMenu->isFullscreen = [this] { return fullscreen; };
-    optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
-    optionsMenu->save = [this] { saveSettings(); };
+    optionsMenu->setFullscreen = [this](bool on) {
+        GameMemory::Outside outside;
+        setFullscreen(on);
+    };
+    optionsMenu->save = [this] {
+        GameMemory::Outside outside;
+        saveSettings();
+    };
 }
 
 LevelEditor::Folders Game::editorFolders() const {
@@ -395,9 +409,12 @@ void Game::backToSelect() {
         sessionRebuilt();
     }
     keepPlayersGame();
-    levelSelect->world = levelSelect->ownWorld;
-    levelSelect->enter();
-    currentLevel = levelSelect;
+    {
+        const Session::Inside inside(*session());
+        levelSelect->world = levelSelect->ownWorld;
+        levelSelect->enter();
+        currentLevel = levelSelect;
+    }
     window.setTitle(kTitle);
     shownTitle = kTitle;
     unsimulated = 0.0;
@@ -573,8 +590,12 @@ void Game::startTestPlay(const LevelEditor::TestPlay& asked) {
     auto testSession =
         std::make_unique<Session>(&window, file, startSettings, Session::Sound::On, Progress::Access::ReadOnly);
     shown = TestPlaying{std::move(editing.editor), std::move(testSession), editing.returnsToSelect};
+    const Session::Inside inside(*session());
     optionsMenu->isFullscreen = [this] { return fullscreen; };
-    optionsMenu->setFullscreen = [this](bool on) { setFullscreen(on); };
+    optionsMenu->setFullscreen = [this](bool on) {
+        GameMemory::Outside outside;
+        setFullscreen(on);
+    };
     // Straight into the level: the title and the lives screen are the game's, not the level maker's.
     mainGame->startTestPlay(asked.heroAt);
     unsimulated = 0.0;

@@ -246,6 +246,7 @@ void attach(Game& game, ReplayPlayer* player, ReplayRecorder* recorder, Personal
         game.liveInput = false;
         return;
     }
+    const Session::Inside inside(*game.session());  // the hook is kept by the game
     game.session()->timeAttack->keepRun = [&bests](std::uint64_t runSteps, const Replay& run) {
         return bests.offer(BestRun{runSteps, run}, std::cerr);
     };
@@ -391,7 +392,8 @@ int main(int argc, char** argv) {
     if (game.session() != nullptr) {
         playTheWorld(game, world);
         if (bests.best()) {
-            mainGame->run.setBest(bests.best()->runSteps, std::move(bestPath));
+            const Session::Inside inside(*game.session());
+            mainGame->run.setBest(bests.best()->runSteps, GhostPath(bestPath));  // a copy in the game's memory
         }
         attach(game, player ? &*player : nullptr, recorder ? &*recorder : nullptr, bests);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Assists.h"
+#include "core/MusicState.h"
 
 #include <cstdint>
 
@@ -59,6 +60,8 @@ struct GameState {
     long liveSprites = 0;  // sprites alive on this thread, in a game or not: what a leak check counts
     // The help the player chose, read by the rules it changes; the designed rules in a new game.
     Assists assists;
+    // What the music is at, in the game's steps; the sound board puts its player there after a restore.
+    MusicState music;
 
     // The values a game starts from, as a new session finds them: every screen and manager null, the shared values
     // as at program start. The step count and the sprite census go on across games.

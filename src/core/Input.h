@@ -77,4 +77,6 @@ constexpr int Enter = 58;
 constexpr int Backspace = 59;
 constexpr int F5 = 89;   // the restart action's slot: restarts a level given on the command line, read anew
 constexpr int F11 = 95;  // switches between the window and fullscreen
+// The rewind action's slot: past every key the window library numbers, so that no key unbound sets it.
+constexpr int Rewind = 120;
 }  // namespace KeyCode

@@ -5,6 +5,7 @@
 #include "core/OutsideFile.h"
 #include "core/TextReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -41,6 +42,7 @@ constexpr FieldName kFields[] = {
     {Replay::Field::EndlessLives, "endless-lives", -1},
     {Replay::Field::LedgeGrace, "ledge-grace", -1},
     {Replay::Field::LandingGrace, "landing-grace", -1},
+    {Replay::Field::Rewind, "rewind", KeyCode::Rewind},  // version 4 too
 };
 
 bool isAssist(Replay::Field field) {
@@ -50,6 +52,11 @@ bool isAssist(Replay::Field field) {
 
 bool isGrace(Replay::Field field) {
     return field == Replay::Field::LedgeGrace || field == Replay::Field::LandingGrace;
+}
+
+// The fields a replay of an older version never has.
+int versionOf(Replay::Field field) {
+    return field == Replay::Field::Rewind || isAssist(field) ? Replay::kVersionWithRewind : Replay::kVersionWithoutSpeed;
 }
 
 const FieldName* fieldNamed(const std::string& name) {
@@ -288,7 +295,7 @@ private:
         std::string name;
         std::string value;
         const FieldName* field = splitPair(word, name, value) ? fieldNamed(name) : nullptr;
-        if (field == nullptr) {
+        if (field == nullptr || versionOf(field->field) > version) {
             return fail(TextReader::quoted(word) + " is not an input change");
         }
         change.field = field->field;
@@ -400,10 +407,12 @@ std::string Replay::stepText() {
 }
 
 void Replay::write(std::ostream& out) const {
-    const int version = hasAssists()           ? kVersionWithAssists
-                        : !laterLevels.empty() ? kVersionWithLevels
-                        : gameSpeed            ? kVersionWithSpeed
-                                               : kVersionWithoutSpeed;
+    int version = !laterLevels.empty() ? kVersionWithLevels : gameSpeed ? kVersionWithSpeed : kVersionWithoutSpeed;
+    for (const Step& step : steps) {
+        for (const Change& change : step.changes) {
+            version = std::max(version, versionOf(change.field));
+        }
+    }
     out << kMagic << ' ' << version << '\n' << "step " << stepText() << '\n' << "level " << levelHash << '\n';
     for (const std::string& level : laterLevels) {
         out << "level " << level << '\n';

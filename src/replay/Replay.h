@@ -39,11 +39,13 @@ struct Input;
 //
 // Version 4 adds the player's assists to the change lines, from the step they rule on: `invincible=1`,
 // `endless-lives=1`, `ledge-grace=6` and `landing-grace=6` (steps, 0 to Assists::kMaxGraceSteps); every replay
-// starts with none, as designed. A replay that ever has one on is written as version 4.
+// starts with none, as designed. A replay that ever has one on is written as version 4, as is one in which the
+// rewind action is held (`rewind=1`, let go with `rewind=0`).
 class Replay {
 public:
     static constexpr int kVersion = 4;  // the newest this game reads
     static constexpr int kVersionWithAssists = 4;
+    static constexpr int kVersionWithRewind = 4;
     static constexpr int kVersionWithLevels = 3;
     static constexpr int kVersionWithSpeed = 2;
     static constexpr int kVersionWithoutSpeed = 1;
@@ -80,6 +82,7 @@ public:
         EndlessLives,
         LedgeGrace,
         LandingGrace,
+        Rewind,
     };
 
     struct Change {

@@ -18,9 +18,9 @@ namespace {
 constexpr float kLabelX = 144.f;
 constexpr float kBoundX = 342.f;  // after the longest name and two letters of air
 constexpr float kFirstRowY = 112.f;
-constexpr float kRowHeight = 30.f;
-const char* const kActionLabels[Bindings::kActionCount] = {"RUN LEFT", "RUN RIGHT", "JUMP",
-                                                           "CROUCH",   "PAUSE",     "RESTART"};
+constexpr float kRowHeight = 28.f;  // seven actions and the note above the picture's first line
+const char* const kActionLabels[Bindings::kActionCount] = {"RUN LEFT", "RUN RIGHT", "JUMP",  "CROUCH",
+                                                           "PAUSE",    "RESTART",   "REWIND"};
 // Under the table: what the pause key opens, and the one key no binding moves.
 constexpr const char* kPauseNote = "PAUSE OPENS A MENU.   F11: FULLSCREEN";
 // The way to each page, in the corner the picture leaves free beside its last lines.

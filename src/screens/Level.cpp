@@ -4,13 +4,15 @@
 #include "audio/SoundTable.h"
 #include "core/Globals.h"
 #include "core/ViewGeometry.h"
+#include "screens/GameFont.h"
 #include "screens/Letterbox.h"
 
 #include <iostream>
 #include <string>
 
-Level::Level(sf::RenderWindow* window, const Input* input) : window(window), input(input) {
-    if (!font.loadFromFile(kFontFile)) {
+Level::Level(sf::RenderWindow* window, const Input* input)
+    : window(window), input(input), font(GameFont::ofThisThread() != nullptr ? *GameFont::ofThisThread() : loadedHere) {
+    if (GameFont::ofThisThread() == nullptr && !loadedHere.loadFromFile(kFontFile)) {
         std::cout << "Error loading ZUB Font!" << std::endl;
     }
     registerSoundTable();

@@ -16,7 +16,8 @@ class Presses;
 struct Input;
 
 // Base of every screen, and, as a plain Level, the frame loop's dispatcher: the base operations forward to the
-// current screen. Every construction loads the font and registers the whole sound table with the sound board.
+// current screen. Every construction takes the game's font (or, with no game being built, loads its own) and
+// registers the whole sound table with the sound board.
 class Level {
 public:
     static constexpr const char* kFontFile = "Assets/Font/zub.ttf";
@@ -38,7 +39,14 @@ public:
     sf::RenderWindow* window = nullptr;
     const Input* input = nullptr;  // read only: the held keys, the mouse, and through `presses` the presses
     Presses* presses = nullptr;    // the session's: a press one screen took is taken for every screen
-    sf::Font font;
+
+private:
+    sf::Font loadedHere;  // the font of a screen built without a game around it (a test's own); else empty
+
+public:
+    // The game's font (GameFont), shared by every screen and kept outside the game's memory; `loadedHere` for a
+    // screen built on its own.
+    const sf::Font& font;
     Cursor cursor;
     sf::View view;  // the main game's camera
     sf::Text playerLabel;

@@ -1,5 +1,6 @@
 #include "screens/LevelSelect.h"
 
+#include "core/GameMemory.h"
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "core/Presses.h"
@@ -682,7 +683,7 @@ void LevelSelect::drawRow(int visibleRow, std::size_t level) {
     frame.setOutlineColor(kInk);
     frame.setOutlineThickness(2.f);
     if (picture.made) {
-        frame.setTexture(&picture.texture);
+        frame.setTexture(picture.texture.get());
         frame.setFillColor(shown.access == Access::Locked ? kLockedShade : sf::Color::White);
     } else {
         frame.setFillColor(MenuText::kPanel);  // still to be made: the panel's colour, as the placeholder's
@@ -772,6 +773,12 @@ void LevelSelect::drawPanel() {
 
 void LevelSelect::render() {
     makeNextPicture();
+    {
+        // A thumbnail is drawn into a target of its own: the window is made the target again outside the game's
+        // memory, so that the graphics library's note of it is never the game's (see Session::activateWindow).
+        GameMemory::Outside outside;
+        window->setActive(true);
+    }
     window->draw(background);
     if (worlds.empty()) {
         return;

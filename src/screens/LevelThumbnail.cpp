@@ -179,53 +179,62 @@ bool LevelThumbnail::make(const std::string& file) {
     std::copy_if(allMarkers.begin(), allMarkers.end(), std::back_inserter(markers),
                  [shownWidth](const LevelMarkers::Marker& marker) { return marker.x < shownWidth; });
 
-    // A drawing target registers itself with the graphics library for the whole process: it is made outside the
-    // game's memory, and only the picture it leaves is the game's.
-    GameMemory::Outside outside;
-    sf::RenderTexture target;
-    if (!target.create(kWidth, kHeight)) {
-        return false;
-    }
-    target.setView(sf::View(sf::FloatRect(0.f, 0.f, ViewGeometry::kViewWidth, ViewGeometry::kViewHeight)));
-    target.clear(sf::Color::Black);
-    // The sky of the level's light, one picture stretched over the first screen.
-    LevelInfo info;
-    std::string unread;
-    const LevelLook look = LevelInfo::peek(file, info, unread) ? info.look : LevelLook::Day;
-    const char* sky = look == LevelLook::Dusk    ? MainGame::kDuskSkyFile
-                      : look == LevelLook::Night ? MainGame::kNightSkyFile
-                                                 : MainGame::kSkyFile;
-    drawPicture(target, sky, {0.f, 0.f}, {ViewGeometry::kViewWidth, MainGame::kViewHeight});
-    for (const LevelMarkers::Marker& marker : markers) {
-        if (isScenery(marker.row->creates)) {
-            drawMarker(target, marker);
+    // A drawing target registers itself with the graphics library for the whole process, and the picture it leaves
+    // is a texture of the library's: both are made outside the game's memory, and the picture is the texture
+    // cache's to keep (see TextureCache::keep).
+    SharedTexture picture;
+    {
+        GameMemory::Outside outside;
+        sf::RenderTexture target;
+        if (!target.create(kWidth, kHeight)) {
+            return false;
         }
-    }
-    for (const LevelMarkers::Marker& marker : markers) {
-        if (!isScenery(marker.row->creates)) {
-            drawMarker(target, marker);
+        target.setView(sf::View(sf::FloatRect(0.f, 0.f, ViewGeometry::kViewWidth, ViewGeometry::kViewHeight)));
+        target.clear(sf::Color::Black);
+        // The sky of the level's light, one picture stretched over the first screen.
+        LevelInfo info;
+        std::string unread;
+        const LevelLook look = LevelInfo::peek(file, info, unread) ? info.look : LevelLook::Day;
+        const char* sky = look == LevelLook::Dusk    ? MainGame::kDuskSkyFile
+                          : look == LevelLook::Night ? MainGame::kNightSkyFile
+                                                     : MainGame::kSkyFile;
+        drawPicture(target, sky, {0.f, 0.f}, {ViewGeometry::kViewWidth, MainGame::kViewHeight});
+        for (const LevelMarkers::Marker& marker : markers) {
+            if (isScenery(marker.row->creates)) {
+                drawMarker(target, marker);
+            }
         }
+        for (const LevelMarkers::Marker& marker : markers) {
+            if (!isScenery(marker.row->creates)) {
+                drawMarker(target, marker);
+            }
+        }
+        target.display();
+        picture = std::make_shared<const sf::Texture>(target.getTexture());
     }
-    target.display();
-    texture = target.getTexture();
+    texture = TextureCache::keep(std::move(picture));
     made = true;
     readable = true;
     return true;
 }
 
 void LevelThumbnail::makePlaceholder() {
-    GameMemory::Outside outside;
-    sf::RenderTexture target;
     made = true;
     readable = false;
-    if (!target.create(kWidth, kHeight)) {
-        return;
+    SharedTexture picture;
+    {
+        GameMemory::Outside outside;
+        sf::RenderTexture target;
+        if (!target.create(kWidth, kHeight)) {
+            return;
+        }
+        target.clear(MenuText::kInk);
+        sf::RectangleShape inside({kWidth - 2.f * kPlaceholderBorder, kHeight - 2.f * kPlaceholderBorder});
+        inside.setPosition(kPlaceholderBorder, kPlaceholderBorder);
+        inside.setFillColor(MenuText::kPanel);
+        target.draw(inside);
+        target.display();
+        picture = std::make_shared<const sf::Texture>(target.getTexture());
     }
-    target.clear(MenuText::kInk);
-    sf::RectangleShape inside({kWidth - 2.f * kPlaceholderBorder, kHeight - 2.f * kPlaceholderBorder});
-    inside.setPosition(kPlaceholderBorder, kPlaceholderBorder);
-    inside.setFillColor(MenuText::kPanel);
-    target.draw(inside);
-    target.display();
-    texture = target.getTexture();
+    texture = TextureCache::keep(std::move(picture));
 }

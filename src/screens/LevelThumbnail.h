@@ -1,6 +1,7 @@
 #pragma once
 
 #include "level/LevelMarkers.h"
+#include "sprites/TextureCache.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
@@ -35,5 +36,5 @@ public:
 
     bool made = false;      // make() or makePlaceholder() has run
     bool readable = false;  // the level's own picture, not the placeholder
-    sf::Texture texture;    // kWidth x kHeight once made
+    SharedTexture texture;  // kWidth x kHeight once made (the texture cache's: see TextureCache::keep)
 };

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ViewGeometry.h"
+#include "screens/GameFont.h"
 #include "screens/MainGame.h"
 #include "screens/TextFormat.h"
 
@@ -13,7 +14,7 @@ namespace {
 // Where the picture writes "WORLD 1-1", on the whole window: its letters are 8 pixels to a dot of the picture.
 const sf::FloatRect kPictureName = {240.f, 200.f, 544.f, 80.f};
 constexpr float kNameCentreY = 236.f;
-constexpr unsigned kNameCharacterSize = 60;
+constexpr unsigned kNameCharacterSize = GameFont::kLargeSize;
 
 }  // namespace
 

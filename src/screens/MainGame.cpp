@@ -17,6 +17,7 @@
 #include "play/TimeAttackPlay.h"
 #include "play/WorldPlay.h"
 #include "powerups/MoveablesManager.h"
+#include "screens/GameFont.h"
 #include "screens/GameOver.h"
 #include "screens/Letterbox.h"
 #include "screens/LevelSelect.h"
@@ -66,7 +67,7 @@ constexpr Offset kHudCoinHome = {340.f, 50.f};
 // The time attack's run timer under the score, and the gap at the last split beside it; window pixels.
 constexpr Offset kRunTimerHome = {70.f, 100.f};
 constexpr Offset kGapHome = {250.f, 100.f};
-constexpr float kOutline = 2.f;
+constexpr float kOutline = GameFont::kOutline;
 // The best run's hero: see-through, so the live hero stays the one the eye follows.
 const sf::Color kGhostColour(255, 255, 255, 110);
 // The scenery and the ground in the evening light, and under a cool blue night that still lets every block read.
@@ -213,13 +214,12 @@ void MainGame::setUpSky() {
     }
     if (tiledSkyLook != levelInfo.look) {
         backgroundTexture = TextureCache::load(levelInfo.look == LevelLook::Dusk ? kDuskSkyFile : kNightSkyFile);
-        tiledSky = *backgroundTexture;
-        tiledSky.setRepeated(true);
+        tiledSky = TextureCache::loadRepeated(levelInfo.look == LevelLook::Dusk ? kDuskSkyFile : kNightSkyFile);
         tiledSkyLook = levelInfo.look;
     }
-    background.setTexture(&tiledSky, false);
+    background.setTexture(tiledSky.get(), false);
     background.setTextureRect(
-        {0, 0, static_cast<int>(levelInfo.width / kSkyPixel), static_cast<int>(tiledSky.getSize().y)});
+        {0, 0, static_cast<int>(levelInfo.width / kSkyPixel), static_cast<int>(tiledSky->getSize().y)});
     background.setSize({levelInfo.width, kViewHeight});
 }
 
@@ -725,12 +725,48 @@ void MainGame::render() {
     heroDrawnAt = player.drawnPosition(intoLastStep);
     player.drawBetweenSteps(*window, intoLastStep);  // over the HUD
     window->setView(hud);
+    if (rewindSign) {
+        drawRewindSign();
+    }
     if (paused) {
         window->draw(pausedText);
         // The menu keeps its place on the screen, wherever the camera is.
         window->setView(Letterbox::pictureView(window->getSize()));
         pauseMenu.draw(*window, font);
     }
+}
+
+void MainGame::drawRewindSign() {
+    // Drawn on the unscrolled picture, under the HUD's middle, in blocks of three pixels as the pictures are.
+    const sf::View before = window->getView();
+    window->setView(Letterbox::pictureView(window->getSize()));
+    constexpr float kBlock = 3.f;
+    constexpr int kArrowRows = 11;  // blocks high; each arrow is six blocks wide at its back
+    constexpr float kTop = 96.f;
+    constexpr float kOutline = kBlock;
+    const float left = ViewGeometry::kHalfViewWidth - 12.f * kBlock;
+    sf::RectangleShape block;
+    const auto drawArrows = [&](float grow, const sf::Color& colour) {
+        block.setFillColor(colour);
+        for (int arrow = 0; arrow < 2; ++arrow) {
+            const float arrowLeft = left + static_cast<float>(arrow) * 12.f * kBlock;
+            for (int row = 0; row < kArrowRows; ++row) {
+                // The point at the left, the back six blocks to the right: a row is wider the nearer the middle.
+                const int fromMiddle = row < kArrowRows / 2 ? kArrowRows / 2 - row : row - kArrowRows / 2;
+                const float x = arrowLeft + static_cast<float>(fromMiddle) * kBlock;
+                const float width = static_cast<float>(kArrowRows / 2 + 1 - fromMiddle) * kBlock;
+                block.setPosition(x - grow, kTop + static_cast<float>(row) * kBlock - grow);
+                block.setSize({width + 2.f * grow, kBlock + 2.f * grow});
+                window->draw(block);
+            }
+        }
+    };
+    drawArrows(kOutline, MenuText::kInk);
+    drawArrows(0.f, MenuText::kWhite);
+    const float wordLeft = ViewGeometry::kHalfViewWidth - 3.f * 5.f * kBlock;  // six letters of five blocks
+    MenuText::draw(*window, font, "REWIND", wordLeft - kBlock, kTop + static_cast<float>(kArrowRows) * kBlock + 6.f,
+                   MenuText::kWhite);
+    window->setView(before);
 }
 
 std::string MainGame::scoreString() const {

@@ -112,6 +112,9 @@ public:
     // How far through the last step the next frame is drawn: 1 draws the world as the step left it (a whole step's
     // picture, or smooth motion off); set by the session before it draws.
     float intoLastStep = 1.f;
+    // The game is going back (the rewind action): a sign on the screen says so, over the HUD. Set by the session
+    // before it draws.
+    bool rewindSign = false;
     sf::Vector2f heroDrawnAt;  // where the last frame drew the hero, which the rules never see
     TimeAttackRun run;         // its events tell the session's recorder of attempts what happened in a step
 
@@ -183,6 +186,8 @@ private:
     sf::View drawnCamera() const;
     void drawGhost();
     void drawRunTimer();
+    // Two arrows pointing back, in blocks of the pictures' pixels and outlined, and the word under them.
+    void drawRewindSign();
 
     // How the level is being played: what a death, the level's end, a restart and a quit lead to. One level alone
     // until a game is started.
@@ -197,7 +202,7 @@ private:
     sf::RectangleShape ghost;
     // A dusk or night sky, repeated along the level at the scale of the screens' pictures so its stars stay round;
     // the shared picture is left as every other user has it.
-    sf::Texture tiledSky;
+    SharedTexture tiledSky;
     std::optional<LevelLook> tiledSkyLook;  // the look `tiledSky` holds
     bool readLater = false;                 // the reset under way leaves the level unread and empty (the constructor's)
     bool levelRead = false;                 // some reset since the construction has read the level file

@@ -20,18 +20,20 @@ namespace {
 constexpr float kLabelX = 90.f;
 constexpr float kColumnX[OptionsMenu::kColumnCount] = {430.f, 610.f, 790.f};
 constexpr float kColumnWidth = 164.f;  // nine letters; with the padding on both sides a cell is a column's pitch
-constexpr float kFirstRowY = 100.f;
-constexpr float kRowHeight = 34.f;
-constexpr float kHeaderGap = 40.f;  // the controls' column names sit in this gap above their rows
-constexpr float kResetGap = 6.f;    // and a little air before the two last rows
+constexpr float kFirstRowY = 90.f;     // under the picture's title
+// The least that holds a frame inside a cell around its letters: seventeen rows fit between the title and the
+// footer so.
+constexpr float kRowHeight = 33.f;
+constexpr float kHeaderGap = kRowHeight;  // the controls' column names sit in this gap above their rows
+constexpr float kResetGap = 0.f;          // the two last rows follow at once: the screen has no room for air
 // A cell, which the focus frame fills: its text's letters stand from 9 to 30 pixels below the text's position, so
 // the cell starts a pixel below it and is a row high; cells of neighbouring rows and columns touch.
 constexpr float kCellPadX = 8.f;
 constexpr float kCellTop = 1.f;
 constexpr float kCellHeight = kRowHeight;
-constexpr float kMessageY = 655.f;
-constexpr float kHintY = 695.f;  // the keys the screen takes, on two lines
-constexpr float kHintLineHeight = 35.f;
+constexpr float kMessageY = 676.f;
+constexpr float kHintY = 706.f;  // the keys the screen takes, on two lines
+constexpr float kHintLineHeight = 29.f;
 // The volume bar: ten squares after the number, gold up to the level.
 constexpr float kBarX = 510.f;
 constexpr float kBarSquare = 16.f;
@@ -44,8 +46,8 @@ const sf::Color& kStone = MenuText::kStone;
 const sf::Color& kClash = MenuText::kClash;
 const sf::Color& kInk = MenuText::kInk;
 
-const char* const kRowLabels[] = {"MUSIC VOLUME",  "EFFECTS VOLUME", "FULLSCREEN",  "GHOST",
-                                  "SMOOTH MOTION", "GAME SPEED",     "FRAME PACING"};
+const char* const kRowLabels[] = {"MUSIC VOLUME",  "EFFECTS VOLUME", "FULLSCREEN",   "GHOST",
+                                  "SMOOTH MOTION", "GAME SPEED",     "FRAME PACING", "REWIND"};
 static_assert(std::size(kRowLabels) == OptionsMenu::FirstActionRow, "a label for every row of values");
 constexpr int kPacingModes = static_cast<int>(std::size(OptionsMenu::kPacingTexts));
 static_assert(static_cast<int>(Settings::FramePacing::Off) == kPacingModes - 1, "a text for every frame pacing");
@@ -140,7 +142,7 @@ OptionsMenu::OptionsMenu(sf::RenderWindow* window, Input* input, Settings* setti
     : Level(window, input, loadedFont), settings(settings) {
     loadBackground(kBackgroundFile);
     focus.frame = FocusList::Frame::Within;
-    // The places in the order of placeOf: one for each of the first seven rows, three for each action, then
+    // The places in the order of placeOf: one for each of the first eight rows, three for each action, then
     // "reset" and "back".
     const float labelWidth = kColumnX[KeyColumn] - kLabelX - 3.f * kCellPadX;
     const float valueWidth = kColumnX[ButtonColumn] + kColumnWidth - kColumnX[KeyColumn];
@@ -395,7 +397,7 @@ void OptionsMenu::choose(int place) {
         // Choosing steps up and goes round from the top, for a pad or a mouse without Left and Right.
         int& volume = row == MusicRow ? settings->musicVolume : settings->effectsVolume;
         adjust(row, volume == Settings::kMaxVolume ? -Settings::kMaxVolume / Settings::kVolumeStep : 1);
-    } else if (row == FullscreenRow || row == GhostRow || row == SmoothMotionRow) {
+    } else if (row == FullscreenRow || row == GhostRow || row == SmoothMotionRow || row == RewindRow) {
         adjust(row, 1);
     } else if (row == GameSpeedRow) {
         adjust(row, speedChoiceStep(*settings));
@@ -439,6 +441,9 @@ void OptionsMenu::adjust(int row, int step) {
         break;
     case SmoothMotionRow:
         settings->smoothMotion = !settings->smoothMotion;
+        break;
+    case RewindRow:
+        settings->rewind = !settings->rewind;
         break;
     case GameSpeedRow:
         settings->gameSpeed = std::clamp(settings->gameSpeed + step * Settings::kGameSpeedStep, Settings::kMinGameSpeed,
@@ -538,6 +543,7 @@ void OptionsMenu::render() {
     drawText(settings->smoothMotion ? "ON" : "OFF", kColumnX[KeyColumn], rowY(SmoothMotionRow), kGold);
     drawText(std::to_string(settings->gameSpeed) + " PERCENT", kColumnX[KeyColumn], rowY(GameSpeedRow), kGold);
     drawText(kPacingTexts[static_cast<int>(settings->framePacing)], kColumnX[KeyColumn], rowY(FramePacingRow), kGold);
+    drawText(settings->rewind ? "ON" : "OFF", kColumnX[KeyColumn], rowY(RewindRow), kGold);
 
     for (int column = 0; column < kColumnCount; ++column) {
         // In the middle of the gap: its letters stand from 9 to 30 pixels below the text's position, as a cell's.

@@ -8,7 +8,7 @@ class Pemble;
 // How the screens turn numbers into text, and the lives count shown before every life.
 class TextFormat {
 public:
-    static constexpr unsigned kHudCharacterSize = 30;
+    static constexpr unsigned kHudCharacterSize = 30;  // one of the game font's looks (GameFont)
 
     // Base 10, leading minus when negative, no padding or grouping.
     static std::string decimalText(int value);

@@ -1,5 +1,6 @@
 #include "session/BestRunCheck.h"
 
+#include "core/GameMemory.h"
 #include "core/Globals.h"
 #include "replay/ReplayPlayer.h"
 #include "screens/MainGame.h"
@@ -41,6 +42,8 @@ BestRunCheck::Result BestRunCheck::check(const std::string& levelFile, std::uint
     }
     Result result;
     std::exception_ptr failed;
+    // The thread is the process's: its start-up state is not a part of the game that asked for the check.
+    GameMemory::Outside outside;
     std::thread game([&] {
         try {
             result = checkHere(levelFile, runSteps, replay);

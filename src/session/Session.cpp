@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "audio/SoundDevice.h"
 #include "core/Globals.h"
+#include "core/OutsideGraphics.h"
 #include "core/TextReader.h"
 #include "core/XdgFolder.h"
 #include "enemies/EnemyManager.h"
@@ -12,6 +13,7 @@
 #include "powerups/MoveablesManager.h"
 #include "replay/ReplayPlayer.h"
 #include "replay/ReplayRecorder.h"
+#include "screens/GameFont.h"
 #include "screens/GameOver.h"
 #include "screens/HowToPlay.h"
 #include "screens/LevelSelect.h"
@@ -71,6 +73,7 @@ std::atomic<std::uint64_t> sessionsMade{0};
 // game's memory is current, they would be allocated there and lost with the game; so they are made first, outside,
 // and one picture is kept for the rest of the run so that the shared context is never made again.
 void prepareTheLibrary() {
+    [[maybe_unused]] static const int outsideGraphics = OutsideGraphics::functions();
     GameMemory::Outside outside;
     static const std::unique_ptr<sf::Texture> keptPicture = [] {
         sf::err().flush();
@@ -93,10 +96,7 @@ private:
 
 }  // namespace
 
-Session::OwnMemory::OwnMemory(bool ownMemory) : serial(++sessionsMade) {
-    if (!ownMemory) {
-        return;
-    }
+Session::OwnMemory::OwnMemory() : serial(++sessionsMade) {
     prepareTheLibrary();
     {
         GameMemory::Outside outside;  // the memory's own book-keeping is not a part of any game
@@ -107,7 +107,7 @@ Session::OwnMemory::OwnMemory(bool ownMemory) : serial(++sessionsMade) {
 
 Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, const Settings& settings, Sound sound,
                  Progress::Access progressAccess)
-    : own(shownWindow == nullptr && sound == Sound::Off), settings(settings), window(shownWindow) {
+    : settings(settings), window(shownWindow) {
     ++sessionsAlive;
     // Help chosen in an earlier game on this thread is not this one's: the solver and a best run's check play the
     // rules as designed, and the player's own game takes the player's choices from the options.
@@ -127,11 +127,15 @@ Session::Session(sf::RenderWindow* shownWindow, const std::string& levelFile, co
     // holds already plays one while it is built. Without a device there is none: the audio library, asked to play
     // there, answers every call with a complaint of its own.
     if (sound == Sound::On && SoundDevice::present(std::cerr)) {
-        audioManager = new AudioManager();
+        {
+            GameMemory::Outside outside;  // the process's: see AudioManager
+            audioManager = new AudioManager();
+        }
         AudioManager::setMusicVolume(settings.musicVolume);
         AudioManager::setEffectsVolume(settings.effectsVolume);
     }
 
+    lettering = std::make_unique<GameFont>(Level::kFontFile);
     mainGame = new MainGame(window, &input, levelFile);
     mainMenu = new MainMenu(window, &input);
     lives = new Lives(window, &input);
@@ -277,20 +281,24 @@ void Session::prepareTimeAttack(const std::string& levelFile) {
     // The check plays the stored run in a game of its own, on a thread of its own, while this one waits.
     levelBests->load(
         [&](const BestRun& run) {
-            BestRunCheck::Result checked = checkBest(levelFile, run.runSteps, run.replay);
-            bestPath = std::move(checked.path);
+            // Copied, not moved: the check's path was made outside this game's memory.
+            const BestRunCheck::Result checked = checkBest(levelFile, run.runSteps, run.replay);
+            bestPath = checked.path;
             return checked.problem;
         },
         std::cerr);
     if (levelBests->best()) {
         mainGame->run.setBest(levelBests->best()->runSteps, std::move(bestPath));
     }
+    // The select's level's bests are the game's own: kept in its memory, though the recorder offers from outside.
     timeAttack->keepRun = [this](std::uint64_t runSteps, const Replay& replay) {
+        InMemory in(own.memory.get());
         return levelBests->offer(BestRun{runSteps, replay}, std::cerr);
     };
 }
 
 Session::~Session() {
+    dropHistory();
     InMemory in(own.memory.get());
     timeAttack.reset();
     currentLevel = nullptr;
@@ -308,8 +316,12 @@ Session::~Session() {
     destroy(moveablesManager);
     destroy(gameItems);
     destroy(mapLoader);
-    destroy(audioManager);
+    {
+        GameMemory::Outside outside;
+        destroy(audioManager);
+    }
     dispatcher.reset();
+    lettering.reset();
     gameState.clearGame();
     // The pictures and the levels' markers are kept while any session lives; the last one's window's graphics
     // context is still there to free the textures.
@@ -323,10 +335,6 @@ Session::~Session() {
 
 PlayChoice Session::step() {
     InMemory in(own.memory.get());
-    ++stepsBegun;
-    if (mainGame != nullptr) {
-        mainGame->noteStepStart();
-    }
     // The record is for this step from here on: what the hook puts in place is stamped for it.
     input.step = stepsRun;
     // The assists chosen on the options' page rule from the step after the choice; a replay being played puts its
@@ -349,6 +357,31 @@ PlayChoice Session::step() {
     }
     padChoseBefore = input.padChoose;
     timeAttack->beforeStep(stepsRun, input);
+    PlayChoice choice;
+    if (rewindHeld()) {
+        stepBack();
+    } else {
+        choice = stepOn();
+    }
+    if (stepHook != nullptr) {
+        GameMemory::Outside hooks;
+        stepHook->afterStep(stepsRun, input);
+    }
+    if (forLater != nullptr) {
+        GameMemory::Outside hooks;
+        forLater->afterStep(stepsRun, input);
+    }
+    timeAttack->afterStep(stepsRun, input);
+    ++stepsRun;
+    dropUntakenPresses();
+    return choice;
+}
+
+PlayChoice Session::advance() {
+    ++stepsBegun;
+    if (mainGame != nullptr) {
+        mainGame->noteStepStart();
+    }
     // A screen that is not built is skipped, as the dispatcher skips a null current screen.
     bool paused = false;
     if (mainGame != nullptr) {
@@ -365,18 +398,102 @@ PlayChoice Session::step() {
     const PlayChoice choice = takeChoice();
     actOn(choice);
     noteLevelEntered();
-    if (stepHook != nullptr) {
-        GameMemory::Outside hooks;
-        stepHook->afterStep(stepsRun, input);
-    }
-    if (forLater != nullptr) {
-        GameMemory::Outside hooks;
-        forLater->afterStep(stepsRun, input);
-    }
-    timeAttack->afterStep(stepsRun, input);
-    ++stepsRun;
-    dropUntakenPresses();
     return choice;
+}
+
+bool Session::rewindHeld() const {
+    return rewindHistory != nullptr && settings.rewind && input.keys[KeyCode::Rewind] && mainGame != nullptr &&
+           !mainGame->timeAttack && !mainGame->paused;
+}
+
+void Session::stepBack() {
+    const std::optional<std::uint64_t> to = rewindHistory->stepBack();
+    if (!to) {
+        // At the oldest step kept: the game stays there, drawn as it stands.
+        drawn = drawn == Drawn::Forward ? Drawn::Forward : Drawn::Held;
+        return;
+    }
+    if (drawn == Drawn::Forward) {
+        AudioManager::holdPlayer();  // the game is heard again where it plays on
+    }
+    // The game is put a step past where it goes back to, so that the frame draws it on its way there.
+    goBackTo(*to + 1);
+    rewindHistory->moveTo(*to);
+    drawn = Drawn::Back;
+}
+
+PlayChoice Session::stepOn() {
+    if (rewindHistory != nullptr && rewindHistory->wentBack()) {
+        // Let go after going back: the game plays on from exactly where it went back to, its music from there.
+        goBackTo(rewindHistory->position());
+        AudioManager::followGame();
+    }
+    drawn = Drawn::Forward;
+    if (rewindHistory != nullptr) {
+        GameMemory::Outside history;
+        rewindHistory->forgetAhead();
+        if (rewindHistory->wantsKeyframe() && !copyable()) {
+            dropHistory();  // a part put in from outside: this game cannot be copied, nor rewound
+        }
+    }
+    if (rewindHistory != nullptr) {
+        GameMemory::Outside history;
+        if (rewindHistory->wantsKeyframe()) {
+            snapshot(rewindHistory->newKeyframe());
+        }
+        rewindHistory->record({input, stepsRun, mainGame != nullptr && mainGame->paused});
+    }
+    const PlayChoice choice = advance();
+    followLevelPlay();
+    return choice;
+}
+
+void Session::goBackTo(std::uint64_t position) {
+    // What comes from outside the game, as it is now: it is not the game's to take back.
+    const Input liveInput = input;
+    const Presses livePresses = presses;
+    const Settings liveSettings = settings;
+    const std::uint64_t liveSteps = stepsRun;
+    const bool liveChoose = padChoseBefore;
+    StepHook* const hook = stepHook;
+    const RewindHistory::Keyframe& from = rewindHistory->keyframeFor(position);
+    putBack(from.game);
+    settings = liveSettings;
+    stepHook = nullptr;  // the steps played again were told to the hook the first time, and heard
+    const AudioManager::Silence unheard;
+    for (std::uint64_t step = from.position; step < position; ++step) {
+        const RewindHistory::StepRecord& record = rewindHistory->recordAt(step);
+        stepsRun = record.stepsRun;
+        input = record.input;
+        padChoseBefore = record.input.padChoose;
+        advance();
+    }
+    input = liveInput;
+    presses = livePresses;
+    stepsRun = liveSteps;
+    padChoseBefore = liveChoose;
+    stepHook = hook;
+}
+
+void Session::followLevelPlay() {
+    const bool inLevel = mainGame != nullptr && !mainGame->timeAttack;
+    const bool inPlay =
+        inLevel && (currentLevel == mainGame || currentLevel == lives || currentLevel == timeUp) && settings.rewind;
+    if (rewindHistory != nullptr && (!inPlay || rewindHistory->level() != mainGame->levelFile)) {
+        dropHistory();
+    }
+    if (rewindHistory == nullptr && inLevel && currentLevel == mainGame && settings.rewind && keepsHistory &&
+        canSnapshot() && copyable()) {
+        GameMemory::Outside history;
+        rewindHistory = new RewindHistory(mainGame->levelFile);
+    }
+}
+
+void Session::dropHistory() {
+    GameMemory::Outside history;
+    delete rewindHistory;
+    rewindHistory = nullptr;
+    drawn = Drawn::Forward;
 }
 
 std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()>& done) {
@@ -394,18 +511,34 @@ std::uint64_t Session::playBack(ReplayPlayer& player, const std::function<bool()
     return steps;
 }
 
+void Session::activateWindow() {
+    // The graphics library notes, for the whole process, which target each graphics context last drew into: the
+    // first draw into a window after it was made adds an entry to that note. Made here, outside, it is never a part
+    // of the game's memory (see OutsideGraphics for the driver's own).
+    if (window != unshownWindow.get()) {
+        GameMemory::Outside outside;
+        window->setActive(true);
+    }
+}
+
 void Session::render(float intoLastStep) {
+    activateWindow();
     InMemory in(own.memory.get());
     if (mainGame != nullptr) {
-        mainGame->intoLastStep = settings.smoothMotion ? intoLastStep : 1.f;
+        // Gone back, the game stands a step past where it went to: the frame draws it that part of the way back.
+        const float smooth = settings.smoothMotion ? intoLastStep : 1.f;
+        mainGame->intoLastStep = drawn == Drawn::Back ? 1.f - smooth : drawn == Drawn::Held ? 0.f : smooth;
+        mainGame->rewindSign = drawn != Drawn::Forward;
     }
     dispatcher->render();
 }
 
 void Session::drawFrame() {
+    activateWindow();
     InMemory in(own.memory.get());
     if (mainGame != nullptr) {
-        mainGame->intoLastStep = 1.f;
+        mainGame->intoLastStep = drawn == Drawn::Forward ? 1.f : 0.f;
+        mainGame->rewindSign = drawn != Drawn::Forward;
     }
     dispatcher->drawFrame();
 }
@@ -424,9 +557,30 @@ void Session::handPressesToScreens() {
     }
 }
 
+bool Session::builtInItsMemory() const {
+    const void* const named[] = {
+        currentLevel, mainGame,          mainMenu,    lives,        howToPlay, gameOver,         timeUp,   youWin,
+        optionsMenu,  timeAttackResults, levelSelect, enemyManager, gameItems, moveablesManager, mapLoader};
+    for (const void* object : named) {
+        if (object != nullptr && !GameMemory::holds(object)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Session::copyable() const {
+    return builtInItsMemory() && !lettering->grown();
+}
+
 void Session::snapshot(GameSnapshot& into) const {
-    if (own.memory == nullptr) {
-        throw std::logic_error("a session shown or heard lives in the heap and cannot be copied");
+    // A screen or manager built outside the game's steps (and not under `Inside`) lives in the heap, where a restore
+    // cannot put it back: a copy of such a game would not be one.
+    if (!builtInItsMemory()) {
+        throw std::logic_error("a part of the game was built outside its memory and cannot be copied");
+    }
+    if (lettering->grown()) {
+        throw std::logic_error("a text drew a glyph its font did not have: a restore would leave its page deleted");
     }
     into.owner = own.serial;
     own.memory->copyOut(into.memory);
@@ -442,18 +596,33 @@ GameSnapshot Session::snapshot() const {
 }
 
 void Session::restore(const GameSnapshot& from) {
-    if (from.owner != own.serial || own.memory == nullptr) {
+    if (from.owner != own.serial) {
         throw std::logic_error("a snapshot is put back only into the session it was taken from");
     }
+    putBack(from);
+    // The history was of the game as it was played up to now: the game put back starts a new one.
+    dropHistory();
+}
+
+void Session::putBack(const GameSnapshot& from) {
     StepHook* const hook = stepHook;
     sf::RenderWindow* const shownIn = window;
+    RewindHistory* const kept = rewindHistory;
     own.memory->copyIn(from.memory);
     // The session's fields point into its memory, put back above, or at what it was handed: their bytes are the
     // game's as they stood, and the memory they lead to stands as it did then.
     std::memcpy(static_cast<void*>(this), from.fields.data(), sizeof(Session));
     stepHook = hook;
     window = shownIn;
+    rewindHistory = kept;
     gameState = from.state;
+}
+
+void Session::afterRestore() {
+    InMemory in(own.memory.get());
+    AudioManager::setMusicVolume(settings.musicVolume);
+    AudioManager::setEffectsVolume(settings.effectsVolume);
+    AudioManager::followGame();
 }
 
 Replay::Outcome Session::outcome() {

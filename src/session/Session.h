@@ -10,6 +10,7 @@
 #include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
 #include "session/SavedGame.h"
+#include "session/RewindHistory.h"
 #include "settings/Settings.h"
 #include "timeattack/GhostPath.h"
 #include "timeattack/PersonalBests.h"
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class GameFont;
 class Level;
 class ReplayPlayer;
 class ReplayRecorder;
@@ -39,13 +41,22 @@ class ReplayRecorder;
 // thread, and others may run beside it on other threads. It builds them and the shared values at construction and
 // takes them all down at destruction, leaving every global of its thread null.
 //
-// A session that is never shown and plays no sound lives in a game memory of its own (GameMemory): everything it
-// builds is allocated there, so the whole game can be copied in memory (`snapshot`) and put back (`restore`).
+// Every session, shown or not, heard or not, lives in a game memory of its own (GameMemory): everything it builds is
+// allocated there, so the whole game can be copied in memory (`snapshot`) and put back (`restore`). What is the
+// process's stays outside it and is never put back: the window it is handed, the sound board with the music's
+// player and every voice (the game keeps where its music stands as plain values, and `afterRestore` puts the
+// player there), the decoded pictures, and the graphics library's own state. Two rules keep that sound:
+// - the game never holds a block of the heap: what its owner hands into it from outside (a hook, a best's path) is
+//   handed in under `Inside`, and what the process keeps is copied out, never moved out of the game's strings;
+// - nothing of the graphics library that belongs to the process (a texture's name, a font page's texture) is made
+//   or let go by the game after it may be copied: the pictures are the texture cache's, the font is the session's
+//   outside its memory with every glyph any screen can draw made while the session is built (GameFont), and the
+//   driver's own calls run outside (OutsideGraphics).
 class Session {
     // Declared first, so built before every other field: they, and everything the session builds, live in it.
     struct OwnMemory {
-        explicit OwnMemory(bool own);
-        std::unique_ptr<GameMemory> memory;       // null for a session shown or heard: it lives in the heap
+        OwnMemory();
+        std::unique_ptr<GameMemory> memory;
         std::optional<GameMemory::Use> building;  // the thread allocates in it until the constructor ends
         std::uint64_t serial = 0;                 // told apart from every other session of the run, by number
     };
@@ -81,16 +92,46 @@ public:
     // Draws the current screen as the last step left it, without showing it: the picture of a whole step.
     void drawFrame();
 
-    // True for a session in a game memory of its own: one never shown that plays no sound.
+    // Rewind: while the rewind action is held in a level of the main game (never in a time attack), each step goes
+    // one step back instead of on, down to the oldest step the history keeps (RewindHistory: 30 s at most, and never
+    // before the level was entered); let go, the game plays on from there. Only a session that can snapshot keeps a
+    // history, and only while `keepsHistory` and the rewind setting are on; it is dropped when the game leaves the
+    // level's play (the title, the select, the end screens, another level).
+    bool keepsHistory = true;
+    // The history of the level played, or null.
+    const RewindHistory* history() const { return rewindHistory; }
+    // The last step went back, and the frame is drawn going back.
+    bool rewinding() const { return drawn != Drawn::Forward; }
+
+    // True for a session in a game memory of its own: every session.
     bool canSnapshot() const { return own.memory != nullptr; }
     // Copies the whole game into `into` (reusing its buffers): the game memory's used bytes, the thread's names and
-    // the session's fields. Only a session that can snapshot; between steps, on the session's own thread.
+    // the session's fields. Between steps (or frames), on the session's own thread.
     void snapshot(GameSnapshot& into) const;
     GameSnapshot snapshot() const;
     // Puts the game back as `from`, taken from this session, holds it: every screen, sprite, value and the step
     // count, so the next steps are those that followed the snapshot. What was handed to the session from outside
-    // stays as it is now: the window and the step hook.
+    // stays as it is now: the window and the step hook. What is heard is not touched (so that a run of restores,
+    // a step at a time, stays cheap): call `afterRestore` once the game stands where it will go on from.
     void restore(const GameSnapshot& from);
+    // Puts what is heard where the restored game says: the music's track, its place from the steps it has played
+    // (around its length when it loops) and whether it is held, at the volumes of the restored settings; every
+    // effect still sounding is stopped. Nothing for a session without sound. Up to a few tens of milliseconds
+    // when the music must move, nothing when it stands where it should already.
+    void afterRestore();
+    // The bytes of the session's game memory in use: what every snapshot copies.
+    std::size_t memoryBytes() const { return own.memory->usedBytes(); }
+
+    // While one lives, the thread allocates in the session's memory: for whatever the game's owner hands into the
+    // game from outside its steps (a hook that is kept, a best's ghost path, a screen it sets up), so that the game
+    // never holds a block of the heap that a restore could leave it freeing twice.
+    class Inside {
+    public:
+        explicit Inside(const Session& session) : use(*session.own.memory) {}
+
+    private:
+        GameMemory::Use use;
+    };
 
     // The screen, score, coins, lives and level clock of the game as it stands: how a recording ends, and what a
     // playback is compared with.
@@ -139,6 +180,30 @@ public:
     const std::string& levelRefusal() const { return refusal; }
 
 private:
+    // How the last step leaves the frame to draw: forward through it, back through it (the game stands a step past
+    // where it went back to, so that what moves is drawn from there back to it), or held where it went back to.
+    enum class Drawn { Forward, Back, Held };
+
+    // The game's part of a step: every screen's input and update, and what the player chose acted on.
+    PlayChoice advance();
+    // The step when the rewind action is held: one step back, if the history has one.
+    void stepBack();
+    // The step otherwise: on from where the game stands, kept in the history while a level is played.
+    PlayChoice stepOn();
+    // Puts the game at `position` of the history: its copy before it, and the steps from there played again. What
+    // comes from outside the game stays as it is now: the input, the settings, the step count and the hooks.
+    void goBackTo(std::uint64_t position);
+    // Starts a history as a level's play begins, and drops it once the game has left it.
+    void followLevelPlay();
+    void dropHistory();
+    bool rewindHeld() const;
+    // Every screen and manager lives in the game's memory: none was put in from outside, so the game can be copied.
+    bool builtInItsMemory() const;
+    // The game can be copied: built in its memory, and no text has drawn a glyph its font did not have.
+    bool copyable() const;
+    // Puts the game's memory and fields back as `from` holds them, keeping what was handed to the session.
+    void putBack(const GameSnapshot& from);
+
     // After every step: the presses no screen took are dropped, and the record is for the next step.
     void dropUntakenPresses();
     // What the title or the level select chose in the step, taken from it: each choice is given once.
@@ -147,6 +212,8 @@ private:
     void actOn(const PlayChoice& choice);
     // Every screen takes its presses from the session's one ledger, so a press one screen took is gone for all.
     void handPressesToScreens();
+    // Makes the shown window's graphics context current, outside the game's memory, before the game draws.
+    void activateWindow();
     // Tells the step hook when the game has gone on to another level.
     void noteLevelEntered();
     // Makes the time attack's recording, best and ghost those of `levelFile`. The level the session was started
@@ -172,7 +239,10 @@ private:
     std::unique_ptr<ReplayRecorder> forLater;
     Assists assistsAtStart;  // the assists in force when `forLater` began
 
+    std::unique_ptr<GameFont> lettering;              // every screen's font, built before them and gone after
     std::unique_ptr<sf::RenderWindow> unshownWindow;  // when no window was given
     sf::RenderWindow* window;
-    bool padChoseBefore = false;  // the gamepad's choose as the step before saw it
+    bool padChoseBefore = false;             // the gamepad's choose as the step before saw it
+    RewindHistory* rewindHistory = nullptr;  // owned; in the heap, and kept as it is when the game is put back
+    Drawn drawn = Drawn::Forward;
 };

@@ -12,10 +12,12 @@ constexpr int kNone = KeyNames::kNone;
 constexpr int kSouthButton = 0;
 constexpr int kBackButton = 6;
 constexpr int kStartButton = 7;
+constexpr int kLeftShoulderButton = 4;
 
-constexpr int kSlots[Bindings::kActionCount] = {KeyCode::Left, KeyCode::Right,  KeyCode::Up,
-                                                KeyCode::Down, KeyCode::Escape, KeyCode::F5};
-constexpr const char* kNames[Bindings::kActionCount] = {"left", "right", "jump", "crouch", "pause", "restart"};
+constexpr int kSlots[Bindings::kActionCount] = {KeyCode::Left,   KeyCode::Right, KeyCode::Up,    KeyCode::Down,
+                                                KeyCode::Escape, KeyCode::F5,    KeyCode::Rewind};
+constexpr const char* kNames[Bindings::kActionCount] = {"left",  "right",   "jump",  "crouch",
+                                                        "pause", "restart", "rewind"};
 
 }  // namespace
 
@@ -27,6 +29,7 @@ Bindings Bindings::defaults() {
     bindings.actions[Crouch] = {{sf::Keyboard::Down, kNone}, kNone};
     bindings.actions[Pause] = {{sf::Keyboard::Escape, kNone}, kStartButton};
     bindings.actions[Restart] = {{sf::Keyboard::F5, sf::Keyboard::R}, kBackButton};
+    bindings.actions[Rewind] = {{sf::Keyboard::LShift, kNone}, kLeftShoulderButton};
     return bindings;
 }
 

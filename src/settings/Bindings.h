@@ -5,7 +5,7 @@
 // the game, and a replay, see actions and never the keys the player chose for them.
 class Bindings {
 public:
-    enum Action { Left, Right, Jump, Crouch, Pause, Restart, kActionCount };
+    enum Action { Left, Right, Jump, Crouch, Pause, Restart, Rewind, kActionCount };
     static constexpr int kKeysPerAction = 2;  // a key and a second key
 
     struct Binding {
@@ -13,8 +13,9 @@ public:
         int button;                // gamepad button number, or KeyNames::kNone
     };
 
-    // The arrows and Escape as the game always had them, Space as a second jump key, F5 for the restart; the
-    // south button jumps, Start pauses and Back restarts. The D-pad and the stick always steer and are not bound.
+    // The arrows and Escape as the game always had them, Space as a second jump key, F5 for the restart, the left
+    // Shift for the rewind; the south button jumps, Start pauses, Back restarts and the left shoulder rewinds. The
+    // D-pad and the stick always steer and are not bound.
     static Bindings defaults();
 
     // The input record's key slot an action sets.

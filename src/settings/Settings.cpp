@@ -218,6 +218,10 @@ const Row kRows[] = {
      "# than 100 is never kept as a best.\n",
      [](Settings& s, int, const std::string& v) { return readGameSpeed(v, s.gameSpeed); },
      [](const Settings& s, int) { return std::to_string(s.gameSpeed); }},
+    {"rewind", false, kOn, "wants on or off",
+     "# on or off: holding the rewind action goes back up to 30 seconds in a level (never in a time attack).\n",
+     [](Settings& s, int, const std::string& v) { return readOnOff(v, s.rewind); },
+     [](const Settings& s, int) { return std::string(s.rewind ? kOn : kOff); }},
     {"frame_pacing", false, "vsync", "wants vsync, limit or off",
      "# vsync: frames in step with the display's refresh where it offers that, and never more a second than its\n"
      "# rate; limit: as many frames a second as the display's rate (60 when it cannot be told), by the game's\n"

@@ -66,6 +66,7 @@ public:
     bool ghost = false;         // show the best run's ghost in a time attack
     bool smoothMotion = false;  // frames between steps show what moves part of the way (see StepStart)
     int gameSpeed = 0;          // percent: how many steps a second of the player's time runs
+    bool rewind = false;        // the rewind action goes back in a level of the main game
     FramePacing framePacing = FramePacing::Off;
     Bindings bindings = Bindings::defaults();
     std::vector<std::string> worldIndexes;    // https addresses of the indexes the "get worlds" screen reads

@@ -64,7 +64,9 @@ using Clock = std::chrono::steady_clock;
 
 // The game of `levelPath`, with no window and no sound: neither changes a rule.
 std::unique_ptr<Session> quietGame(const std::string& levelPath) {
-    return std::make_unique<Session>(nullptr, levelPath);
+    auto game = std::make_unique<Session>(nullptr, levelPath);
+    game->keepsHistory = false;  // the search copies the game itself: a history of its tries would only cost
+    return game;
 }
 
 bool inLevel() {

@@ -23,6 +23,7 @@ struct Pictures {
     // Pictures let go of while a game in memory of its own lived: its sprites hold them without owning them.
     std::vector<SharedTexture> retired;
     SharedTexture empty;  // what a file that cannot be read gives a game in memory of its own
+    std::map<const sf::Texture*, SharedTexture> repeated;  // by the picture they repeat
 };
 
 Pictures& pictures() {
@@ -101,6 +102,33 @@ SharedTexture TextureCache::load(const std::string& fileName) {
     return handedOut(shared, toGame);
 }
 
+SharedTexture TextureCache::loadRepeated(const std::string& fileName) {
+    const bool toGame = GameMemory::current() != nullptr;
+    GameMemory::Outside outside;
+    const SharedTexture picture = load(fileName);
+    Pictures& kept = pictures();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    SharedTexture& copy = kept.repeated[picture.get()];
+    if (copy == nullptr) {
+        auto made = std::make_shared<sf::Texture>(*picture);
+        made->setRepeated(true);
+        copy = std::move(made);
+    }
+    return handedOut(copy, toGame);
+}
+
+SharedTexture TextureCache::keep(SharedTexture made) {
+    const bool toGame = GameMemory::current() != nullptr;
+    if (!toGame || made == nullptr) {
+        return made;
+    }
+    GameMemory::Outside outside;
+    Pictures& kept = pictures();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    kept.retired.push_back(made);
+    return handedOut(made, true);
+}
+
 void TextureCache::clear() {
     GameMemory::Outside outside;
     Pictures& kept = pictures();
@@ -112,8 +140,14 @@ void TextureCache::clear() {
     } else {
         kept.retired.clear();
     }
+    if (GameMemory::gamesAlive() > 0) {
+        for (auto& entry : kept.repeated) {
+            kept.retired.push_back(entry.second);
+        }
+    }
     kept.byName.clear();
     kept.byPath.clear();
+    kept.repeated.clear();
 }
 
 TextureCache::Batch::Batch() : outermost(!batchDirectory) {

@@ -1,5 +1,6 @@
 #include "timeattack/TimeAttackRecorder.h"
 
+#include "core/GameMemory.h"
 #include "timeattack/TimeAttackRun.h"
 
 #include <utility>
@@ -38,6 +39,13 @@ void TimeAttackRecorder::afterStep(std::uint64_t step, const Input& input) {
     }
 }
 
+bool TimeAttackRecorder::keep(std::uint64_t runSteps, const Replay& replay) const {
+    // The keeper is the game's owner's (the player's bests on the disk, a test): what it keeps is in its own memory,
+    // never the game's, which a restore may put back and the game's end lets go.
+    GameMemory::Outside outside;
+    return keepRun(runSteps, replay);
+}
+
 void TimeAttackRecorder::finishRun() {
     if (attempt) {
         Replay replay = attempt->finish(outcomeNow());
@@ -45,7 +53,7 @@ void TimeAttackRecorder::finishRun() {
         const std::uint64_t runSteps = run.runSteps;
         // A run played slower than full speed, or with an assist, is the player's to see, never a best to race
         // against.
-        run.keptAsBest = keepRun && run.atFullSpeed() && !run.assisted && keepRun(runSteps, replay);
+        run.keptAsBest = keepRun && run.atFullSpeed() && !run.assisted && keep(runSteps, replay);
         if (run.keptAsBest) {
             run.setBest(runSteps, run.path);
         }

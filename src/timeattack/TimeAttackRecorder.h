@@ -40,6 +40,8 @@ private:
     // The step of the attempt's replay that the session's `step` is.
     std::uint64_t attemptStep(std::uint64_t step) const;
     void finishRun();
+    // Offers the run to `keepRun`, outside the game's memory.
+    bool keep(std::uint64_t runSteps, const Replay& replay) const;
 
     std::string levelHash;
     std::vector<Replay::Step> opening;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kFontMessage = "Error loading ZUB Font!";
 constexpr const char* kMapMessage = "Error loading map file!";
-constexpr int kLevelConstructions = 8;  // seven screens and the dispatcher each load the font
+constexpr int kFontLoads = 1;  // the game reads its font once, for every screen (GameFont)
 constexpr std::uint32_t kNoiseSeed = 4242;
 constexpr std::uint32_t kHugeSide = 16383;  // 16383 x 16383 x 4 bytes still passes the image library's own check
 
@@ -134,7 +134,7 @@ TEST_P(DamagedAssets, GameRunsThroughEveryScreenAndReportsOnlyTheFontAndTheMap) 
     const std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(walk.levelResets, Pemble::kStartLives);
-    EXPECT_EQ(count(out, kFontMessage), damage.fontMessage ? kLevelConstructions : 0);
+    EXPECT_EQ(count(out, kFontMessage), damage.fontMessage ? kFontLoads : 0);
     // One level build at start-up and one at every reset.
     EXPECT_EQ(count(out, kMapMessage), damage.mapMessage ? 1 + walk.levelResets : 0);
     if (damage.mapMessage) {

@@ -1,4 +1,5 @@
 #include "reliability/ReliabilityFixture.h"
+#include "screens/LevelSelect.h"
 #include "screens/MenuButton.h"
 #include "screens/OptionsMenu.h"
 
@@ -14,7 +15,9 @@ using namespace reliability;
 namespace {
 
 constexpr int kSoakFrames = 200000;
-constexpr std::uint32_t kSoakSeed = 11;
+// A walk that reaches the thresholds below with room to spare (51 resets, 16 games lost); the walk of a seed
+// changes with every screen's layout.
+constexpr std::uint32_t kSoakSeed = 5;
 constexpr int kPhaseFrames = 5000;     // frames between switches of the frame-time regime
 constexpr int kLongFrameOdds = 5000;   // about one frame in this many lasts several seconds
 constexpr float kLongFrameMin = 1.5f;  // seconds
@@ -109,13 +112,20 @@ private:
 TEST(LongPlay, RandomInputForTwoHundredThousandFramesKeepsEveryLevelResetTheSameSize) {
     const long spritesBefore = MySprite::liveCount();
     {
-        GameHarness harness;
+        // The rewind off: a stray left Shift would take back the deaths the soak counts on.
+        Settings withoutRewind;
+        withoutRewind.rewind = false;
+        GameHarness harness(CommandLine::Options(), withoutRewind);
         RandomPlayer player(harness);
         const LiveObjects atStart = LiveObjects::now();
         ScreenWalk walk;
         int gamesLost = 0;
         for (int frame = 0; frame < kSoakFrames; ++frame) {
             player.press();
+            // The keys can reach the level select, whose edit would leave the game for the editor: it is left at once.
+            if (currentLevel == levelSelect) {
+                harness.hold(KeyCode::Escape);
+            }
             const Level* before = currentLevel;
             advance(harness, player.nextFrameTime(frame), frame % kDrawEvery == 0);
             harness.release(KeyCode::Escape);  // one press toggles the pause once

@@ -507,8 +507,8 @@ TEST_F(LevelSelectScreen, PicturesAreMadeOnePerFrameOnceTheirWorldIsShown) {
     EXPECT_TRUE(wide.readable);
     EXPECT_TRUE(narrow.readable);
     EXPECT_FALSE(levelSelect->picture(1, 2).readable);  // its file is missing: the placeholder
-    const sf::Image wideImage = wide.texture.copyToImage();
-    const sf::Image narrowImage = narrow.texture.copyToImage();
+    const sf::Image wideImage = wide.texture->copyToImage();
+    const sf::Image narrowImage = narrow.texture->copyToImage();
     ASSERT_EQ(wideImage.getSize(), sf::Vector2u(LevelThumbnail::kWidth, LevelThumbnail::kHeight));
     constexpr unsigned kRightX = LevelThumbnail::kWidth - 10;
     // Picture row 71 is world y 454, inside the blocks in the air that stand on y 430.

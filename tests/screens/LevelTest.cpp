@@ -19,7 +19,6 @@ namespace {
 
 const std::string kFontMessage = "Error loading ZUB Font!\n";
 constexpr std::size_t kTableSize = 18;
-constexpr int kScreensAndDispatcher = 8;
 
 std::size_t countOf(const std::string& text, const std::string& piece) {
     std::size_t count = 0;
@@ -133,12 +132,13 @@ TEST(Level, GameRunsWithoutAnyAssets) {
         }
         output = testing::internal::GetCapturedStdout();
     }
-    EXPECT_EQ(countOf(output, kFontMessage), static_cast<std::size_t>(kScreensAndDispatcher));
+    // The game reads its font once, for every screen (GameFont), and says once that it could not.
+    EXPECT_EQ(countOf(output, kFontMessage), 1u);
     const std::string mapMessage =
         "Error loading map file! The map will not load in correctly and gameplay will fail! Please check the "
         "Assets/Sprites/Tile Maps/1-1.png file exists.\n";
     EXPECT_EQ(countOf(output, mapMessage), 1u);
-    EXPECT_EQ(output.size(), kScreensAndDispatcher * kFontMessage.size() + mapMessage.size());
+    EXPECT_EQ(output.size(), kFontMessage.size() + mapMessage.size());
 }
 
 }  // namespace

@@ -76,8 +76,8 @@ TEST(LevelThumbnail, ASourceAndItsImageMakeTheSamePicture) {
         ASSERT_TRUE(fromSource.make(source));
         ASSERT_TRUE(fromImage.make(image));
         EXPECT_EQ(fromSource.firstError, fromImage.firstError);
-        const sf::Image one = fromSource.texture.copyToImage();
-        const sf::Image other = fromImage.texture.copyToImage();
+        const sf::Image one = fromSource.texture->copyToImage();
+        const sf::Image other = fromImage.texture->copyToImage();
         ASSERT_EQ(one.getSize(), sf::Vector2u(LevelThumbnail::kWidth, LevelThumbnail::kHeight));
         ASSERT_EQ(one.getSize(), other.getSize());
         int differing = 0;

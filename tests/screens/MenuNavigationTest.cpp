@@ -145,7 +145,7 @@ std::vector<NavigationCase> optionsCases() {
         {"EscapeGoesBack", O, place(OptionsMenu::GhostRow), tap(K::Escape), Screen::Title, kStart},
         {"PadEastGoesBack", O, 0, padTap(Gamepad::kEastButton), Screen::Title, kStart},
         {"DownWalksTheRows", O, 0, join({tap(K::Down), tap(K::Down), tap(K::Down)}), O, place(OptionsMenu::GhostRow)},
-        {"DownReachesTheControls", O, place(OptionsMenu::FramePacingRow), tap(K::Down), O, place(firstAction, 0)},
+        {"DownReachesTheControls", O, place(OptionsMenu::RewindRow), tap(K::Down), O, place(firstAction, 0)},
         {"RightMovesAlongAControlRow", O, place(firstAction + 2, 0), join({tap(K::Right), tap(K::Right)}), O,
          place(firstAction + 2, OptionsMenu::ButtonColumn)},
         {"RightStopsAtTheRowsEnd", O, place(firstAction, OptionsMenu::ButtonColumn), tap(K::Right), O,

@@ -78,6 +78,7 @@ TEST_F(OptionsScreen, TheFocusFrameFitsTheCellItMarks) {
                                {OptionsMenu::SmoothMotionRow, 0, "OFF"},
                                {OptionsMenu::GameSpeedRow, 0, "100 PERCENT"},
                                {OptionsMenu::FramePacingRow, 0, "VERTICAL SYNC"},
+                               {OptionsMenu::RewindRow, 0, "OFF"},
                                {OptionsMenu::kResetRow, 0, "RESET CONTROLS TO DEFAULTS"},
                                {OptionsMenu::kBackRow, 0, "BACK"},
                                {OptionsMenu::kBackRow, 1, "ASSISTS"}};
@@ -272,6 +273,20 @@ TEST_F(OptionsScreen, FullscreenAndGhostSwitch) {
     tap(K::Enter);
     EXPECT_FALSE(harness.game().fullscreen);
     EXPECT_FALSE(harness.game().session()->settings.fullscreen);
+}
+
+// The rewind is on unless the player turns it off here; the file keeps the choice.
+TEST_F(OptionsScreen, TheRewindRowTurnsTheRewindOffAndOnAgain) {
+    Settings& settings = harness.game().session()->settings;
+    EXPECT_TRUE(settings.rewind);
+    focusOn(OptionsMenu::RewindRow);
+    tap(K::Enter);
+    EXPECT_FALSE(settings.rewind);
+    EXPECT_NE(settings.text().find("\nrewind = off\n"), std::string::npos);
+    tap(K::Right);
+    EXPECT_TRUE(settings.rewind);
+    tap(K::Left);
+    EXPECT_FALSE(settings.rewind);
 }
 
 TEST_F(OptionsScreen, SmoothMotionSwitchesAndTheGameSpeedStepsInTensFromHalfToFull) {

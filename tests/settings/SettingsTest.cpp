@@ -172,6 +172,8 @@ TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
         "# Percent of the normal speed the game runs at: a whole ten from 50 to 100. A time attack run slower\n"
         "# than 100 is never kept as a best.\n"
         "game_speed = 70\n"
+        "# on or off: holding the rewind action goes back up to 30 seconds in a level (never in a time attack).\n"
+        "rewind = on\n"
         "# vsync: frames in step with the display's refresh where it offers that, and never more a second than its\n"
         "# rate; limit: as many frames a second as the display's rate (60 when it cannot be told), by the game's\n"
         "# own clock; off: as many as the machine can draw.\n"
@@ -202,12 +204,14 @@ TEST(Settings, TheFileIsTheDocumentedTextByteForByte) {
         "key_crouch = Down, none\n"
         "key_pause = P, Escape\n"
         "key_restart = F5, R\n"
+        "key_rewind = LShift, none\n"
         "button_left = none\n"
         "button_right = none\n"
         "button_jump = 3\n"
         "button_crouch = none\n"
         "button_pause = 9\n"
-        "button_restart = 6\n");
+        "button_restart = 6\n"
+        "button_rewind = 4\n");
 }
 
 // The grace a file names is both graces, any number of steps up to the longest (a player may edit the file).

@@ -149,6 +149,7 @@ GameHarness::GameHarness(const CommandLine::Options& options, const Settings& se
     // The tests play the level by making the main game current, without the title's start that reads it. A game
     // set up so is not what a recording of its input plays: it keeps nothing for "save and quit".
     if (mainGame != nullptr) {
+        const Session::Inside inside(*instance->session());  // the level is the game's, in its memory
         mainGame->readLevel();
         instance->session()->keepNothingForLater();
     }
