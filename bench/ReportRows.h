@@ -44,8 +44,7 @@ inline constexpr const char* kAll[] = {
     kStepAtBusiest, kGhostPath,     kGhostFrame,     kSmoothFrame,
     kEditorWhole,   kEditorBusiest, kPlacedBlock,    kPlacedBlockAgainstReset,
     kSnapshot,      kWorldSearch,   kLongerSearch,   kFrameAgainstToday,
-    kContinue,
-    kRewindStep,
+    kContinue,      kRewindStep,
 };
 
 }  // namespace ReportRows

@@ -56,7 +56,8 @@ bool isGrace(Replay::Field field) {
 
 // The fields a replay of an older version never has.
 int versionOf(Replay::Field field) {
-    return field == Replay::Field::Rewind || isAssist(field) ? Replay::kVersionWithRewind : Replay::kVersionWithoutSpeed;
+    return field == Replay::Field::Rewind || isAssist(field) ? Replay::kVersionWithRewind
+                                                             : Replay::kVersionWithoutSpeed;
 }
 
 const FieldName* fieldNamed(const std::string& name) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 // The options screen, from the title's third button: the two volumes (heard at once), fullscreen, the time
-// attack's ghost, smooth motion, the game speed, the frame pacing, the rewind, and the controls, each action rebound to a key, a
-// second key and a gamepad button by pressing the new one. Closing it (Back, Escape, a gamepad's east button) keeps the
-// settings and returns to the title. Its second page, the assists (from "assists" beside "back", or from the pause
-// menu), holds the help a player may choose, each worded for what it does: invincible, lives that never run out,
+// attack's ghost, smooth motion, the game speed, the frame pacing, the rewind, and the controls, each action rebound to
+// a key, a second key and a gamepad button by pressing the new one. Closing it (Back, Escape, a gamepad's east button)
+// keeps the settings and returns to the title. Its second page, the assists (from "assists" beside "back", or from the
+// pause menu), holds the help a player may choose, each worded for what it does: invincible, lives that never run out,
 // jump forgiveness and the game speed again; its Back returns to where it was opened from.
 class OptionsMenu final : public Level {
 public:
