@@ -30,6 +30,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -114,6 +115,19 @@ void drawMarker(sf::RenderTarget& target, const LevelMarkers::Marker& marker) {
     }
 }
 
+// What a thumbnail shows, as a name: the level's file, its sky and every marker drawn.
+std::string pictureName(const std::string& file, LevelLook look, const std::vector<LevelMarkers::Marker>& markers) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    const auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 0x100000001b3ull; };
+    mix(static_cast<std::uint64_t>(look));
+    for (const LevelMarkers::Marker& marker : markers) {
+        mix(marker.x);
+        mix(marker.y);
+        mix(reinterpret_cast<std::uintptr_t>(marker.row));
+    }
+    return file + "#" + std::to_string(hash);
+}
+
 }  // namespace
 
 bool LevelThumbnail::readMarkers(const std::string& file, std::vector<LevelMarkers::Marker>& markers, unsigned& width,
@@ -181,7 +195,17 @@ bool LevelThumbnail::make(const std::string& file) {
 
     // A drawing target registers itself with the graphics library for the whole process, and the picture it leaves
     // is a texture of the library's: both are made outside the game's memory, and the picture is the texture
-    // cache's to keep (see TextureCache::keep).
+    // cache's to keep (see TextureCache::keep), under what it shows: the same level drawn again is the same one.
+    LevelInfo info;
+    std::string unread;
+    const LevelLook look = LevelInfo::peek(file, info, unread) ? info.look : LevelLook::Day;
+    const std::string name = pictureName(file, look, markers);
+    if (SharedTexture known = TextureCache::made(name)) {
+        texture = std::move(known);
+        made = true;
+        readable = true;
+        return true;
+    }
     SharedTexture picture;
     {
         GameMemory::Outside outside;
@@ -192,9 +216,6 @@ bool LevelThumbnail::make(const std::string& file) {
         target.setView(sf::View(sf::FloatRect(0.f, 0.f, ViewGeometry::kViewWidth, ViewGeometry::kViewHeight)));
         target.clear(sf::Color::Black);
         // The sky of the level's light, one picture stretched over the first screen.
-        LevelInfo info;
-        std::string unread;
-        const LevelLook look = LevelInfo::peek(file, info, unread) ? info.look : LevelLook::Day;
         const char* sky = look == LevelLook::Dusk    ? MainGame::kDuskSkyFile
                           : look == LevelLook::Night ? MainGame::kNightSkyFile
                                                      : MainGame::kSkyFile;
@@ -212,7 +233,7 @@ bool LevelThumbnail::make(const std::string& file) {
         target.display();
         picture = std::make_shared<const sf::Texture>(target.getTexture());
     }
-    texture = TextureCache::keep(std::move(picture));
+    texture = TextureCache::keep(name, std::move(picture));
     made = true;
     readable = true;
     return true;
@@ -236,5 +257,5 @@ void LevelThumbnail::makePlaceholder() {
         target.display();
         picture = std::make_shared<const sf::Texture>(target.getTexture());
     }
-    texture = TextureCache::keep(std::move(picture));
+    texture = TextureCache::keep("the placeholder", std::move(picture));
 }

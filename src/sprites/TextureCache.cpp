@@ -24,6 +24,7 @@ struct Pictures {
     std::vector<SharedTexture> retired;
     SharedTexture empty;  // what a file that cannot be read gives a game in memory of its own
     std::map<const sf::Texture*, SharedTexture> repeated;  // by the picture they repeat
+    std::map<std::string, SharedTexture> madeByName;       // pictures the games made, by what they show
 };
 
 Pictures& pictures() {
@@ -117,16 +118,22 @@ SharedTexture TextureCache::loadRepeated(const std::string& fileName) {
     return handedOut(copy, toGame);
 }
 
-SharedTexture TextureCache::keep(SharedTexture made) {
+SharedTexture TextureCache::keep(const std::string& name, SharedTexture made) {
     const bool toGame = GameMemory::current() != nullptr;
-    if (!toGame || made == nullptr) {
-        return made;
-    }
     GameMemory::Outside outside;
     Pictures& kept = pictures();
     const std::lock_guard<std::mutex> hold(kept.lock);
-    kept.retired.push_back(made);
-    return handedOut(made, true);
+    SharedTexture& known = kept.madeByName.emplace(name, std::move(made)).first->second;
+    return handedOut(known, toGame);
+}
+
+SharedTexture TextureCache::made(const std::string& name) {
+    const bool toGame = GameMemory::current() != nullptr;
+    GameMemory::Outside outside;
+    Pictures& kept = pictures();
+    const std::lock_guard<std::mutex> hold(kept.lock);
+    const auto found = kept.madeByName.find(name);
+    return found == kept.madeByName.end() ? SharedTexture() : handedOut(found->second, toGame);
 }
 
 void TextureCache::clear() {
@@ -144,10 +151,14 @@ void TextureCache::clear() {
         for (auto& entry : kept.repeated) {
             kept.retired.push_back(entry.second);
         }
+        for (auto& entry : kept.madeByName) {
+            kept.retired.push_back(entry.second);
+        }
     }
     kept.byName.clear();
     kept.byPath.clear();
     kept.repeated.clear();
+    kept.madeByName.clear();
 }
 
 TextureCache::Batch::Batch() : outermost(!batchDirectory) {

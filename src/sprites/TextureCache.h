@@ -19,10 +19,12 @@ public:
     static SharedTexture load(const std::string& fileName);
     // The picture of `fileName` repeated (for tiling), decoded once and kept as `load` keeps it.
     static SharedTexture loadRepeated(const std::string& fileName);
-    // A picture a game made of its own (a level's thumbnail), handed back as `load` hands one out and kept with
-    // the decoded ones. A game in memory of its own never makes or lets go of the library's textures itself: a
-    // restore could put back one it let go of since, or forget one it made.
-    static SharedTexture keep(SharedTexture made);
+    // A picture a game made of its own (a level's thumbnail) under a name that tells what it shows, handed back as
+    // `load` hands one out and kept with the decoded ones; a picture already kept under the name is handed back
+    // instead, and `made` let go of. A game in memory of its own never makes or lets go of the library's textures
+    // itself: a restore could put back one it let go of since, or forget one it made. `made` finds one kept.
+    static SharedTexture keep(const std::string& name, SharedTexture made);
+    static SharedTexture made(const std::string& name);
     // Lets go of every kept picture (sprites that still show one keep it); the next request decodes again.
     // A picture handed to a game in memory of its own (GameMemory) carries no share: it is kept until this is called
     // with no such game alive. Safe from any thread.

@@ -245,7 +245,12 @@ std::vector<sf::Image> everyScreen(GameHarness& harness) {
     shown(mainMenu, 1);
     shown(howToPlay, 1);
     shown(optionsMenu, 1);
+    {
+        const Session::Inside inside(session);  // as the title's button does
+        levelSelect->enter();
+    }
     shown(levelSelect, 12);  // a thumbnail is made at each frame
+    EXPECT_GT(levelSelect->picturesMade(levelSelect->world), 2u);
     shown(lives, 1);
     shown(mainGame, 1);
     mainGame->paused = true;
@@ -351,4 +356,40 @@ TEST(ShownSnapshot, AKeyframeOfTheShownGameIsSmallAndQuick) {
         session.render();
     }
     measure("select");
+}
+
+// The level select's thumbnails, made after a snapshot and undone by its restore, are made again as the same
+// pictures: restore after restore, no texture is added and the select looks the same.
+TEST(ShownSnapshot, ThumbnailsMadeAgainAfterARestoreAreTheSamePictures) {
+    constexpr int kRestores = 12;
+    TemporaryFolder folder;
+    ScopedDataHome data(folder.path);
+    GameHarness harness;
+    Session& session = *harness.game().session();
+    currentLevel = mainMenu;
+    session.render();
+    const GameSnapshot atTheTitle = session.snapshot();
+    sf::Image first;
+    int textures = 0;
+    for (int restore = 0; restore < kRestores; ++restore) {
+        {
+            const Session::Inside inside(session);  // as the title's button does
+            levelSelect->enter();
+        }
+        currentLevel = levelSelect;
+        for (int frame = 0; frame < 12; ++frame) {
+            session.render();
+        }
+        ASSERT_GT(levelSelect->picturesMade(levelSelect->world), 2u);
+        const sf::Image select = harness.game().picture();
+        if (restore == 0) {
+            first = select;
+            textures = texturesAlive();
+        }
+        EXPECT_TRUE(samePicture(select, first)) << "after restore " << restore;
+        session.restore(atTheTitle);
+        session.afterRestore();
+    }
+    EXPECT_EQ(texturesAlive(), textures);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
