@@ -54,10 +54,9 @@ bool isGrace(Replay::Field field) {
     return field == Replay::Field::LedgeGrace || field == Replay::Field::LandingGrace;
 }
 
-// The fields a replay of an older version never has.
+// The fields a replay of an older version never has (the assists are told apart below, with a word of their own).
 int versionOf(Replay::Field field) {
-    return field == Replay::Field::Rewind || isAssist(field) ? Replay::kVersionWithRewind
-                                                             : Replay::kVersionWithoutSpeed;
+    return field == Replay::Field::Rewind ? Replay::kVersionWithRewind : Replay::kVersionWithoutSpeed;
 }
 
 const FieldName* fieldNamed(const std::string& name) {
@@ -408,7 +407,10 @@ std::string Replay::stepText() {
 }
 
 void Replay::write(std::ostream& out) const {
-    int version = !laterLevels.empty() ? kVersionWithLevels : gameSpeed ? kVersionWithSpeed : kVersionWithoutSpeed;
+    int version = hasAssists()           ? kVersionWithAssists
+                  : !laterLevels.empty() ? kVersionWithLevels
+                  : gameSpeed            ? kVersionWithSpeed
+                                         : kVersionWithoutSpeed;
     for (const Step& step : steps) {
         for (const Change& change : step.changes) {
             version = std::max(version, versionOf(change.field));
