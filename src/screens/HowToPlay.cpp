@@ -1,5 +1,6 @@
 #include "screens/HowToPlay.h"
 
+#include "core/GameMemory.h"
 #include "core/Globals.h"
 #include "core/Input.h"
 #include "core/Presses.h"
@@ -66,25 +67,30 @@ std::string HowToPlay::shownFor(int action) const {
 }
 
 const std::vector<std::string>& HowToPlay::helpLines() {
-    static const std::vector<std::string> lines = {
-        "REWIND",
-        "HOLD REWIND AND THE GAME GOES BACK, STEP BY",
-        "STEP, UP TO 30 SECONDS. LET GO TO PLAY ON.",
-        "THE OPTIONS TURN IT ON AND OFF.",
-        "",
-        "CONTINUE LATER",
-        "PAUSE, THEN SAVE AND QUIT. CONTINUE ON THE",
-        "TITLE PUTS YOU BACK AT THAT VERY MOMENT.",
-        "",
-        "ASSISTS, IN THE OPTIONS, ALSO WHILE PAUSED",
-        "INVINCIBLE: ENEMIES AND PITS COST NO LIFE.",
-        "LIVES NEVER RUN OUT.",
-        "JUMP FORGIVENESS: A JUMP PRESSED JUST AFTER",
-        "A LEDGE OR JUST BEFORE LANDING STILL JUMPS.",
-        "GAME SPEED.",
-        "AND AFTER THREE LOSSES IN A LEVEL, THE PAUSE",
-        "MENU OFFERS TO SKIP THIS LEVEL.",
-    };
+    // Made once for the whole run, so outside the memory of the game that first asks: that game's memory goes with
+    // it, and the lines stay until the program ends.
+    static const std::vector<std::string> lines = [] {
+        GameMemory::Outside outside;
+        return std::vector<std::string>{
+            "REWIND",
+            "HOLD REWIND AND THE GAME GOES BACK, STEP BY",
+            "STEP, UP TO 30 SECONDS. LET GO TO PLAY ON.",
+            "THE OPTIONS TURN IT ON AND OFF.",
+            "",
+            "CONTINUE LATER",
+            "PAUSE, THEN SAVE AND QUIT. CONTINUE ON THE",
+            "TITLE PUTS YOU BACK AT THAT VERY MOMENT.",
+            "",
+            "ASSISTS, IN THE OPTIONS, ALSO WHILE PAUSED",
+            "INVINCIBLE: ENEMIES AND PITS COST NO LIFE.",
+            "LIVES NEVER RUN OUT.",
+            "JUMP FORGIVENESS: A JUMP PRESSED JUST AFTER",
+            "A LEDGE OR JUST BEFORE LANDING STILL JUMPS.",
+            "GAME SPEED.",
+            "AND AFTER THREE LOSSES IN A LEVEL, THE PAUSE",
+            "MENU OFFERS TO SKIP THIS LEVEL.",
+        };
+    }();
     return lines;
 }
 
