@@ -146,6 +146,7 @@ for shot in "${assists_shots[@]}"; do
     arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
 done
 picture --replay "$assists_replay" "${arguments[@]}"
+arguments=()
 for shot in "${rewind_shots[@]}"; do
     arguments+=(--screenshot "${shot%%=*}:$out/${shot#*=}.png")
 done
