@@ -166,6 +166,8 @@ void Game::continueSavedGame() {
         mainMenu->continueOffered = false;
         return;
     }
+    // The game before and the game continued share their pictures and levels: none is read again.
+    const Session::KeepShared kept;
     const auto rebuild = [this] {
         shown = Playing{};
         shown = Playing{std::make_unique<Session>(&window, levelToPlay, startSettings, Session::Sound::On)};

@@ -81,6 +81,16 @@ void prepareTheLibrary() {
     }();
 }
 
+// One holder fewer of what the process keeps for its games: the last one lets it go.
+void leaveTheShared() {
+    if (--sessionsAlive == 0) {
+        GameMemory::Outside outside;
+        TextureCache::clear();
+        LevelMarkers::forget();
+        LevelFile::forget();
+    }
+}
+
 // While one lives, this thread allocates in the session's memory, when it has one.
 class InMemory {
 public:
@@ -325,12 +335,15 @@ Session::~Session() {
     gameState.clearGame();
     // The pictures and the levels' markers are kept while any session lives; the last one's window's graphics
     // context is still there to free the textures.
-    if (--sessionsAlive == 0) {
-        GameMemory::Outside outside;
-        TextureCache::clear();
-        LevelMarkers::forget();
-        LevelFile::forget();
-    }
+    leaveTheShared();
+}
+
+Session::KeepShared::KeepShared() {
+    ++sessionsAlive;
+}
+
+Session::KeepShared::~KeepShared() {
+    leaveTheShared();
 }
 
 PlayChoice Session::step() {
@@ -692,13 +705,28 @@ std::string Session::catchUp(const SavedGame& saved) {
     ReplayPlayer player(saved.recording);
     StepHook* const hook = stepHook;
     stepHook = &player;
+    // The history of the rewind costs a copy of the game every second of play and a note of every step: a catch-up
+    // keeps it only where it can matter. A recording that rewinds needs it all along, to go back as the player went;
+    // one that never does needs it only for the last stretch, so that the player can go back from the saved step.
+    bool rewinds = false;
+    for (const Replay::Step& change : saved.recording.steps) {
+        for (const Replay::Change& held : change.changes) {
+            rewinds = rewinds || (held.field == Replay::Field::Rewind && held.value != 0);
+        }
+    }
+    const bool keptHistory = keepsHistory;
+    const std::uint64_t savedStep = saved.recording.stepCount;
+    const std::uint64_t lastStretch = RewindHistory::kKeptSteps + RewindHistory::kKeyframeSteps;
+    const std::uint64_t historyFrom = rewinds || savedStep < lastStretch ? 0 : savedStep - lastStretch;
     while (player.wantsMoreSteps()) {
+        keepsHistory = keptHistory && stepsRun >= historyFrom;
         // An earlier "save and quit" of the same game left for the title, as the game did then; the last one is
         // the step the game was saved at, and the game stays there.
         if (step().what == PlayChoice::What::SaveAndQuit && !player.finished()) {
             mainGame->leaveAfterSave();
         }
     }
+    keepsHistory = keptHistory;
     stepHook = hook;
     audioManager = board;
     AudioManager::stopAllSounds();

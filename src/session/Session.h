@@ -9,8 +9,8 @@
 #include "replay/StepHook.h"
 #include "session/BestRunCheck.h"
 #include "session/GameSnapshot.h"
-#include "session/SavedGame.h"
 #include "session/RewindHistory.h"
+#include "session/SavedGame.h"
 #include "settings/Settings.h"
 #include "timeattack/GhostPath.h"
 #include "timeattack/PersonalBests.h"
@@ -76,6 +76,17 @@ public:
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // While one lives, what the process keeps for its games (the decoded pictures, the levels read) stays when the
+    // last session ends: a game built anew right after another on the same thread (a continue) finds it still there.
+    // To be let go while the window the pictures were made for is still open.
+    class KeepShared {
+    public:
+        KeepShared();
+        ~KeepShared();
+        KeepShared(const KeepShared&) = delete;
+        KeepShared& operator=(const KeepShared&) = delete;
+    };
 
     // One simulation step of the current screen: the step hooks before, the screen's input and update (with no time
     // while the game is paused), then the presses no screen took are dropped, what the player chose is acted on,
