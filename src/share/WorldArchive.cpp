@@ -250,6 +250,177 @@ std::vector<std::string> WorldArchive::unproven() const {
     return files;
 }
 
+namespace {
+
+// The members of the tar `tar`, each a plain file by a plain name and of a kind a world holds, within the bounds
+// (`byRatio`: the most bytes the file's size allows); empty when they all are, else why not, in a few words.
+std::string readMembers(const std::string& tar, const WorldArchive::Limits& limits, std::size_t byRatio,
+                        std::vector<WorldArchive::Member>& found) {
+    ArchivePointer archive(archive_read_new(), archive_read_free);
+    archive_read_support_format_tar(archive.get());
+    if (archive_read_open_memory(archive.get(), tar.data(), tar.size()) != ARCHIVE_OK) {
+        return "not a world file (" + libraryError(archive.get()) + ")";
+    }
+    std::size_t total = 0;
+    std::set<std::string> names;
+    std::string why;
+    for (;;) {
+        struct archive_entry* entry = nullptr;
+        const int header = archive_read_next_header(archive.get(), &entry);
+        if (header == ARCHIVE_EOF) {
+            break;
+        }
+        if (header != ARCHIVE_OK) {
+            return (found.empty() ? "not a world file (" : "damaged or cut short (") + libraryError(archive.get()) +
+                   ")";
+        }
+        const char* path = archive_entry_pathname(entry);
+        const std::string name = path == nullptr ? std::string() : std::string(path);
+        const std::string kind = notAPlainFile(entry);
+        if (!kind.empty()) {
+            return kind + ", not a plain file: " + TextReader::excerpt(name);
+        }
+        if (!WorldArchive::acceptedName(name, why)) {
+            return why;
+        }
+        if (!names.insert(name).second) {
+            return "two members have the same name: " + TextReader::excerpt(name);
+        }
+        if (names.size() > limits.members) {
+            return "more than " + std::to_string(limits.members) + " members";
+        }
+        const std::size_t bound = kindBound(name, limits);
+        if (bound == 0) {
+            return "neither the pack, a level nor a proof: " + TextReader::excerpt(name);
+        }
+        if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0) {
+            return "a member of no stated size: " + TextReader::excerpt(name);
+        }
+        const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
+        if (size > bound) {
+            return "longer than its kind can be (" + OutsideFile::sizeInWords(bound) +
+                   "): " + TextReader::excerpt(name);
+        }
+        total += static_cast<std::size_t>(size);
+        if (total > limits.totalBytes) {
+            return totalRefusal(limits);
+        }
+        if (total > byRatio) {
+            return ratioRefusal(limits);
+        }
+        WorldArchive::Member member;
+        member.name = name;
+        member.bytes.resize(static_cast<std::size_t>(size));
+        std::size_t got = 0;
+        while (got < member.bytes.size()) {
+            const la_ssize_t part = archive_read_data(archive.get(), &member.bytes[got], member.bytes.size() - got);
+            if (part <= 0) {
+                return "damaged or cut short in " + TextReader::excerpt(name) +
+                       (part < 0 ? " (" + libraryError(archive.get()) + ")" : std::string());
+            }
+            got += static_cast<std::size_t>(part);
+        }
+        member.sha256 = WorldArchive::sha256(member.bytes);
+        found.push_back(std::move(member));
+    }
+    return "";
+}
+
+// The world the manifest `packBytes` describes: a pack with a format, an id and a version, every line of it read;
+// empty when it is one, else why not.
+std::string readManifest(const std::string& packBytes, World& world) {
+    std::ostringstream warnings;
+    world = World::parse("", packBytes, warnings);
+    if (!warnings.str().empty()) {
+        // The pack's reader names the pack and the line; the first line it says is the refusal.
+        std::string said = warnings.str().substr(0, warnings.str().find('\n'));
+        const std::string named = "World " + TextReader::quoted(World::kPackFile) + " ";
+        if (said.compare(0, named.size(), named) == 0) {
+            said = said.substr(named.size());
+        } else if (said.compare(0, 10, "World \"\": ") == 0) {
+            said = said.substr(10);
+        }
+        return "the manifest: " + said;
+    }
+    if (world.formatMajor == 0) {
+        return "the manifest names no format: not a world file";
+    }
+    if (world.id.empty() || world.version.empty()) {
+        return std::string("the manifest names no ") + (world.id.empty() ? "id" : "version");
+    }
+    return "";
+}
+
+// The members in the manifest's order (the pack, then each level and its proof), every one of them named by the
+// manifest with its hash and every name of it held; empty when so, else why not.
+std::string matchManifest(const World& world, const std::vector<WorldArchive::Member>& found,
+                          std::vector<WorldArchive::Member>& ordered) {
+    // Every member but the pack is a level or the proof of one, in the manifest with its hash; every hash a member.
+    std::set<std::string> names;
+    for (const WorldArchive::Member& held : found) {
+        names.insert(held.name);
+    }
+    std::vector<std::string> levelFiles;
+    std::set<std::string> stems;
+    for (const World::Entry& level : world.levels) {
+        if (std::find(levelFiles.begin(), levelFiles.end(), level.file) != levelFiles.end()) {
+            continue;
+        }
+        if (!stems.insert(fs::path(level.file).stem().string()).second) {
+            return "two levels share the name " + TextReader::excerpt(fs::path(level.file).stem().string());
+        }
+        levelFiles.push_back(level.file);
+    }
+    for (const World::Checksum& checksum : world.checksums) {
+        if (names.count(checksum.file) == 0) {
+            return "the manifest names a member the file does not hold: " + TextReader::excerpt(checksum.file);
+        }
+    }
+    for (const std::string& file : levelFiles) {
+        if (names.count(file) == 0) {
+            return "a level of the manifest is not in the file: " + TextReader::excerpt(file);
+        }
+    }
+    ordered.clear();
+    for (const WorldArchive::Member& held : found) {
+        if (held.name == World::kPackFile) {
+            ordered.push_back(held);
+        }
+    }
+    for (const WorldArchive::Member& held : found) {
+        if (held.name == World::kPackFile) {
+            continue;
+        }
+        const auto checksum = std::find_if(world.checksums.begin(), world.checksums.end(),
+                                           [&](const World::Checksum& c) { return c.file == held.name; });
+        if (checksum == world.checksums.end()) {
+            return "a member not in the manifest: " + TextReader::excerpt(held.name);
+        }
+        if (checksum->sha256 != held.sha256) {
+            return "a member does not match its SHA-256 (damaged or changed): " + TextReader::excerpt(held.name);
+        }
+        const bool isLevel = std::find(levelFiles.begin(), levelFiles.end(), held.name) != levelFiles.end();
+        const bool isProof = std::any_of(levelFiles.begin(), levelFiles.end(), [&](const std::string& level) {
+            return WorldArchive::proofName(level) == held.name;
+        });
+        if (!isLevel && !isProof) {
+            return "neither a level of the world nor a level's proof: " + TextReader::excerpt(held.name);
+        }
+    }
+    for (const std::string& file : levelFiles) {
+        for (const std::string& name : {file, WorldArchive::proofName(file)}) {
+            const auto held =
+                std::find_if(found.begin(), found.end(), [&](const WorldArchive::Member& m) { return m.name == name; });
+            if (held != found.end()) {
+                ordered.push_back(*held);
+            }
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 bool WorldArchive::refuse(const std::string& why) {
     refusal_ = why;
     members_.clear();
@@ -292,154 +463,27 @@ bool WorldArchive::readBytes(const std::string& bytes, const Limits& limits) {
     if (!gunzip(bytes, memberBytes + limits.members * kTarBytesPerMember + kTarEndBytes, tar, why, tooLong)) {
         return refuse(!tooLong ? why : byRatio < limits.totalBytes ? ratioRefusal(limits) : totalRefusal(limits));
     }
-
-    ArchivePointer archive(archive_read_new(), archive_read_free);
-    archive_read_support_format_tar(archive.get());
-    if (archive_read_open_memory(archive.get(), tar.data(), tar.size()) != ARCHIVE_OK) {
-        return refuse("not a world file (" + libraryError(archive.get()) + ")");
-    }
-    std::size_t total = 0;
-    std::set<std::string> names;
     std::vector<Member> found;
-    for (;;) {
-        struct archive_entry* entry = nullptr;
-        const int header = archive_read_next_header(archive.get(), &entry);
-        if (header == ARCHIVE_EOF) {
-            break;
-        }
-        if (header != ARCHIVE_OK) {
-            return refuse((found.empty() ? "not a world file (" : "damaged or cut short (") +
-                          libraryError(archive.get()) + ")");
-        }
-        const char* path = archive_entry_pathname(entry);
-        const std::string name = path == nullptr ? std::string() : std::string(path);
-        const std::string kind = notAPlainFile(entry);
-        if (!kind.empty()) {
-            return refuse(kind + ", not a plain file: " + TextReader::excerpt(name));
-        }
-        if (!acceptedName(name, why)) {
-            return refuse(why);
-        }
-        if (!names.insert(name).second) {
-            return refuse("two members have the same name: " + TextReader::excerpt(name));
-        }
-        if (names.size() > limits.members) {
-            return refuse("more than " + std::to_string(limits.members) + " members");
-        }
-        const std::size_t bound = kindBound(name, limits);
-        if (bound == 0) {
-            return refuse("neither the pack, a level nor a proof: " + TextReader::excerpt(name));
-        }
-        if (!archive_entry_size_is_set(entry) || archive_entry_size(entry) < 0) {
-            return refuse("a member of no stated size: " + TextReader::excerpt(name));
-        }
-        const auto size = static_cast<std::uint64_t>(archive_entry_size(entry));
-        if (size > bound) {
-            return refuse("longer than its kind can be (" + OutsideFile::sizeInWords(bound) +
-                          "): " + TextReader::excerpt(name));
-        }
-        total += static_cast<std::size_t>(size);
-        if (total > limits.totalBytes) {
-            return refuse(totalRefusal(limits));
-        }
-        if (total > byRatio) {
-            return refuse(ratioRefusal(limits));
-        }
-        Member member;
-        member.name = name;
-        member.bytes.resize(static_cast<std::size_t>(size));
-        std::size_t got = 0;
-        while (got < member.bytes.size()) {
-            const la_ssize_t part = archive_read_data(archive.get(), &member.bytes[got], member.bytes.size() - got);
-            if (part <= 0) {
-                return refuse("damaged or cut short in " + TextReader::excerpt(name) +
-                              (part < 0 ? " (" + libraryError(archive.get()) + ")" : std::string()));
-            }
-            got += static_cast<std::size_t>(part);
-        }
-        member.sha256 = sha256(member.bytes);
-        found.push_back(std::move(member));
+    why = readMembers(tar, limits, byRatio, found);
+    if (!why.empty()) {
+        return refuse(why);
     }
-
     const auto pack =
         std::find_if(found.begin(), found.end(), [](const Member& m) { return m.name == World::kPackFile; });
     if (pack == found.end()) {
         return refuse("no manifest (" + std::string(World::kPackFile) + ")");
     }
-    std::ostringstream warnings;
-    World world = World::parse("", pack->bytes, warnings);
-    if (!warnings.str().empty()) {
-        // The pack's reader names the pack and the line; the first line it says is the refusal.
-        std::string said = warnings.str().substr(0, warnings.str().find('\n'));
-        const std::string named = "World " + TextReader::quoted(World::kPackFile) + " ";
-        if (said.compare(0, named.size(), named) == 0) {
-            said = said.substr(named.size());
-        } else if (said.compare(0, 10, "World \"\": ") == 0) {
-            said = said.substr(10);
-        }
-        return refuse("the manifest: " + said);
+    World world;
+    why = readManifest(pack->bytes, world);
+    if (why.empty()) {
+        std::vector<Member> ordered;
+        why = matchManifest(world, found, ordered);
+        members_ = std::move(ordered);
     }
-    if (world.formatMajor == 0) {
-        return refuse("the manifest names no format: not a world file");
-    }
-    if (world.id.empty() || world.version.empty()) {
-        return refuse(std::string("the manifest names no ") + (world.id.empty() ? "id" : "version"));
-    }
-
-    // Every member but the pack is a level or the proof of one, in the manifest with its hash; every hash a member.
-    std::vector<std::string> levelFiles;
-    std::set<std::string> stems;
-    for (const World::Entry& level : world.levels) {
-        if (std::find(levelFiles.begin(), levelFiles.end(), level.file) != levelFiles.end()) {
-            continue;
-        }
-        if (!stems.insert(fs::path(level.file).stem().string()).second) {
-            return refuse("two levels share the name " + TextReader::excerpt(fs::path(level.file).stem().string()));
-        }
-        levelFiles.push_back(level.file);
-    }
-    for (const World::Checksum& checksum : world.checksums) {
-        if (names.count(checksum.file) == 0) {
-            return refuse("the manifest names a member the file does not hold: " + TextReader::excerpt(checksum.file));
-        }
-    }
-    for (const std::string& file : levelFiles) {
-        if (names.count(file) == 0) {
-            return refuse("a level of the manifest is not in the file: " + TextReader::excerpt(file));
-        }
-    }
-    std::vector<Member> ordered;
-    ordered.push_back(*pack);
-    for (const Member& held : found) {
-        if (held.name == World::kPackFile) {
-            continue;
-        }
-        const auto checksum = std::find_if(world.checksums.begin(), world.checksums.end(),
-                                           [&](const World::Checksum& c) { return c.file == held.name; });
-        if (checksum == world.checksums.end()) {
-            return refuse("a member not in the manifest: " + TextReader::excerpt(held.name));
-        }
-        if (checksum->sha256 != held.sha256) {
-            return refuse("a member does not match its SHA-256 (damaged or changed): " +
-                          TextReader::excerpt(held.name));
-        }
-        const bool isLevel = std::find(levelFiles.begin(), levelFiles.end(), held.name) != levelFiles.end();
-        const bool isProof = std::any_of(levelFiles.begin(), levelFiles.end(),
-                                         [&](const std::string& level) { return proofName(level) == held.name; });
-        if (!isLevel && !isProof) {
-            return refuse("neither a level of the world nor a level's proof: " + TextReader::excerpt(held.name));
-        }
-    }
-    for (const std::string& file : levelFiles) {
-        for (const std::string& name : {file, proofName(file)}) {
-            const auto held = std::find_if(found.begin(), found.end(), [&](const Member& m) { return m.name == name; });
-            if (held != found.end()) {
-                ordered.push_back(*held);
-            }
-        }
+    if (!why.empty()) {
+        return refuse(why);
     }
     manifest_ = std::move(world);
-    members_ = std::move(ordered);
     return true;
 }
 
