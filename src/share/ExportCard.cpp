@@ -1,7 +1,6 @@
 #include "share/ExportCard.h"
 
 #include "core/TextReader.h"
-#include "screens/Letterbox.h"
 #include "screens/Level.h"
 #include "screens/MenuText.h"
 #include "share/CardPainter.h"
@@ -16,7 +15,6 @@ constexpr float kLevelsTop = 110.f;
 constexpr std::size_t kNameLetters = 16;
 constexpr float kBarTop = 560.f;
 constexpr float kMessageTop = 596.f;
-constexpr float kStickDeadZone = 50.f;
 const char* const kLabels[] = {"EXPORT", "CANCEL", "CONTINUE"};
 
 std::string joined(const std::vector<std::string>& names) {
@@ -62,7 +60,7 @@ void ExportCard::writeFile() {
         std::cerr << "pellimor: the world was not exported: " << error << std::endl;
         stage_ = Stage::Failed;
     }
-    focus = 0;
+    controls.focus = 0;
 }
 
 void ExportCard::update() {
@@ -85,7 +83,7 @@ void ExportCard::update() {
         writeFile();
     } else {
         stage_ = Stage::Asking;
-        focus = 0;
+        controls.focus = 0;
     }
 }
 
@@ -110,74 +108,15 @@ void ExportCard::choose(Button button) {
 }
 
 void ExportCard::handleEvent(const sf::Event& event, sf::Vector2u windowSize) {
-    // A held key's repeats are not presses: Enter held on EXPORT must not go on to CONTINUE as well.
-    if (event.type == sf::Event::KeyReleased && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
-        held[event.key.code] = false;
-    }
-    if (event.type == sf::Event::KeyPressed && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
-        if (held[event.key.code]) {
-            return;
-        }
-        held[event.key.code] = true;
-    }
     const std::vector<Button> shownButtons = buttons();
-    if (shownButtons.empty()) {
-        return;
-    }
-    const int count = static_cast<int>(shownButtons.size());
-    focus = std::clamp(focus, 0, count - 1);
-    const auto chooseFocus = [&] { choose(shownButtons[static_cast<std::size_t>(focus)]); };
-    switch (event.type) {
-    case sf::Event::KeyPressed:
-        if (event.key.code == sf::Keyboard::Left) {
-            focus = std::max(focus - 1, 0);
-        } else if (event.key.code == sf::Keyboard::Right || event.key.code == sf::Keyboard::Tab) {
-            focus = std::min(focus + 1, count - 1);
-        } else if (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Space) {
-            chooseFocus();
-        } else if (event.key.code == sf::Keyboard::Escape) {
-            choose(shownButtons.back());
-        }
+    switch (controls.read(event, windowSize, static_cast<int>(shownButtons.size()))) {
+    case CardControls::Command::Choose:
+        choose(shownButtons[static_cast<std::size_t>(controls.focus)]);
         break;
-    case sf::Event::JoystickButtonPressed:
-        if (event.joystickButton.button == kSouthButton || event.joystickButton.button == kStartButton) {
-            chooseFocus();
-        } else if (event.joystickButton.button == kEastButton) {
-            choose(shownButtons.back());
-        }
+    case CardControls::Command::Leave:
+        choose(shownButtons.back());  // the way out: CANCEL, or CONTINUE
         break;
-    case sf::Event::JoystickMoved:
-        if (event.joystickMove.axis == sf::Joystick::X || event.joystickMove.axis == sf::Joystick::PovX) {
-            const float x = event.joystickMove.position;
-            if (x <= -kStickDeadZone && stickX > -kStickDeadZone) {
-                focus = std::max(focus - 1, 0);
-            } else if (x >= kStickDeadZone && stickX < kStickDeadZone) {
-                focus = std::min(focus + 1, count - 1);
-            }
-            stickX = x;
-        }
-        break;
-    case sf::Event::MouseMoved:
-    case sf::Event::MouseButtonPressed: {
-        const bool press = event.type == sf::Event::MouseButtonPressed;
-        if (press && event.mouseButton.button != sf::Mouse::Left) {
-            break;
-        }
-        const sf::Vector2i pixel = press ? sf::Vector2i(event.mouseButton.x, event.mouseButton.y)
-                                         : sf::Vector2i(event.mouseMove.x, event.mouseMove.y);
-        const sf::Vector2f at = Letterbox::toPicture(pixel, windowSize);
-        for (int place = 0; place < count; ++place) {
-            if (CardPainter::buttonBox(place).contains(at)) {
-                focus = place;
-                if (press) {
-                    chooseFocus();
-                }
-                break;
-            }
-        }
-        break;
-    }
-    default:
+    case CardControls::Command::None:
         break;
     }
 }
@@ -274,6 +213,6 @@ void ExportCard::draw(sf::RenderTarget& target) const {
     const std::vector<Button> shownButtons = buttons();
     for (std::size_t place = 0; place < shownButtons.size(); ++place) {
         CardPainter::button(target, font, static_cast<int>(place), kLabels[shownButtons[place]],
-                            static_cast<int>(place) == focus);
+                            static_cast<int>(place) == controls.focus);
     }
 }

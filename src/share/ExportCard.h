@@ -1,5 +1,6 @@
 #pragma once
 
+#include "share/CardControls.h"
 #include "share/WorldExport.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -7,7 +8,6 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include <bitset>
 #include <string>
 #include <vector>
 
@@ -25,9 +25,6 @@ public:
         Written,    // the file is written: path()
         Failed,     // nothing written: the reason is on the card
     };
-    static constexpr unsigned kSouthButton = 0;
-    static constexpr unsigned kEastButton = 1;
-    static constexpr unsigned kStartButton = 7;
     static constexpr std::size_t kShownLevels = 10;
 
     ExportCard(const std::string& worldFolder, const std::string& outFolder, WorldExport::Search search = {});
@@ -40,7 +37,7 @@ public:
     Stage stage() const { return stage_; }
     std::vector<Button> buttons() const;
     std::vector<std::string> lines() const;
-    int focus = 0;
+    CardControls controls;  // the one in focus among the buttons
 
     WorldExport exporting;
 
@@ -53,6 +50,4 @@ private:
     Stage stage_ = Stage::Searching;
     std::string failure;
     bool done = false;
-    float stickX = 0.f;
-    std::bitset<sf::Keyboard::KeyCount> held;  // the keys down, by code
 };

@@ -1,7 +1,6 @@
 #include "share/WorldCard.h"
 
 #include "core/TextReader.h"
-#include "screens/Letterbox.h"
 #include "screens/Level.h"
 #include "screens/MenuText.h"
 #include "share/CardPainter.h"
@@ -70,16 +69,11 @@ std::string WorldCard::installedFolder() const {
     return stage_ == Stage::Installed ? install.target() : "";
 }
 
-void WorldCard::move(int step) {
-    const int count = static_cast<int>(buttons().size());
-    focus = std::clamp(focus + step, 0, count - 1);
-}
-
 void WorldCard::choose(Button button) {
     switch (button) {
     case InstallButton:
         stage_ = Stage::Waiting;
-        focus = 0;
+        controls.focus = 0;
         update();
         break;
     case CancelButton:
@@ -91,69 +85,14 @@ void WorldCard::choose(Button button) {
 
 void WorldCard::handleEvent(const sf::Event& event, sf::Vector2u windowSize) {
     const std::vector<Button> shownButtons = buttons();
-    focus = std::clamp(focus, 0, static_cast<int>(shownButtons.size()) - 1);
-    const auto chooseFocus = [&] { choose(shownButtons[static_cast<std::size_t>(focus)]); };
-    // A held key's repeats are not presses: Enter held on INSTALL must not go on to CONTINUE as well.
-    if (event.type == sf::Event::KeyReleased && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
-        held[event.key.code] = false;
-    }
-    if (event.type == sf::Event::KeyPressed && event.key.code >= 0 && event.key.code < sf::Keyboard::KeyCount) {
-        if (held[event.key.code]) {
-            return;
-        }
-        held[event.key.code] = true;
-    }
-    switch (event.type) {
-    case sf::Event::KeyPressed:
-        if (event.key.code == sf::Keyboard::Left) {
-            move(-1);
-        } else if (event.key.code == sf::Keyboard::Right || event.key.code == sf::Keyboard::Tab) {
-            move(1);
-        } else if (event.key.code == sf::Keyboard::Enter || event.key.code == sf::Keyboard::Space) {
-            chooseFocus();
-        } else if (event.key.code == sf::Keyboard::Escape) {
-            choose(shownButtons.back());  // CANCEL, or CONTINUE once there is nothing to cancel
-        }
+    switch (controls.read(event, windowSize, static_cast<int>(shownButtons.size()))) {
+    case CardControls::Command::Choose:
+        choose(shownButtons[static_cast<std::size_t>(controls.focus)]);
         break;
-    case sf::Event::JoystickButtonPressed:
-        if (event.joystickButton.button == kSouthButton || event.joystickButton.button == kStartButton) {
-            chooseFocus();
-        } else if (event.joystickButton.button == kEastButton) {
-            choose(shownButtons.back());
-        }
+    case CardControls::Command::Leave:
+        choose(shownButtons.back());  // CANCEL, or CONTINUE once there is nothing to cancel
         break;
-    case sf::Event::JoystickMoved:
-        if (event.joystickMove.axis == sf::Joystick::X || event.joystickMove.axis == sf::Joystick::PovX) {
-            const float x = event.joystickMove.position;
-            if (x <= -kStickDeadZone && stickX > -kStickDeadZone) {
-                move(-1);
-            } else if (x >= kStickDeadZone && stickX < kStickDeadZone) {
-                move(1);
-            }
-            stickX = x;
-        }
-        break;
-    case sf::Event::MouseMoved:
-    case sf::Event::MouseButtonPressed: {
-        const bool press = event.type == sf::Event::MouseButtonPressed;
-        if (press && event.mouseButton.button != sf::Mouse::Left) {
-            break;
-        }
-        const sf::Vector2i pixel = press ? sf::Vector2i(event.mouseButton.x, event.mouseButton.y)
-                                         : sf::Vector2i(event.mouseMove.x, event.mouseMove.y);
-        const sf::Vector2f at = Letterbox::toPicture(pixel, windowSize);
-        for (std::size_t place = 0; place < shownButtons.size(); ++place) {
-            if (buttonBox(static_cast<int>(place)).contains(at)) {
-                focus = static_cast<int>(place);
-                if (press) {
-                    chooseFocus();
-                }
-                break;
-            }
-        }
-        break;
-    }
-    default:
+    case CardControls::Command::None:
         break;
     }
 }
@@ -174,7 +113,7 @@ void WorldCard::update() {
         std::cerr << "pellimor: " << refusal << std::endl;
         stage_ = Stage::Failed;
     }
-    focus = 0;
+    controls.focus = 0;
 }
 
 std::string WorldCard::question() const {
@@ -293,6 +232,6 @@ void WorldCard::draw(sf::RenderTarget& target) const {
     const std::vector<Button> shownButtons = buttons();
     for (std::size_t place = 0; place < shownButtons.size(); ++place) {
         CardPainter::button(target, font, static_cast<int>(place), kLabels[shownButtons[place]],
-                            static_cast<int>(place) == focus);
+                            static_cast<int>(place) == controls.focus);
     }
 }

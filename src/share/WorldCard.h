@@ -1,5 +1,6 @@
 #pragma once
 
+#include "share/CardControls.h"
 #include "share/WorldInstall.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -7,7 +8,6 @@
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Window/Event.hpp>
 
-#include <bitset>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,10 +27,9 @@ public:
         Installed,  // done: CONTINUE goes to the game
         Failed,     // the install could not be done, or the file was refused: CONTINUE goes to the game
     };
-    static constexpr unsigned kSouthButton = 0;  // as the Linux joystick driver numbers the common pad
-    static constexpr unsigned kEastButton = 1;
-    static constexpr unsigned kStartButton = 7;
-    static constexpr float kStickDeadZone = 50.f;
+    static constexpr unsigned kSouthButton = CardControls::kSouthButton;
+    static constexpr unsigned kEastButton = CardControls::kEastButton;
+    static constexpr unsigned kStartButton = CardControls::kStartButton;
     static constexpr std::size_t kShownLevels = 8;  // rows of levels on the card; the rest are counted
 
     // Reads the world file at once (a refused one says so on the card) and starts playing its proofs.
@@ -48,9 +47,9 @@ public:
     Stage stage() const { return stage_; }
     // The installed world's folder once installed; empty otherwise.
     std::string installedFolder() const;
-    // The buttons now shown, from the left, and the one in focus.
+    // The buttons now shown, from the left; the controls hold the one in focus.
     std::vector<Button> buttons() const;
-    int focus = 0;
+    CardControls controls;
     // Every line of text the card shows, from the top (what the tests read).
     std::vector<std::string> lines() const;
     // Where a button is drawn, in picture pixels.
@@ -60,14 +59,10 @@ public:
 
 private:
     void choose(Button button);
-    void move(int step);
     std::string question() const;
 
     sf::Font font;
     std::string refusal;  // the file's, or the install's, one line
     Stage stage_ = Stage::Asking;
     bool done = false;
-    float stickX = 0.f;
-    std::bitset<sf::Keyboard::KeyCount>
-        held;  // the keys down, by code  // the stick's last position: a lean past the dead zone moves the focus once
 };
