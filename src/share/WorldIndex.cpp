@@ -135,6 +135,54 @@ std::string applyField(Block& block, const std::string& key, const std::string& 
     return "";
 }
 
+// What one "key = value" line of an index says, in the order an index is read: the format line first, then the
+// index's title and the worlds' blocks, each opened by its world line. Gives why the line cannot be used; empty when
+// it can.
+std::string takeLine(const std::string& key, const std::string& value, std::size_t number, WorldIndex& index,
+                     std::set<std::string>& ids, std::vector<Block>& blocks) {
+    if (index.format == 0) {
+        if (key != kFormatKey) {
+            return "comes before the format line (\"format = 1\") an index starts with";
+        }
+        int format = 0;
+        if (!TextReader::wholeNumber(value, format) || format < 1) {
+            return "format wants a whole number from 1";
+        }
+        index.format = format;
+        return "";
+    }
+    if (key == kWorldKey) {
+        std::string reason;
+        if (!World::acceptedId(value, reason)) {
+            return "world " + reason;
+        }
+        if (!ids.insert(value).second) {
+            return "world " + TextReader::quoted(value) + " is listed twice";
+        }
+        if (ids.size() > WorldIndex::kMaxWorlds) {
+            return "more than " + std::to_string(WorldIndex::kMaxWorlds) + " worlds";
+        }
+        blocks.emplace_back();
+        blocks.back().entry.id = value;
+        blocks.back().line = number;
+        return "";
+    }
+    if (blocks.empty()) {
+        if (key == kTitleKey) {
+            if (value.size() > World::kMaxFieldLength) {
+                return "title is longer than " + std::to_string(World::kMaxFieldLength) + " bytes";
+            }
+            index.title = value;
+        }
+        return "";
+    }
+    Block& block = blocks.back();
+    if (!block.seen.insert(key).second) {
+        return TextReader::quoted(key) + " is given twice for one world";
+    }
+    return applyField(block, key, value);
+}
+
 }  // namespace
 
 bool WorldIndex::acceptedAddress(const std::string& address, std::string& reason) {
@@ -222,55 +270,7 @@ bool WorldIndex::parse(const std::string& text, WorldIndex& out, std::string& er
             error = lineError(number, TextReader::excerpt(line) + " is not a \"key = value\" line of plain text");
             return false;
         }
-        if (index.format == 0) {
-            if (key != kFormatKey) {
-                error = lineError(number, "comes before the format line (\"format = 1\") an index starts with");
-                return false;
-            }
-            int format = 0;
-            if (!TextReader::wholeNumber(value, format) || format < 1) {
-                error = lineError(number, "format wants a whole number from 1");
-                return false;
-            }
-            index.format = format;
-            continue;
-        }
-        if (key == kWorldKey) {
-            std::string reason;
-            if (!World::acceptedId(value, reason)) {
-                error = lineError(number, "world " + reason);
-                return false;
-            }
-            if (!ids.insert(value).second) {
-                error = lineError(number, "world " + TextReader::quoted(value) + " is listed twice");
-                return false;
-            }
-            if (ids.size() > kMaxWorlds) {
-                error = lineError(number, "more than " + std::to_string(kMaxWorlds) + " worlds");
-                return false;
-            }
-            blocks.emplace_back();
-            blocks.back().entry.id = value;
-            blocks.back().line = number;
-            continue;
-        }
-        if (blocks.empty()) {
-            if (key == kTitleKey) {
-                if (value.size() > World::kMaxFieldLength) {
-                    error =
-                        lineError(number, "title is longer than " + std::to_string(World::kMaxFieldLength) + " bytes");
-                    return false;
-                }
-                index.title = value;
-            }
-            continue;
-        }
-        Block& block = blocks.back();
-        if (!block.seen.insert(key).second) {
-            error = lineError(number, TextReader::quoted(key) + " is given twice for one world");
-            return false;
-        }
-        const std::string reason = applyField(block, key, value);
+        const std::string reason = takeLine(key, value, number, index, ids, blocks);
         if (!reason.empty()) {
             error = lineError(number, reason);
             return false;
