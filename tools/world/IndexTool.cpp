@@ -66,6 +66,91 @@ bool readPicture(const fs::path& path, std::string& bytes, std::string& error) {
     return true;
 }
 
+// The world files in `folder`, plain files by name, in order; false, said on `err`, when the folder cannot be read.
+bool worldFiles(const std::string& folder, std::vector<fs::path>& files, std::ostream& err) {
+    std::error_code failure;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
+        if (entry.path().extension() == WorldArchive::kExtension && entry.is_regular_file(failure) &&
+            !entry.is_symlink(failure)) {
+            files.push_back(entry.path());
+        }
+    }
+    if (failure) {
+        complain(err, TextReader::quoted(folder) + ": " + failure.message());
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    return true;
+}
+
+// The index's entry for the world file at `path`, with its picture beside it (NAME.png) when there is one; false,
+// said on `err`, for a file left out. A picture that cannot be listed is said and left out, and `pictureFault` set:
+// the world stays listed without it.
+bool entryFor(const fs::path& path, WorldIndex::Entry& entry, bool& pictureFault, std::ostream& err) {
+    const std::string name = path.filename().string();
+    std::string reason;
+    std::string error;
+    WorldArchive archive;
+    OutsideFile file;
+    if (!WorldIndex::acceptedAddress(name, reason)) {
+        complain(err, TextReader::quoted(name) + ": left out: its name " + reason);
+        return false;
+    }
+    if (!file.read(path.string(), WorldArchive::kMaxFileBytes) || !archive.readBytes(file.bytes())) {
+        complain(err, TextReader::quoted(name) +
+                          ": left out: " + (file.bytes().empty() ? file.reason() : archive.refusal()));
+        return false;
+    }
+    const World& world = archive.manifest();
+    entry.id = world.id;
+    entry.name = world.name;
+    entry.author = world.author;
+    entry.version = world.version;
+    entry.licence = world.licence;
+    entry.description = world.description;
+    entry.file = name;
+    entry.size = file.bytes().size();
+    entry.sha256 = WorldArchive::sha256(file.bytes());
+    std::string picture;
+    const fs::path picturePath = fs::path(path).replace_extension(IndexTool::kPictureExtension);
+    if (!readPicture(picturePath, picture, error)) {
+        complain(err, TextReader::quoted(picturePath.filename().string()) + ": left out: " + error);
+        pictureFault = true;
+    } else if (!picture.empty()) {
+        entry.picture = picturePath.filename().string();
+        entry.pictureSize = picture.size();
+        entry.pictureSha256 = WorldArchive::sha256(picture);
+    }
+    return true;
+}
+
+// Signs the index with the secret key read from `keyPath` and writes it and its signature into `folder`: the tool's
+// exit status.
+int signAndWrite(const WorldIndex& index, const std::string& folder, const std::string& secret,
+                 const std::string& keyPath, std::ostream& out, std::ostream& err) {
+    std::string error;
+    const std::string text = WorldIndex::text(index);
+    WorldIndex check;
+    if (!WorldIndex::parse(text, check, error)) {
+        complain(err, "the index would not read back: " + error);
+        return ToolExit::kContentFault;
+    }
+    const std::string signature = IndexSignature::sign(text, secret, error);
+    if (signature.empty()) {
+        complain(err, TextReader::quoted(keyPath) + ": " + error);
+        return ToolExit::kFileFault;
+    }
+    const std::string indexPath = (fs::path(folder) / WorldIndex::kFileName).string();
+    const std::string signaturePath = indexPath + WorldIndex::kSignatureSuffix;
+    AtomicFile writer;
+    if (!writer.write(indexPath, text, error) || !writer.write(signaturePath, signature, error)) {
+        complain(err, "cannot write the index: " + error);
+        return ToolExit::kFileFault;
+    }
+    out << "signed index of " << index.worlds.size() << " worlds: " << indexPath << " and " << signaturePath << "\n";
+    return ToolExit::kOk;
+}
+
 }  // namespace
 
 bool IndexTool::readSecretKey(const std::string& path, std::string& key, std::string& error) {
@@ -146,77 +231,23 @@ int IndexTool::index(const Arguments& arguments, std::ostream& out, std::ostream
         return ToolExit::kFileFault;
     }
     std::vector<fs::path> files;
-    std::error_code failure;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, failure)) {
-        if (entry.path().extension() == WorldArchive::kExtension && entry.is_regular_file(failure) &&
-            !entry.is_symlink(failure)) {
-            files.push_back(entry.path());
-        }
-    }
-    if (failure) {
-        complain(err, TextReader::quoted(folder) + ": " + failure.message());
+    if (!worldFiles(folder, files, err)) {
         return ToolExit::kFileFault;
     }
-    std::sort(files.begin(), files.end());
     int status = ToolExit::kOk;
     for (const fs::path& path : files) {
-        const std::string name = path.filename().string();
-        std::string reason;
-        WorldArchive archive;
-        OutsideFile file;
-        if (!WorldIndex::acceptedAddress(name, reason)) {
-            complain(err, TextReader::quoted(name) + ": left out: its name " + reason);
-            status = ToolExit::kContentFault;
-            continue;
-        }
-        if (!file.read(path.string(), WorldArchive::kMaxFileBytes) || !archive.readBytes(file.bytes())) {
-            complain(err, TextReader::quoted(name) +
-                              ": left out: " + (file.bytes().empty() ? file.reason() : archive.refusal()));
-            status = ToolExit::kContentFault;
-            continue;
-        }
-        const World& world = archive.manifest();
         WorldIndex::Entry entry;
-        entry.id = world.id;
-        entry.name = world.name;
-        entry.author = world.author;
-        entry.version = world.version;
-        entry.licence = world.licence;
-        entry.description = world.description;
-        entry.file = name;
-        entry.size = file.bytes().size();
-        entry.sha256 = WorldArchive::sha256(file.bytes());
-        std::string picture;
-        const fs::path picturePath = fs::path(path).replace_extension(kPictureExtension);
-        if (!readPicture(picturePath, picture, error)) {
-            complain(err, TextReader::quoted(picturePath.filename().string()) + ": left out: " + error);
+        bool pictureFault = false;
+        const bool listed = entryFor(path, entry, pictureFault, err);
+        if (!listed || pictureFault) {
             status = ToolExit::kContentFault;
-        } else if (!picture.empty()) {
-            entry.picture = picturePath.filename().string();
-            entry.pictureSize = picture.size();
-            entry.pictureSha256 = WorldArchive::sha256(picture);
         }
-        out << name << ": " << TextReader::escaped(entry.name) << " " << TextReader::escaped(entry.version) << "\n";
-        index.worlds.push_back(std::move(entry));
+        if (listed) {
+            out << entry.file << ": " << TextReader::escaped(entry.name) << " " << TextReader::escaped(entry.version)
+                << "\n";
+            index.worlds.push_back(std::move(entry));
+        }
     }
-    const std::string text = WorldIndex::text(index);
-    WorldIndex check;
-    if (!WorldIndex::parse(text, check, error)) {
-        complain(err, "the index would not read back: " + error);
-        return ToolExit::kContentFault;
-    }
-    const std::string signature = IndexSignature::sign(text, secret, error);
-    if (signature.empty()) {
-        complain(err, TextReader::quoted(keyPath) + ": " + error);
-        return ToolExit::kFileFault;
-    }
-    const std::string indexPath = (fs::path(folder) / WorldIndex::kFileName).string();
-    const std::string signaturePath = indexPath + WorldIndex::kSignatureSuffix;
-    AtomicFile writer;
-    if (!writer.write(indexPath, text, error) || !writer.write(signaturePath, signature, error)) {
-        complain(err, "cannot write the index: " + error);
-        return ToolExit::kFileFault;
-    }
-    out << "signed index of " << index.worlds.size() << " worlds: " << indexPath << " and " << signaturePath << "\n";
-    return status;
+    const int written = signAndWrite(index, folder, secret, keyPath, out, err);
+    return written != ToolExit::kOk ? written : status;
 }
