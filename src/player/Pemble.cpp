@@ -104,6 +104,38 @@ void Pemble::handleInput() {
     const bool up = input->keys[KeyCode::Up];
     const bool down = input->keys[KeyCode::Down];
 
+    takeJump(up);
+
+    if (left) {
+        velocity.x = -kWalkSpeed;
+        if (!airborne) {
+            switchAnimation(sized(bigWalk, smallWalk));
+            chooseCollisionBox(kSmallBox, kBigBox);
+        }
+        currentAnimation->setMirrored(true);
+    }
+
+    // Checked after Left, so with both held the hero goes right.
+    if (right) {
+        velocity.x = kWalkSpeed;
+        if (!airborne) {
+            switchAnimation(sized(bigWalk, smallWalk));
+            chooseCollisionBox(kSmallBox, kBigBox);
+        }
+        currentAnimation->setMirrored(false);
+    }
+
+    if (down && !airborne) {
+        velocity.x = 0.f;
+        restartAnimation(sized(bigCrouch, smallCrouch));
+    }
+
+    if (!left && !right) {
+        velocity.x = 0.f;
+    }
+}
+
+void Pemble::takeJump(bool up) {
     // Jump forgiveness (both graces 0 in the game as designed). Just after walking off a ledge the hero still
     // jumps as from the ground; a press made just before he lands is kept and taken as he lands.
     const int ledgeGrace = std::clamp(gameState.assists.ledgeGraceSteps, 0, Assists::kMaxGraceSteps);
@@ -133,34 +165,6 @@ void Pemble::handleInput() {
     // A kept press is a press of its own: it jumps even with the key still held from the jump before.
     if (onGround && ((up && canJump) || keptJumpLeft > 0)) {
         jump();
-    }
-
-    if (left) {
-        velocity.x = -kWalkSpeed;
-        if (!airborne) {
-            switchAnimation(sized(bigWalk, smallWalk));
-            chooseCollisionBox(kSmallBox, kBigBox);
-        }
-        currentAnimation->setMirrored(true);
-    }
-
-    // Checked after Left, so with both held the hero goes right.
-    if (right) {
-        velocity.x = kWalkSpeed;
-        if (!airborne) {
-            switchAnimation(sized(bigWalk, smallWalk));
-            chooseCollisionBox(kSmallBox, kBigBox);
-        }
-        currentAnimation->setMirrored(false);
-    }
-
-    if (down && !airborne) {
-        velocity.x = 0.f;
-        restartAnimation(sized(bigCrouch, smallCrouch));
-    }
-
-    if (!left && !right) {
-        velocity.x = 0.f;
     }
 }
 

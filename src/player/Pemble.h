@@ -85,6 +85,9 @@ public:
     sf::Vector2f safeSpot{kStartX, kStartY};
 
 private:
+    // The jump key as this step reads it (`up`: held), with the jump forgiveness the assists give: jumps when the
+    // rules say so.
+    void takeJump(bool up);
     void jump();
     void restartAnimation(Animation& next);
     Animation& sized(Animation& big, Animation& small);
