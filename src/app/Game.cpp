@@ -443,6 +443,27 @@ bool Game::handleTestPlayEvent(const sf::Event& event) {
     return false;
 }
 
+void Game::handleWindowEvent(const sf::Event& event) {
+    if (event.type == sf::Event::Closed) {
+        window.close();
+    } else if (event.type == sf::Event::Resized) {
+        const sf::FloatRect visible(0.f, 0.f, static_cast<float>(event.size.width),
+                                    static_cast<float>(event.size.height));
+        window.setView(sf::View(visible));
+    }
+}
+
+void Game::handleCardEvent(const sf::Event& event) {
+    // A card takes every event but the window's own.
+    if (event.type == sf::Event::Closed || event.type == sf::Event::Resized) {
+        handleWindowEvent(event);
+    } else if (Carding* carding = std::get_if<Carding>(&shown)) {
+        carding->card->handleEvent(event, window.getSize());
+    } else {
+        std::get<Exporting>(shown).card->handleEvent(event, window.getSize());
+    }
+}
+
 void Game::handleEvent(const sf::Event& event) {
     if (testPlaying() && handleTestPlayEvent(event)) {
         return;
@@ -455,18 +476,8 @@ void Game::handleEvent(const sf::Event& event) {
         handleGetWorldsEvent(event);
         return;
     }
-    // A card takes every event but the window's own.
     if (std::holds_alternative<Carding>(shown) || std::holds_alternative<Exporting>(shown)) {
-        if (event.type == sf::Event::Closed) {
-            window.close();
-        } else if (event.type == sf::Event::Resized) {
-            window.setView(sf::View(
-                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
-        } else if (Carding* carding = std::get_if<Carding>(&shown)) {
-            carding->card->handleEvent(event, window.getSize());
-        } else {
-            std::get<Exporting>(shown).card->handleEvent(event, window.getSize());
-        }
+        handleCardEvent(event);
         return;
     }
     if (!liveInput && event.type != sf::Event::Closed && event.type != sf::Event::Resized) {
@@ -474,14 +485,9 @@ void Game::handleEvent(const sf::Event& event) {
     }
     switch (event.type) {
     case sf::Event::Closed:
-        window.close();
+    case sf::Event::Resized:
+        handleWindowEvent(event);
         break;
-    case sf::Event::Resized: {
-        const sf::FloatRect visible(0.f, 0.f, static_cast<float>(event.size.width),
-                                    static_cast<float>(event.size.height));
-        window.setView(sf::View(visible));
-        break;
-    }
     case sf::Event::KeyPressed:
     case sf::Event::KeyReleased: {
         const int code = keyCodeOf(event);
@@ -863,9 +869,8 @@ void Game::frame(float dt, bool draw) {
     // Frame times are floats: a frame of a 60 Hz display holds four steps give or take a rounding error, and that
     // error must not cost a step.
     constexpr double kRoundingSlack = 1e-6;
-    std::optional<PlayChoice> toEdit;  // the level select's edit or new level, taken up once the frame is drawn
-    bool toGetWorlds = false;          // and its GET WORLDS
-    std::optional<PlayChoice> toExport;
+    // The level select's edit, new level, GET WORLDS or export: the first of them is taken up once the frame is drawn.
+    std::optional<PlayChoice> toOpen;
     while (unsimulated + kRoundingSlack >= kStepSeconds &&
            (session()->stepHook == nullptr || session()->stepHook->wantsMoreSteps())) {
         unsimulated -= kStepSeconds;
@@ -878,12 +883,8 @@ void Game::frame(float dt, bool draw) {
         } else if (chosen.what == PlayChoice::What::Quit) {
             // As the window's close button: the frame loop ends, and the game closes as it always does.
             window.close();
-        } else if (chosen.what == PlayChoice::What::Edit || chosen.what == PlayChoice::What::NewLevel) {
-            toEdit = chosen;
-        } else if (chosen.what == PlayChoice::What::GetWorlds) {
-            toGetWorlds = true;
-        } else if (chosen.what == PlayChoice::What::Export) {
-            toExport = chosen;
+        } else if (!toOpen && opensAnotherScreen(chosen)) {
+            toOpen = chosen;
         }
     }
     if (draw) {
@@ -895,12 +896,31 @@ void Game::frame(float dt, bool draw) {
         endTestPlay();
         return;
     }
-    if (std::holds_alternative<Playing>(shown) && toEdit) {
-        openEditorFromSelect(*toEdit);
-    } else if (std::holds_alternative<Playing>(shown) && toGetWorlds) {
+    if (std::holds_alternative<Playing>(shown) && toOpen) {
+        openFromSelect(*toOpen);
+    }
+}
+
+bool Game::opensAnotherScreen(const PlayChoice& chosen) {
+    using What = PlayChoice::What;
+    return chosen.what == What::Edit || chosen.what == What::NewLevel || chosen.what == What::GetWorlds ||
+           chosen.what == What::Export;
+}
+
+void Game::openFromSelect(const PlayChoice& chosen) {
+    switch (chosen.what) {
+    case PlayChoice::What::Edit:
+    case PlayChoice::What::NewLevel:
+        openEditorFromSelect(chosen);
+        break;
+    case PlayChoice::What::GetWorlds:
         openGetWorlds();
-    } else if (std::holds_alternative<Playing>(shown) && toExport) {
-        startExport(*toExport);
+        break;
+    case PlayChoice::What::Export:
+        startExport(chosen);
+        break;
+    default:
+        break;
     }
 }
 

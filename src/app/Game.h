@@ -158,7 +158,15 @@ private:
     // The level select's GET WORLDS: the session gives way to the screen, on the settings' indexes; the keys, the
     // mouse and the gamepads drive it, and its end builds the session again at the select.
     void openGetWorlds();
+    // A choice of the level select that leaves the game for another screen (the editor, GET WORLDS, an export),
+    // and that screen opened.
+    static bool opensAnotherScreen(const PlayChoice& chosen);
+    void openFromSelect(const PlayChoice& chosen);
     void handleGetWorldsEvent(const sf::Event& event);
+    // The window's own events: closed, or resized (the view follows, and the picture is letterboxed in it).
+    void handleWindowEvent(const sf::Event& event);
+    // A world file's card, or the card of an export, takes every event but the window's own.
+    void handleCardEvent(const sf::Event& event);
     void getWorldsFrame(float dt, bool draw);
     // The world card's end: the game is built, on the level select of the world installed if there is one.
     void leaveCard();
