@@ -5,6 +5,7 @@
 #include "core/ProcessMemory.h"
 #include "screens/Level.h"
 #include "screens/MainGame.h"
+#include "session/Session.h"
 
 #include <SFML/Audio/SoundBuffer.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -71,7 +72,11 @@ int MemoryProbe::runGame() {
     long heapLow = 0;
     long heapHigh = 0;
     for (int i = 1; i <= kResets; ++i) {
-        mainGame->resetLevel();
+        {
+            // As a step does: the level the reset builds belongs to the game, in its memory.
+            const Session::Inside inside(*game->session());
+            mainGame->resetLevel();
+        }
         const Sample now = sample();
         heapLow = i == 1 ? now.heapBytes : std::min(heapLow, now.heapBytes);
         heapHigh = i == 1 ? now.heapBytes : std::max(heapHigh, now.heapBytes);

@@ -231,9 +231,13 @@ void freshLevel(int factor) {
     fs::current_path(repository);
     currentLevel = mainGame;
     mainGame->paused = false;
-    mainGame->resetLevel();
-    if (factor > 1) {
-        RepeatedLevel::rebuild(factor);
+    {
+        // As a step does: what the reset builds belongs to the game, in its memory.
+        const Session::Inside inside(*game().session());
+        mainGame->resetLevel();
+        if (factor > 1) {
+            RepeatedLevel::rebuild(factor);
+        }
     }
     itemCounts[factor] = gameItems->items.size();
 }
@@ -364,6 +368,7 @@ void startUpFloor(benchmark::State& state) {
 void reset(benchmark::State& state) {
     freshLevel(1);
     FileLog::start();
+    const Session::Inside inside(*game().session());
     for (auto _ : state) {
         mainGame->resetLevel();
     }
@@ -1002,6 +1007,7 @@ void nextLevel(benchmark::State& state) {
     // Once round beforehand, so that every picture a level of the world shows is decoded, as the first levels of a
     // game have left them; the levels read stay the files' own.
     for (const std::string& file : worldLevels) {
+        const Session::Inside inside(*game().session());
         mainGame->playLevel(file);
     }
     std::size_t next = 0;
@@ -1016,13 +1022,19 @@ void nextLevel(benchmark::State& state) {
         const std::uint64_t decodesBefore = LevelFile::decodes();
         FileLog::start();
         state.ResumeTiming();
-        mainGame->playLevel(worldLevels[next]);
+        {
+            const Session::Inside inside(*game().session());
+            mainGame->playLevel(worldLevels[next]);
+        }
         state.PauseTiming();
         opensGoingOn += FileLog::opens();
         decodes += LevelFile::decodes() - decodesBefore;
         levelsRead += mainGame->levelFile == worldLevels[next] && !gameItems->items.empty() ? 1 : 0;
         FileLog::start();
-        mainGame->resetLevel();
+        {
+            const Session::Inside inside(*game().session());
+            mainGame->resetLevel();
+        }
         FileLog::stop();
         opensResetting += FileLog::opens();
         next = (next + 1) % worldLevels.size();
@@ -1129,7 +1141,10 @@ void survey() {
     TextureCache::clear();
     LevelMarkers::forget();
     FileLog::start();
-    mainGame->resetLevel();
+    {
+        const Session::Inside inside(*game().session());
+        mainGame->resetLevel();
+    }
     for (const std::string& file : FileLog::stop()) {
         if (endsWith(file, ".png") && !endsWith(file, MainGame::kLevelFile)) {
             resetPictures.insert(file);

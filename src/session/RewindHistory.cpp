@@ -3,6 +3,34 @@
 #include <algorithm>
 #include <utility>
 
+void RewindHistory::Records::push(const StepRecord& record) {
+    if (ring.empty()) {
+        // The most a history holds, and a second of play more for the step recorded before the oldest is let go.
+        ring.resize(kKeptSteps + 2 * kKeyframeSteps);
+    }
+    if (count == ring.size()) {
+        // Never in the game's own play; a ring that is full grows, its records put in order from its start.
+        std::vector<StepRecord> grown;
+        grown.reserve(ring.size() * 2);
+        for (std::size_t i = 0; i < count; ++i) {
+            grown.push_back((*this)[i]);
+        }
+        grown.resize(ring.size() * 2);
+        ring = std::move(grown);
+        start = 0;
+    }
+    ring[(start + count) % ring.size()] = record;
+    ++count;
+}
+
+void RewindHistory::Records::dropFront(std::size_t n) {
+    n = std::min(n, count);
+    if (!ring.empty()) {
+        start = (start + n) % ring.size();
+    }
+    count -= n;
+}
+
 std::uint64_t RewindHistory::oldest() const {
     const std::uint64_t first = keyframes.empty() ? at : keyframes.front().position;
     const std::uint64_t end = newest();
@@ -30,7 +58,7 @@ void RewindHistory::record(const StepRecord& step) {
     if (keyframes.empty()) {
         return;  // nothing to play it again from: the first step of a history starts with a copy
     }
-    records.push_back(step);
+    records.push(step);
     ++at;
     dropTooOld();
 }
@@ -41,7 +69,7 @@ void RewindHistory::forgetAhead() {
         keyframes.pop_back();
     }
     if (at >= base && at - base < records.size()) {
-        records.resize(at - base);
+        records.truncate(at - base);
     }
 }
 
@@ -50,7 +78,7 @@ void RewindHistory::dropTooOld() {
     const std::uint64_t end = newest();
     while (keyframes.size() >= 2 && end >= kKeptSteps && keyframes[1].position <= end - kKeptSteps) {
         const std::uint64_t next = keyframes[1].position;
-        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(next - base));
+        records.dropFront(next - base);
         base = next;
         spare.push_back(std::move(keyframes.front().game));
         keyframes.pop_front();

@@ -4,6 +4,7 @@
 #include "core/SimulationStep.h"
 #include "session/GameSnapshot.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -78,12 +79,28 @@ public:
     std::size_t bytes() const;
 
 private:
+    // The step records, oldest first, in one ring made once for the most a history holds: a step's record is a
+    // copy into a slot, never an allocation, and the oldest are let go by moving the ring's start.
+    class Records {
+    public:
+        std::size_t size() const { return count; }
+        const StepRecord& operator[](std::size_t i) const { return ring[(start + i) % ring.size()]; }
+        void push(const StepRecord& record);
+        void truncate(std::size_t n) { count = std::min(count, n); }
+        void dropFront(std::size_t n);
+
+    private:
+        std::vector<StepRecord> ring;
+        std::size_t start = 0;
+        std::size_t count = 0;
+    };
+
     void dropTooOld();
 
     std::string levelFile;
     std::deque<Keyframe> keyframes;
-    std::deque<StepRecord> records;  // from the oldest copy's position on
-    std::uint64_t base = 0;          // the position of `records.front()`
+    Records records;         // from the oldest copy's position on
+    std::uint64_t base = 0;  // the position of `records.front()`
     std::uint64_t at = 0;
     std::vector<GameSnapshot> spare;  // copies let go, whose buffers the next ones reuse
 };
