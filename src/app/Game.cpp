@@ -156,6 +156,8 @@ void Game::saveAndQuit() {
         std::cerr << "pellimor: the game was not saved: " << error << std::endl;
         return;
     }
+    // Between two steps, as the step that chose it: what the screens change belongs to the game, in its memory.
+    const Session::Inside inside(*session());
     mainGame->leaveAfterSave();
     mainMenu->continueOffered = true;
 }
@@ -189,7 +191,8 @@ void Game::continueSavedGame() {
         // A game saved from the pause menu comes back paused, its menu on "resume": the player picks the game up
         // when ready, as after any pause.
         if (mainGame->paused) {
-            mainGame->pauseMenu.open(session()->input, mainGame->pauseMenu.offersSave);
+            const Session::Inside inside(*session());
+            mainGame->pauseMenu.open(session()->input, mainGame->pauseMenu.offersSave, mainGame->pauseMenu.skipShown);
         }
         return;
     }
@@ -352,6 +355,7 @@ void Game::leaveCard() {
     }
     unsimulated = 0.0;
     // The world just installed is shown at once, its first level in focus.
+    const Session::Inside inside(*session());
     for (std::size_t i = 0; !installed.empty() && i < levelSelect->worlds.size(); ++i) {
         std::error_code same;
         if (std::filesystem::equivalent(levelSelect->worlds[i].folder, installed, same)) {
@@ -399,6 +403,7 @@ void Game::exportFrame(bool draw) {
         window.setView(window.getDefaultView());
         unsimulated = 0.0;
         // The press that ended the card must not choose in the select as it comes back.
+        const Session::Inside inside(*session());
         levelSelect->enter();
     }
 }

@@ -189,24 +189,27 @@ TEST_F(WorldCardTest, CancelInstallsNothingAndTheSameVersionAsks) {
 TEST_F(WorldCardTest, TheGameShowsTheCardThenGoesOnToTheNewWorldOrAfterARefusalToItsTitle) {
     const testing_support::ScopedDataHome home(dataHome());
     const std::string good = files.make("1.0");
-    CommandLine::Options options;
-    options.worldFile = good;
-    Game game(options);
-    ASSERT_TRUE(std::holds_alternative<Game::Carding>(game.mode()));
-    EXPECT_EQ(game.session(), nullptr);  // no game is built before the card is done
-    game.frame(kDt);
-    tap(game, sf::Keyboard::Enter);  // INSTALL
-    ASSERT_TRUE(
-        within([&] { return std::get<Game::Carding>(game.mode()).card->stage() == WorldCard::Stage::Installed; },
-               [&] { game.frame(kDt); }));
-    tap(game, sf::Keyboard::Enter);  // CONTINUE
-    game.frame(kDt);
-    ASSERT_NE(game.session(), nullptr);
-    ASSERT_EQ(currentLevel, levelSelect);
-    EXPECT_EQ(levelSelect->worlds[levelSelect->world].name, "Shore Walks");
-    ASSERT_EQ(levelSelect->shownLevels().size(), 3u);
-    EXPECT_EQ(levelSelect->shownLevels()[0].proof, LevelSelect::Shown::Proof::Proven);
-    EXPECT_EQ(levelSelect->shownLevels()[1].proof, LevelSelect::Shown::Proof::NotProven);
+    {
+        // One game at a time on a thread: this one ends before the next is built.
+        CommandLine::Options options;
+        options.worldFile = good;
+        Game game(options);
+        ASSERT_TRUE(std::holds_alternative<Game::Carding>(game.mode()));
+        EXPECT_EQ(game.session(), nullptr);  // no game is built before the card is done
+        game.frame(kDt);
+        tap(game, sf::Keyboard::Enter);  // INSTALL
+        ASSERT_TRUE(
+            within([&] { return std::get<Game::Carding>(game.mode()).card->stage() == WorldCard::Stage::Installed; },
+                   [&] { game.frame(kDt); }));
+        tap(game, sf::Keyboard::Enter);  // CONTINUE
+        game.frame(kDt);
+        ASSERT_NE(game.session(), nullptr);
+        ASSERT_EQ(currentLevel, levelSelect);
+        EXPECT_EQ(levelSelect->worlds[levelSelect->world].name, "Shore Walks");
+        ASSERT_EQ(levelSelect->shownLevels().size(), 3u);
+        EXPECT_EQ(levelSelect->shownLevels()[0].proof, LevelSelect::Shown::Proof::Proven);
+        EXPECT_EQ(levelSelect->shownLevels()[1].proof, LevelSelect::Shown::Proof::NotProven);
+    }
 
     // A truncated world file: refused in one line, nothing of it installed, and the game goes on.
     const fs::path cut = temporary.path / "cut.pellimor-world";
